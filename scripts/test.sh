@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a throwaway PostgreSQL server on
+# 127.0.0.1 and runs every test against SQLite and PostgreSQL.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh test
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+
+pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+pgdir=$(mktemp -d /tmp/velkora-pg.XXXXXX)
+as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+[ "$(id -u)" -eq 0 ] && chown postgres "$pgdir"
+stop_pg() {
+  as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -m fast stop >/dev/null 2>&1 || true
+  rm -rf "$pgdir"
+}
+trap stop_pg EXIT
+as_pg "$pgbin/initdb" -D "$pgdir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 --no-sync >/dev/null
+started=
+for attempt in 1 2 3 4 5 6 7 8; do
+  port=$(( 20000 + RANDOM % 20000 ))
+  if as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -w -l "$pgdir/log" \
+       -o "-p $port -k $pgdir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null; then
+    started=1; break
+  fi
+done
+[ -n "$started" ] || { echo "PostgreSQL did not start" >&2; cat "$pgdir/log" >&2; exit 1; }
+export VELKORA_TEST_PG_HOST=127.0.0.1 VELKORA_TEST_PG_PORT=$port VELKORA_TEST_PG_USER=postgres
+export XDG_RUNTIME_DIR=$(mktemp -d /tmp/velkora-xdg.XXXXXX)
+chmod 700 "$XDG_RUNTIME_DIR"
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,0 +1,77 @@
+#include "TestEnv.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "components/Globals.h"
+
+namespace {
+QSqlDatabase maintenance() {
+    const QString name = QStringLiteral("velkora_test_maintenance");
+    if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(qEnvironmentVariable("VELKORA_TEST_PG_HOST"));
+    db.setPort(qEnvironmentVariable("VELKORA_TEST_PG_PORT").toInt());
+    db.setUserName(qEnvironmentVariable("VELKORA_TEST_PG_USER", QStringLiteral("postgres")));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    if (!db.open()) ADD_FAILURE() << db.lastError().text().toStdString();
+    return db;
+}
+}  // namespace
+
+bool PgAvailable() { return !qEnvironmentVariableIsEmpty("VELKORA_TEST_PG_PORT"); }
+
+QString CreatePgDatabase() {
+    const QString name = QStringLiteral("vt_%1_%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    QSqlQuery q(maintenance());
+    if (!q.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)))
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    return name;
+}
+
+void DropPgDatabase(const QString &name) {
+    QSqlQuery q(maintenance());
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+}
+
+void UsePgServer(TDatabaseSettings &s, const QString &database) {
+    s.IsServerDB = true;
+    s.ServerIP = qEnvironmentVariable("VELKORA_TEST_PG_HOST");
+    s.ServerPort = qEnvironmentVariable("VELKORA_TEST_PG_PORT").toInt();
+    s.ServerUser = qEnvironmentVariable("VELKORA_TEST_PG_USER", QStringLiteral("postgres"));
+    s.ServerDatabase = database;
+}
+
+std::string EngineName(const ::testing::TestParamInfo<SqlEngine> &info) {
+    return info.param == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+void EngineTest::SetUp() {
+    if (GetParam() == SqlEngine::PostgreSQL && !PgAvailable())
+        GTEST_SKIP() << "no PostgreSQL test server (run the tests through scripts/test.sh)";
+    home = std::make_unique<QTemporaryDir>();
+    ProgramHome::Initialize(home->path());
+    if (GetParam() == SqlEngine::PostgreSQL) pgDatabase = CreatePgDatabase();
+    module = NewModule();
+}
+
+std::unique_ptr<TEdbModule> EngineTest::NewModule() {
+    module.reset();
+    auto m = std::make_unique<TEdbModule>(Globals::ProgDir);
+    if (GetParam() == SqlEngine::PostgreSQL) {
+        UsePgServer(m->Settings, pgDatabase);
+        m->UpdateDatabaseSettings();
+    }
+    return m;
+}
+
+void EngineTest::TearDown() {
+    module.reset();
+    if (!pgDatabase.isEmpty()) DropPgDatabase(pgDatabase);
+}
