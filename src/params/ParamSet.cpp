@@ -2,15 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include "components/Globals.h"
 #include "params/HesapAyarlari.h"
 #include "params/ParamHucre.h"
 #include "params/SayiBicimi.h"
-#include "storage/EdbModule.h"
-#include "storage/EdbTables.h"
 
 using namespace ParamHucre;
 
@@ -121,52 +117,6 @@ void TParamSet::listeYaz(const QString &ad, int satir, const QString &deger) {
     if (satir < 1 || satir > l.size() || Metin(l, satir) == deger) return;
     DegerYaz(l, satir, deger);
     degisti(ad);
-}
-
-// ---------------------------------------------------------------- database
-
-void TParamSet::LoadValues() {
-    TEdbDatabase &db = EdbModule->DBYearDir;
-    const QString tablo = Q(TableName(0));
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo, Name, Info FROM ") + tablo);
-        while (q.next()) {
-            if (!TValueFiles::SameText(q.value(1).toString(), ParamFile)) continue;
-            const QString metin = TValueFiles::DecodeFileBytes(q.value(2).toByteArray());
-            q.finish();
-            LoadFromText(metin);
-            return;
-        }
-    }
-    const QString yil = QDir(Globals::YearPath).filePath(QStringLiteral("Velkora.val"));
-    const QString varsayilan = DosyaYolu(TDosyaTuru::Varsayilan);
-    if (!Globals::YearPath.isEmpty() && QFile::exists(yil))
-        DataFile.LoadFromFile(yil);
-    else if (QFile::exists(varsayilan))
-        DataFile.LoadFromFile(varsayilan);
-    db.Exec(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (Name, Info) VALUES (?, ?)"),
-            {ParamFile, SaveToText().toUtf8()});
-}
-
-void TParamSet::SaveValues() {
-    TEdbDatabase &db = EdbModule->DBYearDir;
-    const QString tablo = Q(TableName(0));
-    QVariant kayitNo;
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo, Name FROM ") + tablo);
-        while (q.next())
-            if (TValueFiles::SameText(q.value(1).toString(), ParamFile)) {
-                kayitNo = q.value(0);
-                break;
-            }
-    }
-    const QByteArray metin = SaveToText().toUtf8();
-    if (kayitNo.isValid())
-        db.Exec(QStringLiteral("UPDATE ") + tablo + QStringLiteral(" SET Name = ?, Info = ? WHERE KayitNo = ?"),
-                {ParamFile, metin, kayitNo});
-    else
-        db.Exec(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (Name, Info) VALUES (?, ?)"),
-                {ParamFile, metin});
 }
 
 // ---------------------------------------------------------------- text and files
@@ -482,5 +432,3 @@ TParamSet &ParamSetGetir() {
     if (!ParamSet) ParamSet = new TParamSet();
     return *ParamSet;
 }
-
-void ParamLoadForYear() { ParamSetGetir().LoadValues(); }
