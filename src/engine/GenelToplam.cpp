@@ -1,5 +1,6 @@
 #include "engine/GenelToplam.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 

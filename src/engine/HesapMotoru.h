@@ -138,6 +138,9 @@ private:
     QSqlDatabase m_db;
     QString m_defter, m_nakitTop, m_listeSor, m_secim;
     std::unique_ptr<QSqlQuery> m_defterEkle, m_icraGuncelle[4];
+    std::unique_ptr<QSqlQuery> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle;
+    void sorgulariKapat();
+    QSqlQuery &sorgu(std::unique_ptr<QSqlQuery> &q, const QString &sql);
 
     // Rows of the run.
     QList<int> m_sira;                 // selected persons, first occurrence order

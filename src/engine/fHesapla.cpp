@@ -1,6 +1,7 @@
 #include "engine/fHesapla.h"
 
 #include <QSet>
+#include <optional>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,21 +19,21 @@ constexpr const char *AileAdlari[4] = {"AylikKes", "UcretKes", "IkramKes", "Gunl
 constexpr const char *MatrahAdlari[5] = {"ToplamMatrah", "GunlukMatrahi", "AylikMatrahi",
                                          "FarkMatrahi", "UcretMatrahi"};
 
-QSqlQuery hazirla(QSqlDatabase db, const QString &sql) {
+QSqlQuery sqlHazirla(QSqlDatabase db, const QString &sql) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw EdbError(q.lastError().text());
     return q;
 }
 
-void calistir(QSqlQuery &q) {
+void sqlCalistir(QSqlQuery &q) {
     if (!q.exec()) throw EdbError(q.lastError().text());
 }
 
-QSqlQuery calistir(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}) {
-    QSqlQuery q = hazirla(db, sql);
+QSqlQuery sqlCalistir(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}) {
+    QSqlQuery q = sqlHazirla(db, sql);
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    calistir(q);
+    sqlCalistir(q);
     return q;
 }
 
@@ -65,11 +66,6 @@ QString hataMetni(const std::exception &e) {
     return QString::fromUtf8(e.what());
 }
 
-QVariantList aralik(const std::array<QVariant, 12> &a) {
-    QVariantList l;
-    for (const QVariant &x : a) l << x;
-    return l;
-}
 }  // namespace
 
 THesapMotoru::THesapMotoru(const TListeSinirlari &sinirlar, ProgressCallback progress)
@@ -105,6 +101,9 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
 
     int kayitNo = 0;
     QString adSoyad;
+    // Declared before the statements' owner goes out of use: on an error the
+    // statements are closed first, then everything is rolled back.
+    std::optional<TEdbTransaction> islem;
     try {
         // The window stores the selection when it shows, before anything is
         // calculated; a failed run keeps the clerk's choice.
@@ -114,18 +113,18 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
         kolonlariDenetle(TableName(9), Pr::Adlar, Pr::Sayisi);
 
-        TEdbTransaction islem(EdbModule->DBYearDir);
+        islem.emplace(EdbModule->DBYearDir);
         m_db = EdbModule->DBYearDir.Db();
         hazirla(calisma);
         m_toplam.GenelToplamiSifirla();
         oku(calisma);
 
         m_defterEkle = std::make_unique<QSqlQuery>(
-            ::hazirla(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            sqlHazirla(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(Q(m_defter), TableDefinition(m_defter).ColumnNames().join(", "),
                                      yerTutucular(Df::Sayisi))));
         for (int a = 0; a < 4; ++a)
-            m_icraGuncelle[a] = std::make_unique<QSqlQuery>(::hazirla(
+            m_icraGuncelle[a] = std::make_unique<QSqlQuery>(sqlHazirla(
                 m_db, QStringLiteral("UPDATE %1 SET Kesilecek = ?, KesToplam = ?, IslemTipi = ?, "
                                      "KesTutari = ?, %2%3 = ? WHERE KayitNo = ? AND KesSiraNo = ?")
                           .arg(Q(TableName(18)), QLatin1String(AileAdlari[a]))
@@ -148,14 +147,12 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         kayitNo = 0;
         adSoyad.clear();
         kaydetToplamlar();
-        m_defterEkle.reset();
-        for (auto &q : m_icraGuncelle) q.reset();
-        islem.Commit();
+        sorgulariKapat();
+        islem->Commit();
     } catch (const THesapHatasi &) {
         throw;
     } catch (const std::exception &e) {
-        m_defterEkle.reset();
-        for (auto &q : m_icraGuncelle) q.reset();
+        sorgulariKapat();
         QString mesaj;
         if (kayitNo != 0)
             mesaj = QStringLiteral("%1 (Kayıt No %2) hesaplanırken hata oluştu:\n%3\n\n"
@@ -179,12 +176,12 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
 // persons outside the selection drop their "posted" mark here, those of the
 // selection when they are written back.
 void THesapMotoru::hazirla(Calisma) {
-    calistir(m_db,
+    sqlCalistir(m_db,
              QStringLiteral("UPDATE %1 SET KayitTipi = ? WHERE KayitTipi <> ? AND NOT EXISTS "
                             "(SELECT 1 FROM %2 s WHERE s.KayitNo = %1.KayitNo AND s.Selected = TRUE)")
                  .arg(Q(TableName(17)), Q(m_listeSor)),
              {0, 0});
-    calistir(m_db,
+    sqlCalistir(m_db,
              QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ? AND IslemTipi = ? AND KayitNo IN (%2)")
                  .arg(Q(m_defter), m_secim),
              {m_ay, m_tur});
@@ -193,7 +190,7 @@ void THesapMotoru::hazirla(Calisma) {
 void THesapMotoru::oku(Calisma calisma) {
     // Selected persons in the selection table's order, each once.
     {
-        QSqlQuery q = calistir(m_db, m_secim);
+        QSqlQuery q = sqlCalistir(m_db, m_secim);
         QSet<int> gorulen;
         while (q.next()) {
             const int no = q.value(0).toInt();
@@ -206,7 +203,7 @@ void THesapMotoru::oku(Calisma calisma) {
     {
         QStringList k;
         for (const char *a : Pr::Adlar) k << QLatin1String(a);
-        QSqlQuery q = calistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
+        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
                                          .arg(k.join(", "), Q(TableName(9)), m_secim));
         m_kisiler.reserve(m_sira.size());
         while (q.next()) {
@@ -216,7 +213,7 @@ void THesapMotoru::oku(Calisma calisma) {
         }
     }
     if (calisma == Calisma::Bordro) {
-        QSqlQuery q = calistir(m_db, QStringLiteral("SELECT KayitNo, DogTarihi FROM %1 WHERE KayitNo IN (%2) "
+        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT KayitNo, DogTarihi FROM %1 WHERE KayitNo IN (%2) "
                                                     "ORDER BY KayitNo, DogTarihi, SiraNo")
                                          .arg(Q(TableName(12)), m_secim));
         while (q.next()) {
@@ -229,7 +226,7 @@ void THesapMotoru::oku(Calisma calisma) {
                       "GunlukKes", "Kesilecek", "KesToplam", "IslemTipi", "KesTutari"};
         for (const char *a : AileAdlari)
             for (int m = 1; m <= 12; ++m) k << QLatin1String(a) + QString::number(m);
-        QSqlQuery q = calistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3) "
+        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3) "
                                                     "ORDER BY KayitNo, KesSiraNo")
                                          .arg(k.join(", "), Q(TableName(18)), m_secim));
         while (q.next()) {
@@ -251,7 +248,7 @@ void THesapMotoru::oku(Calisma calisma) {
         }
     }
     if (calisma == Calisma::Ucret || EkDersEklensin) {
-        QSqlQuery q = calistir(
+        QSqlQuery q = sqlCalistir(
             m_db,
             QStringLiteral("SELECT KayitNo, IslemTipi, NormSaati, NormUcreti, GeceSaati, GeceUcreti, "
                            "NormSaati2, NormUcreti2, GeceSaati2, GeceUcreti2, Ozel3Kes, Ozel4Kes "
@@ -274,7 +271,7 @@ void THesapMotoru::oku(Calisma calisma) {
         QStringList k{"KayitNo"};
         for (const char *a : MatrahAdlari)
             for (int m = 1; m <= 12; ++m) k << QLatin1String(a) + QString::number(m);
-        QSqlQuery q = calistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
+        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
                                          .arg(k.join(", "), Q(TableName(16)), m_secim));
         while (q.next()) {
             TMatrahSatiri s;
@@ -286,7 +283,7 @@ void THesapMotoru::oku(Calisma calisma) {
     }
     {
         const QStringList k = TableDefinition(TableName(17)).ColumnNames();
-        QSqlQuery q = calistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
+        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
                                          .arg(k.join(", "), Q(TableName(17)), m_secim));
         while (q.next()) {
             TIadeSatiri s;
@@ -400,25 +397,23 @@ void THesapMotoru::iadeIsaretiniKaldir(int kayitNo) {
 }
 
 void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) {
-    const QStringList k = TableDefinition(TableName(17)).ColumnNames();
+    const QString tablo = TableName(17);
     if (eski.mevcut) {
         bool degisti = false;
         for (int i = 1; i < Vi::Sayisi && !degisti; ++i) degisti = !ayni(eski.v[i], yeni.v[i]);
         if (!degisti) return;
-        QStringList atama;
-        QVariantList b;
-        for (int i = 1; i < Vi::Sayisi; ++i) {
-            atama << k[i] + QStringLiteral(" = ?");
-            b << yeni.v[i];
-        }
-        b << yeni.v[Vi::KayitNo];
-        calistir(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo = ?").arg(Q(TableName(17)), atama.join(", ")), b);
+        const QStringList k = TableDefinition(tablo).ColumnNames();
+        QSqlQuery &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
+                                                 .arg(Q(tablo), k.mid(1).join(" = ?, ")));
+        for (int i = 1; i < Vi::Sayisi; ++i) q.bindValue(i - 1, yeni.v[i]);
+        q.bindValue(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
+        sqlCalistir(q);
     } else if (m_iadeKaydedildi) {
-        QVariantList b;
-        for (const QVariant &x : yeni.v) b << x;
-        calistir(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(Q(TableName(17)), k.join(", "), yerTutucular(Vi::Sayisi)),
-                 b);
+        const QStringList k = TableDefinition(tablo).ColumnNames();
+        QSqlQuery &q = sorgu(m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(Q(tablo), k.join(", "), yerTutucular(Vi::Sayisi)));
+        for (int i = 0; i < Vi::Sayisi; ++i) q.bindValue(i, yeni.v[i]);
+        sqlCalistir(q);
     }
 }
 
@@ -426,22 +421,36 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, const TM
     const QString kolon = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
     QStringList toplamlar;
     for (int m = 1; m <= 12; ++m) toplamlar << QStringLiteral("ToplamMatrah%1").arg(m);
-    QVariantList b = aralik(yeni.v[0]);
-    b << yeni.v[m_matrahKolonu][m_ay - 1];
+    QSqlQuery *q = nullptr;
+    int i = 0;
     if (eski.mevcut) {
         bool degisti = !ayni(eski.v[m_matrahKolonu][m_ay - 1], yeni.v[m_matrahKolonu][m_ay - 1]);
         for (int m = 0; m < 12 && !degisti; ++m) degisti = !ayni(eski.v[0][m], yeni.v[0][m]);
         if (!degisti) return;
-        b << kayitNo;
-        calistir(m_db, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE KayitNo = ?")
-                           .arg(Q(TableName(16)), toplamlar.join(" = ?, "), kolon),
-                 b);
+        q = &sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE KayitNo = ?")
+                                         .arg(Q(TableName(16)), toplamlar.join(" = ?, "), kolon));
     } else {
-        b.prepend(kayitNo);
-        calistir(m_db, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
-                           .arg(Q(TableName(16)), toplamlar.join(", "), kolon, yerTutucular(14)),
-                 b);
+        q = &sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (%2, %3, KayitNo) VALUES (%4)")
+                                     .arg(Q(TableName(16)), toplamlar.join(", "), kolon, yerTutucular(14)));
     }
+    for (int m = 0; m < 12; ++m) q->bindValue(i++, yeni.v[0][m]);
+    q->bindValue(i++, yeni.v[m_matrahKolonu][m_ay - 1]);
+    q->bindValue(i++, kayitNo);
+    sqlCalistir(*q);
+}
+
+QSqlQuery &THesapMotoru::sorgu(std::unique_ptr<QSqlQuery> &q, const QString &sql) {
+    if (!q) q = std::make_unique<QSqlQuery>(sqlHazirla(m_db, sql));
+    return *q;
+}
+
+void THesapMotoru::sorgulariKapat() {
+    m_defterEkle.reset();
+    for (auto &q : m_icraGuncelle) q.reset();
+    m_iadeGuncelle.reset();
+    m_iadeEkle.reset();
+    m_matrahGuncelle.reset();
+    m_matrahEkle.reset();
 }
 
 // The month's union and pension totals are rebuilt from the permanent ledger
@@ -450,16 +459,16 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, const TM
 void THesapMotoru::kaydetToplamlar() {
     if (!m_deneme) {
         const QString defter = Q(TableName(10));
-        calistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(19))), {m_ay});
-        calistir(m_db,
+        sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(19))), {m_ay});
+        sqlCalistir(m_db,
                  QStringLiteral("INSERT INTO %1 (SenKayitNo, IslemAyi, KesTutari) "
                                 "SELECT COALESCE(SenKayitNo, 0), IslemAyi, SUM(SendikaKes) FROM %2 "
                                 "WHERE IslemAyi = ? AND SendikaKes IS NOT NULL "
                                 "GROUP BY COALESCE(SenKayitNo, 0), IslemAyi")
                      .arg(Q(TableName(19)), defter),
                  {m_ay});
-        calistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(20))), {m_ay});
-        calistir(m_db,
+        sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(20))), {m_ay});
+        sqlCalistir(m_db,
                  QStringLiteral("INSERT INTO %1 (BesKayitNo, IslemAyi, KesTutari) "
                                 "SELECT COALESCE(BesKayitNo, 0), IslemAyi, SUM(BesKes) FROM %2 "
                                 "WHERE IslemAyi = ? AND BesKes IS NOT NULL "
@@ -473,7 +482,7 @@ void THesapMotoru::kaydetToplamlar() {
 // Posts a ledger row and adds it to the run totals.
 void THesapMotoru::yaz(TDefterSatiri &r) {
     for (int k = 0; k < Df::Sayisi; ++k) m_defterEkle->bindValue(k, r.v[k]);
-    calistir(*m_defterEkle);
+    sqlCalistir(*m_defterEkle);
     m_toplam.GenelToplamaEkle(r);
     ++m_kisiSatirlari;
     ++m_sonuc.rows;
@@ -511,7 +520,7 @@ double THesapMotoru::IcraKesintisi(TIcraSatiri &s, int mod, int aile, double mat
     q.bindValue(4, s.ay[aile][m_ay - 1]);
     q.bindValue(5, s.kayitNo);
     q.bindValue(6, s.kesSiraNo);
-    calistir(q);
+    sqlCalistir(q);
     return c;
 }
 
