@@ -149,9 +149,8 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         kaydetToplamlar();
         sorgulariKapat();
         islem->Commit();
-    } catch (const THesapHatasi &) {
-        throw;
     } catch (const std::exception &e) {
+        islem.reset();  // roll back first: an aborted transaction refuses even freeing statements
         sorgulariKapat();
         QString mesaj;
         if (kayitNo != 0)

@@ -39,7 +39,6 @@ void THesapla::kisiGoster(int, int, const QString &adSoyad) {
 HesapSonucu THesapla::Calistir(const TListeSinirlari &sinirlar) {
     m_islemYapiliyor = true;
     show();
-    raise();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     struct Bitir {
         THesapla *w;
