@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -52,19 +53,22 @@ struct TIcraSatiri {
     QVariant islemTipi, kesTutari;
 };
 
-// Matrah row: [0] ToplamMatrah, [1] GunlukMatrahi, [2] AylikMatrahi,
-// [3] FarkMatrahi, [4] UcretMatrahi, each for months 1..12.
+// What the run needs of a Matrah row: the total and the kind's base of the
+// month. The cumulative totals are recomputed by the database from every
+// base column when the row is written.
 struct TMatrahSatiri {
     bool mevcut = false;
-    std::array<std::array<QVariant, 12>, 5> v;
+    double toplam = 0;  // ToplamMatrah of the month
+    QVariant tur;       // the kind's column of the month
 };
 
-// VergiIade row in table order.
+// The columns of a VergiIade row the run reads or writes; Oran, Aylik and
+// Ucret are those of the refund month (the processing month, or for wages
+// the month whose monthly refund is set off).
 namespace Vi {
 enum : int {
     KayitNo, KayitTipi, GvIadesiVar, EsIndirimiVar, CocukSayisi, YillikUcret, IadeOrani,
-    IadeMatrahi, IadeTutari, Odenecek, Oran1, Aylik1 = Oran1 + 12, Ucret1 = Aylik1 + 12,
-    Sayisi = Ucret1 + 12
+    IadeMatrahi, IadeTutari, Odenecek, Oran, Aylik, Ucret, Sayisi
 };
 }
 struct TIadeSatiri {
@@ -91,7 +95,8 @@ private:
     void kisiHesapla(Calisma calisma, TKisi &kisi);
     void kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni);
     void iadeIsaretiniKaldir(int kayitNo);
-    void kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, const TMatrahSatiri &yeni);
+    void kaydetMatrah(int kayitNo, bool mevcut, double matrah);
+    int m_matrahTekrar = 0;
     void kaydetToplamlar();
 
     // Kinds of calculation on the current person; true when a row was stored.
@@ -132,7 +137,9 @@ private:
     int m_tur = 0;    // the run's kind
     bool m_deneme = false;
     QDate m_tarih;    // IslemTarihi
-    int m_matrahKolonu = 0;  // 1..4 of TMatrahSatiri
+    int m_matrahKolonu = 0;  // 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret
+    int m_iadeAyi = 0;       // month of the refund columns
+    QStringList m_iadeKolonlari;
 
     // Connection and statements.
     QSqlDatabase m_db;

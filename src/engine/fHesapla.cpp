@@ -1,6 +1,8 @@
 #include "engine/fHesapla.h"
 
+#include <QElapsedTimer>
 #include <QSet>
+#include <cstdio>
 #include <optional>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,6 +96,10 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     case IslemTipiUcret: m_matrahKolonu = 4; break;
     default: m_matrahKolonu = 3; break;
     }
+    m_iadeAyi = calisma == Calisma::Ucret ? std::max(1, m_tarih.day() > 20 ? m_ay : m_ay - 1) : m_ay;
+    m_iadeKolonlari = QStringList{"KayitNo", "KayitTipi", "GvIadesiVar", "EsIndirimiVar", "CocukSayisi",
+                                  "YillikUcret", "IadeOrani", "IadeMatrahi", "IadeTutari", "Odenecek"};
+    for (const char *k : {"Oran", "Aylik", "Ucret"}) m_iadeKolonlari << QLatin1String(k) + QString::number(m_iadeAyi);
     m_defter = TableName(10, m_deneme);
     m_nakitTop = TableName(21, m_deneme);
     m_listeSor = TableName(22, m_deneme);
@@ -113,11 +119,20 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
         kolonlariDenetle(TableName(9), Pr::Adlar, Pr::Sayisi);
 
+        QElapsedTimer zt;
+        zt.start();
+        const bool zaman = qEnvironmentVariableIsSet("VELKORA_HESAP_ZAMAN");
+        auto z = [&](const char *ad) {
+            if (zaman) std::fprintf(stderr, "  %-10s %8.3f s\n", ad, zt.nsecsElapsed() / 1e9);
+            zt.restart();
+        };
         islem.emplace(EdbModule->DBYearDir);
         m_db = EdbModule->DBYearDir.Db();
         hazirla(calisma);
+        z("hazirla");
         m_toplam.GenelToplamiSifirla();
         oku(calisma);
+        z("oku");
 
         m_defterEkle = std::make_unique<QSqlQuery>(
             sqlHazirla(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -146,9 +161,12 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         }
         kayitNo = 0;
         adSoyad.clear();
+        z("kisiler");
         kaydetToplamlar();
+        z("toplamlar");
         sorgulariKapat();
         islem->Commit();
+        z("commit");
     } catch (const std::exception &e) {
         islem.reset();  // roll back first: an aborted transaction refuses even freeing statements
         sorgulariKapat();
@@ -176,8 +194,8 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
 // selection when they are written back.
 void THesapMotoru::hazirla(Calisma) {
     sqlCalistir(m_db,
-             QStringLiteral("UPDATE %1 SET KayitTipi = ? WHERE KayitTipi <> ? AND NOT EXISTS "
-                            "(SELECT 1 FROM %2 s WHERE s.KayitNo = %1.KayitNo AND s.Selected = TRUE)")
+             QStringLiteral("UPDATE %1 SET KayitTipi = ? WHERE KayitTipi <> ? AND KayitNo NOT IN "
+                            "(SELECT KayitNo FROM %2 WHERE Selected = TRUE AND KayitNo IS NOT NULL)")
                  .arg(Q(TableName(17)), Q(m_listeSor)),
              {0, 0});
     sqlCalistir(m_db,
@@ -267,23 +285,21 @@ void THesapMotoru::oku(Calisma calisma) {
         }
     }
     {
-        QStringList k{"KayitNo"};
-        for (const char *a : MatrahAdlari)
-            for (int m = 1; m <= 12; ++m) k << QLatin1String(a) + QString::number(m);
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                         .arg(k.join(", "), Q(TableName(16)), m_secim));
+        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
+                                            .arg(QString::number(m_ay),
+                                                 QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay),
+                                                 Q(TableName(16)), m_secim));
         while (q.next()) {
             TMatrahSatiri s;
             s.mevcut = true;
-            for (int a = 0; a < 5; ++a)
-                for (int m = 0; m < 12; ++m) s.v[a][m] = q.value(1 + a * 12 + m);
+            s.toplam = q.value(1).toDouble();
+            s.tur = q.value(2);
             m_matrah.insert(q.value(0).toInt(), s);
         }
     }
     {
-        const QStringList k = TableDefinition(TableName(17)).ColumnNames();
         QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                         .arg(k.join(", "), Q(TableName(17)), m_secim));
+                                            .arg(m_iadeKolonlari.join(", "), Q(TableName(17)), m_secim));
         while (q.next()) {
             TIadeSatiri s;
             s.mevcut = true;
@@ -312,14 +328,6 @@ void vergiIadesiHesapla(TIadeSatiri &s) {
     s.v[Vi::IadeTutari] = TutarYuvarla(matrah * VergiOrani1 / 12);
 }
 
-void matrahToplamlari(TMatrahSatiri &s) {
-    double birikim = 0;
-    for (int m = 0; m < 12; ++m) {
-        birikim = birikim + s.v[1][m].toDouble() + s.v[2][m].toDouble() + s.v[3][m].toDouble() +
-                  s.v[4][m].toDouble();
-        s.v[0][m] = birikim;
-    }
-}
 }  // namespace
 
 void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
@@ -340,7 +348,7 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     m_iadeKaydedildi = false;
 
     const TMatrahSatiri eskiMatrah = m_matrah.value(no);
-    m_devirMatrahi = eskiMatrah.v[0][m_ay - 1].toDouble() - eskiMatrah.v[m_matrahKolonu][m_ay - 1].toDouble();
+    m_devirMatrahi = eskiMatrah.toplam - eskiMatrah.tur.toDouble();
     m_kisiMatrahi = m_kisiNeti = m_kisiGelirVergisi = 0;
     m_kisiSatirlari = 0;
 
@@ -375,12 +383,8 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     }
 
     if (!m_deneme) {
-        TMatrahSatiri yeni = eskiMatrah;
-        yeni.v[m_matrahKolonu][m_ay - 1] = m_kisiMatrahi;
-        matrahToplamlari(yeni);
-        kaydetMatrah(no, eskiMatrah, yeni);
-        yeni.mevcut = true;
-        m_matrah.insert(no, yeni);
+        kaydetMatrah(no, eskiMatrah.mevcut, m_kisiMatrahi);
+        m_matrah[no].mevcut = true;
     }
     if (m_kisiSatirlari > 0) m_toplam.KisiSay(m_sonSigortaTipi == SigortaTipiEmekli);
     m_kisi = nullptr;
@@ -396,46 +400,66 @@ void THesapMotoru::iadeIsaretiniKaldir(int kayitNo) {
 }
 
 void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) {
-    const QString tablo = TableName(17);
     if (eski.mevcut) {
         bool degisti = false;
         for (int i = 1; i < Vi::Sayisi && !degisti; ++i) degisti = !ayni(eski.v[i], yeni.v[i]);
         if (!degisti) return;
-        const QStringList k = TableDefinition(tablo).ColumnNames();
         QSqlQuery &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                                 .arg(Q(tablo), k.mid(1).join(" = ?, ")));
+                                                 .arg(Q(TableName(17)), m_iadeKolonlari.mid(1).join(" = ?, ")));
         for (int i = 1; i < Vi::Sayisi; ++i) q.bindValue(i - 1, yeni.v[i]);
         q.bindValue(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
         sqlCalistir(q);
     } else if (m_iadeKaydedildi) {
-        const QStringList k = TableDefinition(tablo).ColumnNames();
         QSqlQuery &q = sorgu(m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(Q(tablo), k.join(", "), yerTutucular(Vi::Sayisi)));
+                                             .arg(Q(TableName(17)), m_iadeKolonlari.join(", "),
+                                                  yerTutucular(Vi::Sayisi)));
         for (int i = 0; i < Vi::Sayisi; ++i) q.bindValue(i, yeni.v[i]);
         sqlCalistir(q);
     }
 }
 
-void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, const TMatrahSatiri &yeni) {
-    const QString kolon = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
-    QStringList toplamlar;
-    for (int m = 1; m <= 12; ++m) toplamlar << QStringLiteral("ToplamMatrah%1").arg(m);
-    QSqlQuery *q = nullptr;
-    int i = 0;
-    if (eski.mevcut) {
-        bool degisti = !ayni(eski.v[m_matrahKolonu][m_ay - 1], yeni.v[m_matrahKolonu][m_ay - 1]);
-        for (int m = 0; m < 12 && !degisti; ++m) degisti = !ayni(eski.v[0][m], yeni.v[0][m]);
-        if (!degisti) return;
-        q = &sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE KayitNo = ?")
-                                         .arg(Q(TableName(16)), toplamlar.join(" = ?, "), kolon));
+// Stores the kind's base of the month and recomputes the cumulative totals:
+// ToplamMatrah of month k is the running sum over the months up to k of the
+// four base columns, added in that order.
+void THesapMotoru::kaydetMatrah(int kayitNo, bool mevcut, double matrah) {
+    const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
+    if (mevcut) {
+        if (!m_matrahGuncelle) {
+            QStringList atamalar{tur + " = CAST(? AS DOUBLE PRECISION)"};
+            QString birikim = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
+            m_matrahTekrar = 0;
+            for (int m = 1; m <= 12; ++m) {
+                for (int a = 1; a <= 4; ++a) {
+                    const QString kolon = QLatin1String(MatrahAdlari[a]) + QString::number(m);
+                    if (kolon == tur) {
+                        birikim = QStringLiteral("(%1 + CAST(? AS DOUBLE PRECISION))").arg(birikim);
+                    } else {
+                        birikim = QStringLiteral("(%1 + COALESCE(%2, 0))").arg(birikim, kolon);
+                    }
+                }
+                atamalar << QStringLiteral("ToplamMatrah%1 = %2").arg(m).arg(birikim);
+            }
+            m_matrahTekrar = 13 - m_ay;  // the base appears in the total of its month and every later one
+            sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo = ?")
+                                        .arg(Q(TableName(16)), atamalar.join(", ")));
+        }
+        QSqlQuery &q = *m_matrahGuncelle;
+        int i = 0;
+        for (int n = 0; n <= m_matrahTekrar; ++n) q.bindValue(i++, matrah);
+        q.bindValue(i, kayitNo);
+        sqlCalistir(q);
     } else {
-        q = &sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (%2, %3, KayitNo) VALUES (%4)")
-                                     .arg(Q(TableName(16)), toplamlar.join(", "), kolon, yerTutucular(14)));
+        QStringList toplamlar;
+        for (int m = 1; m <= 12; ++m) toplamlar << QStringLiteral("ToplamMatrah%1").arg(m);
+        QSqlQuery &q = sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
+                                               .arg(Q(TableName(16)), tur, toplamlar.join(", "), yerTutucular(14)));
+        q.bindValue(0, kayitNo);
+        q.bindValue(1, matrah);
+        // Only the month's base is set, so the totals are 0 before it and the
+        // base from it on (0 + base is the base exactly).
+        for (int m = 1; m <= 12; ++m) q.bindValue(1 + m, m < m_ay ? 0.0 : matrah);
+        sqlCalistir(q);
     }
-    for (int m = 0; m < 12; ++m) q->bindValue(i++, yeni.v[0][m]);
-    q->bindValue(i++, yeni.v[m_matrahKolonu][m_ay - 1]);
-    q->bindValue(i++, kayitNo);
-    sqlCalistir(*q);
 }
 
 QSqlQuery &THesapMotoru::sorgu(std::unique_ptr<QSqlQuery> &q, const QString &sql) {
