@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/GenelToplam.h"
 #include "engine/HesapKolonlari.h"
@@ -95,8 +96,9 @@ private:
     void kisiHesapla(Calisma calisma, TKisi &kisi);
     void kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni);
     void iadeIsaretiniKaldir(int kayitNo);
-    void kaydetMatrah(int kayitNo, bool mevcut, double matrah);
-    int m_matrahTekrar = 0;
+    void kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double matrah);
+    void matrahToplamlari();
+    QList<int> m_matrahDegisen;  // persons whose base of the month was written
     void kaydetToplamlar();
 
     // Kinds of calculation on the current person; true when a row was stored.
@@ -151,7 +153,7 @@ private:
 
     // Rows of the run.
     QList<int> m_sira;                 // selected persons, first occurrence order
-    QHash<int, TKisi> m_kisiler;
+    std::unordered_map<int, TKisi> m_kisiler;  // nodes stay put: a person is large
     QList<TEkDersSatiri> m_ekDers;
     QList<TIcraSatiri> m_icra;
     QHash<int, TMatrahSatiri> m_matrah;

@@ -1,8 +1,6 @@
 #include "engine/fHesapla.h"
 
-#include <QElapsedTimer>
 #include <QSet>
-#include <cstdio>
 #include <optional>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +9,7 @@
 
 #include "components/Globals.h"
 #include "engine/HesapMotoru.h"
+#include "engine/HesapOkuyucu.h"
 #include "engine/fGeneller.h"
 #include "params/HesapAyarlari.h"
 #include "storage/EdbModule.h"
@@ -119,20 +118,11 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
         kolonlariDenetle(TableName(9), Pr::Adlar, Pr::Sayisi);
 
-        QElapsedTimer zt;
-        zt.start();
-        const bool zaman = qEnvironmentVariableIsSet("VELKORA_HESAP_ZAMAN");
-        auto z = [&](const char *ad) {
-            if (zaman) std::fprintf(stderr, "  %-10s %8.3f s\n", ad, zt.nsecsElapsed() / 1e9);
-            zt.restart();
-        };
         islem.emplace(EdbModule->DBYearDir);
         m_db = EdbModule->DBYearDir.Db();
         hazirla(calisma);
-        z("hazirla");
         m_toplam.GenelToplamiSifirla();
         oku(calisma);
-        z("oku");
 
         m_defterEkle = std::make_unique<QSqlQuery>(
             sqlHazirla(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -150,23 +140,20 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         for (int no : m_sira) {
             ++sira;
             auto it = m_kisiler.find(no);
-            if (it == m_kisiler.end() || (calisma == Calisma::Ucret && it->ekDersTur < 0)) {
+            if (it == m_kisiler.end() || (calisma == Calisma::Ucret && it->second.ekDersTur < 0)) {
                 iadeIsaretiniKaldir(no);  // listed but nothing to calculate
                 continue;
             }
             kayitNo = no;
-            adSoyad = it->s(Pr::PerAdi) + QStringLiteral(" ") + it->s(Pr::Soyadi);
+            adSoyad = it->second.s(Pr::PerAdi) + QStringLiteral(" ") + it->second.s(Pr::Soyadi);
             if (m_progress) m_progress(sira, toplam, adSoyad);
-            kisiHesapla(calisma, *it);
+            kisiHesapla(calisma, it->second);
         }
         kayitNo = 0;
         adSoyad.clear();
-        z("kisiler");
         kaydetToplamlar();
-        z("toplamlar");
         sorgulariKapat();
         islem->Commit();
-        z("commit");
     } catch (const std::exception &e) {
         islem.reset();  // roll back first: an aborted transaction refuses even freeing statements
         sorgulariKapat();
@@ -207,7 +194,7 @@ void THesapMotoru::hazirla(Calisma) {
 void THesapMotoru::oku(Calisma calisma) {
     // Selected persons in the selection table's order, each once.
     {
-        QSqlQuery q = sqlCalistir(m_db, m_secim);
+        TOkuyucu q(m_db, m_secim);
         QSet<int> gorulen;
         while (q.next()) {
             const int no = q.value(0).toInt();
@@ -218,24 +205,30 @@ void THesapMotoru::oku(Calisma calisma) {
         }
     }
     {
+        // Identity, contact and bank columns play no part in the calculation.
+        static constexpr int kullanilmayan[] = {
+            Pr::KayitTipi, Pr::SenTazTipi, Pr::IlkSoyadi, Pr::BabaAdi, Pr::DogumYeri, Pr::DogumTarihi,
+            Pr::BankHesNo, Pr::KimlikNo, Pr::VergiNo, Pr::SayKisiNo, Pr::SigSicil, Pr::PerSicil,
+            Pr::SenUyeNo, Pr::OzSigIndirimi, Pr::EczaneKes, Pr::Kurumu, Pr::MeslekKodu, Pr::Telefon,
+            Pr::BesUyeNo, Pr::Email};
         QStringList k;
         for (const char *a : Pr::Adlar) k << QLatin1String(a);
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                         .arg(k.join(", "), Q(TableName(9)), m_secim));
+        for (int i : kullanilmayan) k[i] = QStringLiteral("NULL");
+        TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
+                                            .arg(k.join(", "), Q(TableName(9)), m_secim));
         m_kisiler.reserve(m_sira.size());
         while (q.next()) {
-            TKisi kisi;
+            TKisi &kisi = m_kisiler[q.value(Pr::KayitNo).toInt()];
             for (int i = 0; i < Pr::Sayisi; ++i) kisi.v[i] = q.value(i);
-            m_kisiler.insert(kisi.i(Pr::KayitNo), kisi);
         }
     }
     if (calisma == Calisma::Bordro) {
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT KayitNo, DogTarihi FROM %1 WHERE KayitNo IN (%2) "
+        TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, DogTarihi FROM %1 WHERE KayitNo IN (%2) "
                                                     "ORDER BY KayitNo, DogTarihi, SiraNo")
                                          .arg(Q(TableName(12)), m_secim));
         while (q.next()) {
             auto it = m_kisiler.find(q.value(0).toInt());
-            if (it != m_kisiler.end()) it->cocuklar << q.value(1).toDate();
+            if (it != m_kisiler.end()) it->second.cocuklar << q.value(1).toDate();
         }
     }
     {
@@ -243,7 +236,7 @@ void THesapMotoru::oku(Calisma calisma) {
                       "GunlukKes", "Kesilecek", "KesToplam", "IslemTipi", "KesTutari"};
         for (const char *a : AileAdlari)
             for (int m = 1; m <= 12; ++m) k << QLatin1String(a) + QString::number(m);
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3) "
+        TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3) "
                                                     "ORDER BY KayitNo, KesSiraNo")
                                          .arg(k.join(", "), Q(TableName(18)), m_secim));
         while (q.next()) {
@@ -260,12 +253,12 @@ void THesapMotoru::oku(Calisma calisma) {
                 for (int m = 0; m < 12; ++m) s.ay[a][m] = q.value(11 + a * 12 + m);
             auto it = m_kisiler.find(s.kayitNo);
             if (it == m_kisiler.end()) continue;
-            it->icra << m_icra.size();
+            it->second.icra << m_icra.size();
             m_icra << s;
         }
     }
     if (calisma == Calisma::Ucret || EkDersEklensin) {
-        QSqlQuery q = sqlCalistir(
+        TOkuyucu q(
             m_db,
             QStringLiteral("SELECT KayitNo, IslemTipi, NormSaati, NormUcreti, GeceSaati, GeceUcreti, "
                            "NormSaati2, NormUcreti2, GeceSaati2, GeceUcreti2, Ozel3Kes, Ozel4Kes "
@@ -279,32 +272,32 @@ void THesapMotoru::oku(Calisma calisma) {
             for (int i = 0; i < 10; ++i) s.v[i] = q.value(2 + i);
             auto it = m_kisiler.find(s.kayitNo);
             if (it == m_kisiler.end()) continue;
-            if (it->ekDersAy < 0) it->ekDersAy = m_ekDers.size();
-            if (s.islemTipi == m_tur && it->ekDersTur < 0) it->ekDersTur = m_ekDers.size();
+            if (it->second.ekDersAy < 0) it->second.ekDersAy = m_ekDers.size();
+            if (s.islemTipi == m_tur && it->second.ekDersTur < 0) it->second.ekDersTur = m_ekDers.size();
             m_ekDers << s;
         }
     }
     {
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
+        TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
                                             .arg(QString::number(m_ay),
                                                  QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay),
                                                  Q(TableName(16)), m_secim));
+        m_matrah.reserve(m_sira.size());
         while (q.next()) {
-            TMatrahSatiri s;
+            TMatrahSatiri &s = m_matrah[q.value(0).toInt()];
             s.mevcut = true;
             s.toplam = q.value(1).toDouble();
             s.tur = q.value(2);
-            m_matrah.insert(q.value(0).toInt(), s);
         }
     }
     {
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
+        TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
                                             .arg(m_iadeKolonlari.join(", "), Q(TableName(17)), m_secim));
+        m_iade.reserve(m_sira.size());
         while (q.next()) {
-            TIadeSatiri s;
+            TIadeSatiri &s = m_iade[q.value(Vi::KayitNo).toInt()];
             s.mevcut = true;
             for (int i = 0; i < Vi::Sayisi; ++i) s.v[i] = q.value(i);
-            m_iade.insert(s.v[Vi::KayitNo].toInt(), s);
         }
     }
 }
@@ -335,7 +328,9 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     m_kisi = &kisi;
 
     // Refund row in editing: the calculation posts it or it is dropped.
-    const TIadeSatiri eskiIade = m_iade.value(no);
+    static const TIadeSatiri yok;
+    auto iadeIt = m_iade.constFind(no);
+    const TIadeSatiri &eskiIade = iadeIt == m_iade.constEnd() ? yok : *iadeIt;
     TIadeSatiri sifirlanmis = eskiIade;
     if (sifirlanmis.mevcut) sifirlanmis.v[Vi::KayitTipi] = 0;
     m_iadeBekleyen = sifirlanmis;
@@ -347,7 +342,9 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     vergiIadesiHesapla(m_iadeBekleyen);
     m_iadeKaydedildi = false;
 
-    const TMatrahSatiri eskiMatrah = m_matrah.value(no);
+    static const TMatrahSatiri matrahYok;
+    auto matrahIt = m_matrah.constFind(no);
+    const TMatrahSatiri &eskiMatrah = matrahIt == m_matrah.constEnd() ? matrahYok : *matrahIt;
     m_devirMatrahi = eskiMatrah.toplam - eskiMatrah.tur.toDouble();
     m_kisiMatrahi = m_kisiNeti = m_kisiGelirVergisi = 0;
     m_kisiSatirlari = 0;
@@ -375,17 +372,12 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
 
     // Pending refund values that no calculation posted are dropped: the row
     // keeps what the clerk stored, only its "posted" mark is cleared.
+    // (Each person is calculated once per run, so the rows read at the start
+    // need not follow what is written.)
     kaydetIade(eskiIade, m_iadeKaydedildi ? m_iadeBekleyen : sifirlanmis);
-    if (m_iadeKaydedildi || sifirlanmis.mevcut) {
-        TIadeSatiri &s = m_iade[no];
-        s = m_iadeKaydedildi ? m_iadeBekleyen : sifirlanmis;
-        s.mevcut = true;
-    }
-
-    if (!m_deneme) {
-        kaydetMatrah(no, eskiMatrah.mevcut, m_kisiMatrahi);
-        m_matrah[no].mevcut = true;
-    }
+    // A person without a tax-base row and without a base this month needs no
+    // row: an absent row reads as zero bases.
+    if (!m_deneme && (eskiMatrah.mevcut || m_kisiMatrahi != 0)) kaydetMatrah(no, eskiMatrah, m_kisiMatrahi);
     if (m_kisiSatirlari > 0) m_toplam.KisiSay(m_sonSigortaTipi == SigortaTipiEmekli);
     m_kisi = nullptr;
 }
@@ -418,47 +410,43 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
     }
 }
 
-// Stores the kind's base of the month and recomputes the cumulative totals:
-// ToplamMatrah of month k is the running sum over the months up to k of the
-// four base columns, added in that order.
-void THesapMotoru::kaydetMatrah(int kayitNo, bool mevcut, double matrah) {
+// Stores the kind's base of the month when it changed; the cumulative totals
+// follow for the whole selection at the end of the run (matrahToplamlari).
+void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double matrah) {
+    if (eski.mevcut && ayni(eski.tur, matrah)) return;
     const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
-    if (mevcut) {
-        if (!m_matrahGuncelle) {
-            QStringList atamalar{tur + " = CAST(? AS DOUBLE PRECISION)"};
-            QString birikim = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
-            m_matrahTekrar = 0;
-            for (int m = 1; m <= 12; ++m) {
-                for (int a = 1; a <= 4; ++a) {
-                    const QString kolon = QLatin1String(MatrahAdlari[a]) + QString::number(m);
-                    if (kolon == tur) {
-                        birikim = QStringLiteral("(%1 + CAST(? AS DOUBLE PRECISION))").arg(birikim);
-                    } else {
-                        birikim = QStringLiteral("(%1 + COALESCE(%2, 0))").arg(birikim, kolon);
-                    }
-                }
-                atamalar << QStringLiteral("ToplamMatrah%1 = %2").arg(m).arg(birikim);
-            }
-            m_matrahTekrar = 13 - m_ay;  // the base appears in the total of its month and every later one
-            sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo = ?")
-                                        .arg(Q(TableName(16)), atamalar.join(", ")));
-        }
-        QSqlQuery &q = *m_matrahGuncelle;
-        int i = 0;
-        for (int n = 0; n <= m_matrahTekrar; ++n) q.bindValue(i++, matrah);
-        q.bindValue(i, kayitNo);
-        sqlCalistir(q);
-    } else {
-        QStringList toplamlar;
-        for (int m = 1; m <= 12; ++m) toplamlar << QStringLiteral("ToplamMatrah%1").arg(m);
-        QSqlQuery &q = sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
-                                               .arg(Q(TableName(16)), tur, toplamlar.join(", "), yerTutucular(14)));
-        q.bindValue(0, kayitNo);
-        q.bindValue(1, matrah);
-        // Only the month's base is set, so the totals are 0 before it and the
-        // base from it on (0 + base is the base exactly).
-        for (int m = 1; m <= 12; ++m) q.bindValue(1 + m, m < m_ay ? 0.0 : matrah);
-        sqlCalistir(q);
+    QSqlQuery &q = eski.mevcut
+                       ? sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
+                                                     .arg(Q(TableName(16)), tur))
+                       : sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (%2, KayitNo) VALUES (?, ?)")
+                                                 .arg(Q(TableName(16)), tur));
+    q.bindValue(0, matrah);
+    q.bindValue(1, kayitNo);
+    sqlCalistir(q);
+    m_matrahDegisen << kayitNo;
+}
+
+// The cumulative totals of the tax-base rows this run changed: ToplamMatrah
+// of month k is the running sum over the months up to k of the four base
+// columns, added in that order (an empty column counts 0). Rows whose base
+// did not change keep their totals.
+void THesapMotoru::matrahToplamlari() {
+    if (m_matrahDegisen.isEmpty()) return;
+    QStringList atamalar;
+    QString birikim = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
+    for (int m = 1; m <= 12; ++m) {
+        for (int a = 1; a <= 4; ++a)
+            birikim = QStringLiteral("(%1 + COALESCE(%2%3, 0))").arg(birikim, QLatin1String(MatrahAdlari[a])).arg(m);
+        atamalar << QStringLiteral("ToplamMatrah%1 = %2").arg(m).arg(birikim);
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo IN (%3)").arg(Q(TableName(16)), atamalar.join(", "));
+    // Person numbers are our own integers, written into the statement in
+    // groups to keep the number of statements small.
+    constexpr int grup = 500;
+    for (int i = 0; i < m_matrahDegisen.size(); i += grup) {
+        QStringList no;
+        for (int j = i; j < std::min<int>(i + grup, m_matrahDegisen.size()); ++j) no << QString::number(m_matrahDegisen[j]);
+        sqlCalistir(m_db, sql.arg(no.join(", ")));
     }
 }
 
@@ -481,6 +469,7 @@ void THesapMotoru::sorgulariKapat() {
 // whichever runs made them and in whatever order. A trial run leaves them.
 void THesapMotoru::kaydetToplamlar() {
     if (!m_deneme) {
+        matrahToplamlari();
         const QString defter = Q(TableName(10));
         sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(19))), {m_ay});
         sqlCalistir(m_db,
