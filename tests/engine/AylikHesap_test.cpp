@@ -337,4 +337,30 @@ TEST_P(AylikHesap, CodedPersonFields) {
     EXPECT_TUTAR(r2, "AileYardimi", 0);       // no spouse: a negative value is ignored
     EXPECT_TUTAR(r2, "SendikaTaz", 2000);     // half a monthly pay
 }
+
+// With extra lessons on the monthly payroll the month's timesheet row is paid
+// on the monthly row; a wage of 0 takes the hourly lesson wage.
+TEST_P(AylikHesap, ExtraLessonsOnTheMonthlyRow) {
+    EkDersEklensin = true;
+    kisi(1);
+    ekDers(1, IslemTipiUcret, {{"NormSaati", 10}, {"GeceSaati", 2}, {"NormSaati2", 1}, {"NormUcreti2", 50},
+                               {"GeceUcreti2", 80}});
+    kisi(2);
+    sec({1, 2});
+    hesapla(IslemTipiAylik);
+    const QSqlRecord r = defter(1, IslemTipiAylik, 1);
+    EXPECT_TUTAR(r, "NormUcreti", 100);
+    EXPECT_TUTAR(r, "NormTutari", 1000);
+    EXPECT_TUTAR(r, "GeceUcreti", 120);
+    EXPECT_TUTAR(r, "GeceTutari", 240);
+    EXPECT_TUTAR(r, "NormTutari2", 50);
+    EXPECT_TUTAR(r, "GeceUcreti2", 0);  // no hours, no wage
+    EXPECT_EQ(r.value("EkDersSaati").toInt(), 13);
+    EXPECT_TUTAR(r, "EkDersTutari", 1290);
+    EXPECT_TUTAR(r, "UcretToplami", 21290);
+    const QSqlRecord r2 = defter(2, IslemTipiAylik, 1);
+    EXPECT_EQ(r2.value("NormSaati").toInt(), 0);
+    EXPECT_TUTAR(r2, "EkDersTutari", 0);
+    EXPECT_TUTAR(satir("NakitTop", {{"IslemAyi", 1}, {"IslemTipi", IslemTipiAylik}}), "UcrSozlesmeli", 1290);
+}
 }  // namespace
