@@ -7,10 +7,16 @@
 #include "params/HesapAyarlari.h"
 #include "params/ParamHucre.h"
 #include "params/SayiBicimi.h"
+#include "storage/EdbTables.h"
 
 using namespace ParamHucre;
 
 TParamSet *ParamSet = nullptr;
+
+namespace {
+// The set whose lists the refund rule of the storage layer reads.
+const TParamSet *IadeKaynagiSahibi = nullptr;
+}  // namespace
 
 namespace {
 const QString DataRecords = QStringLiteral("DataRecords");
@@ -89,6 +95,10 @@ TParamSet::TParamSet() {
 
 TParamSet::~TParamSet() {
     if (ParamSet == this) ParamSet = nullptr;
+    if (IadeKaynagiSahibi == this) {
+        IadeKaynagi = TIadeKaynagi{};
+        IadeKaynagiSahibi = nullptr;
+    }
 }
 
 const QStringList &TParamSet::Liste(const QString &ad) const {
@@ -364,6 +374,13 @@ void TParamSet::UpdateValues() {
     GeceUcrKodu = Metin(ut, 4);
     NobetUcrAdi = Metin(ut, 5);
     NobetUcrKodu = Metin(ut, 6);
+
+    // The refund rule reads the rates of the set that was updated last, like
+    // the settings above.
+    IadeKaynagiSahibi = this;
+    IadeKaynagi.IadeOrani = [this](int satir) { return Sayi(Liste(IadeOranlari), satir); };
+    IadeKaynagi.VergiOrani = [this](int satir) { return Sayi(Liste(VergiOranlari), satir); };
+    IadeKaynagi.Yuvarla = [](double v) { return TutarYuvarla(v); };
 }
 
 void TParamSet::UpdateSgkMuafOranlari() {

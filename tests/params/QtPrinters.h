@@ -1,10 +1,10 @@
 #pragma once
-// Readable failure messages for Qt strings.
-#include <QString>
+// Readable failure messages for Qt strings and string lists.
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestEnv.h"
+
 inline void PrintTo(const QStringList &l, std::ostream *os) {
     *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
 }
