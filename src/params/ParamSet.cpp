@@ -284,7 +284,7 @@ void TParamSet::UpdateValues() {
     FarkAySayisi = tamsayi32(ka, 4);
     GunduzEkDersPuani = tamsayi32(ka, 5);
     GeceEkDersPuani = tamsayi32(ka, 6);
-    YuvarlamaHanesi = HaneSiniria(Tamsayi(ka, 7, 0));
+    YuvarlamaHanesi = HaneSinirla(Tamsayi(ka, 7, 0));
     YuvarlamaPayi = Sayi(ka, 8);
     YukariYuvarlamaEsigi = Sayi(ka, 9);
     EkTazSiniri = Sayi(ka, 10, 200) / 100;
@@ -440,7 +440,7 @@ void TParamSet::SgkMuafiyetDegisti() {
 }
 
 void TParamSet::KatsayilarDegisti() {
-    YuvarlamaHanesi = HaneSiniria(Tamsayi(m_listeler[Katsayilar], 7, 0));
+    YuvarlamaHanesi = HaneSinirla(Tamsayi(m_listeler[Katsayilar], 7, 0));
 }
 
 // ---------------------------------------------------------------- program entry
