@@ -49,6 +49,15 @@ QStringList adlarYalniz(const QStringList &satirlar) {
     return out;
 }
 
+// A stored line that began with "[" or ";" would come back as a section
+// header or a remark; a leading blank keeps it a line (names are trimmed).
+QStringList saklanacak(const QStringList &satirlar) {
+    QStringList out = satirlar;
+    for (QString &s : out)
+        if (s.startsWith(QLatin1Char('[')) || s.startsWith(QLatin1Char(';'))) s.prepend(QLatin1Char(' '));
+    return out;
+}
+
 qint32 tamsayi32(const QStringList &l, int satir, qint64 varsayilan = 0) {
     const qint64 v = Tamsayi(l, satir, varsayilan);
     return static_cast<qint32>(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
@@ -145,15 +154,15 @@ QString TParamSet::DosyaOlarakKaydet(TDosyaTuru tur) {
     TValueFiles x;
     x.WriteInteger(DataRecords, VersionNo, DataVersionNo);
     for (const QString &ad : {Katsayilar, VergiOranlari, SgkOranlari, SgkMuafiyet, IadeOranlari})
-        x.WriteSection(ad, Liste(ad));
+        x.WriteSection(ad, saklanacak(Liste(ad)));
     if (tur == TDosyaTuru::Varsayilan) {
         for (const QString &ad : {OzelPuanlar, UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi,
                                   GunlukSaatL, UcretTurleri, Eklenecek})
-            x.WriteSection(ad, Liste(ad));
+            x.WriteSection(ad, saklanacak(Liste(ad)));
         // Names and accounts of one institution do not belong in the default.
-        x.WriteSection(OzelKes, adlarYalniz(Liste(OzelKes)));
-        x.WriteSection(Isimler, adlarYalniz(Liste(Isimler)));
-        x.WriteSection(MemoUnvanlar, Liste(MemoUnvanlar));
+        x.WriteSection(OzelKes, saklanacak(adlarYalniz(Liste(OzelKes))));
+        x.WriteSection(Isimler, saklanacak(adlarYalniz(Liste(Isimler))));
+        x.WriteSection(MemoUnvanlar, saklanacak(Liste(MemoUnvanlar)));
     }
     const QString yol = DosyaYolu(tur);
     x.SaveToFile(yol);
@@ -391,7 +400,7 @@ void TParamSet::UpdateSgkMuafOranlari() {
 }
 
 void TParamSet::DataFileBeforeSave(TValueFiles &f) {
-    for (const QString &ad : ListeAdlari()) f.WriteSection(ad, m_listeler.value(ad));
+    for (const QString &ad : ListeAdlari()) f.WriteSection(ad, saklanacak(m_listeler.value(ad)));
 }
 
 // ---------------------------------------------------------------- live SGK page

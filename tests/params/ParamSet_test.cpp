@@ -376,6 +376,20 @@ TEST_F(ParamSetTest, TextRoundTripKeepsEveryList) {
     EXPECT_EQ(q.SaveToText(), text);
 }
 
+// Lines that look like a section header or a remark survive the stored text.
+TEST_F(ParamSetTest, HeaderLikeLinesSurvive) {
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    p.SetListe("MemoUnvanlar", {"[Geçici] Memur", ";Stajyer", "Şef"});
+    p.SetListe("YabDilTipiSec", {"[A] Dil=1500", ";B=600"});
+    TParamSet q;
+    q.LoadFromText(p.SaveToText());
+    EXPECT_EQ(q.Liste("MemoUnvanlar"), (QStringList{" [Geçici] Memur", " ;Stajyer", "Şef"}));
+    EXPECT_EQ(ParamHucre::Adla(q.Liste("YabDilTipiSec"), "[A] Dil"), "1500");
+    EXPECT_EQ(ParamHucre::Adla(q.Liste("YabDilTipiSec"), ";B"), "600");
+    EXPECT_EQ(q.DataFile.Count(), p.DataFile.Count());
+}
+
 // Editing the SGK page: the ceiling is written back at once, and a new
 // floor recomputes the three exemption amounts.
 TEST_F(ParamSetTest, LiveRecalculationOfTheSgkPage) {
