@@ -21,7 +21,6 @@ const TParamSet *IadeKaynagiSahibi = nullptr;
 namespace {
 const QString DataRecords = QStringLiteral("DataRecords");
 const QString VersionNo = QStringLiteral("VersionNo");
-const QString ParamFile = QStringLiteral("ParamFile");
 
 const QString Katsayilar = QStringLiteral("KatsayilarSec");
 const QString VergiOranlari = QStringLiteral("VergiOranlariSec");
@@ -267,8 +266,8 @@ void TParamSet::AlterDataRecords(TValueFiles &x) {
     if (DataVersionNo == 100) {
         if (x.SectionExists(VergiOranlari) && x.FindKey(VergiOranlari, QStringLiteral("Aylık Damga Ver.İndirimi")) < 0)
             x.WriteString(VergiOranlari, QStringLiteral("Aylık Damga Ver.İndirimi"), QStringLiteral("0"));
-        DataVersionNo = 101;
-        x.WriteInteger(DataRecords, VersionNo, 101);
+        DataVersionNo = GuncelDataVersionNo;
+        x.WriteInteger(DataRecords, VersionNo, GuncelDataVersionNo);
     }
 }
 
