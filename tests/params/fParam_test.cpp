@@ -61,6 +61,7 @@ protected:
 };
 
 TEST_F(ParamWindowTest, LayoutAndToolbar) {
+    const QString before = set.SaveToText();
     TParam w(set);
     w.show();
     EXPECT_EQ(w.windowTitle(), "Parametreler  <Işık Mesleki ve Teknik Anadolu Lisesi>");
@@ -92,6 +93,9 @@ TEST_F(ParamWindowTest, LayoutAndToolbar) {
     EXPECT_EQ(w.MemoUnvanlar()->toPlainText(), set.Liste("MemoUnvanlar").join('\n'));
     w.Pages()->setCurrentIndex(1);
     w.grab().save(QStringLiteral(VELKORA_BINARY_DIR "/param_katsayilar.png"));
+    // Showing and closing the window loses nothing.
+    w.close();
+    EXPECT_EQ(set.SaveToText(), before);
 }
 
 // A new ceiling percentage is written back with its amount as soon as the
