@@ -9,6 +9,10 @@
 
 #include "storage/EdbModule.h"
 
+// Readable QString output in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(SqlEngine e, std::ostream *os) { *os << (e == SqlEngine::SQLite ? "SQLite" : "PostgreSQL"); }
+
 // Whether the test command gave us a PostgreSQL server.
 bool PgAvailable();
 // Creates an empty PostgreSQL database for one test and returns its name.
