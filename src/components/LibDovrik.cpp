@@ -311,7 +311,7 @@ void listEntries(QStringList &list, const QString &mask, const QString &prefix, 
     if (pattern.isEmpty()) pattern = QStringLiteral("*");
     QDir dir(folder);
     const QFileInfoList entries =
-        dir.entryInfoList({pattern}, kind | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        dir.entryInfoList({pattern}, kind | QDir::NoDotAndDotDot,
                           QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QFileInfo &fi : entries)
         list << prefix + (withoutExtension ? fi.completeBaseName() : fi.fileName());

@@ -182,6 +182,7 @@ TEST(LibDovrik, FileAndFolderLists) {
     QDir(root).mkdir("Zeta");
     QDir(root).mkdir("alfa");
     QDir(root).mkdir("Data.old");
+    QDir(root).mkdir(".gizli");  // hidden folders are not offered
 
     QStringList files{"keep"};
     DosyaListesi(files, root + "*.csv", "p:", false, false);
