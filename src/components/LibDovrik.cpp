@@ -151,6 +151,8 @@ QString TarihMetni(const QDate &date, const QString &separator) {
            separator + SayiDoldur(date.day(), 2, '0');
 }
 
+QString TarihMetni(const QDate &date, QChar separator) { return TarihMetni(date, QString(separator)); }
+
 QString SiradakiParca(const QString &text, int &position, QChar delimiter) {
     if (position < 1) position = 1;
     const qsizetype len = text.size();
