@@ -137,6 +137,7 @@ void TUserPassDialog::syncToLogic() {
 
 void TUserPassDialog::press(TPassButton button) {
     syncToLogic();
+    if (button == TPassButton::Ok) m_logic.BtnOkClick();
     const bool wasVerified = m_logic.CurrentVerified();
     if (m_logic.DialogClose(button)) {
         if (button == TPassButton::Ok)
