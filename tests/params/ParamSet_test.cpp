@@ -16,12 +16,6 @@
 namespace {
 QString shippedDefault() { return QStringLiteral(VELKORA_SOURCE_DIR "/data/Mendara.val"); }
 
-QString readFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return QString::fromUtf8(f.readAll());
-}
-
 void writeFile(const QString &path, const QString &text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -239,7 +233,9 @@ TEST_F(ParamSetTest, OzelPuanlarRowsByCount) {
         TParamSet p;
         p.LoadFromText(text);
         EXPECT_EQ(p.Liste("OzelPuanlarSec").size(), c.rows + c.added) << c.rows;
-        if (c.rows == 5) EXPECT_EQ(ParamHucre::SatirAdi(p.Liste("OzelPuanlarSec"), 6), "Yarım Aylık için Gün Sayısı");
+        if (c.rows == 5) {
+            EXPECT_EQ(ParamHucre::SatirAdi(p.Liste("OzelPuanlarSec"), 6), "Yarım Aylık için Gün Sayısı");
+        }
     }
     // A current set is not touched.
     TParamSet p;
