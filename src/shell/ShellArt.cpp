@@ -62,7 +62,7 @@ QPixmap DrawLogo(int width, int height) {
     p.setFont(s);
     p.setPen(QColor(128, 0, 0));
     p.drawText(QRectF(tx + 2, height * 0.68, width - tx, height * 0.3), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("SÖZLEŞMELİ PERSONEL BORDROSU"));
+               QStringLiteral("PERSONEL BORDROSU"));
     return pm;
 }
 
@@ -110,15 +110,15 @@ QIcon glyphIcon(const Glyph &g) {
 
 QIcon CommandIcon(const QString &name) {
     static const QHash<QString, Glyph> glyphs = {
-        {QStringLiteral("ProgramdanCikis1"), {QStringLiteral("⏻"), QColor(170, 40, 40)}},
+        {QStringLiteral("ProgramdanCikis1"), {QStringLiteral("⇦"), QColor(170, 40, 40)}},
         {QStringLiteral("TarihKurumDegistir1"), {QStringLiteral("31"), QColor(40, 110, 170)}},
         {QStringLiteral("Parametreler1"), {QStringLiteral("⚙"), QColor(90, 90, 110)}},
         {QStringLiteral("PersonelBilgileri1"), {QStringLiteral("☺"), QColor(40, 140, 90)}},
         {QStringLiteral("BordroHesaplama1"), {QStringLiteral("∑"), QColor(200, 120, 20)}},
         {QStringLiteral("HesapGosterDuzelt1"), {QStringLiteral("✎"), QColor(150, 110, 30)}},
         {QStringLiteral("BordroDokumu1"), {QStringLiteral("☰"), QColor(60, 80, 150)}},
-        {QStringLiteral("BankaOdemeListesi1"), {QStringLiteral("₺"), QColor(20, 120, 120)}},
-        {QStringLiteral("NakitCizelgesi1"), {QStringLiteral("¤"), QColor(30, 130, 60)}},
+        {QStringLiteral("BankaOdemeListesi1"), {QStringLiteral("⌂"), QColor(20, 120, 120)}},
+        {QStringLiteral("NakitCizelgesi1"), {QStringLiteral("₺"), QColor(30, 130, 60)}},
         {QStringLiteral("UcretTahCizelgesi1"), {QStringLiteral("▦"), QColor(110, 70, 150)}},
         {QStringLiteral("PersonelBildirimi1"), {QStringLiteral("✉"), QColor(170, 90, 40)}},
         {QStringLiteral("BtnDbSettings"), {QStringLiteral("⛁"), QColor(70, 100, 130)}},
