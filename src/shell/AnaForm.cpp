@@ -176,7 +176,9 @@ void TAnaForm::buildMenusAndToolbar() {
     ToolBar->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar->setMovable(false);
     ToolBar->setFloatable(false);
-    ToolBar->setIconSize(QSize(24, 24));
+    ToolBar->setIconSize(QSize(18, 18));
+    ToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; } "
+                                          "QToolButton { padding: 1px; margin: 0px; }"));
     ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar->installEventFilter(this);
     addToolBar(Qt::TopToolBarArea, ToolBar);
@@ -352,7 +354,7 @@ void TAnaForm::KilavuzGoster() {
 void TAnaForm::Hakkinda() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Program Hakkında"), AboutText(), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("AboutBox"));
-    box.setIconPixmap(ShellArt::Logo().scaledToHeight(48, Qt::SmoothTransformation));
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 520px; }"));
     box.exec();
 }
 

@@ -88,7 +88,11 @@ QString NormalizeFolderName(const QString &name, const QString &basePath) {
 QStringList InstitutionNames(bool local, const QString &basePath) {
     QStringList names;
     if (local) {
-        names = QDir(basePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        // Only folders that hold an institution database: the program folder
+        // may hold other folders too.
+        const QStringList dirs = QDir(basePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &d : dirs)
+            if (!EdbModule || EdbModule->DatabaseExists(EdbModule->DatabaseNameFor(d))) names << d;
     } else if (EdbModule) {
         EdbModule->DatabaseList(names, DbPrefix + DbSeparator);
     }

@@ -99,7 +99,7 @@ TEST_F(ProgramSettingsTest, DateFormatOfTheFileReadsAndWritesTheDate) {
 
 TEST_F(ProgramSettingsTest, TurkishAnsiFileAndOtherSectionsSurviveARewrite) {
     // "Kurum=Işık" in Windows-1254, and a section the program does not know.
-    write("[Baska]\r\nKurum=I\xFD\xFEk\r\n[Program]\r\nDataDir=G\xFCzelyal\xFD\r\n");
+    write("[Baska]\r\nKurum=I\xFE\xFDk\r\n[Program]\r\nDataDir=G\xFCzelyal\xFD\r\n");
     TProgramSettings s;
     s.Load(file);
     EXPECT_EQ(s.DataDir, "Güzelyalı");
