@@ -2,13 +2,17 @@
 
 #include "shell/AnaForm.h"
 #include "shell/ShellHooks.h"
+#include "shell/UserPassDialog.h"
 
 namespace ShellHooks {
-std::function<bool(QWidget *, const QString &)> CheckUserPassword;
+std::function<bool(QWidget *, const QString &)> CheckUserPassword = [](QWidget *parent, const QString &) {
+    // The checker names the same file: ProgDir + ProgName + ".pwd".
+    return ::CheckUserPassword(parent);
+};
 std::function<void(QWidget *)> FillTableCheckList;
 std::function<void(QWidget *)> CreateParameterWindow;
 std::function<void(QWidget *)> ShowParameterWindow;
-std::function<void(QWidget *)> ChangeUserPassword;
+std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
 std::function<std::optional<TSecim>(QWidget *)> ShowSelection;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
 }  // namespace ShellHooks

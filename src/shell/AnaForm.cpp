@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 
 #include "components/Globals.h"
 #include "shell/AnaCommands.h"
+#include "shell/CheckListerDialog.h"
 #include "shell/DateDir.h"
 #include "shell/DateDirForm.h"
 #include "shell/DbSettings.h"
@@ -116,6 +119,9 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
     const int logoTop = 18 + 3 * 30 + 8;
     Logo->setGeometry(0, logoTop, 460, 280 - toolbarHeight - logoTop - 8);
 
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
     // The two choice dialogs.
     DateDir1 = new TDateDir(this);
     DateDir1->SetDataDir(QStringLiteral("Demo"));
@@ -147,7 +153,9 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
     // User password; a failed check ends the program.
     if (ShellHooks::CheckUserPassword)
         m_passwordOk = ShellHooks::CheckUserPassword(this, Globals::ProgDir + Globals::ProgName + QStringLiteral(".pwd"));
-    if (m_passwordOk && ShellHooks::FillTableCheckList) ShellHooks::FillTableCheckList(this);
+    if (!m_passwordOk) return;
+    FillTableCheckList(TableCheckList);
+    BindCheckListerDialog(TableCheckList, this);
 }
 
 TAnaForm::~TAnaForm() {
@@ -178,6 +186,7 @@ void TAnaForm::buildMenusAndToolbar() {
     ToolBar->setFloatable(false);
     ToolBar->setIconSize(QSize(18, 18));
     ToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; } "
+                                          "QToolBar::separator { width: 5px; } "
                                           "QToolButton { padding: 1px; margin: 0px; }"));
     ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar->installEventFilter(this);

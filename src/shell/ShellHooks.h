@@ -1,7 +1,7 @@
 #pragma once
 // Call points through which windows of other subsystems join the main
-// window. Each is empty until its subsystem installs it; an empty hook makes
-// its command do nothing (the password check then passes).
+// window. An empty hook makes its command do nothing (an empty password
+// check passes); the password hooks start with the program's own checker.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,8 +22,6 @@ constexpr quint8 IslemTipiIadeValue = 0;  // ordinal of IslemTipiIade
 namespace ShellHooks {
 // User password check with the password file; false ends the program.
 extern std::function<bool(QWidget *parent, const QString &passwordFile)> CheckUserPassword;
-// Fills the table check list of export and import.
-extern std::function<void(QWidget *mainWindow)> FillTableCheckList;
 // Creates the parameter window that lives for the whole run.
 extern std::function<void(QWidget *mainWindow)> CreateParameterWindow;
 // Shows the parameter window.

@@ -59,7 +59,7 @@ protected:
     void TearDown() override {
         ShellHooks::ShowSelection = nullptr;
         ShellHooks::ShowReport = nullptr;
-        ShellHooks::CheckUserPassword = nullptr;
+        ShellHooks::CheckUserPassword = savedCheck;
         InstitutionChoice::LoadParameters = nullptr;
         EngineTest::TearDown();
     }
@@ -70,6 +70,7 @@ protected:
         return form;
     }
     bool hasTable(TEdbDatabase &db, const QString &table) { return module->TableExists(db, table); }
+    decltype(ShellHooks::CheckUserPassword) savedCheck = ShellHooks::CheckUserPassword;
 };
 }  // namespace
 
@@ -85,6 +86,9 @@ TEST_P(AnaFormTest, NewUserChoosesInstitutionAndDateAndReachesTheMainWindow) {
     EXPECT_EQ(form->LabelTarih->text(), "Tarih");
     EXPECT_EQ(Globals::DataName, "?");
     EXPECT_EQ(form->width(), 460);
+    // The export and import list is ready, in its taller dialog.
+    EXPECT_GT(form->TableCheckList.Count(), 0);
+    EXPECT_EQ(form->TableCheckList.FormHeight, 345);
     ChooseInDialog("Güzelyalı (Merkez)", QDate(2024, 2, 15), true);
     form->show();  // the choice dialog opens when the window is first shown
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->LabelDbDir->text() != "Klasör"; }, 20000));
