@@ -1,5 +1,7 @@
 #include "shell/AnaCommands.h"
 
+#include "params/ParamSet.h"
+#include "params/fParam.h"
 #include "shell/AnaForm.h"
 #include "shell/ShellHooks.h"
 #include "shell/UserPassDialog.h"
@@ -10,8 +12,9 @@ std::function<bool(QWidget *, const QString &)> CheckUserPassword = [](QWidget *
     return ::CheckUserPassword(parent);
 };
 std::function<void(QWidget *)> FillTableCheckList;
-std::function<void(QWidget *)> CreateParameterWindow;
-std::function<void(QWidget *)> ShowParameterWindow;
+// The parameter set lives for the whole run; its window is made on first use.
+std::function<void(QWidget *)> CreateParameterWindow = [](QWidget *) { ParamSetGetir(); };
+std::function<void(QWidget *)> ShowParameterWindow = [](QWidget *parent) { ShowParamWindow(parent); };
 std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
 std::function<std::optional<TSecim>(QWidget *)> ShowSelection;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;

@@ -5,13 +5,14 @@
 #include <exception>
 
 #include "components/Globals.h"
+#include "params/ParamSet.h"
 #include "shell/DateDir.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
 namespace InstitutionChoice {
 
-std::function<void()> LoadParameters;
+std::function<void()> LoadParameters = [] { ParamLoadForYear(); };
 
 namespace {
 // Runs one step; an error is recorded and the next step goes on.

@@ -11,7 +11,7 @@ class TDateDir;
 namespace InstitutionChoice {
 
 // Loads the parameter set of the chosen year (the parameter window's
-// LoadValues). Empty until the parameter layer installs it.
+// LoadValues); an empty hook loads nothing.
 extern std::function<void()> LoadParameters;
 
 struct TResult {

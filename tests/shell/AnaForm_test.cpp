@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -60,7 +61,7 @@ protected:
         ShellHooks::ShowSelection = nullptr;
         ShellHooks::ShowReport = nullptr;
         ShellHooks::CheckUserPassword = savedCheck;
-        InstitutionChoice::LoadParameters = nullptr;
+        InstitutionChoice::LoadParameters = savedLoad;
         EngineTest::TearDown();
     }
     std::unique_ptr<TAnaForm> newForm() {
@@ -71,6 +72,7 @@ protected:
     }
     bool hasTable(TEdbDatabase &db, const QString &table) { return module->TableExists(db, table); }
     decltype(ShellHooks::CheckUserPassword) savedCheck = ShellHooks::CheckUserPassword;
+    decltype(InstitutionChoice::LoadParameters) savedLoad = InstitutionChoice::LoadParameters;
 };
 }  // namespace
 
@@ -355,9 +357,14 @@ TEST_P(AnaFormTest, MenusToolbarAndLogo) {
     EXPECT_TRUE(about.contains("\n\tDerleme/yayınlama tarihi: " + Globals::PrgDateStr));
 }
 
-TEST_P(AnaFormTest, HeadlessChoiceCreatesTheDatabases) {
+TEST_P(AnaFormTest, HeadlessChoiceCreatesTheDatabasesAndLoadsTheParameters) {
+    Globals::KurumunAdi.clear();
     const auto r = InstitutionChoice::Apply("Okul A\\B", QDate(2025, 12, 31));
     EXPECT_TRUE(r.Ok()) << r.Errors.join("; ").toStdString();
+    // The year's parameter set was loaded and kept in the year database.
+    QSqlQuery count = module->DBYearDir.Exec("SELECT COUNT(*) FROM \"Param\" WHERE Name = ?", {QString("ParamFile")});
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 1);
     EXPECT_EQ(Globals::DataName, "Okul A~B");
     EXPECT_EQ(Globals::IslemAyiGunSayisi, 31);
     EXPECT_TRUE(hasTable(module->DBYearDir, "Defter"));
