@@ -326,7 +326,8 @@ void TAnaForm::DbSettingsClicked() {
     // The paths follow the new connection's root folder.
     DateDir1->SetBasePath(InstitutionChoice::BasePath());
     DateDir2->SetBasePath(InstitutionChoice::BasePath());
-    DateDir1->Execute(false);
+    // Re-open what was open; before the first choice there is nothing to open.
+    if (!DateDir1->DataDir().isEmpty()) DateDir1->Execute(false);
 }
 
 void TAnaForm::DatabaseDeleteClicked() {
@@ -346,6 +347,13 @@ void TAnaForm::deletionConfirmed() {
         // Connections to the databases being dropped must not stay open.
         if (EdbModule) EdbModule->Deactivate();
         InstitutionChoice::DeleteInstitution(DateDir2->DataDir(), answer == QMessageBox::Yes);
+        // With the open institution gone, nothing is open any more.
+        if (EdbModule && EdbModule->DatabaseNameFor(DateDir2->DataDir()) == EdbModule->DBDataDir.DatabaseName()) {
+            Globals::DataName = QStringLiteral("?");
+            LabelKurum->setText(QStringLiteral("Kurum"));
+            LabelDbDir->setText(QStringLiteral("Klasör"));
+            LabelTarih->setText(QStringLiteral("Tarih"));
+        }
     } catch (const EdbError &e) {
         showErrors({e.Message});
     } catch (const std::exception &e) {

@@ -40,6 +40,11 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
         r.Errors << QStringLiteral("Veritabanı modülü yok.");
         return r;
     }
+    // An empty name would put the institution's tables into the root database.
+    if (dataDir.trimmed().isEmpty()) {
+        r.Errors << QStringLiteral("Kurum klasörü seçilmedi.");
+        return r;
+    }
     // A failing database stops the preparation of the ones below it.
     r.DatabasesReady = step(r, [&] {
         EdbModule->DatabaseCreate(EdbModule->DBRootDir, QString());

@@ -180,7 +180,9 @@ TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
     for (const char *name : {"Okul", "Okul2"})
         ASSERT_TRUE(InstitutionChoice::Apply(name, QDate(2024, 3, 1)).Ok());
     auto form = newForm();
+    form->DateDir1->SetDataDir("Okul");
     form->WindowShow(false);
+    ASSERT_EQ(form->LabelDbDir->text(), "Okul");
     QAction *del = form->Action("BtnDatabaseDelete");
     EXPECT_FALSE(del->isEnabled());
     QTest::mouseDClick(form->ToolBar, Qt::LeftButton, {}, QPoint(form->ToolBar->width() - 3, 5));
@@ -205,6 +207,9 @@ TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
     EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Okul\\2024")));
 
     deleteVia(QMessageBox::No);
+    // "Okul" was the open institution: the window no longer shows it.
+    EXPECT_EQ(form->LabelDbDir->text(), "Klasör");
+    EXPECT_EQ(Globals::DataName, "?");
     EXPECT_FALSE(module->DatabaseExists(module->DatabaseNameFor("Okul")));
     EXPECT_FALSE(module->DatabaseExists(module->DatabaseNameFor("Okul\\2024")));
     EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Okul2")));
@@ -217,6 +222,7 @@ TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
 
 TEST_P(AnaFormTest, MaintenanceAsksThenRepairsAndReports) {
     auto form = newForm();
+    form->DateDir1->SetDataDir("Okul");
     form->WindowShow(false);
     ASSERT_TRUE(form->LastChoice().Ok());
     AnswerMessage("bakımı yapılacak", QMessageBox::No);
@@ -369,6 +375,33 @@ TEST_P(AnaFormTest, HeadlessChoiceCreatesTheDatabasesAndLoadsTheParameters) {
     EXPECT_EQ(Globals::IslemAyiGunSayisi, 31);
     EXPECT_TRUE(hasTable(module->DBYearDir, "Defter"));
     EXPECT_EQ(module->DBYearDir.DatabaseName(), module->DatabaseNameFor("Okul A~B\\2025"));
+
+    // Without an institution nothing is created.
+    const auto none = InstitutionChoice::Apply("", QDate(2025, 12, 31));
+    EXPECT_FALSE(none.DatabasesReady);
+    EXPECT_EQ(none.Errors, QStringList({"Kurum klasörü seçilmedi."}));
 }
 
 VELKORA_ON_BOTH_ENGINES(AnaFormTest);
+
+TEST_P(AnaFormTest, ParametersWindowOpensAndTheInstitutionNameFollows) {
+    auto form = newForm();
+    ChooseInDialog("Okul", QDate(2024, 4, 1));
+    form->WindowShow(true);
+    ASSERT_TRUE(form->LastChoice().Ok()) << form->LastChoice().Errors.join("; ").toStdString();
+    EXPECT_EQ(form->LabelKurum->text(), Globals::KurumunAdi);
+
+    bool shown = false;
+    form->LabelKurum->setText("eski ad");
+    OnModal([&](QWidget *w) {
+        if (!w->inherits("TParam")) return false;
+        shown = true;
+        Snapshot(w, "Parametreler");
+        QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        return true;
+    });
+    form->Action("Parametreler1")->trigger();
+    EXPECT_TRUE(shown);
+    // The name is shown again as the parameters now give it.
+    EXPECT_EQ(form->LabelKurum->text(), Globals::KurumunAdi);
+}
