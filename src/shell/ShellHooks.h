@@ -33,4 +33,12 @@ extern std::function<std::optional<TSecim>(QWidget *parent)> ShowSelection;
 // Creates the report window, passes the selection (when given) with
 // Set_Values, runs the named operation, shows the preview and frees it.
 extern std::function<void(QWidget *parent, const QString &operation, const std::optional<TSecim> &secim)> ShowReport;
+// Windows that take the six selection values ("BankaOdemeListesi1",
+// "BESUyelikBildirimi1", "UcretTahDisketi1", "UcretPuantajDosyasi"), by
+// command name.
+extern std::function<void(QWidget *parent, const QString &command, const TSecim &secim)> ShowWithSelection;
+// The calculation run of a confirmed selection (not for IslemTipiIade).
+extern std::function<void(QWidget *parent, const TSecim &secim)> RunCalculation;
+// Opens a produced file with the desktop's default program.
+extern std::function<void(const QString &file)> OpenFile;
 }  // namespace ShellHooks

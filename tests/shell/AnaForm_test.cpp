@@ -60,6 +60,9 @@ protected:
     void TearDown() override {
         ShellHooks::ShowSelection = nullptr;
         ShellHooks::ShowReport = nullptr;
+        ShellHooks::ShowWithSelection = nullptr;
+        ShellHooks::RunCalculation = nullptr;
+        ShellHooks::OpenFile = savedOpen;
         ShellHooks::CheckUserPassword = savedCheck;
         InstitutionChoice::LoadParameters = savedLoad;
         EngineTest::TearDown();
@@ -72,6 +75,7 @@ protected:
     }
     bool hasTable(TEdbDatabase &db, const QString &table) { return module->TableExists(db, table); }
     decltype(ShellHooks::CheckUserPassword) savedCheck = ShellHooks::CheckUserPassword;
+    decltype(ShellHooks::OpenFile) savedOpen = ShellHooks::OpenFile;
     decltype(InstitutionChoice::LoadParameters) savedLoad = InstitutionChoice::LoadParameters;
 };
 }  // namespace
@@ -303,6 +307,7 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
     ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &s) {
         reports << op + (s ? QString("/%1").arg(s->IslemTipi) : QString("/-"));
     };
+    ShellHooks::RunCalculation = [&](QWidget *, const TSecim &s) { reports << QString("Hesapla/%1").arg(s.IslemTipi); };
     struct Case {
         const char *command;
         std::optional<quint8> islemTipi;  // nullopt: the selection is cancelled
@@ -315,6 +320,8 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         {"UcretTahCizelgesi1", 2, "Set_UcrTahakkuk1/2"},
         {"UcretTahCizelgesi2", 2, "Set_UcrTahakkuk2/2"},
         {"BordroIcmali1", 2, "Set_BordroIcmali/-"},
+        {"BordroHesaplama1", 4, "Hesapla/4,Set_UcretBordrosu/-"},
+        {"BordroHesaplama1", IslemTipiIadeValue, ""},
     };
     for (const Case &c : cases) {
         reports.clear();
@@ -326,7 +333,7 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         form->Action(c.command)->trigger();
         EXPECT_EQ(reports.join(","), QString(c.report)) << c.command;
     }
-    EXPECT_EQ(selections, 6);
+    EXPECT_EQ(selections, 8);
     EXPECT_EQ(TCommandTable::UcretTahCizelgesiOperation(0), "Set_UcrTahakkuk1");
 }
 
@@ -404,4 +411,26 @@ TEST_P(AnaFormTest, ParametersWindowOpensAndTheInstitutionNameFollows) {
     EXPECT_TRUE(shown);
     // The name is shown again as the parameters now give it.
     EXPECT_EQ(form->LabelKurum->text(), Globals::KurumunAdi);
+}
+
+TEST_P(AnaFormTest, PensionNotificationOpensOnlyAFileItProduced) {
+    auto form = newForm();
+    ShellHooks::ShowSelection = [](QWidget *) { return std::optional<TSecim>(TSecim{}); };
+    QString produce;
+    QStringList commands, opened;
+    ShellHooks::ShowWithSelection = [&](QWidget *, const QString &command, const TSecim &) {
+        commands << command;
+        if (!produce.isEmpty()) Globals::SonDosyaAdi = produce;
+    };
+    ShellHooks::OpenFile = [&](const QString &file) { opened << file; };
+
+    Globals::SonDosyaAdi = "/eski/dosya.xlsx";  // left by an earlier builder
+    form->Action("BESUyelikBildirimi1")->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    produce = "/tmp/BesBildirim.xlsx";
+    form->Action("BESUyelikBildirimi1")->trigger();
+    EXPECT_EQ(opened, QStringList({"/tmp/BesBildirim.xlsx"}));
+    form->Action("BankaOdemeListesi1")->trigger();
+    EXPECT_EQ(commands, QStringList({"BESUyelikBildirimi1", "BESUyelikBildirimi1", "BankaOdemeListesi1"}));
+    EXPECT_EQ(opened.size(), 1);
 }
