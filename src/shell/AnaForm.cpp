@@ -363,9 +363,12 @@ void TAnaForm::deletionConfirmed() {
 
 void TAnaForm::KilavuzGoster() {
     const QString file = HelpFile();
-    if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        QMessageBox::warning(this, QStringLiteral("Dikkat"),
-                             QStringLiteral("Kullanım kılavuzu açılamadı:\n") + QDir::toNativeSeparators(file));
+    if (QFileInfo::exists(file) && ShellHooks::OpenFile) {
+        ShellHooks::OpenFile(file);
+        return;
+    }
+    QMessageBox::warning(this, QStringLiteral("Dikkat"),
+                         QStringLiteral("Kullanım kılavuzu bulunamadı:\n") + QDir::toNativeSeparators(file));
 }
 
 void TAnaForm::Hakkinda() {

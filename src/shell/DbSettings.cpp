@@ -97,7 +97,8 @@ QString DatabaseSettingsSection(const TEdbModule &module) {
     const TIniText ini(module.SettingsFile());
     for (const QString &s : ini.Sections())
         if (s.compare(QStringLiteral("Database"), Qt::CaseInsensitive) != 0) return s;
-    return module.Engine() == SqlEngine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    // The name the module writes its settings under.
+    return QStringLiteral("VelkoraDB");
 }
 
 namespace {

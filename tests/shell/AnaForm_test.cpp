@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -366,6 +367,13 @@ TEST_P(AnaFormTest, MenusToolbarAndLogo) {
         return true;
     });
     form->Action("BtnHakkinda")->trigger();
+
+    // The manual is our own HTML document in the program data folder.
+    QStringList opened;
+    ShellHooks::OpenFile = [&](const QString &file) { opened << file; };
+    form->Action("BtnKilavuzGoster")->trigger();
+    EXPECT_EQ(opened, QStringList({Globals::PrgDataDir + "Velkora.html"}));
+    EXPECT_TRUE(QFileInfo::exists(opened.value(0)));
     EXPECT_TRUE(about.startsWith("\t\"" + Globals::PrgCaption + "\"")) << about.toStdString();
     EXPECT_TRUE(about.contains("\n\tDerleme/yayınlama tarihi: " + Globals::PrgDateStr));
 }
