@@ -17,6 +17,7 @@
 
 #include "engine/GenelToplam.h"
 #include "engine/HesapKolonlari.h"
+#include "engine/HesapOkuyucu.h"
 #include "engine/HesapSatiri.h"
 #include "engine/fHesapla.h"
 
@@ -92,6 +93,7 @@ private:
 
     HesapSonucu calistir(Calisma calisma);
     void hazirla(Calisma calisma);
+    bool secimKayitli();
     void oku(Calisma calisma);
     void kisiHesapla(Calisma calisma, TKisi &kisi);
     void kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni);
@@ -146,10 +148,13 @@ private:
     // Connection and statements.
     QSqlDatabase m_db;
     QString m_defter, m_nakitTop, m_listeSor, m_secim;
-    std::unique_ptr<QSqlQuery> m_defterEkle, m_icraGuncelle[4];
-    std::unique_ptr<QSqlQuery> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle;
+    // The ledger rows go through Qt's prepared statement; the run's other
+    // writes through the connection's own statements (TYazici).
+    std::unique_ptr<QSqlQuery> m_defterEkle;
+    std::unique_ptr<TYazici> m_icraGuncelle[4];
+    std::unique_ptr<TYazici> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle;
     void sorgulariKapat();
-    QSqlQuery &sorgu(std::unique_ptr<QSqlQuery> &q, const QString &sql);
+    TYazici &sorgu(std::unique_ptr<TYazici> &q, const QString &sql);
 
     // Rows of the run.
     QList<int> m_sira;                 // selected persons, first occurrence order

@@ -25,3 +25,20 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     std::optional<QSqlQuery> m_q;
 };
+
+// A prepared statement run many times with new values, on the connection's
+// own SQLite statement where there is one, else a QSqlQuery.
+class TYazici {
+public:
+    TYazici(QSqlDatabase db, const QString &sql);  // throws EdbError
+    ~TYazici();
+    TYazici(const TYazici &) = delete;
+    TYazici &operator=(const TYazici &) = delete;
+
+    void bind(int i, const QVariant &v);  // 0-based position
+    void exec();                          // throws EdbError
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+    std::optional<QSqlQuery> m_q;
+};

@@ -113,7 +113,7 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         // The window stores the selection when it shows, before anything is
         // calculated; a failed run keeps the clerk's choice.
         ListeSinirlari = m_sinirlar;
-        SaveRanges();
+        if (!m_deneme && !secimKayitli()) SaveRanges();
 
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
         kolonlariDenetle(TableName(9), Pr::Adlar, Pr::Sayisi);
@@ -129,11 +129,11 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
                                 .arg(Q(m_defter), TableDefinition(m_defter).ColumnNames().join(", "),
                                      yerTutucular(Df::Sayisi))));
         for (int a = 0; a < 4; ++a)
-            m_icraGuncelle[a] = std::make_unique<QSqlQuery>(sqlHazirla(
+            m_icraGuncelle[a] = std::make_unique<TYazici>(
                 m_db, QStringLiteral("UPDATE %1 SET Kesilecek = ?, KesToplam = ?, IslemTipi = ?, "
                                      "KesTutari = ?, %2%3 = ? WHERE KayitNo = ? AND KesSiraNo = ?")
                           .arg(Q(TableName(18)), QLatin1String(AileAdlari[a]))
-                          .arg(m_ay)));
+                          .arg(m_ay));
 
         const int toplam = m_sira.size();
         int sira = 0;
@@ -173,6 +173,20 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     m_sonuc.persons = m_toplam.PerSayisi;
     m_sonuc.netToplam = m_toplam.Deger(QStringLiteral("NetOdenen"));
     return m_sonuc;
+}
+
+// Whether Ranges already holds this selection (then storing it again would
+// only cost a commit of its own).
+bool THesapMotoru::secimKayitli() {
+    TOkuyucu q(EdbModule->DBYearDir.Db(), QStringLiteral("SELECT IlkKayitNo, SonKayitNo, IslemTipi, ListeTipi, "
+                                                         "KadroTipi, SigortaTipi, IndexNo FROM %1")
+                                              .arg(Q(TableName(1))));
+    if (!q.next()) return false;
+    const TListeSinirlari &r = m_sinirlar;
+    const qint64 beklenen[] = {r.IlkKayitNo, r.SonKayitNo, r.IslemTipi, r.ListeTipi, r.KadroTipi, r.SigortaTipi, r.IndexNo};
+    for (int i = 0; i < 7; ++i)
+        if (q.value(i).isNull() || q.value(i).toLongLong() != beklenen[i]) return false;
+    return !q.next();
 }
 
 // The statements that clear what the run rebuilds. Earlier ledger rows of
@@ -396,17 +410,17 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
         bool degisti = false;
         for (int i = 1; i < Vi::Sayisi && !degisti; ++i) degisti = !ayni(eski.v[i], yeni.v[i]);
         if (!degisti) return;
-        QSqlQuery &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
+        TYazici &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
                                                  .arg(Q(TableName(17)), m_iadeKolonlari.mid(1).join(" = ?, ")));
-        for (int i = 1; i < Vi::Sayisi; ++i) q.bindValue(i - 1, yeni.v[i]);
-        q.bindValue(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
-        sqlCalistir(q);
+        for (int i = 1; i < Vi::Sayisi; ++i) q.bind(i - 1, yeni.v[i]);
+        q.bind(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
+        q.exec();
     } else if (m_iadeKaydedildi) {
-        QSqlQuery &q = sorgu(m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        TYazici &q = sorgu(m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                              .arg(Q(TableName(17)), m_iadeKolonlari.join(", "),
                                                   yerTutucular(Vi::Sayisi)));
-        for (int i = 0; i < Vi::Sayisi; ++i) q.bindValue(i, yeni.v[i]);
-        sqlCalistir(q);
+        for (int i = 0; i < Vi::Sayisi; ++i) q.bind(i, yeni.v[i]);
+        q.exec();
     }
 }
 
@@ -415,18 +429,29 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
 void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double matrah) {
     if (eski.mevcut && ayni(eski.tur, matrah)) return;
     const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
-    QSqlQuery &q = eski.mevcut
-                       ? sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                                     .arg(Q(TableName(16)), tur))
-                       : sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (%2, KayitNo) VALUES (?, ?)")
+    if (eski.mevcut) {
+        TYazici &q = sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
                                                  .arg(Q(TableName(16)), tur));
-    q.bindValue(0, matrah);
-    q.bindValue(1, kayitNo);
-    sqlCalistir(q);
-    m_matrahDegisen << kayitNo;
+        q.bind(0, matrah);
+        q.bind(1, kayitNo);
+        q.exec();
+        m_matrahDegisen << kayitNo;
+        return;
+    }
+    // A new row holds only this base, so its totals are 0 before the month
+    // and the base from the month on (0 + base is the base exactly).
+    QStringList toplamlar;
+    for (int m = 1; m <= 12; ++m) toplamlar << QStringLiteral("ToplamMatrah%1").arg(m);
+    TYazici &q = sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
+                                         .arg(Q(TableName(16)), tur, toplamlar.join(", "), yerTutucular(14)));
+    q.bind(0, kayitNo);
+    q.bind(1, matrah);
+    for (int m = 1; m <= 12; ++m) q.bind(1 + m, m < m_ay ? 0.0 : matrah);
+    q.exec();
 }
 
-// The cumulative totals of the tax-base rows this run changed: ToplamMatrah
+// The cumulative totals of the existing tax-base rows whose base this run
+// changed: ToplamMatrah
 // of month k is the running sum over the months up to k of the four base
 // columns, added in that order (an empty column counts 0). Rows whose base
 // did not change keep their totals.
@@ -450,8 +475,8 @@ void THesapMotoru::matrahToplamlari() {
     }
 }
 
-QSqlQuery &THesapMotoru::sorgu(std::unique_ptr<QSqlQuery> &q, const QString &sql) {
-    if (!q) q = std::make_unique<QSqlQuery>(sqlHazirla(m_db, sql));
+TYazici &THesapMotoru::sorgu(std::unique_ptr<TYazici> &q, const QString &sql) {
+    if (!q) q = std::make_unique<TYazici>(m_db, sql);
     return *q;
 }
 
@@ -524,15 +549,15 @@ double THesapMotoru::IcraKesintisi(TIcraSatiri &s, int mod, int aile, double mat
     for (int f = 0; f < 4; ++f)
         for (int m = 0; m < 12; ++m) toplam += s.ay[f][m].toDouble();
     s.kesToplam = toplam;
-    QSqlQuery &q = *m_icraGuncelle[aile];
-    q.bindValue(0, s.kesilecek);
-    q.bindValue(1, s.kesToplam);
-    q.bindValue(2, s.islemTipi);
-    q.bindValue(3, s.kesTutari);
-    q.bindValue(4, s.ay[aile][m_ay - 1]);
-    q.bindValue(5, s.kayitNo);
-    q.bindValue(6, s.kesSiraNo);
-    sqlCalistir(q);
+    TYazici &q = *m_icraGuncelle[aile];
+    q.bind(0, s.kesilecek);
+    q.bind(1, s.kesToplam);
+    q.bind(2, s.islemTipi);
+    q.bind(3, s.kesTutari);
+    q.bind(4, s.ay[aile][m_ay - 1]);
+    q.bind(5, s.kayitNo);
+    q.bind(6, s.kesSiraNo);
+    q.exec();
     return c;
 }
 
