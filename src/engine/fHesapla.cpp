@@ -62,6 +62,8 @@ void kolonlariDenetle(const QString &tablo, const char *const *adlar, int sayi) 
                            .arg(tablo));
 }
 
+QString adSoyadi(const TKisi &k) { return k.s(Pr::PerAdi) + QStringLiteral(" ") + k.s(Pr::Soyadi); }
+
 QString hataMetni(const std::exception &e) {
     if (auto *edb = dynamic_cast<const EdbError *>(&e)) return edb->Message;
     return QString::fromUtf8(e.what());
@@ -105,7 +107,7 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     m_secim = QStringLiteral("SELECT KayitNo FROM %1 WHERE Selected = TRUE").arg(Q(m_listeSor));
 
     int kayitNo = 0;
-    QString adSoyad;
+    const TKisi *hesaplanan = nullptr;  // the person being calculated, for the error text
     // Declared before the statements' owner goes out of use: on an error the
     // statements are closed first, then everything is rolled back.
     std::optional<TEdbTransaction> islem;
@@ -145,12 +147,12 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
                 continue;
             }
             kayitNo = no;
-            adSoyad = it->second.s(Pr::PerAdi) + QStringLiteral(" ") + it->second.s(Pr::Soyadi);
-            if (m_progress) m_progress(sira, toplam, adSoyad);
+            hesaplanan = &it->second;
+            if (m_progress) m_progress(sira, toplam, adSoyadi(it->second));
             kisiHesapla(calisma, it->second);
         }
         kayitNo = 0;
-        adSoyad.clear();
+        hesaplanan = nullptr;
         kaydetToplamlar();
         sorgulariKapat();
         islem->Commit();
@@ -158,12 +160,10 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         islem.reset();  // roll back first: an aborted transaction refuses even freeing statements
         sorgulariKapat();
         QString mesaj;
-        if (kayitNo != 0)
+        if (kayitNo != 0 && hesaplanan)
             mesaj = QStringLiteral("%1 (Kayıt No %2) hesaplanırken hata oluştu:\n%3\n\n"
                                    "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
-                        .arg(adSoyad.trimmed())
-                        .arg(kayitNo)
-                        .arg(hataMetni(e));
+                        .arg(adSoyadi(*hesaplanan).trimmed(), QString::number(kayitNo), hataMetni(e));
         else
             mesaj = QStringLiteral("Bordro hesaplanırken hata oluştu:\n%1\n\n"
                                    "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")

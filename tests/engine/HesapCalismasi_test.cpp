@@ -54,10 +54,22 @@ TEST_P(HesapCalismasi, TrialRunKeepsPermanentBooks) {
     EXPECT_EQ(satir("Matrah", {{"KayitNo", 1}}), m0);
     EXPECT_EQ(sayi("xNakitTop"), 1);
     EXPECT_TUTAR(satir("NakitTop", {{"IslemAyi", 1}}), "AylikTutari", 20000);
-    // A trial selection is not stored as the last selection.
+    // A trial selection is not stored as the last selection; a permanent one is.
     QSqlQuery q = db().Exec("SELECT ListeTipi FROM \"Ranges\"");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), ListeTipiKalici);
+    q.finish();
+    TListeSinirlari s2;
+    s2.IslemTipi = IslemTipiAylik;
+    s2.IlkKayitNo = 1;
+    s2.SonKayitNo = 1;
+    s2.IndexNo = 2;
+    BordroHesapla(s2);
+    QSqlQuery r = db().Exec("SELECT IlkKayitNo, IndexNo, IslemTipi FROM \"Ranges\"");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.value(0).toInt(), 1);
+    EXPECT_EQ(r.value(1).toInt(), 2);
+    EXPECT_EQ(r.value(2).toInt(), IslemTipiAylik);
 }
 
 TEST_P(HesapCalismasi, CumulativeBaseAcrossMonths) {
@@ -76,6 +88,21 @@ TEST_P(HesapCalismasi, CumulativeBaseAcrossMonths) {
     EXPECT_TUTAR(m, "ToplamMatrah1", b1);
     EXPECT_TUTAR(m, "ToplamMatrah2", b1 + b2);
     EXPECT_TUTAR(m, "ToplamMatrah12", b1 + b2);
+
+    // Recalculating January with another pay moves every later total, and a
+    // bonus run adds its own base beside the monthly one.
+    tarih(2024, 1, 31);
+    db().Exec("UPDATE \"Person\" SET UcrGosTipi = 2, BayramParasi = 1000 WHERE KayitNo = 1");
+    hesapla(IslemTipiAylik);
+    hesapla(IslemTipiEkOdeme);
+    const double y1 = defter(1, IslemTipiAylik, 1).value("GvMatrahi").toDouble();
+    const double f1 = defter(1, IslemTipiEkOdeme, 1).value("GvMatrahi").toDouble();
+    EXPECT_EQ(defter(1, IslemTipiEkOdeme, 1).value("YilGvMatrahi").toDouble(), y1);
+    const QSqlRecord m2 = satir("Matrah", {{"KayitNo", 1}});
+    EXPECT_DOUBLE_EQ(m2.value("ToplamMatrah1").toDouble(), y1 + f1);
+    EXPECT_DOUBLE_EQ(m2.value("ToplamMatrah2").toDouble(), y1 + f1 + b2);
+    EXPECT_DOUBLE_EQ(m2.value("ToplamMatrah12").toDouble(), y1 + f1 + b2);
+    EXPECT_TUTAR(m2, "FarkMatrahi1", f1);
 }
 
 // The month's union and pension totals equal the deductions of the month's
