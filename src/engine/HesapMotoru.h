@@ -101,6 +101,8 @@ private:
     void kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double matrah);
     void matrahToplamlari();
     QList<int> m_matrahDegisen;  // persons whose base of the month was written
+    QHash<int, QList<int>> m_iadeIsareti;  // KayitTipi -> refund rows where only it changes
+    void gruplarHalinde(const QList<int> &kisiler, const QString &sql);
     void kaydetToplamlar();
 
     // Kinds of calculation on the current person; true when a row was stored.

@@ -408,8 +408,14 @@ void THesapMotoru::iadeIsaretiniKaldir(int kayitNo) {
 void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) {
     if (eski.mevcut) {
         bool degisti = false;
-        for (int i = 1; i < Vi::Sayisi && !degisti; ++i) degisti = !ayni(eski.v[i], yeni.v[i]);
-        if (!degisti) return;
+        for (int i = 2; i < Vi::Sayisi && !degisti; ++i) degisti = !ayni(eski.v[i], yeni.v[i]);
+        if (!degisti) {
+            // Only the posted mark changes (a rerun after another run cleared
+            // it): set for many rows at once at the end of the run.
+            if (!ayni(eski.v[Vi::KayitTipi], yeni.v[Vi::KayitTipi]))
+                m_iadeIsareti[yeni.v[Vi::KayitTipi].toInt()] << yeni.v[Vi::KayitNo].toInt();
+            return;
+        }
         TYazici &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
                                                  .arg(Q(TableName(17)), m_iadeKolonlari.mid(1).join(" = ?, ")));
         for (int i = 1; i < Vi::Sayisi; ++i) q.bind(i - 1, yeni.v[i]);
@@ -464,14 +470,21 @@ void THesapMotoru::matrahToplamlari() {
             birikim = QStringLiteral("(%1 + COALESCE(%2%3, 0))").arg(birikim, QLatin1String(MatrahAdlari[a])).arg(m);
         atamalar << QStringLiteral("ToplamMatrah%1 = %2").arg(m).arg(birikim);
     }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo IN (%3)").arg(Q(TableName(16)), atamalar.join(", "));
-    // Person numbers are our own integers, written into the statement in
-    // groups to keep the number of statements small.
+    gruplarHalinde(m_matrahDegisen, QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo IN (%3)")
+                                        .arg(Q(TableName(16)), atamalar.join(", ")));
+}
+
+// Runs `sql` for the persons in groups; %3 takes the list. Person numbers
+// are our own integers, written into the statement to keep the number of
+// statements small.
+void THesapMotoru::gruplarHalinde(const QList<int> &kisiler, const QString &sql) {
     constexpr int grup = 500;
-    for (int i = 0; i < m_matrahDegisen.size(); i += grup) {
+    for (int i = 0; i < kisiler.size(); i += grup) {
         QStringList no;
-        for (int j = i; j < std::min<int>(i + grup, m_matrahDegisen.size()); ++j) no << QString::number(m_matrahDegisen[j]);
-        sqlCalistir(m_db, sql.arg(no.join(", ")));
+        for (int j = i; j < std::min<int>(i + grup, kisiler.size()); ++j) no << QString::number(kisiler[j]);
+        QString metin = sql;
+        metin.replace(QStringLiteral("%3"), no.join(", "));
+        sqlCalistir(m_db, metin);
     }
 }
 
@@ -493,6 +506,9 @@ void THesapMotoru::sorgulariKapat() {
 // so that they always equal the deductions of the month's stored rows,
 // whichever runs made them and in whatever order. A trial run leaves them.
 void THesapMotoru::kaydetToplamlar() {
+    for (auto it = m_iadeIsareti.cbegin(); it != m_iadeIsareti.cend(); ++it)
+        gruplarHalinde(it.value(), QStringLiteral("UPDATE %1 SET KayitTipi = %2 WHERE KayitNo IN (%3)")
+                                       .arg(Q(TableName(17)), QString::number(it.key())));
     if (!m_deneme) {
         matrahToplamlari();
         const QString defter = Q(TableName(10));
