@@ -100,8 +100,6 @@ private:
     void iadeIsaretiniKaldir(int kayitNo);
     void kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double matrah);
     void matrahToplamlari();
-    QList<int> m_matrahDegisen;  // persons whose base of the month was written
-    QHash<int, QList<int>> m_iadeIsareti;  // KayitTipi -> refund rows where only it changes
     void gruplarHalinde(const QList<int> &kisiler, const QString &sql);
     void kaydetToplamlar();
 
@@ -124,7 +122,6 @@ private:
     void tarihleriYaz(TDefterSatiri &r, const Donem &d);
     int donemGunleri(const TDefterSatiri &r, const Donem &d, int bosGun);
     void ekDersleri(TDefterSatiri &r, const TEkDersSatiri *ek);
-    void sigortaPrimleri(TDefterSatiri &r);
     void issizlik(TDefterSatiri &r);
     void sendikaKesintisi(TDefterSatiri &r);
     void besKesintisi(TDefterSatiri &r);
@@ -165,9 +162,9 @@ private:
     QList<TIcraSatiri> m_icra;
     QHash<int, TMatrahSatiri> m_matrah;
     QHash<int, TIadeSatiri> m_iade;
-    struct Kesinti { bool mevcut = false; QVariant eski; double yeni = 0; bool degisti = false; };
-    QHash<int, Kesinti> m_senKes, m_besKes;
     QHash<qint64, double> m_dereceler;
+    QList<int> m_matrahDegisen;            // existing tax-base rows whose base was written
+    QHash<int, QList<int>> m_iadeIsareti;  // KayitTipi -> refund rows where only it changes
 
     // Current person.
     TKisi *m_kisi = nullptr;

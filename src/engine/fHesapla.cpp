@@ -1,11 +1,10 @@
 #include "engine/fHesapla.h"
 
 #include <QSet>
-#include <optional>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
+#include <optional>
 
 #include "components/Globals.h"
 #include "engine/HesapMotoru.h"
@@ -108,8 +107,9 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
 
     int kayitNo = 0;
     const TKisi *hesaplanan = nullptr;  // the person being calculated, for the error text
-    // Declared before the statements' owner goes out of use: on an error the
-    // statements are closed first, then everything is rolled back.
+    // The whole run is this one transaction. On an error it is rolled back
+    // before the run's statements are freed (an aborted PostgreSQL
+    // transaction refuses even that).
     std::optional<TEdbTransaction> islem;
     try {
         // The window stores the selection when it shows, before anything is
