@@ -1,5 +1,7 @@
 // The other kinds of calculation: daily and half-monthly pay, differences,
 // bonus, special allowance and lesson wages.
+#include <iterator>
+
 #include "HesapOrtami.h"
 #include "components/Globals.h"
 #include "params/HesapAyarlari.h"
@@ -30,7 +32,7 @@ TEST_P(HesapTurleri, DailyPeriods) {
         ++no;
         SCOPED_TRACE(no);
         tarih(d.tarih.year(), d.tarih.month(), d.tarih.day());
-        kisi(no, {{"KadroTipi", d.kadro}, {"GorBasTarihi", d.bas}});
+        kisi(no, {{"KadroTipi", d.kadro}, {"GorBasTarihi", d.bas}, {"SskMatEkle", 1000}});
         sec({no});
         hesapla(IslemTipiGunluk);
         const QSqlRecord r = defter(no, IslemTipiGunluk, d.hesapAyi);
@@ -39,6 +41,7 @@ TEST_P(HesapTurleri, DailyPeriods) {
         EXPECT_EQ(r.value("IsGunuSayisi").toInt(), d.gun);
         EXPECT_EQ(r.value("SigGunSayisi").toInt(), d.gun);
         EXPECT_TUTAR(r, "AylikTutari", d.aylikTutari);
+        EXPECT_TUTAR(r, "SigMatrahi", d.aylikTutari);  // the person's addition is left out
         EXPECT_TRUE(r.value("EkDersSaati").isNull());
     }
 }
@@ -62,20 +65,49 @@ TEST_P(HesapTurleri, DailyRowCarriesPersonDeductions) {
 TEST_P(HesapTurleri, HalfMonth) {
     YarimAyGunSayisi = 15;
     tarih(2024, 1, 15);
-    kisi(1, {{"EkUcret", 300}, {"CezaKes", 40}});
-    kisi(2, {{"GorBasTarihi", QDate(2024, 1, 10)}});
+    kisi(1, {{"EkUcret", 300}, {"CezaKes", 40}, {"SskMatEkle", 1000}});
     icra(1, 1, 1, {{"GunlukKes", 70}, {"AylikKes", 999}});
-    sec({1, 2});
+    // Days of the half month: 01.01 - 15.01, for contracted personnel 15.01 - 29.01.
+    struct Durum {
+        int kadro;
+        QDate bas, ayr;
+        int gun;  // -1: no row
+    } const durumlar[] = {
+        {KadroTipiSozMemur, {2024, 1, 10}, {}, 6},
+        {KadroTipiSozMemur, {}, {2024, 1, 5}, 5},
+        {KadroTipiSozMemur, {2024, 1, 16}, {}, -1},
+        {KadroTipiSozMemur, {}, {2023, 12, 31}, -1},
+        {KadroTipiSozPerson, {}, {}, 15},
+        {KadroTipiSozPerson, {2024, 1, 15}, {}, 15},
+        {KadroTipiSozPerson, {}, {2024, 1, 20}, 6},
+        {KadroTipiSozPerson, {2024, 1, 16}, {}, -1},
+    };
+    QList<int> liste{1};
+    for (int i = 0; i < int(std::size(durumlar)); ++i) {
+        kisi(i + 2, {{"KadroTipi", durumlar[i].kadro}, {"GorBasTarihi", durumlar[i].bas},
+                     {"GorAyrTarihi", durumlar[i].ayr}});
+        liste << i + 2;
+    }
+    sec(liste);
     hesapla(IslemTipiAylik);
     const QSqlRecord r1 = defter(1, IslemTipiAylik, 1);
     EXPECT_EQ(r1.value("IsGunuSayisi").toInt(), 15);
     EXPECT_EQ(r1.value("SigGunSayisi").toInt(), 15);
     EXPECT_TUTAR(r1, "AylikTutari", 10000);
+    // Neither the weekend pay nor the person's addition enters the base.
+    EXPECT_TUTAR(r1, "SigMatrahi", 10000);
     EXPECT_TUTAR(r1, "SigKesMatrahi", 10000);  // floor 5000 for 15 days
     EXPECT_TRUE(r1.value("EkUcret").isNull());
     EXPECT_TRUE(r1.value("CezaKes").isNull());
     EXPECT_TUTAR(r1, "NafakaKes", 70);
-    EXPECT_EQ(defter(2, IslemTipiAylik, 1).value("IsGunuSayisi").toInt(), 6);
+    for (int i = 0; i < int(std::size(durumlar)); ++i) {
+        SCOPED_TRACE(i + 2);
+        const QSqlRecord r = defter(i + 2, IslemTipiAylik, 1);
+        ASSERT_EQ(!r.isEmpty(), durumlar[i].gun >= 0);
+        if (r.isEmpty()) continue;
+        EXPECT_EQ(r.value("IsGunuSayisi").toInt(), durumlar[i].gun);
+        EXPECT_EQ(r.value("SigGunSayisi").toInt(), durumlar[i].gun);
+    }
 }
 
 TEST_P(HesapTurleri, Differences) {
@@ -122,6 +154,52 @@ TEST_P(HesapTurleri, Differences) {
                  g.value("GvMatrahi").toDouble() + a.value("GvMatrahi").toDouble());
 }
 
+// Days of the difference periods from the written dates. With 10 days and 2
+// months on 31.03.2024 the daily difference covers 22.01 - 31.01 and the
+// monthly one 01.02 - 31.03; for contracted personnel 21.01 - 30.01 and
+// 31.01 - 30.03.
+TEST_P(HesapTurleri, DifferencePeriods) {
+    FarkGunSayisi = 10;
+    FarkAySayisi = 2;
+    tarih(2024, 3, 31);
+    struct Durum {
+        int kadro;
+        QDate bas, ayr;
+        int gunluk, aylik;  // paid days of the two rows, -1: no row
+    } const durumlar[] = {
+        {KadroTipiSozMemur, {2024, 1, 25}, {}, 7, 60},
+        {KadroTipiSozMemur, {2024, 1, 31}, {}, 1, 60},
+        {KadroTipiSozMemur, {2024, 2, 1}, {}, -1, 60},
+        {KadroTipiSozMemur, {}, {2024, 2, 10}, 10, 10},
+        {KadroTipiSozMemur, {}, {2024, 1, 22}, 1, -1},
+        {KadroTipiSozMemur, {}, {2024, 3, 29}, 10, 58},
+        {KadroTipiSozPerson, {2024, 1, 21}, {}, 10, 60},
+        {KadroTipiSozPerson, {2024, 1, 31}, {}, -1, 60},
+        {KadroTipiSozPerson, {}, {2024, 3, 29}, 10, 59},
+        {KadroTipiSozPerson, {}, {2024, 1, 20}, -1, -1},
+    };
+    QList<int> liste;
+    for (int i = 0; i < int(std::size(durumlar)); ++i) {
+        kisi(i + 1, {{"KadroTipi", durumlar[i].kadro}, {"UcrGosTipi", 1}, {"GorBasTarihi", durumlar[i].bas},
+                     {"GorAyrTarihi", durumlar[i].ayr}});
+        liste << i + 1;
+    }
+    sec(liste);
+    hesapla(IslemTipiFark);
+    for (int i = 0; i < int(std::size(durumlar)); ++i) {
+        SCOPED_TRACE(i + 1);
+        const Durum &d = durumlar[i];
+        for (auto [hesapAyi, gun] : {std::pair{4, d.gunluk}, std::pair{5, d.aylik}}) {
+            const QSqlRecord r = defter(i + 1, IslemTipiFark, hesapAyi);
+            ASSERT_EQ(!r.isEmpty(), gun >= 0) << hesapAyi;
+            if (r.isEmpty()) continue;
+            EXPECT_EQ(r.value("IsGunuSayisi").toInt(), gun) << hesapAyi;
+            const double k = d.kadro == KadroTipiSozMemur ? 0.6 : 1.0;
+            EXPECT_TUTAR(r, "AylikTutari", TutarYuvarla(k * 3000 * gun / 30));
+        }
+    }
+}
+
 // A monthly run adds the differences as rows of its own kind, keyed by
 // HesapAyi m, m + 1 and m + 2, and counts the person once.
 TEST_P(HesapTurleri, MonthlyRunWithDifferences) {
@@ -162,6 +240,8 @@ TEST_P(HesapTurleri, BonusAgainstCeiling) {
         {{{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 2}, {"Ikramiye", -1}}, true, 19188, 18376, 20000},  // y = 812
         // left on 10.01: ceiling 10/30 of 19188
         {{{"Ikramiye", 15000}, {"GorAyrTarihi", QDate(2024, 1, 10)}}, true, 6396, 0, 15000},
+        // 10 missing days: ceiling 20/30 of 19188 = 12792, y = 12208
+        {{{"Ikramiye", 25000}, {"EksikGunSayisi", 10}}, true, 12792, 584, 25000},
     };
     QList<int> liste;
     for (int i = 0; i < durumlar.size(); ++i) {
@@ -296,28 +376,44 @@ TEST_P(HesapTurleri, WageRows) {
 }
 
 // The refund through wages sets off the monthly refund of the month before
-// the payment day 21, and of the payment month from day 21 on.
+// the payment day 21, and of the payment month from day 21 on. Post types
+// paid by the month get their refund on the monthly row only.
 TEST_P(HesapTurleri, WageRefundMonth) {
     IadeAylikUcret = 10000;  // refund 750
     struct Durum {
         QDate tarih;
         int ay;
-    } const durumlar[] = {{{2024, 3, 15}, 2}, {{2024, 3, 25}, 3}, {{2024, 1, 10}, 1}};
+        int kadro;
+        bool iade;
+    } const durumlar[] = {{{2024, 3, 15}, 2, KadroTipiUcrOgrt, true},
+                          {{2024, 3, 25}, 3, KadroTipiUcrOgrt, true},
+                          {{2024, 1, 10}, 1, KadroTipiUstaOgrt, true},
+                          {{2024, 3, 25}, 3, KadroTipiSozIsci, false}};
     int no = 0;
     for (const Durum &d : durumlar) {
         ++no;
         SCOPED_TRACE(no);
         tarih(d.tarih.year(), d.tarih.month(), d.tarih.day());
-        kisi(no, {{"KadroTipi", KadroTipiUcrOgrt}});
+        kisi(no, {{"KadroTipi", d.kadro}});
         ekle("VergiIade", {{"KayitNo", no}, {"KayitTipi", 0}, {"GvIadesiVar", true},
                            {QStringLiteral("Aylik%1").arg(d.ay), 200}});
         ekDers(no, IslemTipiUcret, {{"NormSaati", 100}, {"NormUcreti", 100}});
         sec({no});
         hesapla(IslemTipiUcret);
         const QSqlRecord v = satir("VergiIade", {{"KayitNo", no}});
-        EXPECT_TUTAR(v, QStringLiteral("Ucret%1").arg(d.ay), 550);
-        EXPECT_EQ(v.value("KayitTipi").toInt(), 1);
-        EXPECT_TUTAR(defter(no, IslemTipiUcret, d.tarih.month()), "GvIadesi", 550);
+        const QSqlRecord r = defter(no, IslemTipiUcret, d.tarih.month());
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_TUTAR(v, QStringLiteral("Aylik%1").arg(d.ay), 200);
+        if (d.iade) {
+            EXPECT_TUTAR(v, QStringLiteral("Ucret%1").arg(d.ay), 550);
+            EXPECT_EQ(v.value("KayitTipi").toInt(), 1);
+            EXPECT_TUTAR(r, "GvIadesi", 550);
+        } else {
+            EXPECT_TRUE(v.value(QStringLiteral("Ucret%1").arg(d.ay)).isNull());
+            EXPECT_EQ(v.value("KayitTipi").toInt(), 0);
+            EXPECT_TRUE(r.value("GvIadesi").isNull());
+            EXPECT_GT(r.value("GelirVergisi").toDouble(), 0);
+        }
     }
 }
 }  // namespace
