@@ -1,6 +1,7 @@
 // The other kinds of calculation: daily and half-monthly pay, differences,
 // bonus, special allowance and lesson wages.
 #include <iterator>
+#include <optional>
 
 #include "HesapOrtami.h"
 #include "components/Globals.h"
@@ -302,6 +303,56 @@ TEST_P(HesapTurleri, SpecialAllowance) {
     EXPECT_TUTAR(p, "HakToplami", 1205);
     EXPECT_TUTAR(p, "NetOdenen", 1205 - 7.59 - 345);
     EXPECT_TUTAR(satir("Matrah", {{"KayitNo", 1}}), "FarkMatrahi1", 0);
+}
+
+// The income-tax reduction of the parameters and the monthly stamp-tax
+// reduction belong to pay rows (daily, monthly, wages); bonus, difference and
+// special-allowance rows only know the person's whole exemption.
+TEST_P(HesapTurleri, ReductionsByKind) {
+    GvIndirimTutari = 100;
+    AylikDamgaIndirimi = 50;
+    OzelOdenekTutari = 1000;
+    FarkGunSayisi = 10;
+    for (int no : {1, 2})
+        kisi(no, {{"UcrGosTipi", 1}, {"Ikramiye", 1000}, {"VergiIndirimi", no == 1 ? 20 : -1}});
+    for (int no : {3, 4}) {
+        kisi(no, {{"KadroTipi", KadroTipiUcrOgrt}, {"VergiIndirimi", no == 3 ? 20 : -1}});
+        ekDers(no, IslemTipiUcret, {{"NormSaati", 10}, {"NormUcreti", 100}});
+    }
+    kisi(5, {{"GorBasTarihi", QDate(2023, 12, 11)}, {"VergiIndirimi", 20}});
+    sec({1, 2});
+    for (int tur : {IslemTipiEkOdeme, IslemTipiOdenek, IslemTipiFark}) hesapla(tur);
+    sec({3, 4});
+    hesapla(IslemTipiUcret);
+    sec({5});
+    hesapla(IslemTipiGunluk);
+
+    struct Durum {
+        int tur, no, hesapAyi;
+        std::optional<double> gvIndirimi, damgaIndirimi;
+        double damgaMatrahi, gvMatrahi;
+    } const durumlar[] = {
+        {IslemTipiEkOdeme, 1, 1, {}, {}, 1000, 860},  // less 14 % premiums
+        {IslemTipiEkOdeme, 2, 1, 1000, {}, 1000, 0},
+        {IslemTipiOdenek, 1, 1, {}, {}, 1000, 0},
+        {IslemTipiOdenek, 2, 1, 0, {}, 1000, 0},
+        {IslemTipiFark, 1, 2, {}, {}, 1600, 1376},  // 10 days of 0,6 × 3000 and the bonus again
+        {IslemTipiFark, 2, 2, 1600, {}, 1600, 0},
+        {IslemTipiUcret, 3, 1, 120, 50, 950, 1000 - 120 - 140},
+        {IslemTipiUcret, 4, 1, 1000, 50, 950, 0},
+        {IslemTipiGunluk, 5, 0, 120, 50, 13950, 14000 - 120 - 1960},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(QStringLiteral("kind %1, person %2").arg(d.tur).arg(d.no).toStdString());
+        const QSqlRecord r = defter(d.no, d.tur, d.hesapAyi);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r.value("GvIndirimi").isNull(), !d.gvIndirimi.has_value());
+        if (d.gvIndirimi) EXPECT_TUTAR(r, "GvIndirimi", *d.gvIndirimi);
+        EXPECT_EQ(r.value("DamgaIndirimi").isNull(), !d.damgaIndirimi.has_value());
+        if (d.damgaIndirimi) EXPECT_TUTAR(r, "DamgaIndirimi", *d.damgaIndirimi);
+        EXPECT_TUTAR(r, "DamgaMatrahi", d.damgaMatrahi);
+        EXPECT_TUTAR(r, "GvMatrahi", d.gvMatrahi);
+    }
 }
 
 // Insured days of a wage row from its hours (8 hours a day), with the floor
