@@ -46,7 +46,7 @@ public:
     void SetValue(const QString &field, const QVariant &value);  // enters Edit when browsing
     bool Modified() const;
 
-    void Edit();
+    Result Edit();   // checks that the row is still as it was read
     void Insert();   // new row with column defaults, posted as an INSERT
     Result Post();
     void Cancel();
@@ -69,6 +69,7 @@ private:
     Result conflict();
     QString keyCondition(const Row &row, QVariantList &binds) const;
     QVariant normalize(int col, const QVariant &v) const;
+    QList<Row> readRows(const QString &extraCondition, const QVariantList &extraBinds);
 
     TEdbDatabase &m_db;
     QString m_table;

@@ -9,6 +9,9 @@
 
 #include "storage/EdbModule.h"
 
+// Readable QString output in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 // Whether the test command gave us a PostgreSQL server.
 bool PgAvailable();
 // Creates an empty PostgreSQL database for one test and returns its name.

@@ -1,0 +1,510 @@
+#include "storage/EdbModule.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <cmath>
+
+#include "components/IniFile.h"
+#include "storage/Collation.h"
+
+TEdbModule *EdbModule = nullptr;
+
+namespace {
+const QString kSection = QStringLiteral("VelkoraDB");
+const QString kLegacySection = QStringLiteral("Database");
+const QString kConfigConnection = QStringLiteral("EdbConfiguration");
+const QString kDbFile = QStringLiteral("Velkora.sqlite");
+const QString kVersionTable = QStringLiteral("EdbTableVersions");
+
+QList<TEdbDatabase *> &liveDatabases() {
+    static QList<TEdbDatabase *> list;
+    return list;
+}
+
+QString errorText(const QSqlError &e) {
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+
+void openPg(QSqlDatabase &db, const TDatabaseSettings &s) {
+    db.setHostName(s.ServerIP);
+    db.setPort(s.ServerPort);
+    db.setDatabaseName(s.ServerDatabase);
+    db.setUserName(s.ServerUser);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Velkora"));
+    if (!db.open())
+        throw EdbError(QStringLiteral("Veritabanı sunucusuna bağlanılamadı (%1:%2): %3")
+                           .arg(s.ServerIP).arg(s.ServerPort).arg(errorText(db.lastError())));
+    QSqlQuery q(db);
+    // The collation lives in public so that every schema of the installation shares it.
+    q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'trk_ci'"));
+    if (!q.next())
+        q.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS public.trk_ci "
+                              "(provider = icu, locale = 'tr-TR-u-ks-level2', deterministic = false)"));
+}
+
+void bindAll(QSqlQuery &q, const QVariantList &binds) {
+    for (const QVariant &v : binds) q.addBindValue(v);
+}
+}  // namespace
+
+QString Q(const QString &identifier) {
+    QString s = identifier;
+    s.replace('"', QStringLiteral("\"\""));
+    return '"' + s + '"';
+}
+
+QString VersionText(int version) {
+    return QStringLiteral("%1.%2").arg(version >> 16).arg(version & 0xFFFF, 2, 10, QChar('0'));
+}
+
+int VersionFromReal(double value) {
+    const int major = static_cast<int>(std::floor(value));
+    const int minor = static_cast<int>(std::lround((value - major) * 100.0));
+    return MakeVersion(major, minor);
+}
+
+QString PrefixCondition(SqlEngine engine, const QString &column, const QString &param) {
+    if (engine == SqlEngine::SQLite) return QStringLiteral("trk_prefix(%1, %2) = 1").arg(column, param);
+    return QStringLiteral("(%1 COLLATE \"tr-TR-x-icu\") ILIKE (replace(replace(replace(CAST(%2 AS text), '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%')")
+        .arg(column, param);
+}
+
+// ---------------------------------------------------------------- TEdbDatabase
+
+TEdbDatabase::TEdbDatabase(const QString &connectionName) : m_connectionName(connectionName) {
+    liveDatabases().append(this);
+}
+
+TEdbDatabase::~TEdbDatabase() {
+    Close();
+    liveDatabases().removeAll(this);
+    if (QSqlDatabase::contains(m_connectionName)) QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void TEdbDatabase::Point(SqlEngine engine, const QString &databaseName, const QString &path) {
+    Close();
+    m_engine = engine;
+    m_databaseName = databaseName;
+    m_path = path;
+}
+
+bool TEdbDatabase::IsConnected() const {
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void TEdbDatabase::Close() {
+    if (!QSqlDatabase::contains(m_connectionName)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase TEdbDatabase::Db() {
+    if (m_databaseName.isEmpty())
+        throw EdbError(QStringLiteral("Veritabanı seçilmemiş (%1).").arg(m_connectionName));
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen()) return db;
+    }
+    if (m_engine == SqlEngine::SQLite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        if (!db.open())
+            throw EdbError(QStringLiteral("Veritabanı açılamadı: %1\r%2").arg(m_path, errorText(db.lastError())));
+        if (!RegisterSqliteTurkish(db))
+            throw EdbError(QStringLiteral("Türkçe sıralama tanımlanamadı: %1").arg(m_path));
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)").arg(Q(kVersionTable)));
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    openPg(db, EdbModule ? EdbModule->Settings : TDatabaseSettings());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET search_path TO %1, public").arg(Q(m_databaseName))))
+        throw EdbError(errorText(q.lastError()));
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)")
+               .arg(Q(m_databaseName), Q(kVersionTable)));
+    return db;
+}
+
+QSqlQuery TEdbDatabase::Exec(const QString &sql, const QVariantList &binds) {
+    QSqlQuery q(Db());
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            bindAll(q, binds);
+            ok = q.exec();
+        }
+    }
+    if (!ok) throw EdbError(errorText(q.lastError()), q.lastError().nativeErrorCode().toInt());
+    return q;
+}
+
+QSqlQuery TEdbDatabase::Exec(const QString &sql, const QVariantMap &binds) {
+    QSqlQuery q(Db());
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (auto it = binds.begin(); it != binds.end(); ++it)
+            q.bindValue(it.key().startsWith(':') ? it.key() : ':' + it.key(), it.value());
+        ok = q.exec();
+    }
+    if (!ok) throw EdbError(errorText(q.lastError()), q.lastError().nativeErrorCode().toInt());
+    return q;
+}
+
+// ------------------------------------------------------------- TEdbTransaction
+
+TEdbTransaction::TEdbTransaction(TEdbDatabase &db) : m_db(db.Db()) {
+    if (!m_db.transaction())
+        throw EdbError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(m_db.lastError())));
+    m_active = true;
+}
+
+TEdbTransaction::~TEdbTransaction() {
+    if (m_active) m_db.rollback();
+}
+
+void TEdbTransaction::Commit() {
+    if (!m_active) return;
+    if (!m_db.commit()) {
+        const QString msg = errorText(m_db.lastError());
+        m_db.rollback();
+        m_active = false;
+        throw EdbError(QStringLiteral("Değişiklikler kaydedilemedi: %1").arg(msg));
+    }
+    m_active = false;
+}
+
+// ----------------------------------------------------------------- TEdbModule
+
+TEdbModule::TEdbModule(const QString &progDir) : m_progDir(progDir) {
+    if (!m_progDir.isEmpty() && !m_progDir.endsWith('/')) m_progDir += '/';
+    EdbModule = this;
+    Settings.DbRootDir = m_progDir;
+    LoadDatabaseSettings();
+    UpdateDatabaseSettings();
+}
+
+TEdbModule::~TEdbModule() {
+    Deactivate();
+    if (EdbModule == this) EdbModule = nullptr;
+}
+
+void TEdbModule::Deactivate() {
+    for (TEdbDatabase *d : liveDatabases()) d->Close();
+    if (QSqlDatabase::contains(kConfigConnection)) {
+        QSqlDatabase::database(kConfigConnection, false).close();
+        QSqlDatabase::removeDatabase(kConfigConnection);
+    }
+}
+
+QSqlDatabase TEdbModule::Configuration() {
+    if (QSqlDatabase::contains(kConfigConnection)) {
+        QSqlDatabase db = QSqlDatabase::database(kConfigConnection, false);
+        if (db.isOpen()) return db;
+        QSqlDatabase::removeDatabase(kConfigConnection);
+    }
+    if (Engine() == SqlEngine::PostgreSQL) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kConfigConnection);
+        openPg(db, Settings);
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConfigConnection);
+    db.setDatabaseName(m_progDir + QStringLiteral("Configuration.sqlite"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw EdbError(QStringLiteral("Veritabanı kataloğu açılamadı: %1").arg(errorText(db.lastError())));
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Databases\" (Name TEXT PRIMARY KEY, Path TEXT)"));
+    return db;
+}
+
+QString TEdbModule::TranslateFolder(const QString &folder) const {
+    const int n = std::min(Settings.DbOldChars.size(), Settings.DbNewChars.size());
+    const QString oldChars = Settings.DbOldChars.left(n);
+    const QString newChars = Settings.DbNewChars.left(n);
+    QString out = folder;
+    for (QChar &c : out) {
+        const int i = oldChars.indexOf(c);
+        if (i >= 0) c = newChars.at(i);
+    }
+    return out;
+}
+
+QString TEdbModule::DatabaseNameFor(const QString &DbDir) const {
+    QString t = TranslateFolder(DbDir);
+    t.replace('\\', DbSeparator).replace('/', DbSeparator);
+    return DbPrefix + DbSeparator + t;
+}
+
+QString TEdbModule::LocalPathFor(const QString &translatedDir) const {
+    QString dir = translatedDir;
+    dir.replace('\\', '/');
+    QString base = m_progDir;
+    if (!base.endsWith('/')) base += '/';
+    if (QDir::isAbsolutePath(dir)) base.clear();
+    const QString folder = dir.isEmpty() ? base : base + dir + '/';
+    return QDir::cleanPath(folder + kDbFile);
+}
+
+void TEdbModule::DatabaseCreate(TEdbDatabase &DbX, const QString &DbDir) {
+    const QString translated = TranslateFolder(DbDir);
+    const QString name = DatabaseNameFor(DbDir);
+    const QString path = Engine() == SqlEngine::SQLite ? LocalPathFor(translated) : QString();
+    DbX.Point(Engine(), name, path);
+    if (DatabaseExists(name)) return;
+    QSqlDatabase cfg = Configuration();
+    QSqlQuery q(cfg);
+    if (Engine() == SqlEngine::PostgreSQL) {
+        if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Q(name))))
+            throw EdbError(errorText(q.lastError()));
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    q.prepare(QStringLiteral("INSERT INTO \"Databases\" (Name, Path) VALUES (?, ?)"));
+    q.addBindValue(name);
+    q.addBindValue(path);
+    if (!q.exec()) throw EdbError(errorText(q.lastError()));
+}
+
+bool TEdbModule::DatabaseExists(const QString &Dbase) {
+    try {
+        QSqlQuery q(Configuration());
+        if (Engine() == SqlEngine::PostgreSQL)
+            q.prepare(QStringLiteral("SELECT schema_name FROM information_schema.schemata WHERE schema_name = ?"));
+        else
+            q.prepare(QStringLiteral("SELECT Name FROM \"Databases\" WHERE Name = ?"));
+        q.addBindValue(Dbase);
+        return q.exec() && q.next();
+    } catch (const EdbError &) {
+        return false;
+    }
+}
+
+namespace {
+QStringList allDatabaseNames(QSqlDatabase cfg, SqlEngine engine) {
+    QSqlQuery q(cfg);
+    q.exec(engine == SqlEngine::PostgreSQL
+               ? QStringLiteral("SELECT schema_name FROM information_schema.schemata ORDER BY schema_name")
+               : QStringLiteral("SELECT Name FROM \"Databases\" ORDER BY Name"));
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+}  // namespace
+
+void TEdbModule::DatabaseList(QStringList &List, const QString &RootDB) {
+    List.clear();
+    try {
+        for (const QString &name : allDatabaseNames(Configuration(), Engine())) {
+            if (!RootDB.isEmpty() && !name.startsWith(RootDB)) continue;
+            if (RootDB.isEmpty() && !name.startsWith(DbPrefix + DbSeparator)) continue;
+            const QString rest = RootDB.isEmpty() ? name : name.mid(RootDB.size());
+            if (!rest.contains(DbSeparator)) List << rest;
+        }
+    } catch (const EdbError &) {
+    }
+}
+
+void TEdbModule::DatabaseDelete(const QString &DbName, bool KeepData) {
+    if (DbName.isEmpty()) return;
+    QSqlDatabase cfg = Configuration();
+    QStringList names;
+    for (const QString &n : allDatabaseNames(cfg, Engine()))
+        if (n == DbName || n.startsWith(DbName + DbSeparator)) names << n;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    for (const QString &name : names) {
+        for (TEdbDatabase *d : liveDatabases())
+            if (d->DatabaseName() == name) d->Close();
+        QSqlQuery q(cfg);
+        if (Engine() == SqlEngine::PostgreSQL) {
+            // Kept data moves to a schema whose name no longer starts with the prefix.
+            const QString kept = (QStringLiteral("Silinen_") + stamp + '_' + name).left(60);
+            const bool ok = KeepData ? q.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Q(name), Q(kept)))
+                                     : q.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Q(name)));
+            if (!ok) throw EdbError(errorText(q.lastError()));
+            continue;
+        }
+        q.prepare(QStringLiteral("SELECT Path FROM \"Databases\" WHERE Name = ?"));
+        q.addBindValue(name);
+        QString path;
+        if (q.exec() && q.next()) path = q.value(0).toString();
+        q.finish();
+        if (!path.isEmpty() && QFile::exists(path)) {
+            bool ok;
+            if (KeepData) {
+                ok = QFile::rename(path, path + QStringLiteral(".silinen-") + stamp);
+            } else {
+                ok = QFile::remove(path);
+            }
+            QFile::remove(path + QStringLiteral("-wal"));
+            QFile::remove(path + QStringLiteral("-shm"));
+            if (!ok) throw EdbError(QStringLiteral("Veritabanı dosyası silinemedi: %1").arg(path));
+        }
+        QSqlQuery d(cfg);
+        d.prepare(QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"));
+        d.addBindValue(name);
+        if (!d.exec()) throw EdbError(errorText(d.lastError()));
+    }
+}
+
+bool TEdbModule::TableExists(TEdbDatabase &DbX, const QString &TblName) {
+    QSqlQuery q(DbX.Db());
+    if (DbX.Engine() == SqlEngine::PostgreSQL)
+        q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?"));
+    else
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(TblName);
+    if (!q.exec()) throw EdbError(errorText(q.lastError()));
+    return q.next();
+}
+
+void TEdbModule::DbTablesList(TEdbDatabase &DbX, QStringList &List) {
+    List.clear();
+    try {
+        QSqlQuery q(DbX.Db());
+        q.exec(DbX.Engine() == SqlEngine::PostgreSQL
+                   ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                                    "AND table_type = 'BASE TABLE' ORDER BY table_name")
+                   : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (q.next()) {
+            const QString n = q.value(0).toString();
+            if (n == kVersionTable || n.startsWith(QLatin1String("sqlite_"))) continue;
+            List << n;
+        }
+    } catch (const EdbError &) {
+    }
+}
+
+void TEdbModule::AllTablesRepair() {
+    DatabaseRepair(DBRootDir);
+    DatabaseRepair(DBDataDir);
+    DatabaseRepair(DBYearDir);
+}
+
+void TEdbModule::DatabaseRepair(TEdbDatabase &DbX) {
+    if (DbX.DatabaseName().isEmpty()) return;
+    DbX.Close();
+    QStringList tables;
+    DbTablesList(DbX, tables);
+    for (const QString &t : tables)
+        DbX.Exec(DbX.Engine() == SqlEngine::PostgreSQL ? QStringLiteral("REINDEX TABLE %1").arg(Q(t))
+                                                       : QStringLiteral("REINDEX %1").arg(Q(t)));
+    if (DbX.Engine() == SqlEngine::SQLite) {
+        QSqlQuery q = DbX.Exec(QStringLiteral("PRAGMA integrity_check"));
+        if (q.next() && q.value(0).toString() != QLatin1String("ok"))
+            throw EdbError(QStringLiteral("Veritabanı bozuk: %1\r%2").arg(DbX.Path(), q.value(0).toString()));
+    }
+}
+
+void TEdbModule::DeleteTables(TEdbDatabase &DbX) {
+    DbX.Close();
+    QStringList tables;
+    DbTablesList(DbX, tables);
+    for (const QString &t : tables) DeleteTable(DbX, t);
+}
+
+void TEdbModule::DeleteTable(TEdbDatabase &DbX, const QString &TblName) {
+    DbX.Exec(QStringLiteral("DROP TABLE %1").arg(Q(TblName)));
+    DbX.Exec(QStringLiteral("DELETE FROM %1 WHERE Name = ?").arg(Q(kVersionTable)), {TblName});
+}
+
+void TEdbModule::EmptyTable(TEdbDatabase &DbX, const QString &TblName) {
+    DbX.Exec(QStringLiteral("DELETE FROM %1").arg(Q(TblName)));
+}
+
+int TEdbModule::GetTableVersionNo(TEdbDatabase &DbX, const QString &TblName) {
+    try {
+        if (!TableExists(DbX, TblName)) return -1;
+        QSqlQuery q = DbX.Exec(QStringLiteral("SELECT Version FROM %1 WHERE Name = ?").arg(Q(kVersionTable)), {TblName});
+        if (!q.next()) return -2;
+        return q.value(0).toInt();
+    } catch (const EdbError &) {
+        return -2;
+    }
+}
+
+void TEdbModule::SetTableVersionNo(TEdbDatabase &DbX, const QString &TblName, int Version) {
+    try {
+        if (!TableExists(DbX, TblName)) return;
+        DbX.Exec(QStringLiteral("DELETE FROM %1 WHERE Name = ?").arg(Q(kVersionTable)), {TblName});
+        DbX.Exec(QStringLiteral("INSERT INTO %1 (Name, Version) VALUES (?, ?)").arg(Q(kVersionTable)), {TblName, Version});
+    } catch (const EdbError &) {
+    }
+}
+
+void TEdbModule::LoadDatabaseSettings() {
+    TIniFile ini(SettingsFile());
+    TDatabaseSettings d;
+    d.DbRootDir = m_progDir;
+    if (!ini.SectionExists(kSection) && ini.SectionExists(kLegacySection)) {
+        const QString s = kLegacySection;
+        Settings.IsServerDB = ini.ReadBool(s, QStringLiteral("Connect"), d.IsServerDB);
+        Settings.ServerIP = ini.ReadString(s, QStringLiteral("IP_Adres"), d.ServerIP);
+        Settings.ServerPort = ini.ReadInteger(s, QStringLiteral("SrvPort"), d.ServerPort);
+        Settings.DbRootDir = ini.ReadString(s, QStringLiteral("RootDir"), d.DbRootDir);
+        Settings.UseMemConfig = ini.ReadBool(s, QStringLiteral("UseMemConfig"), d.UseMemConfig);
+        Settings.UseUniCharSet = ini.ReadBool(s, QStringLiteral("UniCharSet"), d.UseUniCharSet);
+        Settings.DbOldChars = ini.ReadString(s, QStringLiteral("DbOldChars"), d.DbOldChars);
+        Settings.DbNewChars = ini.ReadString(s, QStringLiteral("DbNewChars"), d.DbNewChars);
+        Settings.HostName = ini.ReadString(s, QStringLiteral("HostName"), d.HostName);
+        if (!Settings.DbRootDir.isEmpty() && !Settings.DbRootDir.endsWith('/') && !Settings.DbRootDir.endsWith('\\'))
+            Settings.DbRootDir += '/';
+        SaveDatabaseSettings();
+        return;
+    }
+    const QString s = kSection;
+    Settings.IsServerDB = ini.ReadBool(s, QStringLiteral("IsServerDB"), d.IsServerDB);
+    Settings.ServerIP = ini.ReadString(s, QStringLiteral("ServerIP"), d.ServerIP);
+    Settings.ServerPort = ini.ReadInteger(s, QStringLiteral("ServerPort"), d.ServerPort);
+    Settings.DbRootDir = ini.ReadString(s, QStringLiteral("DbRootDir"), d.DbRootDir);
+    Settings.UseMemConfig = ini.ReadBool(s, QStringLiteral("UseMemConfig"), d.UseMemConfig);
+    Settings.UseUniCharSet = ini.ReadBool(s, QStringLiteral("UseUniCharSet"), d.UseUniCharSet);
+    Settings.DbOldChars = ini.ReadString(s, QStringLiteral("DbOldChars"), d.DbOldChars);
+    Settings.DbNewChars = ini.ReadString(s, QStringLiteral("DbNewChars"), d.DbNewChars);
+    Settings.HostName = ini.ReadString(s, QStringLiteral("HostName"), d.HostName);
+    Settings.ServerDatabase = ini.ReadString(s, QStringLiteral("ServerDatabase"), d.ServerDatabase);
+    Settings.ServerUser = ini.ReadString(s, QStringLiteral("ServerUser"), d.ServerUser);
+    if (!Settings.DbRootDir.isEmpty() && !Settings.DbRootDir.endsWith('/') && !Settings.DbRootDir.endsWith('\\'))
+        Settings.DbRootDir += '/';
+}
+
+void TEdbModule::SaveDatabaseSettings() {
+    TIniFile ini(SettingsFile());
+    const QString s = kSection;
+    ini.WriteBool(s, QStringLiteral("IsServerDB"), Settings.IsServerDB);
+    ini.WriteString(s, QStringLiteral("ServerIP"), Settings.ServerIP);
+    ini.WriteInteger(s, QStringLiteral("ServerPort"), Settings.ServerPort);
+    ini.WriteString(s, QStringLiteral("DbRootDir"), Settings.DbRootDir);
+    ini.WriteBool(s, QStringLiteral("UseMemConfig"), Settings.UseMemConfig);
+    ini.WriteBool(s, QStringLiteral("UseUniCharSet"), Settings.UseUniCharSet);
+    ini.WriteString(s, QStringLiteral("DbOldChars"), Settings.DbOldChars);
+    ini.WriteString(s, QStringLiteral("DbNewChars"), Settings.DbNewChars);
+    ini.WriteString(s, QStringLiteral("HostName"), Settings.HostName);
+    ini.WriteString(s, QStringLiteral("ServerDatabase"), Settings.ServerDatabase);
+    ini.WriteString(s, QStringLiteral("ServerUser"), Settings.ServerUser);
+    if (!ini.Save())
+        throw EdbError(QStringLiteral("Veritabanı ayarları kaydedilemedi: %1").arg(SettingsFile()));
+}
+
+void TEdbModule::UpdateDatabaseSettings() {
+    // Local databases live under the program home; a server keeps each database as a schema.
+    DbPathPrefix = Settings.IsServerDB ? Settings.DbRootDir : QString();
+    Deactivate();
+}

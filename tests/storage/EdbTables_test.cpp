@@ -1,0 +1,129 @@
+#include <QSqlQuery>
+
+#include "TestEnv.h"
+#include "storage/EdbDataset.h"
+#include "storage/EdbTables.h"
+
+class EdbTablesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
+        CreateYearTables(module->DBYearDir);
+    }
+};
+VELKORA_ON_BOTH_ENGINES(EdbTablesTest);
+
+TEST(TableCatalogue, Names) {
+    const struct { int index; bool prefixed; const char *name; } cases[] = {
+        {10, true, "xDefter"}, {10, false, "Defter"}, {21, true, "xNakitTop"}, {22, true, "xListeSor"},
+        {23, false, "xPrimler"}, {9, true, "Person"}, {0, false, "Param"}, {24, true, "xBilListe"}, {25, false, ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(TableName(c.index, c.prefixed), c.name) << c.index;
+    EXPECT_EQ(TableDefinition("xDefter").ColumnNames(), TableDefinition("Defter").ColumnNames());
+    EXPECT_EQ(TableDefinition("Defter").Columns.size(), 105);
+    EXPECT_EQ(TableDefinition("EkDers").Columns.size(), 20 + 4 * 32);
+    EXPECT_EQ(TableDefinition("IcraKes").Columns.last().Name, "KesTutari");
+}
+
+TEST_P(EdbTablesTest, PreparingTwiceCreatesNothing) {
+    auto &db = module->DBYearDir;
+    db.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, EsYrdVar, GorBasTarihi) VALUES (?, ?, ?, ?)",
+            {7, "Ali", true, QDate(2026, 1, 31)});
+    CreateYearTables(db);
+    QStringList tables;
+    module->DbTablesList(db, tables);
+    EXPECT_EQ(tables.size(), 21);
+    QSqlQuery q = db.Exec("SELECT PerAdi, EsYrdVar, GorBasTarihi FROM \"Person\" WHERE KayitNo = ?", {7});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "Ali");
+    EXPECT_TRUE(q.value(1).toBool());
+    EXPECT_EQ(q.value(2).toDate(), QDate(2026, 1, 31));
+    EXPECT_EQ(module->GetTableVersionNo(db, "Defter"), MakeVersion(1, 31));
+    EXPECT_EQ(module->GetTableVersionNo(db, "xDefter"), MakeVersion(1, 31));
+}
+
+TEST_P(EdbTablesTest, IdentityColumnsNumberNewRows) {
+    auto &db = module->DBYearDir;
+    db.Exec("INSERT INTO \"Param\" (Name, Info) VALUES (?, ?)", {"ParamFile", QByteArray("a\0b", 3)});
+    db.Exec("INSERT INTO \"Param\" (KayitNo, Name) VALUES (?, ?)", {10, "RaporFile"});
+    SyncIdentity(db, "Param");
+    db.Exec("INSERT INTO \"Param\" (Name) VALUES (?)", {"Diger"});
+    QSqlQuery q = db.Exec("SELECT KayitNo, Name, Info FROM \"Param\" ORDER BY KayitNo");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(2).toByteArray(), QByteArray("a\0b", 3));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 10);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 11);
+}
+
+TEST_P(EdbTablesTest, RangesSaveAndLoad) {
+    ListeSinirlari = TListeSinirlari{5, 90, 2, 0, 2, 1, 3};
+    SaveRanges();
+    ListeSinirlari = TListeSinirlari{};
+    LoadRanges();
+    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 5);
+    EXPECT_EQ(ListeSinirlari.SonKayitNo, 90);
+    EXPECT_EQ(ListeSinirlari.IndexNo, 2);
+    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+    EXPECT_EQ(ListeSinirlari.KadroTipi, 1);
+    EXPECT_EQ(ListeSinirlari.SigortaTipi, 3);
+
+    // A trial selection is never stored.
+    ListeSinirlari = TListeSinirlari{1, 2, 0, ListeTipiDenemeValue, 4, 0, 0};
+    SaveRanges();
+    LoadRanges();
+    EXPECT_EQ(ListeSinirlari.SonKayitNo, 90);
+    QSqlQuery q = module->DBYearDir.Exec("SELECT COUNT(*) FROM \"Ranges\"");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+TEST_P(EdbTablesTest, EmptyRangesLoadsZeros) {
+    ListeSinirlari.SonKayitNo = 44;
+    LoadRanges();
+    EXPECT_EQ(ListeSinirlari.SonKayitNo, 0);
+    EXPECT_EQ(ListeSinirlari.IslemTipi, 0);
+}
+
+TEST_P(EdbTablesTest, RefundRule) {
+    const double rates[] = {0, 1000, 0, 0.50, 0.10, 0.075, 0.075, 0.10, 0.05, 0.85};
+    double cap = 0.85;
+    IadeKaynagi.IadeOrani = [&](int row) { return row == 9 ? cap : rates[row]; };
+    IadeKaynagi.VergiOrani = [](int row) { return row == 7 ? 0.15 : 0.0; };
+    IadeKaynagi.Yuvarla = [](double v) { return std::floor(v * 100 + 0.5) / 100; };
+    auto &db = module->DBYearDir;
+    db.Exec("INSERT INTO \"VergiIade\" (KayitNo, EsIndirimiVar, CocukSayisi) VALUES (?, ?, ?)", {1, true, 4});
+    const struct { double cap, rate, base, amount; } cases[] = {
+        {0.85, 0.85, 10200.00, 127.50},  // capped
+        {0.0, 0.90, 10800.00, 135.00},   // no cap
+    };
+    for (const auto &c : cases) {
+        cap = c.cap;
+        TEdbDataset ds(db, "VergiIade");
+        ds.Open();
+        VergiIadesiHesapla(ds);
+        ASSERT_EQ(ds.Post(), TEdbDataset::Result::Ok);
+        ds.Refresh();
+        EXPECT_DOUBLE_EQ(ds.Float("IadeOrani"), c.rate);
+        EXPECT_DOUBLE_EQ(ds.Float("YillikUcret"), 12000.0);
+        EXPECT_DOUBLE_EQ(ds.Float("IadeMatrahi"), c.base);
+        EXPECT_DOUBLE_EQ(ds.Float("IadeTutari"), c.amount);
+    }
+    IadeKaynagi = TIadeKaynagi();
+}
+
+TEST_P(EdbTablesTest, CumulativeTaxBases) {
+    auto &db = module->DBYearDir;
+    db.Exec("INSERT INTO \"Matrah\" (KayitNo, AylikMatrahi1, UcretMatrahi3, GunlukMatrahi3, FarkMatrahi12) VALUES (?, ?, ?, ?, ?)",
+            {1, 100.0, 20.5, 4.25, 1.0});
+    TEdbDataset ds(db, "Matrah");
+    ds.Open();
+    MatrahToplamlari(ds);
+    ASSERT_EQ(ds.Post(), TEdbDataset::Result::Ok);
+    const double expected[13] = {0, 100, 100, 124.75, 124.75, 124.75, 124.75, 124.75, 124.75, 124.75, 124.75, 124.75, 125.75};
+    for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(ds.Float("ToplamMatrah" + QString::number(m)), expected[m]) << m;
+}
