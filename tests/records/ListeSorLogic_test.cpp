@@ -217,6 +217,8 @@ TEST_P(ListeSorTest, NameFiltersAreTurkishCaseInsensitivePrefixesAndBound) {
         SCOPED_TRACE(c.adi.toStdString() + "/" + c.soyadi.toStdString());
         TListeSorLogic l(db());
         l.EskiListeyiOku = false;
+        l.KadroTipi = TListeSorLogic::KadroHepsi;
+        l.SigortaTipi = TListeSorLogic::SigortaHepsi;
         l.SetFilters(c.adi, c.soyadi);
         l.DataViewLoad();
         EXPECT_EQ(numbers(l.Items(), false), c.expected);
