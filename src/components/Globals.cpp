@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 
 namespace Globals {
@@ -35,6 +36,66 @@ void SetIslemTarihi(const QDate &date) {
     IslemAyi = static_cast<quint16>(date.month());
     IslemGunu = static_cast<quint16>(date.day());
     IslemAyiGunSayisi = static_cast<qint16>(date.daysInMonth());
+}
+
+QString ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+QString LongTimeFormat = QStringLiteral("hh:mm:ss");
+QChar DateSeparator = QChar('.');
+QChar DecimalSeparator = QChar(',');
+QChar ThousandSeparator = QChar('.');
+
+void SetFormatDefaults() {
+    DateSeparator = QChar('.');
+    ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    LongTimeFormat = QStringLiteral("hh:mm:ss");
+    DecimalSeparator = QChar(',');
+    ThousandSeparator = QChar('.');
+}
+
+QString QtDateFormat() {
+    // d, m and y keep their meaning as day, month and year; every other
+    // letter is quoted so that Qt copies it literally.
+    const QString fmt = ShortDateFormat.isEmpty() ? QStringLiteral("dd.mm.yyyy") : ShortDateFormat;
+    QString out;
+    for (const QChar c : fmt) {
+        const QChar l = c.toLower();
+        if (l == 'd') out += 'd';
+        else if (l == 'm') out += 'M';
+        else if (l == 'y') out += 'y';
+        else if (c == '/') out += DateSeparator;
+        else if (c.isLetter() || c == '\'') out += QStringLiteral("'") + c + QStringLiteral("'");
+        else out += c;
+    }
+    return out;
+}
+
+QString DateText(const QDate &date) { return date.toString(QtDateFormat()); }
+
+QDate ParseDateText(const QString &text) {
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, QtDateFormat());
+    if (!d.isValid()) {
+        // Single-digit days and months ("5.3.2024") are accepted as well.
+        QString loose = QtDateFormat();
+        loose.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
+        d = QDate::fromString(t, loose);
+    }
+    if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
+    return d;
+}
+
+void ReadVersionRecord() {
+    PrgVersion = QStringLiteral(VELKORA_VERSION_TEXT);
+    const QStringList parts = PrgVersion.split('.');
+    const int major = parts.value(0).toInt();
+    const int minor = parts.value(1).toInt();
+    const int release = parts.value(2).toInt();
+    PrgVerInt = (major << 24) | (minor << 16) | (release & 0xFFFF);
+    PrgCaption = QStringLiteral("Velkora Bordro Programı v") + PrgVersion;
+    // __DATE__ is "Mmm dd yyyy" in English.
+    const QDate built = QLocale(QLocale::English).toDate(
+        QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    PrgDateStr = built.isValid() ? built.toString(QStringLiteral("dd.MM.yyyy")) : QString::fromLatin1(__DATE__);
 }
 }  // namespace Globals
 

@@ -29,6 +29,26 @@ extern QString SonDosyaAdi;
 
 // Sets IslemTarihi and the values derived from it.
 void SetIslemTarihi(const QDate &date);
+
+// Program-wide formatting. Date formats are written as the settings file
+// keeps them ("dd.mm.yyyy": d day, m month, y year); "/" in a format stands
+// for DateSeparator.
+extern QString ShortDateFormat;  // "dd.mm.yyyy"
+extern QString LongTimeFormat;   // "hh:mm:ss", the main window sets "hh:mm"
+extern QChar DateSeparator;      // '.'
+extern QChar DecimalSeparator;   // ','
+extern QChar ThousandSeparator;  // '.'
+// Sets the formatting values above to their start-up defaults.
+void SetFormatDefaults();
+// The date as ShortDateFormat writes it, and the inverse (an invalid date
+// when the text does not fit the format).
+QString DateText(const QDate &date);
+QDate ParseDateText(const QString &text);
+// ShortDateFormat translated for QDate::toString / QDateEdit.
+QString QtDateFormat();
+
+// Fills PrgCaption, PrgVersion, PrgDateStr and PrgVerInt from the build.
+void ReadVersionRecord();
 }  // namespace Globals
 
 // Resolution of the program home folder and its shipped data.

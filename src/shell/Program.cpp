@@ -1,13 +1,36 @@
 #include "shell/Program.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <memory>
 
 #include "components/Globals.h"
+#include "shell/AnaForm.h"
+#include "shell/ShellHooks.h"
+#include "storage/EdbModule.h"
 
 int RunProgram(QApplication &app) {
+    // Program-wide formatting defaults before any window exists.
+    Globals::SetFormatDefaults();
+    Globals::SetIslemTarihi(QDate::currentDate());
+    QApplication::setApplicationName(QStringLiteral("Velkora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velkora"));
     ProgramHome::Initialize();
-    QLabel label(QStringLiteral("Velkora"));
-    label.show();
-    return app.exec();
+
+    // The main window reads the settings and checks the user password.
+    auto form = std::make_unique<TAnaForm>();
+    if (!form->PasswordAccepted()) return 0;
+
+    // The database module lives until the end; it deactivates the engine
+    // when it goes, after the main window has written its settings.
+    auto module = std::make_unique<TEdbModule>(Globals::ProgDir);
+
+    // The parameter window lives for the whole run.
+    if (ShellHooks::CreateParameterWindow) ShellHooks::CreateParameterWindow(form.get());
+
+    // Showing the window opens the institution and date choice.
+    form->show();
+    const int rc = app.exec();
+    form.reset();
+    module.reset();
+    return rc;
 }

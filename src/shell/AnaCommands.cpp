@@ -1,0 +1,160 @@
+#include "shell/AnaCommands.h"
+
+#include "shell/AnaForm.h"
+#include "shell/ShellHooks.h"
+
+namespace ShellHooks {
+std::function<bool(QWidget *, const QString &)> CheckUserPassword;
+std::function<void(QWidget *)> FillTableCheckList;
+std::function<void(QWidget *)> CreateParameterWindow;
+std::function<void(QWidget *)> ShowParameterWindow;
+std::function<void(QWidget *)> ChangeUserPassword;
+std::function<std::optional<TSecim>(QWidget *)> ShowSelection;
+std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
+}  // namespace ShellHooks
+
+QString TCommandTable::MenuCaption(TAnaMenu menu) {
+    switch (menu) {
+    case TAnaMenu::Genel: return QStringLiteral("Genel");
+    case TAnaMenu::Kayitlar: return QStringLiteral("Kayıtlar");
+    case TAnaMenu::Hesaplama: return QStringLiteral("Hesaplama");
+    case TAnaMenu::Listeler: return QStringLiteral("Listeler");
+    case TAnaMenu::Digerleri: return QStringLiteral("Diğerleri");
+    }
+    return QString();
+}
+
+const QList<TCommandDef> &TCommandTable::Definitions() {
+    using M = TAnaMenu;
+    static const QList<TCommandDef> defs = {
+        {QStringLiteral("TarihKurumDegistir1"), QStringLiteral("Tarih / Kurum Değiştir"), M::Genel},
+        {QStringLiteral("Parametreler1"), QStringLiteral("Parametreler"), M::Genel},
+        {QStringLiteral("YilSonuIslemleri1"), QStringLiteral("Yıl Sonu İşlemleri"), M::Genel},
+        {QStringLiteral("DosyalarinBakimi1"), QStringLiteral("Dosyaların Bakımı"), M::Genel},
+        {QStringLiteral("KullaniciSifresi1"), QStringLiteral("Kullanıcı Şifresi"), M::Genel},
+        {QStringLiteral("ProgramdanCikis1"), QStringLiteral("Programdan Çıkış"), M::Genel},
+
+        {QStringLiteral("PersonelBilgileri1"), QStringLiteral("Personel Bilgileri"), M::Kayitlar},
+        {QStringLiteral("AileKaydiHastaSevk1"), QStringLiteral("Aile Kaydı / Hasta Sevk"), M::Kayitlar},
+        {QStringLiteral("SendikaBilgileri1"), QStringLiteral("Sendika Bilgileri"), M::Kayitlar},
+        {QStringLiteral("BESKurumBilgileri1"), QStringLiteral("BES Kurum Bilgileri"), M::Kayitlar},
+        {QStringLiteral("IcraNafakaGirisi1"), QStringLiteral("İcra / Nafaka Girişi"), M::Kayitlar},
+        {QStringLiteral("IcraNafakaBilgileri1"), QStringLiteral("İcra / Nafaka Bilgi Listesi"), M::Kayitlar},
+        {QStringLiteral("GenelBilgiListesi1"), QStringLiteral("Genel Bilgi Listesi"), M::Kayitlar},
+        {QStringLiteral("KayitNoDegistirme"), QStringLiteral("Kayıt Sırası Değiştirme"), M::Kayitlar},
+        {QStringLiteral("DataDisaAktar"), QStringLiteral("Data Dışa Aktar"), M::Kayitlar},
+        {QStringLiteral("DataIceAktar"), QStringLiteral("Data İçe Aktar"), M::Kayitlar},
+
+        {QStringLiteral("BordroHesaplama1"), QStringLiteral("Bordro Hesaplama"), M::Hesaplama},
+        {QStringLiteral("HesapGosterDuzelt1"), QStringLiteral("Hesap Göster / Düzelt"), M::Hesaplama},
+
+        {QStringLiteral("BordroDokumu1"), QStringLiteral("Bordro Dökümü"), M::Listeler},
+        {QStringLiteral("VergiIadesiDokumu1"), QStringLiteral("Vergi İadesi Dökümü"), M::Listeler},
+        {QStringLiteral("BankaOdemeListesi1"), QStringLiteral("Banka Ödeme Listesi"), M::Listeler},
+        {QStringLiteral("NakitCizelgesi1"), QStringLiteral("Nakit Çizelgesi"), M::Listeler},
+        {QStringLiteral("AylikSigortaBildirgesi1"), QStringLiteral("Aylık Sigorta Bildirgesi"), M::Listeler},
+        {QStringLiteral("SendikaAidatlariListesi1"), QStringLiteral("Sendika Aidatları Listesi"), M::Listeler},
+        {QStringLiteral("BesPrimleriListesi1"), QStringLiteral("BES Primleri Listesi"), M::Listeler},
+        {QStringLiteral("BESUyelikBildirimi1"), QStringLiteral("BES Üyelik Bildirimi"), M::Listeler},
+        {QStringLiteral("IcraNafakaKesListesi1"), QStringLiteral("İcra / Nafaka Kesinti Listesi"), M::Listeler},
+        {QStringLiteral("KesintilerListesi1"), QStringLiteral("Ödemeler/Kesintiler Listesi"), M::Listeler},
+        {QStringLiteral("YuksekSigMatrahlariListesi1"), QStringLiteral("Yüksek Sig.Matrahları Listesi"), M::Listeler},
+        {QStringLiteral("PersonelBildirimi1"), QStringLiteral("Personel Bildirimi"), M::Listeler},
+        {QStringLiteral("FormDuzenleme1"), QStringLiteral("Çıktı Formu Düzenleme"), M::Listeler},
+
+        {QStringLiteral("UcretBordrosuOrnegi1"), QStringLiteral("Ücret Bordrosu Örneği"), M::Digerleri},
+        {QStringLiteral("BordroIcmali1"), QStringLiteral("Ücret Bordrosu İcmali"), M::Digerleri},
+        {QStringLiteral("UcretDefteri1"), QStringLiteral("Ücret Defteri (Yıllık)"), M::Digerleri},
+        {QStringLiteral("UcretTahDisketi1"), QStringLiteral("Ücret Tahakkuk Disketi"), M::Digerleri},
+        {QStringLiteral("UcretTahCizelgesi1"), QStringLiteral("Ücret Tahakkuk Çizelgesi (1)"), M::Digerleri},
+        {QStringLiteral("UcretTahCizelgesi2"), QStringLiteral("Ücret Tahakkuk Çizelgesi (2)"), M::Digerleri},
+        {QStringLiteral("UcretPuantajDosyasi"), QStringLiteral("Ücret Puantaj Dosyası (KBS)"), M::Digerleri},
+    };
+    return defs;
+}
+
+const QList<TToolButtonDef> &TCommandTable::ToolButtons() {
+    static const QList<TToolButtonDef> buttons = {
+        {QStringLiteral("ToolButton1"), QStringLiteral("ProgramdanCikis1"), QString(), false},
+        {QStringLiteral("ToolButton3"), QStringLiteral("TarihKurumDegistir1"), QString(), true},
+        {QStringLiteral("ToolButton4"), QStringLiteral("Parametreler1"), QString(), false},
+        {QStringLiteral("ToolButton5"), QStringLiteral("PersonelBilgileri1"), QString(), true},
+        {QStringLiteral("ToolButton7"), QStringLiteral("BordroHesaplama1"), QString(), false},
+        {QStringLiteral("ToolButton15"), QStringLiteral("HesapGosterDuzelt1"), QString(), false},
+        {QStringLiteral("ToolButton8"), QStringLiteral("BordroDokumu1"), QString(), true},
+        {QStringLiteral("ToolButton9"), QStringLiteral("BankaOdemeListesi1"), QString(), false},
+        {QStringLiteral("ToolButton10"), QStringLiteral("NakitCizelgesi1"), QString(), false},
+        {QStringLiteral("ToolButton12"), QStringLiteral("UcretTahCizelgesi1"), QString(), false},
+        {QStringLiteral("ToolButton11"), QStringLiteral("PersonelBildirimi1"), QString(), false},
+        {QStringLiteral("BtnDbSettings"), QStringLiteral("BtnDbSettings"), QStringLiteral("Veritabanı Ayarı"), true},
+        {QStringLiteral("ToolButton14"), QStringLiteral("DosyalarinBakimi1"), QString(), false},
+        {QStringLiteral("BtnDatabaseDelete"), QStringLiteral("BtnDatabaseDelete"), QStringLiteral("Veritabanı Sil"), false},
+        {QStringLiteral("BtnKilavuzGoster"), QStringLiteral("BtnKilavuzGoster"), QStringLiteral("Kılavuz Göster"), true},
+        {QStringLiteral("BtnHakkinda"), QStringLiteral("BtnHakkinda"), QStringLiteral("Program hakkında"), false},
+    };
+    return buttons;
+}
+
+const TCommandDef *TCommandTable::Find(const QString &name) {
+    for (const TCommandDef &d : Definitions())
+        if (d.Name == name) return &d;
+    return nullptr;
+}
+
+void TCommandTable::Register(const QString &name, std::function<void()> handler) {
+    m_handlers.insert(name, std::move(handler));
+}
+
+bool TCommandTable::HasHandler(const QString &name) const { return m_handlers.contains(name); }
+
+bool TCommandTable::Run(const QString &name) const {
+    const auto it = m_handlers.constFind(name);
+    if (it == m_handlers.constEnd() || !*it) return false;
+    (*it)();
+    return true;
+}
+
+QString TCommandTable::UcretTahCizelgesiOperation(int Hangisi) {
+    return Hangisi == 2 ? QStringLiteral("Set_UcrTahakkuk2") : QStringLiteral("Set_UcrTahakkuk1");
+}
+
+void TCommandTable::RegisterReportCommands() {
+    // A selection window, then the report (unless the selection was cancelled).
+    const auto selectThenReport = [this](const QString &name, const QString &op, bool skipIade) {
+        Register(name, [op, skipIade] {
+            QWidget *parent = AnaForm;
+            if (!ShellHooks::ShowSelection) return;
+            const std::optional<TSecim> secim = ShellHooks::ShowSelection(parent);
+            if (!secim) return;
+            if (skipIade && secim->IslemTipi == IslemTipiIadeValue) return;
+            if (ShellHooks::ShowReport) ShellHooks::ShowReport(parent, op, secim);
+        });
+    };
+    const auto reportOnly = [this](const QString &name, const QString &op) {
+        Register(name, [op] {
+            QWidget *parent = AnaForm;
+            if (ShellHooks::ShowReport) ShellHooks::ShowReport(parent, op, std::nullopt);
+        });
+    };
+    selectThenReport(QStringLiteral("IcraNafakaBilgileri1"), QStringLiteral("Set_IcraBilgileri"), false);
+    selectThenReport(QStringLiteral("BordroDokumu1"), QStringLiteral("Set_UcretBordrosu"), true);
+    selectThenReport(QStringLiteral("VergiIadesiDokumu1"), QStringLiteral("Set_IadeBordrosu"), false);
+    selectThenReport(QStringLiteral("SendikaAidatlariListesi1"), QStringLiteral("Set_SenKes"), false);
+    selectThenReport(QStringLiteral("BesPrimleriListesi1"), QStringLiteral("Set_BesKes"), false);
+    selectThenReport(QStringLiteral("IcraNafakaKesListesi1"), QStringLiteral("Set_IcraKes"), false);
+    selectThenReport(QStringLiteral("YuksekSigMatrahlariListesi1"), QStringLiteral("Set_YuksekMatrahlar"), false);
+    selectThenReport(QStringLiteral("UcretBordrosuOrnegi1"), QStringLiteral("Set_BordroOrnegi"), false);
+    selectThenReport(QStringLiteral("UcretTahCizelgesi1"), UcretTahCizelgesiOperation(1), false);
+    selectThenReport(QStringLiteral("UcretTahCizelgesi2"), UcretTahCizelgesiOperation(2), false);
+    reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));
+    reportOnly(QStringLiteral("UcretDefteri1"), QStringLiteral("Set_UcretDefteri"));
+}
+
+TCommandTable &AnaCommands() {
+    static TCommandTable *table = [] {
+        auto *t = new TCommandTable;
+        t->RegisterReportCommands();
+        return t;
+    }();
+    return *table;
+}

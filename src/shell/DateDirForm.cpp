@@ -1,0 +1,129 @@
+#include "shell/DateDirForm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "components/Globals.h"
+#include "shell/DateDir.h"
+
+namespace {
+constexpr int kEditHeight = 21;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+}  // namespace
+
+TDateDirForm::TDateDirForm(TDateDir *owner, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_component(owner) {
+    setObjectName(QStringLiteral("DateDirForm"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(221, 238, 255));
+    setPalette(pal);
+
+    const int M = TDateDir::MarginSpacing;
+    const int L = TDateDir::EditLeftPos;
+    int top = M;
+    m_dateLabel = new QLabel(this);
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("EditDate"));
+    m_date->setCalendarPopup(true);
+    m_date->setGeometry(L, top, 97, kEditHeight);
+    m_dateLabel->setGeometry(M, top, L - M - 2, kEditHeight);
+    m_dateLabel->setBuddy(m_date);
+    top += kEditHeight + TDateDir::LineSpacing;
+
+    m_dataDirLabel = new QLabel(this);
+    m_dataDir = new QComboBox(this);
+    m_dataDir->setObjectName(QStringLiteral("ComboDataDir"));
+    m_dataDir->setMaxVisibleItems(20);
+    m_dataDir->setInsertPolicy(QComboBox::NoInsert);
+    m_dataDir->setGeometry(L, top, m_width - M - L, kEditHeight);
+    m_dataDirLabel->setGeometry(M, top, L - M - 2, kEditHeight);
+    m_dataDirLabel->setBuddy(m_dataDir);
+    top += kEditHeight;
+
+    m_extraTop = top + TDateDir::LineSpacing;
+    m_height = top + M + kButtonHeight + TDateDir::FooterSpacing;
+
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("BtnOk"));
+    m_ok->setDefault(true);
+    m_ok->setAutoDefault(true);
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("BtnCancel"));
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &TDateDirForm::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &TDateDirForm::reject);
+    setFixedSize(m_width, m_height);
+    placeButtons();
+}
+
+void TDateDirForm::AddControl(QWidget *control, int height) {
+    control->setParent(this);
+    const int M = TDateDir::MarginSpacing;
+    control->setGeometry(M, m_extraTop, m_width - 2 * M, height);
+    control->show();
+    m_extraTop += height + TDateDir::LineSpacing;
+    m_height += height + TDateDir::LineSpacing;
+    setFixedSize(m_width, m_height);
+    placeButtons();
+}
+
+void TDateDirForm::placeButtons() {
+    const int spare = width() - 2 * kButtonWidth;
+    const int y = height() - TDateDir::FooterSpacing - kButtonHeight;
+    m_ok->setGeometry(spare / 3, y, kButtonWidth, kButtonHeight);
+    m_cancel->setGeometry(width() - spare / 3 - kButtonWidth, y, kButtonWidth, kButtonHeight);
+}
+
+void TDateDirForm::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    placeButtons();
+}
+
+void TDateDirForm::SyncFromComponent() {
+    setWindowTitle(m_component->Title);
+    m_ok->setText(m_component->BtnOk);
+    m_cancel->setText(m_component->BtnCancel);
+    m_cancel->setEnabled(m_component->CanCancel);
+    m_dateLabel->setText(m_component->LabelDate);
+    m_dataDirLabel->setText(m_component->LabelDataDir);
+    m_date->setDisplayFormat(Globals::QtDateFormat());
+    m_date->setDate(m_component->Date());
+    m_date->setEnabled(m_component->ChangeDate);
+    m_dataDir->setEditable(m_component->NewDataDir);
+    m_dataDir->setEnabled(m_component->ChangeDataDir);
+    if (m_dataDir->lineEdit()) m_dataDir->lineEdit()->setMaxLength(m_component->MaxDataDirLength);
+    const int i = m_dataDir->findText(m_component->DataDir(), Qt::MatchExactly);
+    if (i >= 0) m_dataDir->setCurrentIndex(i);
+    else if (m_dataDir->isEditable()) m_dataDir->setEditText(m_component->DataDir());
+    else {
+        m_dataDir->addItem(m_component->DataDir());
+        m_dataDir->setCurrentIndex(m_dataDir->count() - 1);
+    }
+}
+
+void TDateDirForm::FillNames(const QStringList &names, int selected) {
+    m_dataDir->clear();
+    m_dataDir->addItems(names);
+    m_dataDir->setCurrentIndex(selected);
+    if (m_dataDir->isEditable()) m_dataDir->setEditText(names.value(selected));
+}
+
+void TDateDirForm::accept() {
+    const QString name = m_dataDir->currentText().trimmed();
+    const QDate date = m_date->date();
+    if (m_component->ChangeDataDir && !m_component->AcceptsName(name)) return;
+    if (m_component->ChangeDataDir) m_component->SetDataDir(name);
+    m_component->SetDate(date);
+    QDialog::accept();
+}
+
+void TDateDirForm::reject() {
+    if (!m_component->CanCancel) return;
+    QDialog::reject();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Call points through which windows of other subsystems join the main
+// window. Each is empty until its subsystem installs it; an empty hook makes
+// its command do nothing (the password check then passes).
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The choice made in the person and operation selection window.
+struct TSecim {
+    qint32 IlkKayitNo = 0;
+    qint32 SonKayitNo = 0;
+    quint8 IslemTipi = 0;
+    quint8 ListeTipi = 0;
+    quint8 KadroTipi = 0;
+    quint8 SigortaTipi = 0;
+};
+constexpr quint8 IslemTipiIadeValue = 0;  // ordinal of IslemTipiIade
+
+namespace ShellHooks {
+// User password check with the password file; false ends the program.
+extern std::function<bool(QWidget *parent, const QString &passwordFile)> CheckUserPassword;
+// Fills the table check list of export and import.
+extern std::function<void(QWidget *mainWindow)> FillTableCheckList;
+// Creates the parameter window that lives for the whole run.
+extern std::function<void(QWidget *mainWindow)> CreateParameterWindow;
+// Shows the parameter window.
+extern std::function<void(QWidget *parent)> ShowParameterWindow;
+// Adds, changes or deletes a user password.
+extern std::function<void(QWidget *parent)> ChangeUserPassword;
+// The selection window with first and last number 0; nullopt when cancelled.
+extern std::function<std::optional<TSecim>(QWidget *parent)> ShowSelection;
+// Creates the report window, passes the selection (when given) with
+// Set_Values, runs the named operation, shows the preview and frees it.
+extern std::function<void(QWidget *parent, const QString &operation, const std::optional<TSecim> &secim)> ShowReport;
+}  // namespace ShellHooks

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ShellTestUtil.h"
+#include "TestEnv.h"
+#include "components/Globals.h"
+#include "shell/AnaCommands.h"
+#include "shell/AnaForm.h"
+#include "shell/DateDir.h"
+#include "shell/DateDirForm.h"
+#include "shell/DbSettings.h"
+#include "shell/IniText.h"
+#include "shell/InstitutionChoice.h"
+#include "shell/ShellHooks.h"
+#include "storage/EdbTables.h"
+
+namespace {
+// Answers the next message box whose text contains `text` with `button`.
+void AnswerMessage(const QString &text, QMessageBox::StandardButton button, QString *seen = nullptr) {
+    OnModal([=](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box || !box->text().contains(text)) return false;
+        if (seen) *seen = box->text();
+        EXPECT_EQ(box->windowTitle(), "Dikkat");
+        box->button(button)->click();
+        return true;
+    });
+}
+
+// Picks an institution and a date in the choice dialog as a clerk does.
+void ChooseInDialog(const QString &folder, const QDate &date, bool snapshot = false) {
+    OnModal([=](QWidget *w) {
+        auto *f = qobject_cast<TDateDirForm *>(w);
+        if (!f) return false;
+        if (snapshot) Snapshot(f, "ChoiceDialog");
+        f->DateEdit()->setDate(date);
+        QLineEdit *edit = f->DataDirCombo()->lineEdit();
+        edit->selectAll();
+        edit->del();
+        TypeText(edit, folder);
+        QTest::mouseClick(f->OkButton(), Qt::LeftButton);
+        return true;
+    });
+}
+
+class AnaFormTest : public EngineTest {
+protected:
+    void TearDown() override {
+        ShellHooks::ShowSelection = nullptr;
+        ShellHooks::ShowReport = nullptr;
+        ShellHooks::CheckUserPassword = nullptr;
+        InstitutionChoice::LoadParameters = nullptr;
+        EngineTest::TearDown();
+    }
+    std::unique_ptr<TAnaForm> newForm() {
+        auto form = std::make_unique<TAnaForm>();
+        form->AutoChoiceOnShow = false;
+        form->show();
+        return form;
+    }
+    bool hasTable(TEdbDatabase &db, const QString &table) { return module->TableExists(db, table); }
+};
+}  // namespace
+
+TEST_P(AnaFormTest, NewUserChoosesInstitutionAndDateAndReachesTheMainWindow) {
+    int parameterLoads = 0;
+    InstitutionChoice::LoadParameters = [&] {
+        ++parameterLoads;
+        Globals::KurumunAdi = "Güzelyalı İlçe Milli Eğitim Müdürlüğü";
+    };
+    auto form = std::make_unique<TAnaForm>();
+    EXPECT_EQ(form->LabelKurum->text(), "Kurum");
+    EXPECT_EQ(form->LabelDbDir->text(), "Klasör");
+    EXPECT_EQ(form->LabelTarih->text(), "Tarih");
+    EXPECT_EQ(Globals::DataName, "?");
+    EXPECT_EQ(form->width(), 460);
+    ChooseInDialog("Güzelyalı (Merkez)", QDate(2024, 2, 15), true);
+    form->show();  // the choice dialog opens when the window is first shown
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->LabelDbDir->text() != "Klasör"; }, 20000));
+    EXPECT_EQ(form->LabelDbDir->text(), "Güzelyalı (Merkez)");
+
+    EXPECT_TRUE(form->LastChoice().Ok()) << form->LastChoice().Errors.join("; ").toStdString();
+    EXPECT_EQ(form->LabelTarih->text(), "15.02.2024");
+    EXPECT_EQ(form->LabelKurum->text(), "Güzelyalı İlçe Milli Eğitim Müdürlüğü");
+    EXPECT_EQ(parameterLoads, 1);
+    EXPECT_EQ(Globals::IslemAyiGunSayisi, 29);
+    EXPECT_EQ(Globals::IslemYili, 2024);
+    EXPECT_EQ(Globals::IslemAyi, 2);
+    EXPECT_EQ(Globals::DataName, "Güzelyalı (Merkez)");
+    EXPECT_EQ(Globals::YearName, "2024");
+    EXPECT_TRUE(Globals::YearPath.endsWith("Güzelyalı (Merkez)/2024/"));
+    Snapshot(form.get(), "AnaForm");
+
+    // The three databases exist with their tables.
+    EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("")));
+    EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Güzelyalı (Merkez)")));
+    EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Güzelyalı (Merkez)\\2024")));
+    EXPECT_TRUE(hasTable(module->DBRootDir, "DefKod"));
+    EXPECT_TRUE(hasTable(module->DBDataDir, "BankBil"));
+    EXPECT_TRUE(hasTable(module->DBYearDir, "Person"));
+    EXPECT_TRUE(hasTable(module->DBYearDir, "Defter"));
+    EXPECT_TRUE(hasTable(module->DBYearDir, "Ranges"));
+
+    // Closing keeps the institution and date for the next start.
+    form->close();
+    form.reset();
+    const TIniText ini(Globals::ProgDir + "Velkora.ini");
+    EXPECT_EQ(ini.ReadString("Program", "DataDir", ""), "Güzelyalı (Merkez)");
+    EXPECT_EQ(ini.ReadString("Program", "UseDate", ""), "15.02.2024");
+
+    auto again = std::make_unique<TAnaForm>();
+    EXPECT_EQ(again->DateDir1->DataDir(), "Güzelyalı (Merkez)");
+    EXPECT_EQ(again->DateDir1->Date(), QDate(2024, 2, 15));
+}
+
+TEST_P(AnaFormTest, CancelledChoiceLeavesTheWindowUsable) {
+    auto form = newForm();
+    OnModal([](QWidget *w) {
+        auto *f = qobject_cast<TDateDirForm *>(w);
+        if (!f) return false;
+        QTest::mouseClick(f->CancelButton(), Qt::LeftButton);
+        return true;
+    });
+    form->WindowShow(true);
+    EXPECT_EQ(form->LabelDbDir->text(), "Klasör");
+    EXPECT_EQ(form->LabelTarih->text(), "Tarih");
+    // "Tarih / Kurum Değiştir" works later.
+    ChooseInDialog("Okul", QDate(2023, 2, 15));
+    form->Action("TarihKurumDegistir1")->trigger();
+    EXPECT_EQ(form->LabelDbDir->text(), "Okul");
+    EXPECT_EQ(Globals::IslemAyiGunSayisi, 28);
+}
+
+TEST_P(AnaFormTest, ChoosingAnExistingInstitutionOffersItAndKeepsItsData) {
+    auto form = newForm();
+    ChooseInDialog("Çamlık", QDate(2024, 1, 10));
+    form->WindowShow(true);
+    module->DBYearDir.Exec(QStringLiteral("INSERT INTO \"Ranges\" (IlkKayitNo, SonKayitNo) VALUES (?, ?)"), {7, 9});
+    ChooseInDialog("Okul", QDate(2024, 1, 10));
+    form->TarihKurumDegistir();
+
+    QStringList offered;
+    OnModal([&](QWidget *w) {
+        auto *f = qobject_cast<TDateDirForm *>(w);
+        if (!f) return false;
+        for (int i = 0; i < f->DataDirCombo()->count(); ++i) offered << f->DataDirCombo()->itemText(i);
+        f->DataDirCombo()->setCurrentIndex(offered.indexOf("Çamlık"));
+        QTest::mouseClick(f->OkButton(), Qt::LeftButton);
+        return true;
+    });
+    form->TarihKurumDegistir();
+    EXPECT_TRUE(offered.contains("Çamlık")) << offered.join(",").toStdString();
+    EXPECT_TRUE(offered.contains("Okul")) << offered.join(",").toStdString();
+    EXPECT_FALSE(offered.contains("")) << "the root database is never offered";
+    EXPECT_FALSE(offered.contains("PrgData"));
+    EXPECT_EQ(form->LabelDbDir->text(), "Çamlık");
+    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 7);
+    EXPECT_EQ(ListeSinirlari.SonKayitNo, 9);
+}
+
+TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
+    for (const char *name : {"Okul", "Okul2"})
+        ASSERT_TRUE(InstitutionChoice::Apply(name, QDate(2024, 3, 1)).Ok());
+    auto form = newForm();
+    form->WindowShow(false);
+    QAction *del = form->Action("BtnDatabaseDelete");
+    EXPECT_FALSE(del->isEnabled());
+    QTest::mouseDClick(form->ToolBar, Qt::LeftButton, {}, QPoint(form->ToolBar->width() - 3, 5));
+    EXPECT_TRUE(del->isEnabled());
+
+    const auto deleteVia = [&](QMessageBox::StandardButton answer) {
+        OnModal([=](QWidget *w) {
+            auto *f = qobject_cast<TDateDirForm *>(w);
+            if (!f) return false;
+            EXPECT_EQ(f->windowTitle(), "SİLİNECEK KURUMU SEÇİNİZ...");
+            EXPECT_FALSE(f->DateEdit()->isEnabled());
+            Snapshot(f, "DeleteDialog");
+            f->DataDirCombo()->setCurrentText("Okul");
+            QTest::mouseClick(f->OkButton(), Qt::LeftButton);
+            AnswerMessage("Verileri korunsun mu?", answer);
+            return true;
+        });
+        del->trigger();
+    };
+    deleteVia(QMessageBox::Cancel);
+    EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Okul")));
+    EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Okul\\2024")));
+
+    deleteVia(QMessageBox::No);
+    EXPECT_FALSE(module->DatabaseExists(module->DatabaseNameFor("Okul")));
+    EXPECT_FALSE(module->DatabaseExists(module->DatabaseNameFor("Okul\\2024")));
+    EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Okul2")));
+    EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Okul2\\2024")));
+
+    // A second double click locks the button again.
+    QTest::mouseDClick(form->ToolBar, Qt::LeftButton, {}, QPoint(form->ToolBar->width() - 3, 5));
+    EXPECT_FALSE(del->isEnabled());
+}
+
+TEST_P(AnaFormTest, MaintenanceAsksThenRepairsAndReports) {
+    auto form = newForm();
+    form->WindowShow(false);
+    ASSERT_TRUE(form->LastChoice().Ok());
+    AnswerMessage("bakımı yapılacak", QMessageBox::No);
+    form->Action("DosyalarinBakimi1")->trigger();
+
+    QString done;
+    AnswerMessage("bakımı yapılacak", QMessageBox::Yes);
+    AnswerMessage("İşlem tamamlandı!", QMessageBox::Ok, &done);
+    form->Action("DosyalarinBakimi1")->trigger();
+    EXPECT_EQ(done, "İşlem tamamlandı!");
+    EXPECT_TRUE(hasTable(module->DBYearDir, "Defter"));
+}
+
+TEST_P(AnaFormTest, SettingsChangeReopensTheSameInstitutionAndDate) {
+    auto form = newForm();
+    ChooseInDialog("Okul", QDate(2024, 6, 30));
+    form->WindowShow(true);
+    ASSERT_TRUE(form->LastChoice().Ok());
+    const SqlEngine before = module->DBYearDir.Engine();
+
+    OnModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<TDbSettings *>(w);
+        if (!dlg) return false;
+        // Switch to the other engine: the test server, or back to local.
+        const bool toServer = before == SqlEngine::SQLite;
+        if (toServer && !PgAvailable()) {
+            dlg->reject();
+            return true;
+        }
+        const int choice = toServer ? TDbSettingsLogic::Sunucu : TDbSettingsLogic::Dogrudan;
+        dlg->ComboConnectDB->setCurrentIndex(choice);
+        emit dlg->ComboConnectDB->activated(choice);
+        if (toServer) {
+            TDatabaseSettings pg;
+            const QString db = CreatePgDatabase();
+            pgDatabase = db;  // dropped by the fixture
+            UsePgServer(pg, db);
+            dlg->EditServerIP->setText(pg.ServerIP);
+            dlg->EditServerPort->setText(QString::number(pg.ServerPort));
+            dlg->EditServerUser->setText(pg.ServerUser);
+            dlg->EditServerDatabase->setText(pg.ServerDatabase);
+        }
+        QTest::mouseClick(dlg->findChild<QPushButton *>("BtnKaydet"), Qt::LeftButton);
+        return true;
+    });
+    form->Action("BtnDbSettings")->trigger();
+    if (before == SqlEngine::SQLite && !PgAvailable()) GTEST_SKIP() << "no PostgreSQL test server";
+
+    EXPECT_NE(module->DBYearDir.Engine(), before);
+    EXPECT_TRUE(form->LastChoice().Ok()) << form->LastChoice().Errors.join("; ").toStdString();
+    EXPECT_EQ(form->LabelDbDir->text(), "Okul");
+    EXPECT_EQ(form->LabelTarih->text(), "30.06.2024");
+    EXPECT_EQ(form->CheckLocalDb->isChecked(), module->DBYearDir.Engine() == SqlEngine::SQLite);
+    EXPECT_TRUE(hasTable(module->DBYearDir, "Person"));
+    EXPECT_TRUE(hasTable(module->DBDataDir, "BankBil"));
+}
+
+TEST_P(AnaFormTest, FailedPasswordCheckEndsBeforeTheWindow) {
+    QString file;
+    ShellHooks::CheckUserPassword = [&](QWidget *, const QString &f) {
+        file = f;
+        return false;
+    };
+    TAnaForm form;
+    EXPECT_FALSE(form.PasswordAccepted());
+    EXPECT_EQ(file, Globals::ProgDir + "Velkora.pwd");
+}
+
+TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
+    auto form = newForm();
+    std::optional<TSecim> answer;
+    int selections = 0;
+    QStringList reports;
+    ShellHooks::ShowSelection = [&](QWidget *) {
+        ++selections;
+        return answer;
+    };
+    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &s) {
+        reports << op + (s ? QString("/%1").arg(s->IslemTipi) : QString("/-"));
+    };
+    struct Case {
+        const char *command;
+        std::optional<quint8> islemTipi;  // nullopt: the selection is cancelled
+        const char *report;               // empty: no report
+    } cases[] = {
+        {"BordroDokumu1", 2, "Set_UcretBordrosu/2"},
+        {"BordroDokumu1", IslemTipiIadeValue, ""},
+        {"BordroDokumu1", std::nullopt, ""},
+        {"VergiIadesiDokumu1", IslemTipiIadeValue, "Set_IadeBordrosu/0"},
+        {"UcretTahCizelgesi1", 2, "Set_UcrTahakkuk1/2"},
+        {"UcretTahCizelgesi2", 2, "Set_UcrTahakkuk2/2"},
+        {"BordroIcmali1", 2, "Set_BordroIcmali/-"},
+    };
+    for (const Case &c : cases) {
+        reports.clear();
+        answer.reset();
+        if (c.islemTipi) {
+            answer = TSecim{};
+            answer->IslemTipi = *c.islemTipi;
+        }
+        form->Action(c.command)->trigger();
+        EXPECT_EQ(reports.join(","), QString(c.report)) << c.command;
+    }
+    EXPECT_EQ(selections, 6);
+    EXPECT_EQ(TCommandTable::UcretTahCizelgesiOperation(0), "Set_UcrTahakkuk1");
+}
+
+TEST_P(AnaFormTest, MenusToolbarAndLogo) {
+    auto form = newForm();
+    QStringList menus;
+    for (QAction *a : form->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, QStringList({"Genel", "Kayıtlar", "Hesaplama", "Listeler", "Diğerleri"}));
+    // A toolbar button tied to a menu item runs that item.
+    QToolButton *b = form->ToolButton("ToolButton3");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->defaultAction(), form->Action("TarihKurumDegistir1"));
+    EXPECT_EQ(b->toolTip(), "Tarih / Kurum Değiştir");
+    EXPECT_EQ(form->ToolButton("BtnDbSettings")->toolTip(), "Veritabanı Ayarı");
+
+    int edits = 0;
+    AnaCommands().Register("FormDuzenleme1", [&] { ++edits; });
+    QTest::mouseDClick(form->Logo, Qt::LeftButton);
+    EXPECT_EQ(edits, 1);
+    AnaCommands().Register("FormDuzenleme1", nullptr);
+
+    QString about;
+    OnModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box) return false;
+        about = box->text();
+        EXPECT_EQ(box->windowTitle(), "Program Hakkında");
+        Snapshot(box, "About");
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    });
+    form->Action("BtnHakkinda")->trigger();
+    EXPECT_TRUE(about.startsWith("\t\"" + Globals::PrgCaption + "\"")) << about.toStdString();
+    EXPECT_TRUE(about.contains("\n\tDerleme/yayınlama tarihi: " + Globals::PrgDateStr));
+}
+
+TEST_P(AnaFormTest, HeadlessChoiceCreatesTheDatabases) {
+    const auto r = InstitutionChoice::Apply("Okul A\\B", QDate(2025, 12, 31));
+    EXPECT_TRUE(r.Ok()) << r.Errors.join("; ").toStdString();
+    EXPECT_EQ(Globals::DataName, "Okul A~B");
+    EXPECT_EQ(Globals::IslemAyiGunSayisi, 31);
+    EXPECT_TRUE(hasTable(module->DBYearDir, "Defter"));
+    EXPECT_EQ(module->DBYearDir.DatabaseName(), module->DatabaseNameFor("Okul A~B\\2025"));
+}
+
+VELKORA_ON_BOTH_ENGINES(AnaFormTest);
