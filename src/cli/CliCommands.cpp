@@ -9,6 +9,7 @@
 #include "components/Globals.h"
 #include "records/ListeSorLogic.h"
 #include "shell/DataTransfer.h"
+#include "shell/ProgramSettings.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -28,7 +29,8 @@ void cmdExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const QString dir = a.Dir.isEmpty() ? Globals::ProgDir : QDir(a.Dir).absolutePath() + QLatin1Char('/');
     if (!QFileInfo(dir).isDir()) throw CliFailure(QStringLiteral("Klasör bulunamadı: %1").arg(dir));
     const DataTransfer::TReport report =
-        DataTransfer::ExportTables(module, canonicalTables(a.Positional), dir, Globals::DataName);
+        DataTransfer::ExportTables(module, canonicalTables(a.Positional), dir, Globals::DataName,
+                                   DataTransfer::ProgramFormat());
     for (const DataTransfer::TOutcome &o : report.Tables)
         if (o.State == DataTransfer::TOutcome::Done) out << o.Text() << QStringLiteral(" -> ") << o.File << '\n';
     if (!report.Ok())
@@ -42,8 +44,8 @@ void cmdImport(const TCliArgs &a, TEdbModule &module, QTextStream &out, QTextStr
     DataTransfer::TImportOptions options;
     options.RequireFiles = true;
     const DataTransfer::TReport report =
-        DataTransfer::ImportTables(module, tables, DataTransfer::TImportSource::FromFile(from.absoluteFilePath()), {},
-                                   options);
+        DataTransfer::ImportTables(module, tables, DataTransfer::TImportSource::FromFile(from.absoluteFilePath()),
+                                   DataTransfer::ProgramFormat(), options);
     bool anyDone = false;
     for (const DataTransfer::TOutcome &o : report.Tables) {
         if (o.State == DataTransfer::TOutcome::Done) {
@@ -110,6 +112,9 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err) {
         } else {
             ProgramHome::Initialize();
         }
+        // The program's formats, as the main window reads them at start.
+        Globals::SetFormatDefaults();
+        ProgramSettings.Load(TProgramSettings::FileName());
         std::unique_ptr<TEdbModule> module;
         try {
             module = std::make_unique<TEdbModule>(Globals::ProgDir);

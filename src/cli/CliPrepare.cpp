@@ -1,9 +1,8 @@
 #include "cli/CliPrepare.h"
 
-#include <QDir>
-
 #include "cli/CliArgs.h"
 #include "components/Globals.h"
+#include "shell/InstitutionChoice.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -23,27 +22,12 @@ QString CheckInstitutionName(const QString &typed) {
 }
 
 void PrepareInstitution(TEdbModule &module, const QString &institution, const QDate &date) {
-    Globals::SetIslemTarihi(date);
-    Globals::DataName = institution;
-    Globals::YearName = QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-    const QString base = module.DbPathPrefix.isEmpty() ? Globals::ProgDir : module.DbPathPrefix;
-    Globals::DataPath = QDir::fromNativeSeparators(base) + Globals::DataName + QLatin1Char('/');
-    Globals::YearPath = Globals::DataPath + Globals::YearName + QLatin1Char('/');
-
-    QString step;
-    try {
-        step = QStringLiteral("Ortak veritabanı");
-        module.DatabaseCreate(module.DBRootDir, QString());
-        CreateRootTables(module.DBRootDir);
-        step = QStringLiteral("Kurum veritabanı (%1)").arg(Globals::DataName);
-        module.DatabaseCreate(module.DBDataDir, Globals::DataName);
-        CreateDataTables(module.DBDataDir);
-        step = QStringLiteral("Yıl veritabanı (%1/%2)").arg(Globals::DataName, Globals::YearName);
-        module.DatabaseCreate(module.DBYearDir, Globals::DataName + QLatin1Char('\\') + Globals::YearName);
-        CreateYearTables(module.DBYearDir);
-        step = QStringLiteral("Son seçim (Ranges)");
-        LoadRanges();
-    } catch (const EdbError &e) {
-        throw CliFailure(QStringLiteral("%1 hazırlanamadı: %2").arg(step, e.Message));
+    (void)module;  // the choice works on the program's one module
+    const InstitutionChoice::TResult r = InstitutionChoice::Apply(institution, date);
+    if (!r.Ok()) {
+        const QString what = r.DatabasesReady ? QStringLiteral("Kurum ve tarih hazırlanamadı")
+                                              : QStringLiteral("Veritabanları hazırlanamadı");
+        throw CliFailure(what + QStringLiteral(" (%1, %2): ").arg(institution, date.toString(QStringLiteral("dd.MM.yyyy"))) +
+                         r.Errors.join(QStringLiteral("; ")));
     }
 }

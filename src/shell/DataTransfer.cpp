@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+#include "components/Globals.h"
+
 namespace DataTransfer {
 
 namespace {
@@ -79,6 +81,13 @@ struct TParsedTable {
 }  // namespace
 
 // ------------------------------------------------------------------ catalogue
+
+TFormat ProgramFormat() {
+    TFormat f;
+    f.DateFormat = Globals::QtDateFormat();
+    f.DecimalSeparator = Globals::DecimalSeparator;
+    return f;
+}
 
 QStringList Tables() {
     QStringList list;

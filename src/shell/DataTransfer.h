@@ -23,6 +23,9 @@ struct TFormat {
     QChar DecimalSeparator = QLatin1Char(',');
 };
 
+// The program's own formats (the settings of "Velkora.ini").
+TFormat ProgramFormat();
+
 // Tables offered in the check list, in list order, and their captions.
 QStringList Tables();
 QString Caption(const QString &table);  // "Person Dosyası"

@@ -29,9 +29,9 @@ bool AskDikkat(QWidget *parent, const QString &text);
 // The two commands. Failures are shown in one message naming each table
 // (and line) that failed.
 void DataDisaAktar(QWidget *parent, TEdbModule &module, const TTableChooser &chooseTables,
-                   const TFormat &fmt = {});
+                   const TFormat &fmt = ProgramFormat());
 void DataIceAktar(QWidget *parent, TEdbModule &module, const TTableChooser &chooseTables,
-                  const TFormat &fmt = {}, const TFileChooser &chooseFile = ChooseImportFile);
+                  const TFormat &fmt = ProgramFormat(), const TFileChooser &chooseFile = ChooseImportFile);
 
 // Texts of a report for the clerk, empty when nothing needs saying.
 QString ExportMessage(const TReport &report);
