@@ -1,0 +1,451 @@
+#include "params/ParamSet.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "components/Globals.h"
+#include "params/HesapAyarlari.h"
+#include "params/ParamHucre.h"
+#include "params/SayiBicimi.h"
+#include "storage/EdbTables.h"
+
+using namespace ParamHucre;
+
+TParamSet *ParamSet = nullptr;
+
+namespace {
+// The set whose lists the refund rule of the storage layer reads.
+const TParamSet *IadeKaynagiSahibi = nullptr;
+}  // namespace
+
+namespace {
+const QString DataRecords = QStringLiteral("DataRecords");
+const QString VersionNo = QStringLiteral("VersionNo");
+const QString ParamFile = QStringLiteral("ParamFile");
+
+const QString Katsayilar = QStringLiteral("KatsayilarSec");
+const QString VergiOranlari = QStringLiteral("VergiOranlariSec");
+const QString SgkOranlari = QStringLiteral("SgkOranlariSec");
+const QString SgkMuafiyet = QStringLiteral("SgkMuafiyetSec");
+const QString IadeOranlari = QStringLiteral("IadeOranlariSec");
+const QString OzelPuanlar = QStringLiteral("OzelPuanlarSec");
+const QString UcrGosTipi = QStringLiteral("UcrGosTipiSec");
+const QString UcrFarkTipi = QStringLiteral("UcrFarkTipiSec");
+const QString EkTazTipi = QStringLiteral("EkTazTipiSec");
+const QString EkFarkTipi = QStringLiteral("EkFarkTipiSec");
+const QString YabDilTipi = QStringLiteral("YabDilTipiSec");
+const QString GunlukSaatL = QStringLiteral("GunlukSaatSec");
+const QString UcretTurleri = QStringLiteral("UcretTurleriSec");
+const QString Eklenecek = QStringLiteral("EklenecekSec");
+const QString OzelKes = QStringLiteral("OzelKesSec");
+const QString Isimler = QStringLiteral("IsimlerSec");
+
+// A row count that TValueFiles reports for a section.
+int satirSayisi(TValueFiles &f, const QString &bolum) { return static_cast<int>(f.SectionLines(bolum).size()); }
+
+QStringList adlarYalniz(const QStringList &satirlar) {
+    QStringList out;
+    for (const QString &s : satirlar) out << TValueFiles::KeyName(s);
+    return out;
+}
+
+qint32 tamsayi32(const QStringList &l, int satir, qint64 varsayilan = 0) {
+    const qint64 v = Tamsayi(l, satir, varsayilan);
+    return static_cast<qint32>(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+const QString TParamSet::MemoUnvanlar = QStringLiteral("MemoUnvanlar");
+
+const QStringList &TParamSet::ListeAdlari() {
+    static const QStringList l = {Katsayilar,  VergiOranlari, SgkOranlari, SgkMuafiyet,  IadeOranlari,
+                                  OzelPuanlar, UcrGosTipi,    UcrFarkTipi, EkTazTipi,    EkFarkTipi,
+                                  YabDilTipi,  GunlukSaatL,   UcretTurleri, Eklenecek,   OzelKes,
+                                  Isimler,     MemoUnvanlar};
+    return l;
+}
+
+QStringList TParamSet::VarsayilanSgkOranlari() {
+    return {QStringLiteral("Sig.Alt Sınır Matrahı=2558,40"),
+            QStringLiteral("Sig.Üst Sınır Matrahı=19188,00"),
+            QStringLiteral("İşsizlik Sig.Kes.Oranı (Kişi)=%1"),
+            QStringLiteral("İşsizlik Sig.Kes.Oranı (İşv.)=%2"),
+            QStringLiteral("Sağlık Sig.Kes.Oranı (Kişi)=%5"),
+            QStringLiteral("Sağlık Sig.Kes.Oranı (İşv.)=%7,5"),
+            QStringLiteral("Emeklilik Sig.Kes.Oranı (Kişi)=%9"),
+            QStringLiteral("Emeklilik Sig.Kes.Oranı (İşv.)=%11"),
+            QStringLiteral("Destekleme Primi Oranı (Kişi)=%7,5"),
+            QStringLiteral("Destekleme Primi Oranı (İşv.)=%22,5"),
+            QStringLiteral("Kısa Vadeli Sig.Primi Oranı=%2")};
+}
+
+QStringList TParamSet::VarsayilanUcretTurleri() {
+    return {QStringLiteral("Gündüz Ücr.Adı=Gündüz Ekders"), QStringLiteral("Gündüz Ücr.Kodu=101"),
+            QStringLiteral("Gece Ücr.Adı=Gece Ekders"),     QStringLiteral("Gece Ücr.Kodu=102"),
+            QStringLiteral("Nöbet Ücr.Adı=Nöbet Ücreti"),   QStringLiteral("Nöbet Ücr.Kodu=119")};
+}
+
+TParamSet::TParamSet() {
+    DataFile.Name = QStringLiteral("DataFile");
+    DataFile.SetFileName(QStringLiteral("Values.ini"));
+    DataFile.AfterLoad = [this](TValueFiles &f) { DataFileAfterLoad(f); };
+    DataFile.BeforeSave = [this](TValueFiles &f) { DataFileBeforeSave(f); };
+    for (const QString &ad : ListeAdlari()) m_listeler.insert(ad, {});
+}
+
+TParamSet::~TParamSet() {
+    if (ParamSet == this) ParamSet = nullptr;
+    if (IadeKaynagiSahibi == this) {
+        IadeKaynagi = TIadeKaynagi{};
+        IadeKaynagiSahibi = nullptr;
+    }
+}
+
+const QStringList &TParamSet::Liste(const QString &ad) const {
+    static const QStringList bos;
+    auto it = m_listeler.constFind(ad);
+    if (it != m_listeler.constEnd()) return it.value();
+    for (auto i = m_listeler.constBegin(); i != m_listeler.constEnd(); ++i)
+        if (TValueFiles::SameText(i.key(), ad)) return i.value();
+    return bos;
+}
+
+void TParamSet::SetListe(const QString &ad, const QStringList &satirlar) {
+    for (const QString &k : ListeAdlari())
+        if (TValueFiles::SameText(k, ad)) {
+            m_listeler[k] = satirlar;
+            return;
+        }
+}
+
+void TParamSet::degisti(const QString &ad) {
+    if (OnListeDegisti) OnListeDegisti(ad);
+}
+
+void TParamSet::listeYaz(const QString &ad, int satir, const QString &deger) {
+    QStringList &l = m_listeler[ad];
+    if (satir < 1 || satir > l.size() || Metin(l, satir) == deger) return;
+    DegerYaz(l, satir, deger);
+    degisti(ad);
+}
+
+// ---------------------------------------------------------------- text and files
+
+void TParamSet::LoadFromText(const QString &text) { DataFile.LoadFromText(text); }
+
+QString TParamSet::SaveToText() { return DataFile.SaveToText(); }
+
+QString TParamSet::DosyaYolu(TDosyaTuru tur) {
+    if (tur == TDosyaTuru::Varsayilan) return Globals::PrgDataDir + QStringLiteral("Mendara.val");
+    return Globals::PrgDataDir +
+           QStringLiteral("s%1-%2.val").arg(Globals::IslemYili).arg(Globals::IslemAyi);
+}
+
+QString TParamSet::DosyaOlarakKaydet(TDosyaTuru tur) {
+    TValueFiles x;
+    x.WriteInteger(DataRecords, VersionNo, DataVersionNo);
+    for (const QString &ad : {Katsayilar, VergiOranlari, SgkOranlari, SgkMuafiyet, IadeOranlari})
+        x.WriteSection(ad, Liste(ad));
+    if (tur == TDosyaTuru::Varsayilan) {
+        for (const QString &ad : {OzelPuanlar, UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi,
+                                  GunlukSaatL, UcretTurleri, Eklenecek})
+            x.WriteSection(ad, Liste(ad));
+        // Names and accounts of one institution do not belong in the default.
+        x.WriteSection(OzelKes, adlarYalniz(Liste(OzelKes)));
+        x.WriteSection(Isimler, adlarYalniz(Liste(Isimler)));
+        x.WriteSection(MemoUnvanlar, Liste(MemoUnvanlar));
+    }
+    const QString yol = DosyaYolu(tur);
+    x.SaveToFile(yol);
+    return yol;
+}
+
+QString TParamSet::DonemselDosyaBul() {
+    for (int m = Globals::IslemAyi; m >= 1; --m) {
+        const QString yol = Globals::PrgDataDir + QStringLiteral("s%1-%2.val").arg(Globals::IslemYili).arg(m);
+        if (QFile::exists(yol)) return yol;
+    }
+    const QString yil = Globals::PrgDataDir + QStringLiteral("s%1.val").arg(Globals::IslemYili);
+    return QFile::exists(yil) ? yil : QString();
+}
+
+bool TParamSet::DonemselGuncelle() {
+    const QString yol = DonemselDosyaBul();
+    if (yol.isEmpty()) return false;
+    TValueFiles y;
+    y.AfterLoad = [this](TValueFiles &f) { DataFileAfterLoad(f); };
+    y.LoadFromFile(yol);
+    return true;
+}
+
+// ---------------------------------------------------------------- load steps
+
+void TParamSet::DataFileAfterLoad(TValueFiles &f) {
+    if (!f.SectionExists(DataRecords)) {
+        DataVersionNo = -1;
+        f.EraseSection(QStringLiteral("Data Version"));
+        f.WriteSection(DataRecords, 0);
+    } else {
+        DataVersionNo = f.ReadInteger(DataRecords, VersionNo, 0);
+    }
+    AlterDataRecords(f);
+    static const QStringList sira = {Katsayilar,  SgkMuafiyet, SgkOranlari, VergiOranlari, IadeOranlari,
+                                     UcrGosTipi,  UcrFarkTipi, EkTazTipi,   EkFarkTipi,    YabDilTipi,
+                                     GunlukSaatL, OzelKes,     Isimler,     Eklenecek,     MemoUnvanlar,
+                                     OzelPuanlar, UcretTurleri};
+    for (const QString &ad : sira)
+        if (f.SectionExists(ad)) m_listeler[ad] = f.SectionLines(ad);
+    Yuklendi = true;
+    UpdateValues();
+    degisti(QString());
+}
+
+void TParamSet::AlterDataRecords(TValueFiles &x) {
+    if (DataVersionNo < 100) {
+        if (x.FindKey(Eklenecek, QStringLiteral("Sig.Kes.e EkTaz. ekle")) >= 0)
+            x.DeleteKey(Eklenecek, QStringLiteral("Sig.Kes.e EkTaz. ekle"));
+
+        if (x.SectionExists(OzelPuanlar)) {
+            QStringList l = x.SectionLines(OzelPuanlar);
+            if (l.size() == 4) l << QStringLiteral("Aile Yrd.dan Vergi Kesilsin=Hayır");
+            if (l.size() == 5) l << QStringLiteral("Yarım Aylık için Gün Sayısı=0");
+            if (l.size() == 6) l << QStringLiteral("Sig.Kes.e EkTaz. Eklensin=Evet");
+            if (l.size() == 7) l << QStringLiteral("Özel Ödenekten Sig.Kesilsin=Hayır");
+            x.WriteSection(OzelPuanlar, l);
+        }
+
+        if (x.SectionExists(Katsayilar)) {
+            if (x.FindKey(Katsayilar, QStringLiteral("Eş Yardımı Puanı")) < 0) {
+                x.WriteString(Katsayilar, QStringLiteral("Eş Yardımı Puanı"), QStringLiteral("1500"));
+                x.WriteString(Katsayilar, QStringLiteral("Küçük Çocuk Puanı"), QStringLiteral("500"));
+                x.WriteString(Katsayilar, QStringLiteral("Büyük Çocuk Puanı"), QStringLiteral("250"));
+            }
+            x.DeleteKey(Katsayilar, QStringLiteral("Eğt.Ödeneği Tutarı"));
+            x.DeleteKey(Katsayilar, QStringLiteral("Aylık Gün Sayısı"));
+        }
+
+        if (x.SectionExists(GunlukSaatL) && satirSayisi(x, GunlukSaatL) < 6) {
+            QStringList l;
+            for (int k = 0; k < 6; ++k) l << KadroTipiAdi(k) + QStringLiteral("=0");
+            x.WriteSection(GunlukSaatL, l);
+        }
+
+        if (x.SectionExists(SgkMuafiyet) && x.FindKey(SgkMuafiyet, QStringLiteral("Aile Yardımı Muaf.Oranı")) < 0) {
+            x.WriteString(SgkMuafiyet, QStringLiteral("Aile Yardımı Muaf.Oranı"), QStringLiteral("0,20"));
+            x.WriteString(SgkMuafiyet, QStringLiteral("Çocuk Yardımı Muaf.Oranı"), QStringLiteral("0,04"));
+            x.WriteString(SgkMuafiyet, QStringLiteral("Yemek Parası Muaf.Oranı"), QStringLiteral("0,06"));
+        }
+
+        if (x.SectionExists(IadeOranlari)) {
+            if (x.FindKey(IadeOranlari, QStringLiteral("3.Çocuk İndirim Oranı")) < 0) {
+                QStringList l = x.SectionLines(IadeOranlari);
+                const int i2 = AdIndeksi(l, QStringLiteral("2.Çocuk İndirim Oranı"));
+                l.insert(i2 < 0 ? 0 : i2 + 1, QStringLiteral("3.Çocuk İndirim Oranı=0,10"));
+                x.WriteSection(IadeOranlari, l);
+            }
+            if (x.FindKey(IadeOranlari, QStringLiteral("Toplam İnd.Oranı Sınırı")) < 0)
+                x.WriteString(IadeOranlari, QStringLiteral("Toplam İnd.Oranı Sınırı"), QStringLiteral("0,0"));
+        }
+
+        if (&x == &DataFile) {
+            if (!x.SectionExists(UcretTurleri)) x.WriteSection(UcretTurleri, VarsayilanUcretTurleri());
+            if (!x.SectionExists(SgkOranlari)) x.WriteSection(SgkOranlari, VarsayilanSgkOranlari());
+        }
+
+        DataVersionNo = 100;
+        x.WriteInteger(DataRecords, VersionNo, 100);
+    }
+    if (DataVersionNo == 100) {
+        if (x.SectionExists(VergiOranlari) && x.FindKey(VergiOranlari, QStringLiteral("Aylık Damga Ver.İndirimi")) < 0)
+            x.WriteString(VergiOranlari, QStringLiteral("Aylık Damga Ver.İndirimi"), QStringLiteral("0"));
+        DataVersionNo = 101;
+        x.WriteInteger(DataRecords, VersionNo, 101);
+    }
+}
+
+void TParamSet::UpdateValues() {
+    // 1. names
+    const QStringList &is = m_listeler[Isimler];
+    Globals::KurumunAdi = Adla(is, QStringLiteral("Kurum Adı"));
+    KurumunKodu = Adla(is, QStringLiteral("Kurum Kodu"));
+    SaymanlikAdi = Adla(is, QStringLiteral("Saymanlık Adı"));
+    SaymanlikKodu = Adla(is, QStringLiteral("Saym. Kodu"));
+    KurumunAdiKodu = Globals::KurumunAdi;
+    if (!KurumunKodu.isEmpty()) KurumunAdiKodu += QStringLiteral(" (") + KurumunKodu + QLatin1Char(')');
+    SaymanlikAdiKodu = SaymanlikAdi;
+    if (!SaymanlikKodu.isEmpty()) SaymanlikAdiKodu += QStringLiteral(" (") + SaymanlikKodu + QLatin1Char(')');
+    Caption = QStringLiteral("Parametreler  <") + Globals::KurumunAdi + QLatin1Char('>');
+
+    // 2. coefficients
+    const QStringList &ka = m_listeler[Katsayilar];
+    AylikKatsayi = Sayi(ka, 1);
+    FarkKatsayi = Sayi(ka, 2);
+    FarkGunSayisi = tamsayi32(ka, 3);
+    FarkAySayisi = tamsayi32(ka, 4);
+    GunduzEkDersPuani = tamsayi32(ka, 5);
+    GeceEkDersPuani = tamsayi32(ka, 6);
+    YuvarlamaHanesi = HaneSiniria(Tamsayi(ka, 7, 0));
+    YuvarlamaPayi = Sayi(ka, 8);
+    YukariYuvarlamaEsigi = Sayi(ka, 9);
+    EkTazSiniri = Sayi(ka, 10, 200) / 100;
+    GunduzEkDersKatsayi = Sayi(ka, 11);
+    GeceEkDersKatsayi = Sayi(ka, 12);
+    EsYardimiPuani = tamsayi32(ka, 13);
+    KucukCocukPuani = tamsayi32(ka, 14);
+    BuyukCocukPuani = tamsayi32(ka, 15);
+    GunduzEkDersUcreti = Yuvarla(GunduzEkDersKatsayi * GunduzEkDersPuani, -6);
+    GeceEkDersUcreti = Yuvarla(GeceEkDersKatsayi * GeceEkDersPuani, -6);
+
+    // 3. special points and switches
+    const QStringList &op = m_listeler[OzelPuanlar];
+    AyGunSayisi = tamsayi32(op, 1);
+    SigortaGunSayisi = tamsayi32(op, 2);
+    OzelOdenekAdi = Metin(op, 3);
+    OzelOdenekTutari = Sayi(op, 4);
+    AileYrdVergiKesilsin = EvetMi(op, 5, QLatin1Char('H'));
+    YarimAyGunSayisi = tamsayi32(op, 6);
+    SigKesEkTazEklensin = EvetMi(op, 7, QLatin1Char('E'));
+    OzelOdenektenSigKesilsin = EvetMi(op, 8, QLatin1Char('E'));
+    if (AyGunSayisi < 1) AyGunSayisi = 1;
+    if (FarkGunSayisi > AyGunSayisi) FarkGunSayisi = AyGunSayisi;
+
+    // 4. taxes and refund
+    const QStringList &vo = m_listeler[VergiOranlari];
+    GvIndirimTutari = Sayi(vo, 1);
+    DamgaVergisiOrani = Sayi(vo, 2);
+    VergiDilimSiniri1 = Sayi(vo, 3);
+    VergiDilimSiniri2 = Sayi(vo, 4);
+    VergiDilimSiniri3 = Sayi(vo, 5);
+    VergiDilimSiniri4 = Sayi(vo, 6);
+    VergiOrani1 = Sayi(vo, 7);
+    VergiOrani2 = Sayi(vo, 8);
+    VergiOrani3 = Sayi(vo, 9);
+    VergiOrani4 = Sayi(vo, 10);
+    VergiOrani5 = Sayi(vo, 11);
+    AylikDamgaIndirimi = Sayi(vo, 12);
+    const QStringList &io = m_listeler[IadeOranlari];
+    IadeAylikUcret = Sayi(io, 1);
+    IadeIkinciDeger = Sayi(io, 2);
+    IadeKendiOrani = Sayi(io, 3);
+    IadeEsOrani = Sayi(io, 4);
+    IadeCocuk1Orani = Sayi(io, 5);
+    IadeCocuk2Orani = Sayi(io, 6);
+    IadeCocuk3Orani = Sayi(io, 7);
+    IadeDigerCocukOrani = Sayi(io, 8);
+    IadeOranSiniri = Sayi(io, 9);
+    IadeYillikUcret = 12 * IadeAylikUcret;
+
+    // 5. social security
+    {
+        const QStringList &so = m_listeler[SgkOranlari];
+        SigAltSinir = Sayi(so, 1);
+        SigUstSinir = TabanSayisi(so, 2, SigAltSinir);
+        if (so.size() >= 2) listeYaz(SgkOranlari, 2, YuzdeGeriYaz(Metin(so, 2), SigUstSinir));
+    }
+    const QStringList &so = m_listeler[SgkOranlari];
+    IssizlikKisiOrani = Sayi(so, 3);
+    IssizlikIsvOrani = Sayi(so, 4);
+    SaglikKisiOrani = Sayi(so, 5);
+    SaglikIsvOrani = Sayi(so, 6);
+    EmeklilikKisiOrani = Sayi(so, 7);
+    EmeklilikIsvOrani = Sayi(so, 8);
+    DestekKisiOrani = Sayi(so, 9);
+    DestekIsvOrani = Sayi(so, 10);
+    KisaVadeliOrani = Sayi(so, 11);
+
+    // 6. hours of an insured day, exemptions
+    const QStringList &gs = m_listeler[GunlukSaatL];
+    for (int k = 0; k < 6; ++k) GunlukSaat[k] = Sayi(gs, k + 1);
+    const QStringList &sm = m_listeler[SgkMuafiyet];
+    AileYrdMuafTutari = Sayi(sm, 1);
+    CocukYrdMuafTutari = Sayi(sm, 2);
+    YemekMuafTutari = Sayi(sm, 3);
+    UpdateSgkMuafOranlari();
+
+    // 7. monthly payroll additions, wage kinds
+    const QStringList &ek = m_listeler[Eklenecek];
+    EkDersEklensin = EvetMi(ek, 1, QLatin1Char('H'));
+    FarkEklensin = EvetMi(ek, 2, QLatin1Char('H'));
+    EklenecekUcuncu = EvetMi(ek, 3, QLatin1Char('H'));
+    const QStringList &ut = m_listeler[UcretTurleri];
+    GunduzUcrAdi = Metin(ut, 1);
+    GunduzUcrKodu = Metin(ut, 2);
+    GeceUcrAdi = Metin(ut, 3);
+    GeceUcrKodu = Metin(ut, 4);
+    NobetUcrAdi = Metin(ut, 5);
+    NobetUcrKodu = Metin(ut, 6);
+
+    // The refund rule reads the rates of the set that was updated last, like
+    // the settings above.
+    IadeKaynagiSahibi = this;
+    IadeKaynagi.IadeOrani = [this](int satir) { return Sayi(Liste(IadeOranlari), satir); };
+    IadeKaynagi.VergiOrani = [this](int satir) { return Sayi(Liste(VergiOranlari), satir); };
+    IadeKaynagi.Yuvarla = [](double v) { return TutarYuvarla(v); };
+}
+
+void TParamSet::UpdateSgkMuafOranlari() {
+    const QStringList &sm = m_listeler[SgkMuafiyet];
+    AileYrdMuafOrani = Sayi(sm, 4);
+    CocukYrdMuafOrani = Sayi(sm, 5);
+    YemekMuafOrani = Sayi(sm, 6);
+}
+
+void TParamSet::DataFileBeforeSave(TValueFiles &f) {
+    for (const QString &ad : ListeAdlari()) f.WriteSection(ad, m_listeler.value(ad));
+}
+
+// ---------------------------------------------------------------- live SGK page
+
+void TParamSet::SgkOranlariHucreSecildi(int satir, int sutun) {
+    const QStringList &so = m_listeler[SgkOranlari];
+    if (satir == 1 && sutun == 1) m_hatirAlt = Sayi(so, 1);
+    m_hatirUst = Sayi(so, 2);
+}
+
+void TParamSet::SgkMuafiyetHucreSecildi() {
+    UpdateSgkMuafOranlari();
+    m_hatirOran[0] = AileYrdMuafOrani;
+    m_hatirOran[1] = CocukYrdMuafOrani;
+    m_hatirOran[2] = YemekMuafOrani;
+}
+
+void TParamSet::SgkOranlariDegisti() {
+    SigAltSinir = Sayi(m_listeler[SgkOranlari], 1);
+    if (!m_hatirAlt || *m_hatirAlt != SigAltSinir) {
+        m_hatirAlt = SigAltSinir;
+        // A new floor changes every exemption amount and the ceiling.
+        for (auto &o : m_hatirOran) o.reset();
+        m_hatirUst.reset();
+        SgkMuafiyetDegisti();
+    }
+    const double ust = Sayi(m_listeler[SgkOranlari], 2);
+    if (!m_hatirUst || *m_hatirUst != ust) {
+        m_hatirUst = ust;
+        SigUstSinir = TabanSayisi(m_listeler[SgkOranlari], 2, SigAltSinir);
+        listeYaz(SgkOranlari, 2, YuzdeGeriYaz(Metin(m_listeler[SgkOranlari], 2), SigUstSinir));
+        m_hatirUst.reset();
+    }
+}
+
+void TParamSet::SgkMuafiyetDegisti() {
+    UpdateSgkMuafOranlari();
+    const double oran[3] = {AileYrdMuafOrani, CocukYrdMuafOrani, YemekMuafOrani};
+    for (int i = 0; i < 3; ++i) {
+        if (m_hatirOran[i] && *m_hatirOran[i] == oran[i]) continue;
+        m_hatirOran[i] = oran[i];
+        double tutar = SigAltSinir * oran[i];
+        if (i == 2) tutar /= 30;
+        listeYaz(SgkMuafiyet, i + 1, ProgFloatToStr(Yuvarla(tutar, YuvarlamaHanesi)));
+    }
+}
+
+void TParamSet::KatsayilarDegisti() {
+    YuvarlamaHanesi = HaneSiniria(Tamsayi(m_listeler[Katsayilar], 7, 0));
+}
+
+// ---------------------------------------------------------------- program entry
+
+TParamSet &ParamSetGetir() {
+    if (!ParamSet) ParamSet = new TParamSet();
+    return *ParamSet;
+}

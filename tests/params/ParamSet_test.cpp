@@ -1,0 +1,420 @@
+// The parameter set: cell readers, the upgrade of old sets, the settings of
+// the calculation, the file copies and the live recalculation of the SGK page.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "components/Globals.h"
+#include "QtPrinters.h"
+#include "params/HesapAyarlari.h"
+#include "params/ParamHucre.h"
+#include "params/ParamSet.h"
+#include "params/SayiBicimi.h"
+
+namespace {
+QString shippedDefault() { return QStringLiteral(VELKORA_SOURCE_DIR "/data/Mendara.val"); }
+
+QString readFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void writeFile(const QString &path, const QString &text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// A temporary program data folder and the processing date; the rounding
+// settings are restored afterwards for the other tests of the program.
+class ParamSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedDir = Globals::PrgDataDir;
+        savedDate = Globals::IslemTarihi.date();
+        savedRounding = {YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi};
+        Globals::PrgDataDir = dir.path() + "/";
+        Globals::SetIslemTarihi(QDate(2026, 1, 31));
+    }
+    void TearDown() override {
+        Globals::PrgDataDir = savedDir;
+        Globals::SetIslemTarihi(savedDate);
+        std::tie(YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi) = savedRounding;
+    }
+    QTemporaryDir dir;
+    QString savedDir;
+    QDate savedDate;
+    std::tuple<qint32, double, double> savedRounding;
+};
+
+TEST(ParamHucre, NumberReadingTable) {
+    struct Case {
+        QString text;
+        double def, want;
+    } cases[] = {
+        {"% 9", -1, 0.09},  {"9%", -1, 0.09},     {"9", -1, 9},         {"%", -1, -1},
+        {"7,5 (8)", -1, 7.5}, {" 19188,00 ", -1, 19188}, {"%750 (19188)", -1, 7.5},
+        {"", -1, -1},       {"abc", -1, -1},      {"2.558,40", -1, -1}, {"-0,5", 0, -0.5},
+        {"%0,759", 0, 0.00759},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(ParamHucre::MetinSayisi(c.text, c.def), c.want) << c.text.toStdString();
+}
+
+TEST(ParamHucre, NumberOfABaseAndWriteBack) {
+    struct Case {
+        QString text;
+        double base, want;
+        QString written;
+    } cases[] = {
+        {"%750", 2558.40, 19188, "%750 (19188)"},
+        {"750%", 2558.40, 19188, "%750 (19188)"},
+        {"%750 (12345)", 2558.40, 19188, "%750 (19188)"},
+        {"19188,00", 2558.40, 19188, "19188,00"},
+        {"%900", 33030, 297270, "%900 (297270)"},
+        {"yok", 2558.40, 0, "yok"},
+    };
+    for (const Case &c : cases) {
+        const double v = ParamHucre::MetinTabanSayisi(c.text, c.base);
+        EXPECT_DOUBLE_EQ(v, c.want) << c.text.toStdString();
+        EXPECT_EQ(ParamHucre::YuzdeGeriYaz(c.text, v), c.written) << c.text.toStdString();
+    }
+}
+
+TEST(ParamHucre, RowsYesNoAndNames) {
+    const QStringList l = {"A=evet", "B", "C=Hayır", "Kurum Adı=Işık Lisesi", "D=12x"};
+    EXPECT_TRUE(ParamHucre::EvetMi(l, 1, 'H'));
+    EXPECT_FALSE(ParamHucre::EvetMi(l, 2, 'H'));   // empty: the given default
+    EXPECT_TRUE(ParamHucre::EvetMi(l, 2, 'E'));
+    EXPECT_FALSE(ParamHucre::EvetMi(l, 3, 'E'));
+    EXPECT_TRUE(ParamHucre::EvetMi(l, 9, 'E'));    // a missing row reads as empty
+    EXPECT_EQ(ParamHucre::Adla(l, "KURUM ADI"), "Işık Lisesi");
+    EXPECT_EQ(ParamHucre::Adla(l, "yok"), "");
+    EXPECT_EQ(ParamHucre::Tamsayi(l, 5, 7), 7);
+    EXPECT_EQ(ParamHucre::Metin(l, 0), "");
+    EXPECT_EQ(ProgFloatToStr(1.387871), "1,387871");
+    EXPECT_EQ(ProgFloatToStr(1321.2), "1321,2");
+    EXPECT_EQ(ProgFloatToStr(-0.00001), "-1E-5");
+}
+
+// The shipped default set gives the settings of January 2026.
+TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    EXPECT_EQ(p.DataVersionNo, 101);
+    EXPECT_EQ(p.Caption, "Parametreler  <>");
+    EXPECT_DOUBLE_EQ(AylikKatsayi, 1.387871);
+    EXPECT_DOUBLE_EQ(FarkKatsayi, 1.387871);
+    EXPECT_EQ(GunduzEkDersPuani, 140);
+    EXPECT_EQ(GeceEkDersPuani, 150);
+    EXPECT_EQ(YuvarlamaHanesi, -2);
+    EXPECT_DOUBLE_EQ(YuvarlamaPayi, 0.5);
+    EXPECT_DOUBLE_EQ(YukariYuvarlamaEsigi, 0);
+    EXPECT_DOUBLE_EQ(EkTazSiniri, 2);
+    EXPECT_DOUBLE_EQ(GunduzEkDersUcreti, 194.30194);
+    EXPECT_DOUBLE_EQ(GeceEkDersUcreti, 208.18065);
+    EXPECT_EQ(EsYardimiPuani, 1500);
+    EXPECT_EQ(KucukCocukPuani, 500);
+    EXPECT_EQ(BuyukCocukPuani, 250);
+    EXPECT_EQ(AyGunSayisi, 30);
+    EXPECT_EQ(SigortaGunSayisi, 30);
+    EXPECT_EQ(OzelOdenekAdi, "Özel Ödenek");
+    EXPECT_FALSE(AileYrdVergiKesilsin);
+    EXPECT_EQ(YarimAyGunSayisi, 0);
+    EXPECT_TRUE(SigKesEkTazEklensin);
+    EXPECT_FALSE(OzelOdenektenSigKesilsin);
+    EXPECT_DOUBLE_EQ(DamgaVergisiOrani, 0.00759);
+    EXPECT_DOUBLE_EQ(VergiDilimSiniri1, 190000);
+    EXPECT_DOUBLE_EQ(VergiDilimSiniri4, 5300000);
+    EXPECT_DOUBLE_EQ(VergiOrani1, 0.15);
+    EXPECT_DOUBLE_EQ(VergiOrani5, 0.40);
+    EXPECT_DOUBLE_EQ(AylikDamgaIndirimi, 33030);
+    EXPECT_DOUBLE_EQ(IadeAylikUcret, 0);
+    EXPECT_DOUBLE_EQ(IadeKendiOrani, 0.50);
+    EXPECT_DOUBLE_EQ(IadeCocuk3Orani, 0.10);
+    EXPECT_DOUBLE_EQ(IadeOranSiniri, 0.85);
+    EXPECT_DOUBLE_EQ(SigAltSinir, 33030);
+    EXPECT_DOUBLE_EQ(SigUstSinir, 297270);
+    EXPECT_DOUBLE_EQ(IssizlikKisiOrani, 0.01);
+    EXPECT_DOUBLE_EQ(SaglikIsvOrani, 0.075);
+    EXPECT_DOUBLE_EQ(DestekIsvOrani, 0.225);
+    EXPECT_DOUBLE_EQ(KisaVadeliOrani, 0.02);
+    EXPECT_DOUBLE_EQ(AileYrdMuafTutari, 6606);
+    EXPECT_DOUBLE_EQ(CocukYrdMuafTutari, 1321.2);
+    EXPECT_DOUBLE_EQ(YemekMuafTutari, 66.06);
+    EXPECT_DOUBLE_EQ(AileYrdMuafOrani, 0.20);
+    EXPECT_DOUBLE_EQ(GunlukSaat[KadroTipiUcrOgrt], 7.5);
+    EXPECT_DOUBLE_EQ(GunlukSaat[KadroTipiUstaOgrt], 7.5);
+    EXPECT_DOUBLE_EQ(GunlukSaat[KadroTipiDaimiIsci], 8);
+    EXPECT_FALSE(EkDersEklensin);
+    EXPECT_FALSE(FarkEklensin);
+    EXPECT_EQ(GunduzUcrAdi, "Gündüz Ekders");
+    EXPECT_EQ(NobetUcrKodu, "119");
+    // The stored lists already hold what the recalculation writes.
+    TParamSet again;
+    again.LoadFromText(p.SaveToText());
+    EXPECT_EQ(again.Liste("SgkOranlariSec"), p.Liste("SgkOranlariSec"));
+}
+
+TEST_F(ParamSetTest, ShippedDefaultListsAreComplete) {
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    const QMap<QString, int> rows = {{"KatsayilarSec", 15}, {"OzelPuanlarSec", 8},  {"VergiOranlariSec", 12},
+                                     {"IadeOranlariSec", 9}, {"SgkOranlariSec", 11}, {"SgkMuafiyetSec", 6},
+                                     {"GunlukSaatSec", 6},  {"EklenecekSec", 3},    {"UcretTurleriSec", 6},
+                                     {"OzelKesSec", 12},    {"IsimlerSec", 14}};
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        EXPECT_EQ(p.Liste(it.key()).size(), it.value()) << it.key().toStdString();
+    for (const QString &ad : TParamSet::ListeAdlari()) {
+        const QStringList &l = p.Liste(ad);
+        EXPECT_FALSE(l.isEmpty()) << ad.toStdString();
+        if (ad == TParamSet::MemoUnvanlar) continue;
+        QStringList seen;
+        for (int i = 1; i <= l.size(); ++i) {
+            const QString n = ParamHucre::SatirAdi(l, i).toLower();
+            EXPECT_FALSE(seen.contains(n)) << ad.toStdString() << " " << n.toStdString();
+            seen << n;
+        }
+    }
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(ParamHucre::SatirAdi(p.Liste("GunlukSaatSec"), k + 1), KadroTipiAdi(k));
+    // Titles must fit the person's title column.
+    for (const QString &u : p.Liste(TParamSet::MemoUnvanlar)) EXPECT_LE(u.size(), 15) << u.toStdString();
+}
+
+TEST_F(ParamSetTest, UpgradeOfASetWithoutDataRecords) {
+    TParamSet p;
+    p.LoadFromText(
+        "[Data Version]\nx=1\n"
+        "[KatsayilarSec]\nKatsayı=0,5\nFark=0,5\nGün=10\nAy=3\nG=140\nN=150\nHane=-2\nPay=0,5\nEşik=0\nSınır=200\n"
+        "GK=1\nNK=1\nEğt.Ödeneği Tutarı=5\n"
+        "[OzelPuanlarSec]\nGün=30\nSig=30\nAd=Ödenek\nTutar=0\nAile Yrd.dan Vergi Kesilsin=Evet\n"
+        "[GunlukSaatSec]\nSözleş.Memur=8\n"
+        "[SgkMuafiyetSec]\nA=1\nB=2\nC=3\n"
+        "[IadeOranlariSec]\nÜcret=100\nx=0\nKendi=0,5\nEş=0,1\n1.Ç=0,075\n2.Çocuk İndirim Oranı=0,075\nDiğer=0,05\n"
+        "[EklenecekSec]\nEk=Hayır\nSig.Kes.e EkTaz. ekle=Evet\nFark=Hayır\n"
+        "[VergiOranlariSec]\nİnd=0\nDamga=%0,759\n");
+    EXPECT_EQ(p.DataVersionNo, 101);
+    const auto &secs = p.DataFile.Sections();
+    ASSERT_FALSE(secs.isEmpty());
+    EXPECT_EQ(secs.first().Name, "DataRecords");
+    EXPECT_EQ(p.DataFile.ReadInteger("DataRecords", "VersionNo", 0), 101);
+    EXPECT_FALSE(p.DataFile.SectionExists("Data Version"));
+    EXPECT_EQ(p.Liste("OzelPuanlarSec").size(), 8);
+    EXPECT_EQ(p.Liste("OzelPuanlarSec").at(5), "Yarım Aylık için Gün Sayısı=0");
+    EXPECT_EQ(p.Liste("OzelPuanlarSec").at(7), "Özel Ödenekten Sig.Kesilsin=Hayır");
+    EXPECT_EQ(p.Liste("KatsayilarSec").size(), 15);
+    EXPECT_EQ(ParamHucre::Adla(p.Liste("KatsayilarSec"), "Küçük Çocuk Puanı"), "500");
+    EXPECT_EQ(ParamHucre::AdIndeksi(p.Liste("KatsayilarSec"), "Eğt.Ödeneği Tutarı"), -1);
+    EXPECT_EQ(p.Liste("GunlukSaatSec"),
+              (QStringList{"Sözleş.Memur=0", "Sözleş.Personel=0", "Ücretli Öğrt.=0", "Usta Öğretici=0",
+                           "Sözleş. İşçi=0", "Daimi İşçi=0"}));
+    EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkMuafiyetSec"), 6), "0,06");
+    EXPECT_EQ(p.Liste("IadeOranlariSec").at(6), "3.Çocuk İndirim Oranı=0,10");
+    EXPECT_EQ(p.Liste("IadeOranlariSec").last(), "Toplam İnd.Oranı Sınırı=0,0");
+    EXPECT_EQ(p.Liste("EklenecekSec"), (QStringList{"Ek=Hayır", "Fark=Hayır"}));
+    EXPECT_EQ(p.Liste("VergiOranlariSec").last(), "Aylık Damga Ver.İndirimi=0");
+    EXPECT_EQ(p.Liste("UcretTurleriSec"), TParamSet::VarsayilanUcretTurleri());
+    EXPECT_EQ(p.Liste("SgkOranlariSec").size(), 11);
+    // Defaults of the own set: floor 2558,40 and ceiling 19188,00.
+    EXPECT_DOUBLE_EQ(SigAltSinir, 2558.40);
+    EXPECT_DOUBLE_EQ(SigUstSinir, 19188);
+    EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "19188,00");
+    EXPECT_DOUBLE_EQ(IadeCocuk3Orani, 0.10);
+}
+
+TEST_F(ParamSetTest, OzelPuanlarRowsByCount) {
+    struct Case {
+        int rows;
+        int added;
+    } cases[] = {{4, 4}, {5, 3}, {7, 1}, {8, 0}};
+    for (const Case &c : cases) {
+        QString text = "[DataRecords]\nVersionNo=99\n[OzelPuanlarSec]\n";
+        for (int i = 0; i < c.rows; ++i) text += QString("R%1=%1\n").arg(i);
+        TParamSet p;
+        p.LoadFromText(text);
+        EXPECT_EQ(p.Liste("OzelPuanlarSec").size(), c.rows + c.added) << c.rows;
+        if (c.rows == 5) EXPECT_EQ(ParamHucre::SatirAdi(p.Liste("OzelPuanlarSec"), 6), "Yarım Aylık için Gün Sayısı");
+    }
+    // A current set is not touched.
+    TParamSet p;
+    p.LoadFromText("[DataRecords]\nVersionNo=101\n[OzelPuanlarSec]\nA=1\n[VergiOranlariSec]\nx=1");
+    EXPECT_EQ(p.Liste("OzelPuanlarSec").size(), 1);
+    EXPECT_EQ(p.Liste("VergiOranlariSec").size(), 1);
+    EXPECT_TRUE(p.Liste("UcretTurleriSec").isEmpty());
+}
+
+TEST_F(ParamSetTest, ReaderDefaultsAndLimits) {
+    TParamSet p;
+    p.LoadFromText(
+        "[DataRecords]\nVersionNo=101\n"
+        "[KatsayilarSec]\nK=1\nF=1\nFG=45\nFA=2\nG=1\nN=1\nH=-12\nP=0,5\nE=0\n"
+        "[OzelPuanlarSec]\nAy=0\nSig=30\nAd=X\nT=abc\nAile\nYarım=0\nSigEk\nOzel\n");
+    EXPECT_DOUBLE_EQ(EkTazSiniri, 2);        // row 10 missing: 200 / 100
+    EXPECT_EQ(YuvarlamaHanesi, -8);          // -12 is clamped
+    EXPECT_EQ(AyGunSayisi, 1);               // below 1 counts as 1
+    EXPECT_EQ(FarkGunSayisi, 1);             // never more than the days of a month
+    EXPECT_DOUBLE_EQ(OzelOdenekTutari, 0);   // unconvertible: 0
+    EXPECT_FALSE(AileYrdVergiKesilsin);      // empty = no
+    EXPECT_TRUE(SigKesEkTazEklensin);        // empty = yes
+    EXPECT_TRUE(OzelOdenektenSigKesilsin);   // empty = yes
+    EXPECT_DOUBLE_EQ(SigAltSinir, 0);
+}
+
+TEST_F(ParamSetTest, NamesAndCaption) {
+    TParamSet p;
+    p.LoadFromText(
+        "[DataRecords]\nVersionNo=101\n[IsimlerSec]\nKurum Adı=Işık Lisesi\nKurum Kodu=123\n"
+        "Müdür=Ali Veli\nSaymanlık Adı=Merkez Saymanlığı\nSaym. Kodu\n"
+        "[OzelKesSec]\nA=Kefalet\nA2=TR12\nA3=Ayşe Kaya\nB=Lojman\n");
+    EXPECT_EQ(Globals::KurumunAdi, "Işık Lisesi");
+    EXPECT_EQ(KurumunAdiKodu, "Işık Lisesi (123)");
+    EXPECT_EQ(SaymanlikAdiKodu, "Merkez Saymanlığı");
+    EXPECT_EQ(p.Caption, "Parametreler  <Işık Lisesi>");
+    TParamSet *saved = ParamSet;
+    ParamSet = &p;
+    EXPECT_EQ(OzelKesintiAdi(1), "Kefalet");
+    EXPECT_EQ(OzelKesintiAdi(2), "Lojman");
+    EXPECT_EQ(OzelKesintiAdi(3), "");
+    EXPECT_EQ(ParamMetni("IsimlerSec", 3), "Ali Veli");
+    ParamSet = saved;
+}
+
+TEST_F(ParamSetTest, GradeListsByIndex) {
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    TParamSet *saved = ParamSet;
+    ParamSet = &p;
+    EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::UcrGosTipi, 0), 22000);
+    EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::EkTazTipi, 1), 0.20);
+    EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::YabDilTipi, 3), 1500);
+    EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::YabDilTipi, 40), 0);   // beyond the list
+    EXPECT_EQ(DereceAdlari(TDereceListesi::YabDilTipi).size(), 4);
+    EXPECT_FALSE(PersonelUnvanlari().isEmpty());
+    ParamSet = saved;
+}
+
+// With May 2024, only s2024-3.val and s2024.val exist: the March file wins,
+// and it replaces only its five lists.
+TEST_F(ParamSetTest, PeriodicUpdateFindsTheNewestMonth) {
+    Globals::SetIslemTarihi(QDate(2024, 5, 31));
+    writeFile(dir.filePath("s2024.val"), "[KatsayilarSec]\nK=1\n");
+    writeFile(dir.filePath("s2024-3.val"),
+              "[DataRecords]\nVersionNo=101\n[KatsayilarSec]\nAylık Katsayı=0,354507\n"
+              "[VergiOranlariSec]\nİnd=0\nDamga=%0,759\n[SgkOranlariSec]\nAlt=20002,50\nÜst=%750\n"
+              "[SgkMuafiyetSec]\nA=1\n[IadeOranlariSec]\nI=0\n");
+    writeFile(dir.filePath("s2024-6.val"), "[KatsayilarSec]\nK=2\n");   // after the processing month
+    EXPECT_EQ(TParamSet::DonemselDosyaBul(), dir.filePath("s2024-3.val"));
+
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    const QStringList grades = p.Liste("UcrGosTipiSec");
+    const QStringList names = p.Liste("IsimlerSec");
+    ASSERT_TRUE(p.DonemselGuncelle());
+    EXPECT_DOUBLE_EQ(AylikKatsayi, 0.354507);
+    EXPECT_DOUBLE_EQ(SigUstSinir, 150018.75);
+    EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "%750 (150018,75)");
+    EXPECT_EQ(p.Liste("UcrGosTipiSec"), grades);
+    EXPECT_EQ(p.Liste("IsimlerSec"), names);
+    EXPECT_EQ(p.Liste("OzelPuanlarSec").size(), 8);
+
+    QFile::remove(dir.filePath("s2024-3.val"));
+    EXPECT_EQ(TParamSet::DonemselDosyaBul(), dir.filePath("s2024.val"));
+    QFile::remove(dir.filePath("s2024.val"));
+    EXPECT_EQ(TParamSet::DonemselDosyaBul(), QString());
+    EXPECT_FALSE(p.DonemselGuncelle());
+}
+
+TEST_F(ParamSetTest, FileCopies) {
+    Globals::SetIslemTarihi(QDate(2024, 5, 15));
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    QStringList isimler = p.Liste("IsimlerSec");
+    ParamHucre::AdaYaz(isimler, "Kurum Adı", "Işık Lisesi");
+    p.SetListe("IsimlerSec", isimler);
+
+    const QString periodic = p.DosyaOlarakKaydet(TParamSet::TDosyaTuru::Donemsel);
+    EXPECT_EQ(periodic, dir.filePath("s2024-5.val"));
+    TValueFiles d;
+    d.LoadFromFile(periodic);
+    QStringList names;
+    for (const TSectionInfo &s : d.Sections()) names << s.Name;
+    EXPECT_EQ(names, (QStringList{"DataRecords", "KatsayilarSec", "VergiOranlariSec", "SgkOranlariSec",
+                                  "SgkMuafiyetSec", "IadeOranlariSec"}));
+    EXPECT_EQ(d.ReadInteger("DataRecords", "VersionNo", 0), 101);
+
+    const QString def = p.DosyaOlarakKaydet(TParamSet::TDosyaTuru::Varsayilan);
+    EXPECT_EQ(def, dir.filePath("Mendara.val"));
+    TValueFiles v;
+    v.LoadFromFile(def);
+    EXPECT_EQ(v.Count(), 18);
+    for (const QString &sec : {QStringLiteral("OzelKesSec"), QStringLiteral("IsimlerSec")}) {
+        const QStringList lines = v.SectionLines(sec);
+        EXPECT_EQ(lines.size(), p.Liste(sec).size());
+        for (const QString &l : lines) EXPECT_FALSE(l.contains('=')) << l.toStdString();
+    }
+    EXPECT_EQ(v.SectionLines("UcrGosTipiSec"), p.Liste("UcrGosTipiSec"));
+    EXPECT_EQ(v.SectionLines("MemoUnvanlar"), p.Liste("MemoUnvanlar"));
+}
+
+TEST_F(ParamSetTest, TextRoundTripKeepsEveryList) {
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    QStringList unvan = p.Liste("MemoUnvanlar");
+    unvan << "Çağrı Görevlisi";
+    p.SetListe("MemoUnvanlar", unvan);
+    const QString text = p.SaveToText();
+    EXPECT_TRUE(text.startsWith("[DataRecords]\r\nVersionNo=101\r\n;\r\n[KatsayilarSec]\r\n"));
+    TParamSet q;
+    q.LoadFromText(text);
+    for (const QString &ad : TParamSet::ListeAdlari()) EXPECT_EQ(q.Liste(ad), p.Liste(ad)) << ad.toStdString();
+    EXPECT_EQ(q.SaveToText(), text);
+}
+
+// Editing the SGK page: the ceiling is written back at once, and a new
+// floor recomputes the three exemption amounts.
+TEST_F(ParamSetTest, LiveRecalculationOfTheSgkPage) {
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    QStringList changed;
+    p.OnListeDegisti = [&](const QString &ad) { changed << ad; };
+
+    p.SgkOranlariHucreSecildi(2, 1);
+    QStringList so = p.Liste("SgkOranlariSec");
+    ParamHucre::DegerYaz(so, 2, "%750");
+    p.SetListe("SgkOranlariSec", so);
+    p.SgkOranlariDegisti();
+    EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "%750 (247725)");
+    EXPECT_DOUBLE_EQ(SigUstSinir, 247725);
+
+    p.SgkOranlariHucreSecildi(1, 1);
+    so = p.Liste("SgkOranlariSec");
+    ParamHucre::DegerYaz(so, 1, "2558,40");
+    p.SetListe("SgkOranlariSec", so);
+    p.SgkOranlariDegisti();
+    EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "%750 (19188)");
+    const QStringList &sm = p.Liste("SgkMuafiyetSec");
+    EXPECT_EQ(ParamHucre::Metin(sm, 1), "511,68");
+    EXPECT_EQ(ParamHucre::Metin(sm, 2), "102,34");
+    EXPECT_EQ(ParamHucre::Metin(sm, 3), "5,12");   // 2558,40 x 0,06 / 30 = 5,1168
+    EXPECT_TRUE(changed.contains("SgkMuafiyetSec"));
+
+    // Changing only one rate recomputes only its amount.
+    p.SgkMuafiyetHucreSecildi();
+    QStringList m = p.Liste("SgkMuafiyetSec");
+    ParamHucre::DegerYaz(m, 1, "1");   // a hand-typed amount stays ...
+    ParamHucre::DegerYaz(m, 5, "0,05");
+    p.SetListe("SgkMuafiyetSec", m);
+    p.SgkMuafiyetDegisti();
+    EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkMuafiyetSec"), 1), "1");
+    EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkMuafiyetSec"), 2), "127,92");
+
+    QStringList k = p.Liste("KatsayilarSec");
+    ParamHucre::DegerYaz(k, 7, "0");
+    p.SetListe("KatsayilarSec", k);
+    p.KatsayilarDegisti();
+    EXPECT_EQ(YuvarlamaHanesi, 0);
+}
+}  // namespace
