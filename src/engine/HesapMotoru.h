@@ -1,0 +1,166 @@
+#pragma once
+// The calculation run and the kinds of calculation, over rows read set-wise
+// at the start of the run and written with prepared statements inside the
+// run's transaction. Used through fHesapla.h; declared here for the engine's
+// own sources.
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <memory>
+
+#include "engine/GenelToplam.h"
+#include "engine/HesapKolonlari.h"
+#include "engine/HesapSatiri.h"
+#include "engine/fHesapla.h"
+
+// A person with the rows of the dependent tables the calculation reads.
+struct TKisi {
+    std::array<QVariant, Pr::Sayisi> v;
+    QList<QDate> cocuklar;
+    QList<int> icra;       // indices into THesapMotoru::m_icra, in key order
+    int ekDersAy = -1;     // the month's timesheet row (lowest kind), index into m_ekDers
+    int ekDersTur = -1;    // the month's timesheet row of the run's kind
+
+    double f(int k) const { return v[k].toDouble(); }
+    int i(int k) const { return v[k].toInt(); }
+    QDate t(int k) const { return v[k].toDate(); }
+    QString s(int k) const { return v[k].toString(); }
+};
+
+struct TEkDersSatiri {
+    int kayitNo = 0;
+    int islemTipi = 0;
+    // NormSaati, NormUcreti, GeceSaati, GeceUcreti, NormSaati2, NormUcreti2,
+    // GeceSaati2, GeceUcreti2, Ozel3Kes, Ozel4Kes
+    std::array<QVariant, 10> v;
+};
+
+// One enforcement or alimony order. Families: 0 AylikKes, 1 UcretKes,
+// 2 IkramKes, 3 GunlukKes.
+struct TIcraSatiri {
+    int kayitNo = 0;
+    int kesSiraNo = 0;
+    int kesintiTipi = 0;
+    std::array<QVariant, 4> talimat;       // the deduction instruction per family
+    QVariant kesilecek, kesToplam;
+    std::array<std::array<QVariant, 12>, 4> ay;  // [family][month-1]
+    QVariant islemTipi, kesTutari;
+};
+
+// Matrah row: [0] ToplamMatrah, [1] GunlukMatrahi, [2] AylikMatrahi,
+// [3] FarkMatrahi, [4] UcretMatrahi, each for months 1..12.
+struct TMatrahSatiri {
+    bool mevcut = false;
+    std::array<std::array<QVariant, 12>, 5> v;
+};
+
+// VergiIade row in table order.
+namespace Vi {
+enum : int {
+    KayitNo, KayitTipi, GvIadesiVar, EsIndirimiVar, CocukSayisi, YillikUcret, IadeOrani,
+    IadeMatrahi, IadeTutari, Odenecek, Oran1, Aylik1 = Oran1 + 12, Ucret1 = Aylik1 + 12,
+    Sayisi = Ucret1 + 12
+};
+}
+struct TIadeSatiri {
+    bool mevcut = false;
+    std::array<QVariant, Vi::Sayisi> v;
+};
+
+class THesapMotoru {
+public:
+    THesapMotoru(const TListeSinirlari &sinirlar, ProgressCallback progress);
+    ~THesapMotoru();
+
+    HesapSonucu BordroHazirla();
+    HesapSonucu UcretHazirla();
+
+private:
+    enum class Calisma { Bordro, Ucret };
+    enum class AylikTuru { Aylik, YarimAylik, Gunluk };
+    struct Donem { QDate c, e; };
+
+    HesapSonucu calistir(Calisma calisma);
+    void hazirla(Calisma calisma);
+    void oku(Calisma calisma);
+    void kisiHesapla(Calisma calisma, TKisi &kisi);
+    void kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni);
+    void iadeIsaretiniKaldir(int kayitNo);
+    void kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, const TMatrahSatiri &yeni);
+    void kaydetToplamlar();
+
+    // Kinds of calculation on the current person; true when a row was stored.
+    bool AylikHesapla() { return aylikOrtak(AylikTuru::Aylik); }
+    bool YarimAylikHesapla() { return aylikOrtak(AylikTuru::YarimAylik); }
+    bool GunlukHesapla() { return aylikOrtak(AylikTuru::Gunluk); }
+    bool GunlukFarkHesapla() { return farkOrtak(true); }
+    bool AylikFarkHesapla() { return farkOrtak(false); }
+    bool IkramiyeHesapla();
+    bool OzelOdenekHesapla();
+    bool UcretHesapla();
+    double IcraKesintisi(TIcraSatiri &satir, int mod, int aile, double matrah);
+
+    bool aylikOrtak(AylikTuru tur);
+    bool farkOrtak(bool gunluk);
+
+    // Shared steps.
+    void basliklar(TDefterSatiri &r, int hesapAyi, bool aylikUcretiYaz);
+    void tarihleriYaz(TDefterSatiri &r, const Donem &d);
+    int donemGunleri(const TDefterSatiri &r, const Donem &d, int bosGun);
+    void ekDersleri(TDefterSatiri &r, const TEkDersSatiri *ek);
+    void sigortaPrimleri(TDefterSatiri &r);
+    void issizlik(TDefterSatiri &r);
+    void sendikaKesintisi(TDefterSatiri &r);
+    void besKesintisi(TDefterSatiri &r);
+    void damgaIndirimi(TDefterSatiri &r);
+    void gelirVergisi(TDefterSatiri &r);
+    void toplamlar(TDefterSatiri &r);
+    void icraVeNafaka(TDefterSatiri &r, int aile);
+    void birikimler(TDefterSatiri &r);
+    void yaz(TDefterSatiri &r);
+    double derece(int liste, int index);
+
+    // Run settings.
+    TListeSinirlari m_sinirlar;
+    ProgressCallback m_progress;
+    int m_ay = 0;     // IslemAyi
+    int m_tur = 0;    // the run's kind
+    bool m_deneme = false;
+    QDate m_tarih;    // IslemTarihi
+    int m_matrahKolonu = 0;  // 1..4 of TMatrahSatiri
+
+    // Connection and statements.
+    QSqlDatabase m_db;
+    QString m_defter, m_nakitTop, m_listeSor, m_secim;
+    std::unique_ptr<QSqlQuery> m_defterEkle, m_icraGuncelle[4];
+    std::unique_ptr<QSqlQuery> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle;
+    void sorgulariKapat();
+    QSqlQuery &sorgu(std::unique_ptr<QSqlQuery> &q, const QString &sql);
+
+    // Rows of the run.
+    QList<int> m_sira;                 // selected persons, first occurrence order
+    QHash<int, TKisi> m_kisiler;
+    QList<TEkDersSatiri> m_ekDers;
+    QList<TIcraSatiri> m_icra;
+    QHash<int, TMatrahSatiri> m_matrah;
+    QHash<int, TIadeSatiri> m_iade;
+    struct Kesinti { bool mevcut = false; QVariant eski; double yeni = 0; bool degisti = false; };
+    QHash<int, Kesinti> m_senKes, m_besKes;
+    QHash<qint64, double> m_dereceler;
+
+    // Current person.
+    TKisi *m_kisi = nullptr;
+    TIadeSatiri m_iadeBekleyen;   // refund row in editing
+    bool m_iadeKaydedildi = false;
+    double m_devirMatrahi = 0, m_kisiMatrahi = 0, m_kisiNeti = 0, m_kisiGelirVergisi = 0;
+    int m_kisiSatirlari = 0;
+    int m_sonSigortaTipi = 0;
+
+    TGenelToplam m_toplam;
+    HesapSonucu m_sonuc;
+};

@@ -1,0 +1,800 @@
+// The kinds of calculation, each on the current person of the run.
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+#include "components/Globals.h"
+#include "engine/HesapMotoru.h"
+#include "engine/fGeneller.h"
+#include "params/HesapAyarlari.h"
+
+namespace {
+double RD(double x) { return TutarYuvarla(x); }
+
+// Post types paid by the month (and given differences and bonuses).
+bool aylikKadro(int kt) {
+    return kt == KadroTipiSozMemur || kt == KadroTipiSozPerson || kt == KadroTipiSozIsci ||
+           kt == KadroTipiDaimiIsci;
+}
+// Post types whose family and child allowances are exempt from the premium base.
+bool muafKadro(int kt) {
+    return kt == KadroTipiSozMemur || kt == KadroTipiSozPerson || kt == KadroTipiDaimiIsci;
+}
+
+// A person amount that may be a number of monthly pay units (negative).
+double birimli(double v, double aylikUcreti) { return v < 0 ? -v * aylikUcreti : v; }
+
+// Days of a pay month and insured days of a full month, never 0 in a division.
+int ayGun() { return std::max(1, int(AyGunSayisi)); }
+double sigortaOrani(double gun) { return SigortaGunSayisi > 0 ? gun / SigortaGunSayisi : 0.0; }
+
+struct Oranlar {
+    double isvEmeklilik = 0, kisiEmeklilik = 0, isvSaglik = 0, kisiSaglik = 0, kisaVadeli = 0;
+};
+
+// Premium rates by the row's insurance type; a person without insurance has no
+// premium base and no insured days.
+Oranlar oranlar(TDefterSatiri &r) {
+    Oranlar o;
+    switch (r.i(Df::SigortaTipi)) {
+    case SigortaTipiNormal:
+        o = {EmeklilikIsvOrani, EmeklilikKisiOrani, SaglikIsvOrani, SaglikKisiOrani, KisaVadeliOrani};
+        break;
+    case SigortaTipiEmekli: o = {DestekIsvOrani, DestekKisiOrani, 0, 0, KisaVadeliOrani}; break;
+    case SigortaTipiSigYok:
+        r.d(Df::SigKesMatrahi, 0);
+        r.n(Df::SigGunSayisi, 0);
+        break;
+    default: o.kisaVadeli = KisaVadeliOrani; break;
+    }
+    return o;
+}
+
+void primler(TDefterSatiri &r, const Oranlar &o) {
+    const double m = r.f(Df::SigKesMatrahi);
+    r.d(Df::SigKisaVadeli, RD(o.kisaVadeli * m));
+    r.d(Df::SigPrimiDevlet, RD(o.isvEmeklilik * m));
+    r.d(Df::SigPrimiSahis, RD(o.kisiEmeklilik * m));
+    r.d(Df::SagPrimiDevlet, RD(o.isvSaglik * m));
+    r.d(Df::SagPrimiSahis, RD(o.kisiSaglik * m));
+    r.d(Df::SigKesSahis, r.f(Df::SigPrimiSahis) + r.f(Df::SagPrimiSahis));
+    r.d(Df::SigKesDevlet, r.f(Df::SigPrimiDevlet) + r.f(Df::SagPrimiDevlet) + r.f(Df::SigKisaVadeli));
+    r.d(Df::SigKesTop, r.f(Df::SigKesDevlet) + r.f(Df::SigKesSahis));
+}
+
+// The part of a bonus that still fits under the ceiling.
+void ikramiyeMatrahi(TDefterSatiri &r, double tavan) {
+    const double sm = r.f(Df::SigMatrahi);
+    if (r.f(Df::Ikramiye) > 0 && sm > tavan) {
+        const double y = RD(sm - r.f(Df::IkramMatrahi));
+        r.d(Df::IkramMatrahi, y < tavan ? RD(tavan - y) : 0.0);
+    }
+}
+
+double sinirla(double x, double taban, double tavan) {
+    if (x < taban) return taban;
+    if (x > tavan) return tavan;
+    return x;
+}
+}  // namespace
+
+// Row key and the columns copied from the person.
+void THesapMotoru::basliklar(TDefterSatiri &r, int hesapAyi, bool aylikUcretiYaz) {
+    const TKisi &p = *m_kisi;
+    r.n(Df::IslemAyi, m_ay);
+    r.n(Df::IslemTipi, m_tur);
+    r.n(Df::KayitNo, p.i(Pr::KayitNo));
+    r.n(Df::HesapAyi, hesapAyi);
+    r.n(Df::KadroTipi, p.i(Pr::KadroTipi));
+    r.n(Df::SigortaTipi, p.i(Pr::SigortaTipi));
+    r.v[Df::PerAdi] = p.v[Pr::PerAdi];
+    r.v[Df::Soyadi] = p.v[Pr::Soyadi];
+    r.v[Df::Unvani] = p.v[Pr::Unvani];
+    r.v[Df::GorAyrNedeni] = p.v[Pr::GorAyrNedeni];
+    if (aylikUcretiYaz) r.d(Df::AylikUcreti, derece(int(TDereceListesi::UcrGosTipi), p.i(Pr::UcrGosTipi)));
+    r.d(Df::AylikKatsayisi, AylikKatsayi);
+}
+
+// Start and leaving dates are written when they fall in the pay period.
+void THesapMotoru::tarihleriYaz(TDefterSatiri &r, const Donem &d) {
+    const QDate bas = m_kisi->t(Pr::GorBasTarihi);
+    const QDate ayr = m_kisi->t(Pr::GorAyrTarihi);
+    if (bas.isValid() && bas >= d.c && bas <= d.e) r.v[Df::GorBasTarihi] = bas;
+    if (ayr.isValid() && ayr >= d.c && ayr <= d.e) r.v[Df::GorAyrTarihi] = ayr;
+}
+
+// Days of the period from the dates written on the row.
+int THesapMotoru::donemGunleri(const TDefterSatiri &r, const Donem &d, int bosGun) {
+    const QDate bas = r.v[Df::GorBasTarihi].toDate();
+    const QDate ayr = r.v[Df::GorAyrTarihi].toDate();
+    const bool b = !r.bos(Df::GorBasTarihi), a = !r.bos(Df::GorAyrTarihi);
+    if (b && a) return int(bas.daysTo(ayr)) + 1;
+    if (b) return int(bas.daysTo(d.e)) + 1;
+    if (a) return int(d.c.daysTo(ayr)) + 1;
+    return bosGun;
+}
+
+// Extra-lesson hours and amounts from a timesheet row (none: no hours).
+void THesapMotoru::ekDersleri(TDefterSatiri &r, const TEkDersSatiri *ek) {
+    const double u = m_kisi->f(Pr::UcretFarki);
+    const double gunduz = Yuvarla(GunduzEkDersUcreti + GunduzEkDersUcreti * u, -6);
+    const double gece = Yuvarla(GeceEkDersUcreti + GeceEkDersUcreti * u, -6);
+    struct Cift { int saat, ucret, tutar, kaynak; bool gunduz; };
+    static constexpr Cift ciftler[4] = {
+        {Df::NormSaati, Df::NormUcreti, Df::NormTutari, 0, true},
+        {Df::GeceSaati, Df::GeceUcreti, Df::GeceTutari, 2, false},
+        {Df::NormSaati2, Df::NormUcreti2, Df::NormTutari2, 4, true},
+        {Df::GeceSaati2, Df::GeceUcreti2, Df::GeceTutari2, 6, false},
+    };
+    for (const Cift &c : ciftler) {
+        if (ek) {
+            r.v[c.saat] = ek->v[c.kaynak];
+            r.v[c.ucret] = ek->v[c.kaynak + 1];
+        } else {
+            r.n(c.saat, 0);
+        }
+    }
+    int saat = 0;
+    double tutar = 0;
+    for (const Cift &c : ciftler) {
+        const double h = r.f(c.saat);
+        if (h == 0) r.d(c.ucret, 0);
+        else if (r.f(c.ucret) == 0) r.d(c.ucret, c.gunduz ? gunduz : gece);
+        r.d(c.tutar, RD(r.f(c.ucret) * h));
+        saat += r.i(c.saat);
+        tutar += r.f(c.tutar);
+    }
+    r.n(Df::EkDersSaati, saat);
+    r.d(Df::EkDersTutari, tutar);
+}
+
+void THesapMotoru::issizlik(TDefterSatiri &r) {
+    if (!m_kisi->v[Pr::IssizKesVar].toBool()) return;
+    const double m = r.f(Df::SigKesMatrahi);
+    r.d(Df::IssizKesDevlet, RD(IssizlikIsvOrani * m));
+    r.d(Df::IssizKesSahis, RD(IssizlikKisiOrani * m));
+    r.d(Df::IssizKesTop, r.f(Df::IssizKesDevlet) + r.f(Df::IssizKesSahis));
+}
+
+void THesapMotoru::sendikaKesintisi(TDefterSatiri &r) {
+    double v = m_kisi->f(Pr::SendikaKes);
+    if (v == 0) return;
+    if (v < 0) {
+        r.d(Df::SenMatrahi, r.f(Df::AylikUcreti));
+        v = -v * r.f(Df::SenMatrahi);
+    } else if (v < 1) {
+        r.d(Df::SenMatrahi, m_kisi->i(Pr::KadroTipi) == KadroTipiDaimiIsci
+                                ? r.f(Df::AylikUcreti)
+                                : r.f(Df::AylikTutari) + r.f(Df::EkHizTaz));
+        v = v * r.f(Df::SenMatrahi);
+    }
+    r.d(Df::SendikaKes, RD(v));
+    r.v[Df::SenKayitNo] = m_kisi->v[Pr::SenKayitNo];
+}
+
+void THesapMotoru::besKesintisi(TDefterSatiri &r) {
+    double v = m_kisi->f(Pr::BesKes);
+    if (v <= 0) return;
+    if (v < 1) v = v * r.f(Df::SigKesMatrahi);
+    r.d(Df::BesKes, Yuvarla(v, 0));
+    r.v[Df::BesKayitNo] = m_kisi->v[Pr::BesKayitNo];
+}
+
+// Monthly stamp-tax reduction; a negative setting exempts the whole base.
+void THesapMotoru::damgaIndirimi(TDefterSatiri &r) {
+    if (AylikDamgaIndirimi == 0) return;
+    const double dm = r.f(Df::DamgaMatrahi);
+    const double ind = AylikDamgaIndirimi < 0 ? dm : std::min(RD(AylikDamgaIndirimi), dm);
+    r.d(Df::DamgaIndirimi, ind);
+    r.d(Df::DamgaMatrahi, dm - ind);
+}
+
+// Income tax on the row's base after its deductions, on the year's base.
+void THesapMotoru::gelirVergisi(TDefterSatiri &r) {
+    double gm = r.f(Df::GvMatrahi);
+    const double z = std::min(r.f(Df::GvIndirimi) + r.f(Df::SendikaKes) + r.f(Df::SigKesSahis) +
+                                  r.f(Df::IssizKesSahis),
+                              gm);
+    gm = gm - z;
+    r.d(Df::GvMatrahi, gm);
+    r.d(Df::YilGvMatrahi, m_devirMatrahi + m_kisiMatrahi);
+    r.d(Df::GelirVergisi, RD(DilimliVergi(r.f(Df::YilGvMatrahi), gm)));
+}
+
+void THesapMotoru::toplamlar(TDefterSatiri &r) {
+    static constexpr int hak[] = {
+        Df::EkHizTaz, Df::SendikaTaz, Df::YabDilTaz, Df::AileYardimi, Df::CocukYardimi,
+        Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi, Df::YipranmaPrimi, Df::Ikramiye,
+        Df::EkOdeme, Df::KiraYardimi, Df::YakacakYardimi, Df::KokuYardimi, Df::SendikaYardimi,
+        Df::IzinParasi, Df::TemizlikParasi, Df::GiyimParasi, Df::SosyalYardim, Df::BayramParasi,
+        Df::SigKesDevlet, Df::IssizKesDevlet};
+    static constexpr int kes[] = {
+        Df::GelirVergisi, Df::SigKesTop, Df::IssizKesTop, Df::SendikaKes, Df::BesKes, Df::EczaneKes,
+        Df::NafakaKes, Df::AskBorcu, Df::KiraKes, Df::IcraKes, Df::CezaKes, Df::KisiBorcu};
+    double h = r.f(Df::UcretToplami);
+    for (int k : hak) h += r.f(k);
+    double k = r.f(Df::DamgaVergisi);
+    for (int c : kes) k += r.f(c);
+    r.d(Df::HakToplami, h);
+    r.d(Df::KesToplami, k);
+    r.d(Df::NetOdenen, h - k);
+}
+
+// Alimony first, then enforcement, each on the same net pay of its stage.
+void THesapMotoru::icraVeNafaka(TDefterSatiri &r, int aile) {
+    const double net = r.f(Df::NetOdenen);
+    double s = 0;
+    for (int i : m_kisi->icra)
+        if (m_icra[i].kesintiTipi == 1) s += IcraKesintisi(m_icra[i], 1, aile, net);
+    r.d(Df::NafakaKes, s);
+    r.d(Df::KesToplami, r.f(Df::KesToplami) + s);
+    r.d(Df::NetOdenen, r.f(Df::NetOdenen) - s);
+
+    const double kalan = r.f(Df::NetOdenen);
+    double t = 0;
+    for (int i : m_kisi->icra)
+        if (m_icra[i].kesintiTipi == 0) t += IcraKesintisi(m_icra[i], 0, aile, kalan);
+    r.d(Df::IcraKes, t);
+    r.d(Df::KesToplami, r.f(Df::KesToplami) + t);
+    r.d(Df::NetOdenen, r.f(Df::NetOdenen) - t);
+}
+
+void THesapMotoru::birikimler(TDefterSatiri &r) {
+    r.d(Df::OncekiNet, m_kisiNeti);
+    r.d(Df::OncekiGv, m_kisiGelirVergisi);
+    m_kisiNeti += r.f(Df::NetOdenen);
+    m_kisiGelirVergisi += r.f(Df::GelirVergisi);
+    m_kisiMatrahi += r.f(Df::GvMatrahi);
+}
+
+// Monthly pay, and its half-month and first-month (daily) variants.
+bool THesapMotoru::aylikOrtak(AylikTuru tur) {
+    const TKisi &p = *m_kisi;
+    const int kt = p.i(Pr::KadroTipi);
+    if (!aylikKadro(kt)) return false;
+    const bool sozPerson = kt == KadroTipiSozPerson;
+    const QDate T = m_tarih;
+    Donem d;
+    switch (tur) {
+    case AylikTuru::Aylik:
+        if (sozPerson) d = {T, T.addMonths(1).addDays(-1)};
+        else d = {T.addMonths(-1).addDays(1), T};
+        break;
+    case AylikTuru::YarimAylik:
+        if (sozPerson) d = {T, T.addDays(YarimAyGunSayisi - 1)};
+        else d = {T.addDays(-YarimAyGunSayisi + 1), T};
+        break;
+    case AylikTuru::Gunluk:
+        if (sozPerson) {
+            const QDate c = T.addMonths(-1);
+            d = {c, c.addMonths(1).addDays(-1)};
+        } else {
+            const QDate e = T.addMonths(-1);
+            d = {e.addMonths(-1).addDays(1), e};
+        }
+        break;
+    }
+    const QDate bas = p.t(Pr::GorBasTarihi);
+    const QDate ayr = p.t(Pr::GorAyrTarihi);
+    if (tur == AylikTuru::Gunluk) {
+        if (!bas.isValid() || bas < d.c || bas > d.e) return false;
+    } else {
+        if (ayr.isValid() && ayr < d.c) return false;
+        if (sozPerson && bas.isValid() && bas > d.c) return false;
+        if (bas.isValid() && bas > d.e) return false;
+    }
+
+    const int AGS = ayGun();
+    TDefterSatiri r;
+    basliklar(r, tur == AylikTuru::Gunluk ? m_ay - 1 : m_ay, true);
+    if (tur != AylikTuru::Gunluk && EkDersEklensin)
+        ekDersleri(r, p.ekDersAy >= 0 ? &m_ekDers[p.ekDersAy] : nullptr);
+    tarihleriYaz(r, d);
+
+    int b = donemGunleri(r, d, tur == AylikTuru::YarimAylik ? int(YarimAyGunSayisi) : AGS);
+    if (b >= m_tarih.daysInMonth() || b > AGS) b = AGS;
+    const double ag = double(b) / AGS;
+    int w = b;
+    if (p.i(Pr::EksikMesaiSayisi) > 0) w = b - std::min(p.i(Pr::EksikMesaiSayisi), b);
+    int sg = b == AGS ? int(SigortaGunSayisi) : b;
+    int g = 0;
+    if (p.i(Pr::EksikGunSayisi) > 0) {
+        g = std::min(p.i(Pr::EksikGunSayisi), b);
+        sg = b - g;
+        if (sg >= SigortaGunSayisi) {
+            sg = SigortaGunSayisi;
+            g = 0;
+        }
+    }
+    r.n(Df::IsGunuSayisi, w);
+    r.n(Df::SigGunSayisi, sg);
+    r.n(Df::EksikGunSayisi, g);
+
+    const double AU = r.f(Df::AylikUcreti);
+    double at = (kt == KadroTipiSozMemur ? AylikKatsayi : 1.0) * AU * w;
+    if (kt != KadroTipiDaimiIsci) at = at / AGS;
+    r.d(Df::AylikTutari, RD(at));
+
+    const double oran = derece(int(TDereceListesi::EkTazTipi), p.i(Pr::EkTazTipi));
+    r.d(Df::EkHizOrani, oran);
+    r.d(Df::EkHizTaz, RD((oran < EkTazSiniri ? AylikKatsayi * 1000 * oran : oran) * ag));
+    r.d(Df::YabDilTaz, RD(AylikKatsayi * derece(int(TDereceListesi::YabDilTipi), p.i(Pr::YabDilTipi)) * ag));
+    r.d(Df::SendikaTaz, RD(birimli(p.f(Pr::SendikaTaz), AU)));
+
+    const double ro = sigortaOrani(sg);
+    const double taban = RD(SigAltSinir * ro);
+    const double tavan = RD(SigUstSinir * ro);
+
+    if (tur != AylikTuru::YarimAylik) r.d(Df::EkUcret, RD(p.f(Pr::EkUcret)));
+    r.d(Df::UcretToplami, r.f(Df::AylikTutari) + r.f(Df::EkDersTutari) + r.f(Df::EkUcret));
+    const double UT = r.f(Df::UcretToplami);
+
+    const bool es = p.v[Pr::EsYrdVar].toBool();
+    r.v[Df::EsYrdVar] = es;
+    double x = es ? AylikKatsayi * EsYardimiPuani : 0.0;
+    if (p.f(Pr::AileYardimi) > 0) x = p.f(Pr::AileYardimi);
+    r.d(Df::AileYardimi, RD(x * ag));
+
+    int cocuk = 0;
+    double puan = 0;
+    for (const QDate &dt : p.cocuklar) {
+        ++cocuk;
+        puan += CocukBuyukMu(dt) ? BuyukCocukPuani : KucukCocukPuani;
+    }
+    x = AylikKatsayi * puan;
+    if (p.f(Pr::CocukYardimi) > 0) x = p.f(Pr::CocukYardimi);
+    r.n(Df::CocukSayisi, cocuk);
+    r.d(Df::CocukYardimi, RD(x * ag));
+
+    r.v[Df::FiiliGunSayisi] = p.v[Pr::FiiliGunSayisi];
+    const int fg = p.i(Pr::FiiliGunSayisi);
+    r.d(Df::YemekParasi, RD(p.f(Pr::YemekParasi) * fg));
+    r.d(Df::EkGidaParasi, RD(p.f(Pr::EkGidaParasi) * fg));
+    r.d(Df::VasitaParasi, RD(p.f(Pr::VasitaParasi) * fg));
+
+    {
+        double v = p.f(Pr::YipranmaPrimi);
+        v = v < 0 ? -v * AGS : (v < 1 ? v * UT : v);
+        r.d(Df::YipranmaPrimi, RD(v * ag));
+        v = p.f(Pr::KokuYardimi);
+        v = v < 0 ? -v * AGS : v;
+        r.d(Df::KokuYardimi, RD(v * ag));
+    }
+    r.d(Df::IzinParasi, RD(birimli(p.f(Pr::IzinParasi), AU)));
+    r.d(Df::TemizlikParasi, RD(birimli(p.f(Pr::TemizlikParasi), AU) * ag));
+    r.d(Df::GiyimParasi, RD(birimli(p.f(Pr::GiyimParasi), AU) * ag));
+    r.d(Df::SosyalYardim, RD(birimli(p.f(Pr::SosyalYardim), AU) * ag));
+    r.d(Df::BayramParasi, RD(birimli(p.f(Pr::BayramParasi), AU)));
+    r.d(Df::Ikramiye, RD(birimli(p.f(Pr::Ikramiye), AU)));
+    if (p.f(Pr::Ikramiye) < 0) r.n(Df::IkramGunSayisi, int(std::abs(p.f(Pr::Ikramiye))));
+    r.d(Df::EkOdeme, RD(birimli(p.f(Pr::EkOdeme), AU)));
+    r.d(Df::KiraYardimi, RD(birimli(p.f(Pr::KiraYardimi), AU) * ag));
+    r.d(Df::YakacakYardimi, RD(birimli(p.f(Pr::YakacakYardimi), AU) * ag));
+    r.d(Df::SendikaYardimi, RD(birimli(p.f(Pr::SendikaYardimi), AU) * ag));
+
+    const double aile = r.f(Df::AileYardimi), cocukY = r.f(Df::CocukYardimi);
+    double muaf = 0;
+    if (muafKadro(kt)) {
+        if (aile > 0) muaf += aile > AileYrdMuafTutari ? RD(AileYrdMuafTutari * ag) : aile;
+        if (cocukY > 0) muaf += cocukY > CocukYrdMuafTutari ? RD(CocukYrdMuafTutari * ag) : cocukY;
+        if (r.f(Df::YemekParasi) > 0) muaf += RD(YemekMuafTutari * fg);
+    }
+
+    // The allowances common to the premium, stamp and income-tax bases.
+    auto ekler = [&r](double t) {
+        static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi,
+                                    Df::YipranmaPrimi, Df::Ikramiye, Df::EkOdeme, Df::KiraYardimi,
+                                    Df::YakacakYardimi, Df::KokuYardimi, Df::SendikaYardimi,
+                                    Df::IzinParasi, Df::TemizlikParasi, Df::GiyimParasi,
+                                    Df::SosyalYardim, Df::BayramParasi};
+        for (int c : k) t += r.f(c);
+        return t;
+    };
+    double sm = ekler(UT - muaf + r.f(Df::YabDilTaz));
+    if (tur == AylikTuru::Aylik) sm += p.f(Pr::SskMatEkle);
+    if (muafKadro(kt)) sm += aile + cocukY;
+    if (SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
+    r.d(Df::SigMatrahi, sm);
+    r.d(Df::SigKesMatrahi, sinirla(sm, taban, tavan));
+
+    const Oranlar o = oranlar(r);
+    r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
+    ikramiyeMatrahi(r, tavan);
+    if (r.i(Df::SigGunSayisi) == SigortaGunSayisi) r.n(Df::EksikGunNedeni, 0);
+    else r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
+    primler(r, o);
+    issizlik(r);
+    sendikaKesintisi(r);
+    besKesintisi(r);
+
+    const bool aileVergili = AileYrdVergiKesilsin && muafKadro(kt);
+    double dm = UT + r.f(Df::EkHizTaz) + r.f(Df::SendikaTaz) + r.f(Df::YabDilTaz);
+    dm = ekler(dm);
+    if (aileVergili) dm += aile + cocukY;
+    r.d(Df::DamgaMatrahi, dm);
+    damgaIndirimi(r);
+    r.d(Df::DamgaVergisi, RD(r.f(Df::DamgaMatrahi) * DamgaVergisiOrani));
+
+    double gm = ekler(UT);
+    if (aileVergili) gm += aile + cocukY;
+    r.d(Df::GvMatrahi, gm);
+    const double vi = p.f(Pr::VergiIndirimi);
+    r.d(Df::GvIndirimi, vi < 0 ? gm : GvIndirimTutari + RD(vi));
+    gelirVergisi(r);
+
+    // Tax refund of the month through the monthly pay.
+    if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool()) {
+        double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) -
+                   m_iadeBekleyen.v[Vi::Ucret1 + m_ay - 1].toDouble();
+        if (t < 0) t = 0;
+        t = std::min(t, r.f(Df::GelirVergisi));
+        const double io = m_iadeBekleyen.v[Vi::IadeOrani].toDouble();
+        m_iadeBekleyen.v[Vi::Odenecek] = t;
+        m_iadeBekleyen.v[Vi::Aylik1 + m_ay - 1] = t;
+        m_iadeBekleyen.v[Vi::Oran1 + m_ay - 1] = io;
+        m_iadeBekleyen.v[Vi::KayitTipi] = 1;
+        m_iadeKaydedildi = true;
+        r.d(Df::IadeVergisi, io);
+        r.d(Df::GvIadesi, t);
+        r.d(Df::GelirVergisi, r.f(Df::GelirVergisi) - t);
+    }
+
+    if (tur != AylikTuru::YarimAylik) {
+        r.d(Df::CezaKes, RD(p.f(Pr::CezaKes)));
+        r.d(Df::KisiBorcu, RD(p.f(Pr::KisiBorcu)));
+        r.d(Df::AskBorcu, RD(p.f(Pr::AskBorcu)));
+        r.d(Df::KiraKes, RD(p.f(Pr::KiraKes)));
+    }
+    r.d(Df::Ozel1Kes, RD(p.f(Pr::Ozel1Kes)));
+    r.d(Df::Ozel2Kes, RD(p.f(Pr::Ozel2Kes)));
+    r.d(Df::Ozel3Kes, RD(p.f(Pr::Ozel3Kes)));
+    r.d(Df::Ozel4Kes, RD(p.f(Pr::Ozel4Kes)));
+    if (tur == AylikTuru::Gunluk) {
+        r.d(Df::IcraKes, RD(p.f(Pr::IcraKes)));
+        r.d(Df::NafakaKes, RD(p.f(Pr::NafakaKes)));
+    }
+
+    toplamlar(r);
+    icraVeNafaka(r, tur == AylikTuru::Aylik ? 0 : 3);
+    birikimler(r);
+    yaz(r);
+    return true;
+}
+
+// Daily (gunluk) or monthly difference. Returns true when a row was stored;
+// a row whose entitlements and deductions are all 0 is not stored.
+bool THesapMotoru::farkOrtak(bool gunluk) {
+    const TKisi &p = *m_kisi;
+    const int kt = p.i(Pr::KadroTipi);
+    if (!aylikKadro(kt)) return false;
+    const int sinir = gunluk ? FarkGunSayisi : FarkAySayisi;
+    int n = p.i(gunluk ? Pr::KacGunFark : Pr::KacAyFark);
+    if (n == 0 || n > sinir) n = sinir;
+    if (n <= 0) return false;
+
+    const bool sozPerson = kt == KadroTipiSozPerson;
+    const QDate T = m_tarih;
+    Donem d;
+    if (gunluk) {
+        const QDate M = T.addMonths(-FarkAySayisi);
+        if (sozPerson) d = {M.addDays(-FarkGunSayisi), M.addDays(-1)};
+        else d = {M.addDays(-FarkGunSayisi + 1), M};
+    } else {
+        if (sozPerson) d = {T.addMonths(-FarkAySayisi), T.addDays(-1)};
+        else d = {T.addMonths(-FarkAySayisi).addDays(1), T};
+    }
+    const QDate bas = p.t(Pr::GorBasTarihi);
+    const QDate ayr = p.t(Pr::GorAyrTarihi);
+    if (ayr.isValid() && ayr < d.c) return false;
+    if (bas.isValid() && bas > d.e) return false;
+
+    const int AGS = ayGun();
+    TDefterSatiri r;
+    basliklar(r, m_ay + (gunluk ? 1 : 2), false);
+    if (m_tur == IslemTipiAylik)
+        r.v[Df::Unvani] = QStringLiteral("%1 %2").arg(n).arg(gunluk ? QStringLiteral("Günlük Fark")
+                                                                   : QStringLiteral("Aylık Fark"));
+    double AU = derece(int(TDereceListesi::UcrFarkTipi), p.i(Pr::UcrGosTipi));
+    if (AU == 0 && kt == KadroTipiSozMemur) AU = derece(int(TDereceListesi::UcrGosTipi), p.i(Pr::UcrGosTipi));
+    r.d(Df::AylikUcreti, AU);
+    r.d(Df::AylikKatsayisi, FarkKatsayi);
+    tarihleriYaz(r, d);
+
+    const int D = gunluk ? int(FarkGunSayisi) : FarkAySayisi * AGS;
+    const int a = std::min(donemGunleri(r, d, D), D);
+    const int pg = gunluk ? std::min(n, a) : std::min(n * AGS, a);
+    const double f = double(a) / AGS;
+    r.n(Df::IsGunuSayisi, pg);
+
+    double at = (kt == KadroTipiSozMemur ? FarkKatsayi : 1.0) * AU * pg;
+    if (kt != KadroTipiDaimiIsci) at = at / AGS;
+    r.d(Df::AylikTutari, RD(at));
+
+    const double oran = derece(int(TDereceListesi::EkFarkTipi), p.i(Pr::EkTazTipi));
+    r.d(Df::EkHizOrani, oran);
+    r.d(Df::EkHizTaz, RD((oran < EkTazSiniri ? AylikKatsayi * 1000 * oran : oran) * f));
+    r.d(Df::YabDilTaz, RD(FarkKatsayi * derece(int(TDereceListesi::YabDilTipi), p.i(Pr::YabDilTipi)) * f));
+    r.d(Df::SendikaTaz, RD(birimli(p.f(Pr::SendikaTaz), AU)));
+
+    const double tavan = RD(SigUstSinir * sigortaOrani(pg));
+    r.d(Df::UcretToplami, r.f(Df::AylikTutari));
+    const double UT = r.f(Df::UcretToplami);
+
+    const bool es = p.v[Pr::EsYrdVar].toBool();
+    r.v[Df::EsYrdVar] = es;
+    double x = es ? FarkKatsayi * EsYardimiPuani : 0.0;
+    if (p.f(Pr::AileYardimi) > 0) x = p.f(Pr::AileYardimi);
+    r.d(Df::AileYardimi, RD(x * f));
+    int cocuk = 0;
+    double puan = 0;
+    for (const QDate &dt : p.cocuklar) {
+        ++cocuk;
+        puan += CocukBuyukMu(dt) ? BuyukCocukPuani : KucukCocukPuani;
+    }
+    x = FarkKatsayi * puan;
+    if (p.f(Pr::CocukYardimi) > 0) x = p.f(Pr::CocukYardimi);
+    r.n(Df::CocukSayisi, cocuk);
+    r.d(Df::CocukYardimi, RD(x * f));
+
+    {
+        double v = p.f(Pr::YipranmaPrimi);
+        v = v < 0 ? -v * AGS : (v < 1 ? v * UT : v);
+        r.d(Df::YipranmaPrimi, RD(v * f));
+        v = p.f(Pr::KokuYardimi);
+        v = v < 0 ? -v * AGS : v;
+        r.d(Df::KokuYardimi, RD(v * f));
+    }
+    r.d(Df::IzinParasi, RD(birimli(p.f(Pr::IzinParasi), AU)));
+    r.d(Df::TemizlikParasi, RD(birimli(p.f(Pr::TemizlikParasi), AU) * f));
+    r.d(Df::GiyimParasi, RD(birimli(p.f(Pr::GiyimParasi), AU) * f));
+    r.d(Df::SosyalYardim, RD(birimli(p.f(Pr::SosyalYardim), AU) * f));
+    r.d(Df::BayramParasi, RD(birimli(p.f(Pr::BayramParasi), AU)));
+    r.d(Df::Ikramiye, RD(birimli(p.f(Pr::Ikramiye), AU)));
+    if (p.f(Pr::Ikramiye) < 0) r.n(Df::IkramGunSayisi, int(std::abs(p.f(Pr::Ikramiye))));
+    r.d(Df::EkOdeme, RD(birimli(p.f(Pr::EkOdeme), AU)));
+    r.d(Df::KiraYardimi, RD(birimli(p.f(Pr::KiraYardimi), AU) * f));
+    r.d(Df::YakacakYardimi, RD(birimli(p.f(Pr::YakacakYardimi), AU) * f));
+    r.d(Df::SendikaYardimi, RD(birimli(p.f(Pr::SendikaYardimi), AU) * f));
+
+    auto ekler = [&r](double t) {
+        static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi,
+                                    Df::YipranmaPrimi, Df::Ikramiye, Df::EkOdeme, Df::KiraYardimi,
+                                    Df::YakacakYardimi, Df::KokuYardimi, Df::SendikaYardimi,
+                                    Df::IzinParasi, Df::TemizlikParasi, Df::GiyimParasi,
+                                    Df::SosyalYardim, Df::BayramParasi};
+        for (int c : k) t += r.f(c);
+        return t;
+    };
+    const double aile = r.f(Df::AileYardimi), cocukY = r.f(Df::CocukYardimi);
+    double sm = ekler(UT + r.f(Df::YabDilTaz));
+    if (kt == KadroTipiDaimiIsci) sm += aile + cocukY;
+    if (SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
+    r.d(Df::SigMatrahi, sm);
+    r.d(Df::SigKesMatrahi, sinirla(sm, 0, tavan));
+
+    const Oranlar o = oranlar(r);
+    r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
+    ikramiyeMatrahi(r, tavan);
+    primler(r, o);
+    issizlik(r);
+
+    const bool aileVergili = AileYrdVergiKesilsin && muafKadro(kt);
+    double dm = ekler(UT + r.f(Df::EkHizTaz) + r.f(Df::SendikaTaz) + r.f(Df::YabDilTaz));
+    if (aileVergili) dm += aile + cocukY;
+    r.d(Df::DamgaMatrahi, dm);
+    r.d(Df::DamgaVergisi, RD(dm * DamgaVergisiOrani));
+
+    double gm = ekler(UT);
+    if (aileVergili) gm += aile + cocukY;
+    r.d(Df::GvMatrahi, gm);
+    if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, gm);
+    gelirVergisi(r);
+
+    r.d(Df::Ozel1Kes, RD(p.f(Pr::Ozel1Kes)));
+    r.d(Df::Ozel2Kes, RD(p.f(Pr::Ozel2Kes)));
+    r.d(Df::Ozel3Kes, RD(p.f(Pr::Ozel3Kes)));
+    r.d(Df::Ozel4Kes, RD(p.f(Pr::Ozel4Kes)));
+    toplamlar(r);
+    birikimler(r);
+    if (r.f(Df::HakToplami) == 0 && r.f(Df::KesToplami) == 0) return false;
+    yaz(r);
+    return true;
+}
+
+bool THesapMotoru::IkramiyeHesapla() {
+    const TKisi &p = *m_kisi;
+    const int kt = p.i(Pr::KadroTipi);
+    if (!aylikKadro(kt)) return false;
+    const bool sozPerson = kt == KadroTipiSozPerson;
+    const QDate T = m_tarih;
+    const Donem d = sozPerson ? Donem{T, T.addMonths(1).addDays(-1)} : Donem{T.addMonths(-1).addDays(1), T};
+    const QDate bas = p.t(Pr::GorBasTarihi);
+    const QDate ayr = p.t(Pr::GorAyrTarihi);
+    if (ayr.isValid() && ayr < d.c) return false;
+    if (sozPerson && bas.isValid() && bas > d.c) return false;
+    if (bas.isValid() && bas > d.e) return false;
+    if (p.f(Pr::Ikramiye) == 0 && p.f(Pr::EkOdeme) == 0 && p.f(Pr::BayramParasi) == 0) return false;
+
+    const int AGS = ayGun();
+    TDefterSatiri r;
+    basliklar(r, m_ay, true);
+    tarihleriYaz(r, d);
+    int b = donemGunleri(r, d, AGS);
+    if (b >= m_tarih.daysInMonth() || b > AGS) b = AGS;
+    int sg = b == AGS ? int(SigortaGunSayisi) : b;
+    if (p.i(Pr::EksikGunSayisi) > 0) {
+        sg = b - std::min(p.i(Pr::EksikGunSayisi), b);
+        if (sg >= SigortaGunSayisi) sg = SigortaGunSayisi;
+    }
+    const double tavan = RD(SigUstSinir * sigortaOrani(sg));
+    r.d(Df::UcretToplami, 0);
+
+    const double AU = r.f(Df::AylikUcreti);
+    r.d(Df::BayramParasi, RD(birimli(p.f(Pr::BayramParasi), AU)));
+    r.d(Df::Ikramiye, RD(birimli(p.f(Pr::Ikramiye), AU)));
+    if (p.f(Pr::Ikramiye) < 0) r.n(Df::IkramGunSayisi, int(std::abs(p.f(Pr::Ikramiye))));
+    r.d(Df::EkOdeme, RD(birimli(p.f(Pr::EkOdeme), AU)));
+
+    const double sm = r.f(Df::BayramParasi) + r.f(Df::Ikramiye) + r.f(Df::EkOdeme);
+    r.d(Df::SigMatrahi, sm);
+    r.d(Df::SigKesMatrahi, sinirla(sm, 0, tavan));
+    const Oranlar o = oranlar(r);
+    r.d(Df::IkramMatrahi, r.f(Df::SigKesMatrahi));
+    ikramiyeMatrahi(r, tavan);
+    primler(r, o);
+    issizlik(r);
+    sendikaKesintisi(r);
+    besKesintisi(r);
+
+    r.d(Df::DamgaMatrahi, sm);
+    r.d(Df::DamgaVergisi, RD(sm * DamgaVergisiOrani));
+    r.d(Df::GvMatrahi, sm);
+    if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, sm);
+    gelirVergisi(r);
+
+    r.d(Df::Ozel1Kes, RD(p.f(Pr::Ozel1Kes)));
+    r.d(Df::Ozel2Kes, RD(p.f(Pr::Ozel2Kes)));
+    r.d(Df::Ozel3Kes, RD(p.f(Pr::Ozel3Kes)));
+    r.d(Df::Ozel4Kes, RD(p.f(Pr::Ozel4Kes)));
+    toplamlar(r);
+    icraVeNafaka(r, 2);
+    birikimler(r);
+    yaz(r);
+    return true;
+}
+
+bool THesapMotoru::OzelOdenekHesapla() {
+    const TKisi &p = *m_kisi;
+    TDefterSatiri r;
+    r.n(Df::IslemAyi, m_ay);
+    r.n(Df::IslemTipi, m_tur);
+    r.n(Df::KayitNo, p.i(Pr::KayitNo));
+    r.n(Df::HesapAyi, m_ay);
+    r.n(Df::KadroTipi, p.i(Pr::KadroTipi));
+    r.n(Df::SigortaTipi, p.i(Pr::SigortaTipi));
+    r.v[Df::PerAdi] = p.v[Pr::PerAdi];
+    r.v[Df::Soyadi] = p.v[Pr::Soyadi];
+    r.v[Df::Unvani] = p.v[Pr::Unvani];
+
+    const double tavan = RD(SigUstSinir);
+    const double oo = RD(OzelOdenekTutari);
+    r.d(Df::OzelOdenek, oo);
+    const double sm = OzelOdenektenSigKesilsin ? oo : 0.0;
+    r.d(Df::SigMatrahi, sm);
+    r.d(Df::SigKesMatrahi, sinirla(sm, 0, tavan));
+    const Oranlar o = oranlar(r);
+    r.d(Df::IkramMatrahi, 0);
+    primler(r, o);
+
+    r.d(Df::DamgaMatrahi, oo);
+    r.d(Df::DamgaVergisi, RD(oo * DamgaVergisiOrani));
+    r.d(Df::GvMatrahi, 0);
+    if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, 0);
+    gelirVergisi(r);
+
+    const double h = oo + r.f(Df::SigKesDevlet) + r.f(Df::IssizKesDevlet);
+    const double k = r.f(Df::DamgaVergisi) + r.f(Df::GelirVergisi) + r.f(Df::SigKesTop) + r.f(Df::IssizKesTop);
+    r.d(Df::HakToplami, h);
+    r.d(Df::KesToplami, k);
+    r.d(Df::NetOdenen, h - k);
+    yaz(r);
+    return true;
+}
+
+bool THesapMotoru::UcretHesapla() {
+    const TKisi &p = *m_kisi;
+    const TEkDersSatiri &ek = m_ekDers[p.ekDersTur];
+    const int kt = p.i(Pr::KadroTipi);
+    const int h = ek.v[0].toInt() + ek.v[2].toInt() + ek.v[4].toInt() + ek.v[6].toInt();
+    if (h == 0) return false;
+    if (EkDersEklensin && aylikKadro(kt)) return false;
+    const Donem d{m_tarih.addMonths(-1).addDays(1), m_tarih};
+    const QDate bas = p.t(Pr::GorBasTarihi);
+    if (bas.isValid() && bas > d.e) return false;
+
+    const int AGS = ayGun();
+    const int S = SigortaGunSayisi;
+    TDefterSatiri r;
+    basliklar(r, m_ay, false);
+    ekDersleri(r, &ek);
+    r.d(Df::UcretToplami, r.f(Df::AylikTutari) + r.f(Df::EkDersTutari) + r.f(Df::EkUcret));
+    const double UT = r.f(Df::UcretToplami);
+    tarihleriYaz(r, d);
+    int b = donemGunleri(r, d, AGS);
+    if (b >= m_tarih.daysInMonth() || b > AGS) b = AGS;
+    int w = b;
+    if (p.i(Pr::EksikMesaiSayisi) > 0) w = b - std::min(p.i(Pr::EksikMesaiSayisi), b);
+
+    // Insured days from the hours, or from the pay for lesson-paid teachers
+    // when no hours make a day.
+    const bool ucretli = kt == KadroTipiUcrOgrt || kt == KadroTipiUstaOgrt;
+    const double l = (kt >= 0 && kt <= 5) ? GunlukSaat[kt] : 8.0;
+    int a = 0;
+    if (l != 0) {
+        a = int(YukariYuvarla(r.i(Df::EkDersSaati) / l, 0));
+    } else if (ucretli) {
+        const double gunluk = S > 0 ? SigAltSinir / S : 0.0;
+        a = gunluk > 0 ? int(RD(UT / gunluk)) : 0;
+        if (a < 1 && UT != 0) a = 1;
+    }
+    if (b < AGS && a > b) a = b;
+    if (a > S) a = S;
+    const int g0 = std::min(std::max(0, p.i(Pr::EksikGunSayisi)), a);
+    a -= g0;
+    int g = b - a;
+    if (a >= S) {
+        a = S;
+        g = 0;
+    }
+    if (!ucretli) g = 0;
+    r.n(Df::IsGunuSayisi, w);
+    r.n(Df::SigGunSayisi, a);
+    r.n(Df::EksikGunSayisi, g);
+
+    const double taban = S > 0 ? RD(SigAltSinir / S * a) : 0.0;
+    const double tavan = a == 0 ? UT : (S > 0 ? RD(SigUstSinir / S * a) : 0.0);
+    r.d(Df::SigMatrahi, UT);
+    r.d(Df::SigKesMatrahi, sinirla(UT, taban, tavan));
+    const Oranlar o = oranlar(r);
+    r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
+    if (a == S) r.n(Df::EksikGunNedeni, 0);
+    else r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
+    primler(r, o);
+    issizlik(r);
+    besKesintisi(r);
+
+    r.d(Df::DamgaMatrahi, UT);
+    damgaIndirimi(r);
+    r.d(Df::DamgaVergisi, RD(r.f(Df::DamgaMatrahi) * DamgaVergisiOrani));
+    r.d(Df::GvMatrahi, UT);
+    const double vi = p.f(Pr::VergiIndirimi);
+    r.d(Df::GvIndirimi, vi < 0 ? UT : GvIndirimTutari + RD(vi));
+    gelirVergisi(r);
+
+    // Refund through wages, for post types not paid by the month; the month
+    // whose monthly refund is set off depends on the day of payment.
+    if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool() && !aylikKadro(kt)) {
+        const int k = std::max(1, m_tarih.day() > 20 ? m_ay : m_ay - 1);
+        double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) -
+                   m_iadeBekleyen.v[Vi::Aylik1 + k - 1].toDouble();
+        if (t < 0) t = 0;
+        t = std::min(t, r.f(Df::GelirVergisi));
+        const double io = m_iadeBekleyen.v[Vi::IadeOrani].toDouble();
+        m_iadeBekleyen.v[Vi::Odenecek] = t;
+        m_iadeBekleyen.v[Vi::Ucret1 + k - 1] = t;
+        m_iadeBekleyen.v[Vi::Oran1 + k - 1] = io;
+        m_iadeBekleyen.v[Vi::KayitTipi] = 1;
+        m_iadeKaydedildi = true;
+        r.d(Df::IadeVergisi, io);
+        r.d(Df::GvIadesi, t);
+        r.d(Df::GelirVergisi, r.f(Df::GelirVergisi) - t);
+    }
+
+    r.d(Df::Ozel3Kes, RD(ek.v[8].toDouble()));
+    r.d(Df::Ozel4Kes, RD(ek.v[9].toDouble()));
+    toplamlar(r);
+    icraVeNafaka(r, 1);
+    m_kisiMatrahi += r.f(Df::GvMatrahi);
+    yaz(r);
+    return true;
+}

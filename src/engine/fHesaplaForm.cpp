@@ -1,0 +1,73 @@
+#include "engine/fHesaplaForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+THesapla::THesapla(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("Hesapla"));
+    setWindowTitle(QStringLiteral(" Bordro Hesaplama"));
+    setModal(true);
+    setFixedSize(330, 90);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(16, 12, 16, 12);
+    m_islem = new QLabel(QStringLiteral("İşlem Yapılyor............."), this);
+    m_islem->setObjectName(QStringLiteral("IslemLabel"));
+    QFont f = m_islem->font();
+    f.setBold(true);
+    m_islem->setFont(f);
+    QPalette pal = m_islem->palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    m_islem->setPalette(pal);
+    m_kisi = new QLabel(this);
+    m_kisi->setObjectName(QStringLiteral("KisiLabel"));
+    lay->addWidget(m_islem);
+    lay->addWidget(m_kisi);
+}
+
+QString THesapla::KisiAdi() const { return m_kisi->text(); }
+
+void THesapla::kisiGoster(int, int, const QString &adSoyad) {
+    m_kisi->setText(adSoyad);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+HesapSonucu THesapla::Calistir(const TListeSinirlari &sinirlar) {
+    m_islemYapiliyor = true;
+    show();
+    raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    struct Bitir {
+        THesapla *w;
+        ~Bitir() {
+            w->m_islemYapiliyor = false;
+            w->close();
+        }
+    } bitir{this};
+    return BordroHesapla(sinirlar, [this](int s, int t, const QString &ad) { kisiGoster(s, t, ad); });
+}
+
+void THesapla::closeEvent(QCloseEvent *event) {
+    if (m_islemYapiliyor) event->ignore();
+    else QDialog::closeEvent(event);
+}
+
+void THesapla::reject() {
+    if (!m_islemYapiliyor) QDialog::reject();
+}
+
+bool HesaplaPencereyle(QWidget *parent, const TListeSinirlari &sinirlar, HesapSonucu *sonuc) {
+    THesapla pencere(parent);
+    try {
+        const HesapSonucu s = pencere.Calistir(sinirlar);
+        if (sonuc) *sonuc = s;
+        return true;
+    } catch (const THesapHatasi &e) {
+        QMessageBox::warning(parent, QStringLiteral("Dikkat"), e.Mesaj);
+        return false;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A real year database on the test's engine, simple calculation settings that
+// make hand-worked amounts easy, and helpers to add persons, select them, run
+// a calculation and read the rows back.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QVariantMap>
+
+#include "TestEnv.h"
+#include "engine/fGeneller.h"
+#include "engine/fHesapla.h"
+#include "storage/EdbTables.h"
+
+class HesapTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TEdbDatabase &db() { return module->DBYearDir; }
+    void tarih(int y, int m, int d);
+
+    // Adds a person: KayitTipi 1, post type 0, insurance 0, grade 0, name
+    // "Ad<no> Soyad<no>", plus the given columns.
+    void kisi(int no, const QVariantMap &alanlar = {});
+    void cocuk(int no, const QDate &dogum);
+    // An enforcement (tip 0) or alimony (tip 1) order with its columns.
+    void icra(int no, int sira, int tip, const QVariantMap &alanlar);
+    void ekDers(int no, int islemTipi, const QVariantMap &alanlar);
+    void ekle(const QString &tablo, const QVariantMap &alanlar);
+    // Rewrites the selection table of the list type with these persons ticked.
+    void sec(const QList<int> &kayitlar, bool deneme = false);
+    HesapSonucu hesapla(int islemTipi, bool deneme = false);
+
+    // One row of a table by a condition on its columns; empty record when none.
+    QSqlRecord satir(const QString &tablo, const QVariantMap &anahtar);
+    QSqlRecord defter(int no, int islemTipi, int hesapAyi, bool deneme = false);
+    int sayi(const QString &tablo, const QString &kosul = {}, const QVariantList &binds = {});
+
+    QDateTime eskiTarih;
+};
+
+// Ledger amounts are compared at the kuruş.
+#define EXPECT_TUTAR(record, column, expected)                                            \
+    EXPECT_DOUBLE_EQ(TutarYuvarla((record).value(column).toDouble()), TutarYuvarla(expected)) \
+        << "column " << column
