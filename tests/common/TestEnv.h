@@ -11,6 +11,7 @@
 
 // Readable QString output in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(SqlEngine e, std::ostream *os) { *os << (e == SqlEngine::SQLite ? "SQLite" : "PostgreSQL"); }
 
 // Whether the test command gave us a PostgreSQL server.
 bool PgAvailable();
