@@ -1,14 +1,22 @@
 #include "cli/CliCommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
 #include <memory>
 
 #include "cli/CliArgs.h"
 #include "cli/CliPrepare.h"
+#include "cli/CliSettings.h"
 #include "components/Globals.h"
+#include "engine/fHesapla.h"
+#include "params/ParamSet.h"
+#include "params/ValFiles.h"
 #include "records/ListeSorLogic.h"
 #include "shell/DataTransfer.h"
+#include "shell/InstitutionChoice.h"
 #include "shell/ProgramSettings.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
@@ -25,11 +33,11 @@ QStringList canonicalTables(const QStringList &names) {
     return tables;
 }
 
-void cmdExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+void cmdExport(const TCliArgs &a, const QStringList &tables, TEdbModule &module, QTextStream &out) {
     const QString dir = a.Dir.isEmpty() ? Globals::ProgDir : QDir(a.Dir).absolutePath() + QLatin1Char('/');
     if (!QFileInfo(dir).isDir()) throw CliFailure(QStringLiteral("Klasör bulunamadı: %1").arg(dir));
     const DataTransfer::TReport report =
-        DataTransfer::ExportTables(module, canonicalTables(a.Positional), dir, Globals::DataName,
+        DataTransfer::ExportTables(module, tables, dir, Globals::DataName,
                                    DataTransfer::ProgramFormat());
     for (const DataTransfer::TOutcome &o : report.Tables)
         if (o.State == DataTransfer::TOutcome::Done) out << o.Text() << QStringLiteral(" -> ") << o.File << '\n';
@@ -37,10 +45,8 @@ void cmdExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         throw CliFailure(QStringLiteral("Dışa aktarma başarısız:\n") + report.Failures().join(QLatin1Char('\n')));
 }
 
-void cmdImport(const TCliArgs &a, TEdbModule &module, QTextStream &out, QTextStream &err) {
-    const QStringList tables = canonicalTables(a.Positional);
+void cmdImport(const TCliArgs &a, const QStringList &tables, TEdbModule &module, QTextStream &out, QTextStream &err) {
     const QFileInfo from(a.From);
-    if (!from.isFile()) throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.From));
     DataTransfer::TImportOptions options;
     options.RequireFiles = true;
     const DataTransfer::TReport report =
@@ -90,8 +96,75 @@ void cmdSelect(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
                .arg(logic.SonKayitNo);
 }
 
-[[noreturn]] void notYet(const QString &command) {
-    throw CliFailure(QStringLiteral("%1 komutu bu sürümde henüz kullanılamıyor").arg(command));
+void cmdParamsImport(const TCliArgs &a, QTextStream &out) {
+    const QString path = a.Positional.first();
+    QFile file(path);
+    if (!file.exists()) throw CliFailure(QStringLiteral("Parametre dosyası bulunamadı: %1").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw CliFailure(QStringLiteral("Parametre dosyası okunamadı: %1 (%2)").arg(path, file.errorString()));
+    const QString text = TValueFiles::DecodeFileBytes(file.readAll());
+    // A file without any list of the set is not a parameter file.
+    TValueFiles probe;
+    probe.LoadFromText(text);
+    int lists = 0;
+    for (const QString &name : TParamSet::ListeAdlari()) lists += probe.SectionExists(name) ? 1 : 0;
+    if (lists == 0)
+        throw CliFailure(QStringLiteral("%1 bir parametre dosyası değil: parametre listelerinden hiçbiri yok").arg(path));
+    try {
+        {
+            // The file replaces the set: lists it lacks do not survive from the old one.
+            TParamSet fresh;
+            fresh.LoadFromText(text);
+            fresh.SaveValues();
+        }
+        ParamSetGetir().LoadValues();
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Parametreler kaydedilemedi: %1").arg(e.Message));
+    }
+    out << QStringLiteral("%1 parametre listesi yüklendi (%2)\n").arg(lists).arg(Globals::KurumunAdi);
+}
+
+void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    const QString path = a.Positional.first();
+    QByteArray stored;
+    bool found = false;
+    {
+        QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT Name, Info FROM ") + Q(TableName(0)));
+        while (q.next()) {
+            if (!TValueFiles::SameText(q.value(0).toString(), QStringLiteral("ParamFile"))) continue;
+            stored = q.value(1).toByteArray();
+            found = true;
+            break;
+        }
+    }
+    if (!found) throw CliFailure(QStringLiteral("Yılın kayıtlı parametreleri yok"));
+    QSaveFile file(path);
+    const QByteArray text = TValueFiles::DecodeFileBytes(stored).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw CliFailure(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, file.errorString()));
+    out << QStringLiteral("Parametreler %1 dosyasına yazıldı\n").arg(path);
+}
+
+void cmdSettings(QTextStream &out) {
+    const QMap<QString, QString> settings = CalculationSettings();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) out << it.key() << '=' << it.value() << '\n';
+}
+
+void cmdCalc(QTextStream &out, QTextStream &err) {
+    if (ListeSinirlari.IslemTipi == 0)
+        err << QStringLiteral("Seçimin bordro türü \"%1\"; hesaplama yapılmadı\n").arg(TListeSorLogic::IslemAdi(0));
+    HesapSonucu r;
+    try {
+        r = BordroHesapla(ListeSinirlari);
+    } catch (const THesapHatasi &e) {
+        throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Mesaj));
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Message));
+    }
+    out << QStringLiteral("%1 kişi, %2 satır, NetOdenen toplamı %3\n")
+               .arg(r.persons)
+               .arg(r.rows)
+               .arg(QString::number(r.netToplam, 'f', 2));
 }
 
 }  // namespace
@@ -105,6 +178,14 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err) {
             return 0;
         }
         const QString institution = CheckInstitutionName(a.Institution);
+        // Bad input is refused before any database is touched.
+        QStringList tables;
+        if (a.Command == QLatin1String("export") || a.Command == QLatin1String("import"))
+            tables = canonicalTables(a.Positional);
+        if (a.Command == QLatin1String("import") && !QFileInfo(a.From).isFile())
+            throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.From));
+        if (a.Command == QLatin1String("params-import") && !QFileInfo(a.Positional.first()).isFile())
+            throw CliFailure(QStringLiteral("Parametre dosyası bulunamadı: %1").arg(a.Positional.first()));
         if (!a.Home.isEmpty()) {
             const QString home = QDir(a.Home).absolutePath();
             if (!QDir().mkpath(home)) throw CliFailure(QStringLiteral("Program klasörü oluşturulamadı: %1").arg(home));
@@ -121,6 +202,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err) {
         } catch (const EdbError &e) {
             throw CliFailure(QStringLiteral("Veritabanı ayarları uygulanamadı: %1").arg(e.Message));
         }
+        InstitutionChoice::LoadParameters = ParamLoadForYear;
         PrepareInstitution(*module, institution, a.Date);
 
         const QString &cmd = a.Command;
@@ -128,13 +210,19 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err) {
             out << QStringLiteral("%1 / %2 hazır (%3)\n")
                        .arg(Globals::DataName, Globals::YearName, a.Date.toString(QStringLiteral("dd.MM.yyyy")));
         } else if (cmd == QLatin1String("export")) {
-            cmdExport(a, *module, out);
+            cmdExport(a, tables, *module, out);
         } else if (cmd == QLatin1String("import")) {
-            cmdImport(a, *module, out, err);
+            cmdImport(a, tables, *module, out, err);
         } else if (cmd == QLatin1String("select")) {
             cmdSelect(a, *module, out);
-        } else {
-            notYet(cmd);
+        } else if (cmd == QLatin1String("params-import")) {
+            cmdParamsImport(a, out);
+        } else if (cmd == QLatin1String("params-export")) {
+            cmdParamsExport(a, *module, out);
+        } else if (cmd == QLatin1String("settings")) {
+            cmdSettings(out);
+        } else if (cmd == QLatin1String("calc")) {
+            cmdCalc(out, err);
         }
         out.flush();
         return 0;

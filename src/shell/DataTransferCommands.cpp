@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "components/Globals.h"
+#include "shell/CheckLister.h"
 
 namespace DataTransfer {
 
@@ -34,6 +35,15 @@ void showWarning(QWidget *parent, const QString &text) {
 }
 
 }  // namespace
+
+TTableChooser CheckListerChooser(TCheckLister &lister) {
+    return [&lister](const QString &title, QStringList &chosen) {
+        lister.Title = title;
+        if (!lister.Execute()) return false;
+        chosen = lister.Selected();
+        return true;
+    };
+}
 
 QString ExportQuestion() {
     return QStringLiteral("Kayıtlar, dışa \"?.csv\" dosyasına aktarılacak.\n\nDevam edecek misiniz?");

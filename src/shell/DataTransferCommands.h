@@ -9,6 +9,7 @@
 #include "shell/DataTransfer.h"
 
 class QWidget;
+class TCheckLister;
 
 namespace DataTransfer {
 
@@ -17,6 +18,10 @@ namespace DataTransfer {
 using TTableChooser = std::function<bool(const QString &title, QStringList &chosen)>;
 // Shows the file-open dialog; empty when cancelled.
 using TFileChooser = std::function<QString(QWidget *parent, const QString &startDir)>;
+
+// The main window's table check list as the chooser: sets its title, runs
+// it and hands back its Selected.
+TTableChooser CheckListerChooser(TCheckLister &lister);
 
 QString ExportQuestion();  // texts of the two questions, with line breaks
 QString ImportQuestion();
