@@ -151,6 +151,8 @@ QString TarihMetni(const QDate &date, const QString &separator) {
            separator + SayiDoldur(date.day(), 2, '0');
 }
 
+QString TarihMetni(const QDate &date, QChar separator) { return TarihMetni(date, QString(separator)); }
+
 QString SiradakiParca(const QString &text, int &position, QChar delimiter) {
     if (position < 1) position = 1;
     const qsizetype len = text.size();
@@ -311,7 +313,7 @@ void listEntries(QStringList &list, const QString &mask, const QString &prefix, 
     if (pattern.isEmpty()) pattern = QStringLiteral("*");
     QDir dir(folder);
     const QFileInfoList entries =
-        dir.entryInfoList({pattern}, kind | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        dir.entryInfoList({pattern}, kind | QDir::NoDotAndDotDot,
                           QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QFileInfo &fi : entries)
         list << prefix + (withoutExtension ? fi.completeBaseName() : fi.fileName());

@@ -46,6 +46,7 @@ QString AnsiMetin(const QByteArray &bytes);
 
 // yyyy<sep>mm<sep>dd
 QString TarihMetni(const QDate &date, const QString &separator);
+QString TarihMetni(const QDate &date, QChar separator);
 
 // Next value of a delimited text from `position` (1-based, in/out).
 QString SiradakiParca(const QString &text, int &position, QChar delimiter);

@@ -62,7 +62,7 @@ double VergiOrani3 = 0;
 double VergiOrani4 = 0;
 double VergiOrani5 = 0;
 
-qint32 HaneSiniria(qint64 hane) {
+qint32 HaneSinirla(qint64 hane) {
     return static_cast<qint32>(std::clamp<qint64>(hane, -EnBuyukHane, EnBuyukHane));
 }
 

@@ -62,7 +62,7 @@ extern double YukariYuvarlamaEsigi;   // 0.0
 // Precisions whose magnitude exceeds this have no power of ten.
 constexpr int EnBuyukHane = 8;
 // A precision read from outside, clamped to -8 .. 8.
-qint32 HaneSiniria(qint64 hane);
+qint32 HaneSinirla(qint64 hane);
 
 // Income-tax brackets: cumulative annual limits and rates (fractions).
 extern double VergiDilimSiniri1;

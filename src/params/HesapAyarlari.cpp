@@ -116,6 +116,7 @@ QStringList ParamAdlari(const QString &ad) {
     for (int i = 1; i <= l.size(); ++i) out << ParamHucre::SatirAdi(l, i);
     return out;
 }
+QStringList ParamSatirlari(const QString &ad) { return liste(ad); }
 QStringList PersonelUnvanlari() { return liste(QStringLiteral("MemoUnvanlar")); }
 QString OzelKesintiAdi(int no) {
     if (no < 1 || no > 4) return QString();

@@ -105,9 +105,11 @@ extern QString NobetUcrKodu;
 constexpr qint32 GuncelDataVersionNo = 101;
 
 // ---------------------------------------------------------------------------
-// Reading the lists of the current parameter set (the one the program loaded
-// for the open year). Rows are 1-based; a missing row reads as empty text.
-// List names are the section names: "UcrGosTipiSec", "IsimlerSec", ...
+// Reading the lists of the current parameter set (params/ParamSet.h:
+// ParamSet, loaded for the open year by ParamLoadForYear; a test without a
+// database can use ParamSetGetir().DataFile.LoadFromFile(path) or
+// ParamSetGetir().LoadFromText(text)). Rows are 1-based; a missing row reads
+// as empty text. List names are the section names: "UcrGosTipiSec", ...
 
 // The five grade tables, by a person's 0-based grade index.
 enum class TDereceListesi { UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi };
@@ -124,6 +126,8 @@ QString ParamAdi(const QString &liste, int satir);                   // row name
 QString ParamAdla(const QString &liste, const QString &ad);          // value by name
 double ParamSayisi(const QString &liste, int satir, double varsayilan = 0);
 QStringList ParamAdlari(const QString &liste);
+// The lines "name=value" of a list, as combo boxes show them.
+QStringList ParamSatirlari(const QString &liste);
 // The personnel titles, one per line.
 QStringList PersonelUnvanlari();
 // Display names of the four special deductions (OzelKesSec rows 1,4,7,10).

@@ -21,7 +21,6 @@ const TParamSet *IadeKaynagiSahibi = nullptr;
 namespace {
 const QString DataRecords = QStringLiteral("DataRecords");
 const QString VersionNo = QStringLiteral("VersionNo");
-const QString ParamFile = QStringLiteral("ParamFile");
 
 const QString Katsayilar = QStringLiteral("KatsayilarSec");
 const QString VergiOranlari = QStringLiteral("VergiOranlariSec");
@@ -46,6 +45,15 @@ int satirSayisi(TValueFiles &f, const QString &bolum) { return static_cast<int>(
 QStringList adlarYalniz(const QStringList &satirlar) {
     QStringList out;
     for (const QString &s : satirlar) out << TValueFiles::KeyName(s);
+    return out;
+}
+
+// A stored line that began with "[" or ";" would come back as a section
+// header or a remark; a leading blank keeps it a line (names are trimmed).
+QStringList saklanacak(const QStringList &satirlar) {
+    QStringList out = satirlar;
+    for (QString &s : out)
+        if (s.startsWith(QLatin1Char('[')) || s.startsWith(QLatin1Char(';'))) s.prepend(QLatin1Char(' '));
     return out;
 }
 
@@ -145,15 +153,15 @@ QString TParamSet::DosyaOlarakKaydet(TDosyaTuru tur) {
     TValueFiles x;
     x.WriteInteger(DataRecords, VersionNo, DataVersionNo);
     for (const QString &ad : {Katsayilar, VergiOranlari, SgkOranlari, SgkMuafiyet, IadeOranlari})
-        x.WriteSection(ad, Liste(ad));
+        x.WriteSection(ad, saklanacak(Liste(ad)));
     if (tur == TDosyaTuru::Varsayilan) {
         for (const QString &ad : {OzelPuanlar, UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi,
                                   GunlukSaatL, UcretTurleri, Eklenecek})
-            x.WriteSection(ad, Liste(ad));
+            x.WriteSection(ad, saklanacak(Liste(ad)));
         // Names and accounts of one institution do not belong in the default.
-        x.WriteSection(OzelKes, adlarYalniz(Liste(OzelKes)));
-        x.WriteSection(Isimler, adlarYalniz(Liste(Isimler)));
-        x.WriteSection(MemoUnvanlar, Liste(MemoUnvanlar));
+        x.WriteSection(OzelKes, saklanacak(adlarYalniz(Liste(OzelKes))));
+        x.WriteSection(Isimler, saklanacak(adlarYalniz(Liste(Isimler))));
+        x.WriteSection(MemoUnvanlar, saklanacak(Liste(MemoUnvanlar)));
     }
     const QString yol = DosyaYolu(tur);
     x.SaveToFile(yol);
@@ -258,8 +266,8 @@ void TParamSet::AlterDataRecords(TValueFiles &x) {
     if (DataVersionNo == 100) {
         if (x.SectionExists(VergiOranlari) && x.FindKey(VergiOranlari, QStringLiteral("Aylık Damga Ver.İndirimi")) < 0)
             x.WriteString(VergiOranlari, QStringLiteral("Aylık Damga Ver.İndirimi"), QStringLiteral("0"));
-        DataVersionNo = 101;
-        x.WriteInteger(DataRecords, VersionNo, 101);
+        DataVersionNo = GuncelDataVersionNo;
+        x.WriteInteger(DataRecords, VersionNo, GuncelDataVersionNo);
     }
 }
 
@@ -284,7 +292,7 @@ void TParamSet::UpdateValues() {
     FarkAySayisi = tamsayi32(ka, 4);
     GunduzEkDersPuani = tamsayi32(ka, 5);
     GeceEkDersPuani = tamsayi32(ka, 6);
-    YuvarlamaHanesi = HaneSiniria(Tamsayi(ka, 7, 0));
+    YuvarlamaHanesi = HaneSinirla(Tamsayi(ka, 7, 0));
     YuvarlamaPayi = Sayi(ka, 8);
     YukariYuvarlamaEsigi = Sayi(ka, 9);
     EkTazSiniri = Sayi(ka, 10, 200) / 100;
@@ -391,7 +399,7 @@ void TParamSet::UpdateSgkMuafOranlari() {
 }
 
 void TParamSet::DataFileBeforeSave(TValueFiles &f) {
-    for (const QString &ad : ListeAdlari()) f.WriteSection(ad, m_listeler.value(ad));
+    for (const QString &ad : ListeAdlari()) f.WriteSection(ad, saklanacak(m_listeler.value(ad)));
 }
 
 // ---------------------------------------------------------------- live SGK page
@@ -440,7 +448,7 @@ void TParamSet::SgkMuafiyetDegisti() {
 }
 
 void TParamSet::KatsayilarDegisti() {
-    YuvarlamaHanesi = HaneSiniria(Tamsayi(m_listeler[Katsayilar], 7, 0));
+    YuvarlamaHanesi = HaneSinirla(Tamsayi(m_listeler[Katsayilar], 7, 0));
 }
 
 // ---------------------------------------------------------------- program entry

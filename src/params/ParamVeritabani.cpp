@@ -14,7 +14,12 @@ namespace {
 const QString ParamFile = QStringLiteral("ParamFile");
 }
 
+static void veritabaniGerekli() {
+    if (!EdbModule) throw EdbError(QStringLiteral("Veritabanı açık değil."));
+}
+
 void TParamSet::LoadValues() {
+    veritabaniGerekli();
     TEdbDatabase &db = EdbModule->DBYearDir;
     const QString tablo = Q(TableName(0));
     {
@@ -38,6 +43,7 @@ void TParamSet::LoadValues() {
 }
 
 void TParamSet::SaveValues() {
+    veritabaniGerekli();
     TEdbDatabase &db = EdbModule->DBYearDir;
     const QString tablo = Q(TableName(0));
     QVariant kayitNo;

@@ -25,7 +25,11 @@ QString ProgFloatToStr(double value) {
 bool ProgStrToFloat(const QString &text, double &value) {
     static const QRegularExpression re(
         QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
-    const QString t = text.trimmed();
+    // Thousands grouped the Turkish way (33.030,00) are what a clerk types;
+    // only exact groups of three are taken, anything else is no number.
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
+    QString t = text.trimmed();
+    if (grouped.match(t).hasMatch()) t.remove(QLatin1Char('.'));
     if (!re.match(t).hasMatch()) return false;
     QString c = t;
     c.replace(QLatin1Char(','), QLatin1Char('.'));

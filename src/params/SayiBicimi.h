@@ -9,7 +9,8 @@
 // 2558,4, 0,00759, 1E20.
 QString ProgFloatToStr(double value);
 // Decimal "," with optional sign and exponent; blanks around are allowed,
-// thousands separators are not. False when the text is no number.
+// and "." between exact groups of three digits (33.030,00). False when the
+// text is no number.
 bool ProgStrToFloat(const QString &text, double &value);
 // Whole number in decimal, or hexadecimal after "0x"/"0X"/"$".
 bool ProgStrToInt(const QString &text, qint64 &value);

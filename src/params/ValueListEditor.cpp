@@ -1,6 +1,10 @@
 #include "params/ValueListEditor.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 
 #include "params/ValFiles.h"
 
@@ -61,6 +65,58 @@ void TValueListEditor::SetStrings(const QStringList &lines) {
     }
     m_filling = false;
     viewport()->update();
+}
+
+void TValueListEditor::UpdateStrings(const QStringList &lines) {
+    bool sameNames = lines.size() == rowCount();
+    for (int r = 0; sameNames && r < lines.size(); ++r)
+        sameNames = item(r, 0) && item(r, 0)->text() == TValueFiles::KeyName(lines.at(r));
+    if (!sameNames) {
+        SetStrings(lines);
+        return;
+    }
+    const QSignalBlocker block(this);
+    for (int r = 0; r < lines.size(); ++r) {
+        const QString v = TValueFiles::KeyValue(lines.at(r));
+        if (!item(r, 1))
+            setItem(r, 1, new QTableWidgetItem(v));
+        else if (item(r, 1)->text() != v)
+            item(r, 1)->setText(v);
+    }
+    viewport()->update();
+}
+
+void TValueListEditor::CommitEdit() {
+    if (state() != QAbstractItemView::EditingState) return;
+    QWidget *w = QApplication::focusWidget();
+    if (!w || !isAncestorOf(w)) return;
+    commitData(w);
+    closeEditor(w, QAbstractItemDelegate::NoHint);
+}
+
+void TValueListEditor::keyPressEvent(QKeyEvent *event) {
+    if (m_keysEditable && state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Insert) {
+            AddRow();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+            DeleteRow(currentRow() + 1);
+            return;
+        }
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void TValueListEditor::contextMenuEvent(QContextMenuEvent *event) {
+    if (!m_keysEditable) return;
+    QMenu menu(this);
+    QAction *add = menu.addAction(QStringLiteral("Satır Ekle\tIns"));
+    QAction *del = menu.addAction(QStringLiteral("Satırı Sil\tCtrl+Del"));
+    del->setEnabled(currentRow() >= 0);
+    QAction *chosen = menu.exec(event->globalPos());
+    if (chosen == add) AddRow();
+    if (chosen == del) DeleteRow(currentRow() + 1);
 }
 
 void TValueListEditor::SetValue(int row, const QString &value) {

@@ -11,6 +11,9 @@ public:
 
     QStringList Strings() const;
     void SetStrings(const QStringList &lines);   // emits no ListChanged
+    // As SetStrings, but changes only the cells that differ, so the current
+    // cell and scroll position stay (used when the set rewrites a value).
+    void UpdateStrings(const QStringList &lines);
     void SetTitles(const QString &keyTitle, const QString &valueTitle);
     void SetKeysEditable(bool on);
     bool KeysEditable() const { return m_keysEditable; }
@@ -20,11 +23,17 @@ public:
     // Appends an empty row when names may be added; returns its row (1-based).
     int AddRow();
     void DeleteRow(int row);
+    // Ends an open cell edit, keeping what was typed.
+    void CommitEdit();
 
 signals:
     void ListChanged();
     // A cell was selected: row 1-based, column 0 = name, 1 = value.
     void CellSelected(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void cellEdited(int row, int column);

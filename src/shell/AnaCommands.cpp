@@ -1,16 +1,32 @@
 #include "shell/AnaCommands.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "components/Globals.h"
+#include "params/ParamSet.h"
+#include "params/fParam.h"
 #include "shell/AnaForm.h"
 #include "shell/ShellHooks.h"
+#include "shell/UserPassDialog.h"
 
 namespace ShellHooks {
-std::function<bool(QWidget *, const QString &)> CheckUserPassword;
+std::function<bool(QWidget *, const QString &)> CheckUserPassword = [](QWidget *parent, const QString &) {
+    // The checker names the same file: ProgDir + ProgName + ".pwd".
+    return ::CheckUserPassword(parent);
+};
 std::function<void(QWidget *)> FillTableCheckList;
-std::function<void(QWidget *)> CreateParameterWindow;
-std::function<void(QWidget *)> ShowParameterWindow;
-std::function<void(QWidget *)> ChangeUserPassword;
+// The parameter set lives for the whole run; its window is made on first use.
+std::function<void(QWidget *)> CreateParameterWindow = [](QWidget *) { ParamSetGetir(); };
+std::function<void(QWidget *)> ShowParameterWindow = [](QWidget *parent) { ShowParamWindow(parent); };
+std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
 std::function<std::optional<TSecim>(QWidget *)> ShowSelection;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
+std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
+std::function<void(QWidget *, const TSecim &)> RunCalculation;
+std::function<void(const QString &)> OpenFile = [](const QString &file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+};
 }  // namespace ShellHooks
 
 QString TCommandTable::MenuCaption(TAnaMenu menu) {
@@ -146,6 +162,34 @@ void TCommandTable::RegisterReportCommands() {
     selectThenReport(QStringLiteral("UcretBordrosuOrnegi1"), QStringLiteral("Set_BordroOrnegi"), false);
     selectThenReport(QStringLiteral("UcretTahCizelgesi1"), UcretTahCizelgesiOperation(1), false);
     selectThenReport(QStringLiteral("UcretTahCizelgesi2"), UcretTahCizelgesiOperation(2), false);
+    // A selection window, then a window that takes the six values.
+    const auto selectThenWindow = [this](const QString &name) {
+        Register(name, [name] {
+            if (!ShellHooks::ShowSelection || !ShellHooks::ShowWithSelection) return;
+            const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm);
+            if (!secim) return;
+            const bool producesFile = name == QStringLiteral("BESUyelikBildirimi1");
+            if (producesFile) Globals::SonDosyaAdi.clear();
+            ShellHooks::ShowWithSelection(AnaForm, name, *secim);
+            if (producesFile && !Globals::SonDosyaAdi.isEmpty() && ShellHooks::OpenFile)
+                ShellHooks::OpenFile(Globals::SonDosyaAdi);
+        });
+    };
+    selectThenWindow(QStringLiteral("BankaOdemeListesi1"));
+    selectThenWindow(QStringLiteral("BESUyelikBildirimi1"));
+    selectThenWindow(QStringLiteral("UcretTahDisketi1"));
+    selectThenWindow(QStringLiteral("UcretPuantajDosyasi"));
+
+    // The payroll run: selection, calculation, then the monthly payroll
+    // (the report takes the selection from ListeSinirlari).
+    Register(QStringLiteral("BordroHesaplama1"), [] {
+        if (!ShellHooks::ShowSelection) return;
+        const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm);
+        if (!secim || secim->IslemTipi == IslemTipiIadeValue) return;
+        if (ShellHooks::RunCalculation) ShellHooks::RunCalculation(AnaForm, *secim);
+        if (ShellHooks::ShowReport) ShellHooks::ShowReport(AnaForm, QStringLiteral("Set_UcretBordrosu"), std::nullopt);
+    });
+
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));
     reportOnly(QStringLiteral("UcretDefteri1"), QStringLiteral("Set_UcretDefteri"));
 }

@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 
 #include "components/Globals.h"
 #include "shell/AnaCommands.h"
+#include "shell/CheckListerDialog.h"
 #include "shell/DateDir.h"
 #include "shell/DateDirForm.h"
 #include "shell/DbSettings.h"
@@ -116,6 +119,9 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
     const int logoTop = 18 + 3 * 30 + 8;
     Logo->setGeometry(0, logoTop, 460, 280 - toolbarHeight - logoTop - 8);
 
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
     // The two choice dialogs.
     DateDir1 = new TDateDir(this);
     DateDir1->SetDataDir(QStringLiteral("Demo"));
@@ -147,7 +153,9 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
     // User password; a failed check ends the program.
     if (ShellHooks::CheckUserPassword)
         m_passwordOk = ShellHooks::CheckUserPassword(this, Globals::ProgDir + Globals::ProgName + QStringLiteral(".pwd"));
-    if (m_passwordOk && ShellHooks::FillTableCheckList) ShellHooks::FillTableCheckList(this);
+    if (!m_passwordOk) return;
+    FillTableCheckList(TableCheckList);
+    BindCheckListerDialog(TableCheckList, this);
 }
 
 TAnaForm::~TAnaForm() {
@@ -176,7 +184,10 @@ void TAnaForm::buildMenusAndToolbar() {
     ToolBar->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar->setMovable(false);
     ToolBar->setFloatable(false);
-    ToolBar->setIconSize(QSize(24, 24));
+    ToolBar->setIconSize(QSize(18, 18));
+    ToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; } "
+                                          "QToolBar::separator { width: 5px; } "
+                                          "QToolButton { padding: 1px; margin: 0px; }"));
     ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar->installEventFilter(this);
     addToolBar(Qt::TopToolBarArea, ToolBar);
@@ -315,7 +326,8 @@ void TAnaForm::DbSettingsClicked() {
     // The paths follow the new connection's root folder.
     DateDir1->SetBasePath(InstitutionChoice::BasePath());
     DateDir2->SetBasePath(InstitutionChoice::BasePath());
-    DateDir1->Execute(false);
+    // Re-open what was open; before the first choice there is nothing to open.
+    if (!DateDir1->DataDir().isEmpty()) DateDir1->Execute(false);
 }
 
 void TAnaForm::DatabaseDeleteClicked() {
@@ -335,6 +347,13 @@ void TAnaForm::deletionConfirmed() {
         // Connections to the databases being dropped must not stay open.
         if (EdbModule) EdbModule->Deactivate();
         InstitutionChoice::DeleteInstitution(DateDir2->DataDir(), answer == QMessageBox::Yes);
+        // With the open institution gone, nothing is open any more.
+        if (EdbModule && EdbModule->DatabaseNameFor(DateDir2->DataDir()) == EdbModule->DBDataDir.DatabaseName()) {
+            Globals::DataName = QStringLiteral("?");
+            LabelKurum->setText(QStringLiteral("Kurum"));
+            LabelDbDir->setText(QStringLiteral("Klasör"));
+            LabelTarih->setText(QStringLiteral("Tarih"));
+        }
     } catch (const EdbError &e) {
         showErrors({e.Message});
     } catch (const std::exception &e) {
@@ -344,15 +363,18 @@ void TAnaForm::deletionConfirmed() {
 
 void TAnaForm::KilavuzGoster() {
     const QString file = HelpFile();
-    if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        QMessageBox::warning(this, QStringLiteral("Dikkat"),
-                             QStringLiteral("Kullanım kılavuzu açılamadı:\n") + QDir::toNativeSeparators(file));
+    if (QFileInfo::exists(file) && ShellHooks::OpenFile) {
+        ShellHooks::OpenFile(file);
+        return;
+    }
+    QMessageBox::warning(this, QStringLiteral("Dikkat"),
+                         QStringLiteral("Kullanım kılavuzu bulunamadı:\n") + QDir::toNativeSeparators(file));
 }
 
 void TAnaForm::Hakkinda() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Program Hakkında"), AboutText(), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("AboutBox"));
-    box.setIconPixmap(ShellArt::Logo().scaledToHeight(48, Qt::SmoothTransformation));
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 520px; }"));
     box.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include "shell/CheckLister.h"
 #include "shell/InstitutionChoice.h"
 
 class QAction;
@@ -32,6 +33,8 @@ public:
     QLabel *LabelKurum, *LabelDbDir, *LabelTarih;
     QLabel *Logo;
     QToolBar *ToolBar;
+    // The table list that export and import tick.
+    TCheckLister TableCheckList;
     QAction *Action(const QString &name) const { return m_actions.value(name); }
     QToolButton *ToolButton(const QString &name) const { return m_buttons.value(name); }
 

@@ -1,5 +1,7 @@
 #include "shell/CheckLister.h"
 
+#include "storage/EdbTables.h"
+
 TCheckLister::TCheckLister() = default;
 
 QStringList TCheckLister::Items() const {
@@ -139,4 +141,8 @@ void FillTableCheckList(TCheckLister &lister, const std::function<QString(int)> 
     lister.Values = values;
     lister.SetItems(items);
     lister.FormHeight = 345;
+}
+
+void FillTableCheckList(TCheckLister &lister) {
+    FillTableCheckList(lister, [](int index) { return TableName(index, false); });
 }

@@ -186,3 +186,6 @@ bool TDateDir::Execute(bool ShowForm) {
 }
 
 bool TDateDir::HasForm() const { return !m_form.isNull(); }
+
+int TDateDir::FormWidth() { return Form()->FormWidth(); }
+int TDateDir::FormHeight() { return Form()->FormHeight(); }

@@ -101,8 +101,10 @@ public:
 
     static QString YearDirName(TYearDirStyles style, const QDate &date, int startMonth);
 
-    // The dialog, created on first use.
+    // The dialog, created on first use, and its client size.
     TDateDirForm *Form();
+    int FormWidth();
+    int FormHeight();
     bool HasForm() const;
     QWidget *Owner() const { return m_owner; }
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,13 +86,24 @@ void TDateDirForm::resizeEvent(QResizeEvent *event) {
     placeButtons();
 }
 
+namespace {
+// Captions stand in a fixed column; a long one gets a smaller font.
+void fitCaption(QLabel *label, const QString &text) {
+    label->setText(text);
+    QFont f = label->parentWidget()->font();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > label->width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
+}
+}  // namespace
+
 void TDateDirForm::SyncFromComponent() {
     setWindowTitle(m_component->Title);
     m_ok->setText(m_component->BtnOk);
     m_cancel->setText(m_component->BtnCancel);
     m_cancel->setEnabled(m_component->CanCancel);
-    m_dateLabel->setText(m_component->LabelDate);
-    m_dataDirLabel->setText(m_component->LabelDataDir);
+    fitCaption(m_dateLabel, m_component->LabelDate);
+    fitCaption(m_dataDirLabel, m_component->LabelDataDir);
     m_date->setDisplayFormat(Globals::QtDateFormat());
     m_date->setDate(m_component->Date());
     m_date->setEnabled(m_component->ChangeDate);

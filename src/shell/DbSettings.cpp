@@ -97,10 +97,14 @@ QString DatabaseSettingsSection(const TEdbModule &module) {
     const TIniText ini(module.SettingsFile());
     for (const QString &s : ini.Sections())
         if (s.compare(QStringLiteral("Database"), Qt::CaseInsensitive) != 0) return s;
-    return module.Engine() == SqlEngine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    // The name the module writes its settings under.
+    return QStringLiteral("VelkoraDB");
 }
 
 namespace {
+// Wider than the classic 323 to make room for the server login and database.
+constexpr int kWidth = 410;
+
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int w) {
     auto *l = new QLabel(text, parent);
     l->setGeometry(x, y, w, 21);
@@ -130,8 +134,8 @@ TDbSettings::TDbSettings(TEdbModule *module, QWidget *parent)
     pal.setColor(QPalette::Window, QColor(221, 238, 255));
     setPalette(pal);
 
-    const int L = 12, C = 118, W = 323 - 12;  // label, field start, right edge
-    const int srcW = 92, editX = C + srcW + 4;
+    const int L = 12, C = 134, W = kWidth - 12;  // label, field start, right edge
+    const int srcW = 104, editX = C + srcW + 4;
     int y = 12;
     label(this, QStringLiteral("Data Bağlantı Tipi"), L, y, C - L);
     ComboConnectDB = new QComboBox(this);
@@ -182,7 +186,7 @@ TDbSettings::TDbSettings(TEdbModule *module, QWidget *parent)
     auto *vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
     vazgec->setObjectName(QStringLiteral("BtnVazgec"));
     vazgec->setAutoDefault(false);
-    const int w = 323, spare = w - 150;
+    const int w = kWidth, spare = w - 150;
     kaydet->setGeometry(spare / 3, y, 75, 25);
     vazgec->setGeometry(w - spare / 3 - 75, y, 75, 25);
     setFixedSize(w, y + 25 + 12);

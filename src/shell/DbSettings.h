@@ -81,5 +81,6 @@ private:
 };
 
 // Name of the current section of "Database.ini": the first section that is
-// not the legacy "Database" one, or the engine's name when the file has none.
+// not the legacy "Database" one, or the module's own section name when the
+// file has none yet.
 QString DatabaseSettingsSection(const TEdbModule &module);

@@ -146,3 +146,8 @@ void TIniText::ClearSection(const QString &section) {
     for (Section &s : m_sections)
         if (s.Name.compare(section, Qt::CaseInsensitive) == 0) s.Keys.clear();
 }
+
+QList<QPair<QString, QString>> TIniText::SectionValues(const QString &section) const {
+    if (const Section *s = find(section)) return s->Keys;
+    return {};
+}

@@ -34,6 +34,8 @@ public:
 
     // Empties a section, keeping its place in the file.
     void ClearSection(const QString &section);
+    // The keys of a section with their values, in file order.
+    QList<QPair<QString, QString>> SectionValues(const QString &section) const;
 
     QString Text() const;
     void SetText(const QString &text);

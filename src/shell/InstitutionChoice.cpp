@@ -5,13 +5,14 @@
 #include <exception>
 
 #include "components/Globals.h"
+#include "params/ParamSet.h"
 #include "shell/DateDir.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
 namespace InstitutionChoice {
 
-std::function<void()> LoadParameters;
+std::function<void()> LoadParameters = [] { ParamLoadForYear(); };
 
 namespace {
 // Runs one step; an error is recorded and the next step goes on.
@@ -37,6 +38,11 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
 
     if (!EdbModule) {
         r.Errors << QStringLiteral("Veritabanı modülü yok.");
+        return r;
+    }
+    // An empty name would put the institution's tables into the root database.
+    if (dataDir.trimmed().isEmpty()) {
+        r.Errors << QStringLiteral("Kurum klasörü seçilmedi.");
         return r;
     }
     // A failing database stops the preparation of the ones below it.
@@ -88,7 +94,11 @@ QString NormalizeFolderName(const QString &name, const QString &basePath) {
 QStringList InstitutionNames(bool local, const QString &basePath) {
     QStringList names;
     if (local) {
-        names = QDir(basePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        // Only folders that hold an institution database: the program folder
+        // may hold other folders too.
+        const QStringList dirs = QDir(basePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &d : dirs)
+            if (!EdbModule || EdbModule->DatabaseExists(EdbModule->DatabaseNameFor(d))) names << d;
     } else if (EdbModule) {
         EdbModule->DatabaseList(names, DbPrefix + DbSeparator);
     }

@@ -11,7 +11,7 @@ class TDateDir;
 namespace InstitutionChoice {
 
 // Loads the parameter set of the chosen year (the parameter window's
-// LoadValues). Empty until the parameter layer installs it.
+// LoadValues); an empty hook loads nothing.
 extern std::function<void()> LoadParameters;
 
 struct TResult {
@@ -40,8 +40,9 @@ QString BasePath();
 // the folder is moved to the new name (a failed move is ignored).
 QString NormalizeFolderName(const QString &name, const QString &basePath);
 
-// Names offered by the choice dialog: the subfolders of basePath when
-// `local`, otherwise the institutions the engine knows.
+// Names offered by the choice dialog: the subfolders of basePath that hold
+// an institution database when `local`, otherwise the institutions the
+// engine knows. Both give the folder names as the engine keeps them.
 QStringList InstitutionNames(bool local, const QString &basePath);
 
 // Removes the institution's database and all its year databases; throws

@@ -1,5 +1,7 @@
 #include "shell/ProgramSettings.h"
 
+#include <QStringList>
+
 #include "components/Globals.h"
 #include "shell/IniText.h"
 
@@ -32,6 +34,13 @@ void TProgramSettings::Load(const QString &fileName) {
 
 bool TProgramSettings::Save(const QString &fileName) const {
     TIniText ini(fileName);
+    // Our keys go first in their order; keys that others keep in the same
+    // section (the master password hash) follow unchanged.
+    static const QStringList ours = {"DateFormat", "TimeFormat", "DateChar", "Decimal", "NewDate",
+                                     "UseDate",    "DataDir",    "AllReports", "AllExport"};
+    QList<QPair<QString, QString>> others;
+    for (const auto &kv : ini.SectionValues(kSection))
+        if (!ours.contains(kv.first, Qt::CaseInsensitive)) others << kv;
     ini.ClearSection(kSection);
     ini.WriteString(kSection, QStringLiteral("DateFormat"), DateFormat);
     ini.WriteString(kSection, QStringLiteral("TimeFormat"), TimeFormat);
@@ -42,6 +51,7 @@ bool TProgramSettings::Save(const QString &fileName) const {
     ini.WriteString(kSection, QStringLiteral("DataDir"), DataDir);
     ini.WriteBool(kSection, QStringLiteral("AllReports"), AllReports);
     ini.WriteInteger(kSection, QStringLiteral("AllExport"), AllExport);
+    for (const auto &kv : others) ini.WriteString(kSection, kv.first, kv.second);
     return ini.Save();
 }
 

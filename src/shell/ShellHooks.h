@@ -1,7 +1,7 @@
 #pragma once
 // Call points through which windows of other subsystems join the main
-// window. Each is empty until its subsystem installs it; an empty hook makes
-// its command do nothing (the password check then passes).
+// window. An empty hook makes its command do nothing (an empty password
+// check passes); the password hooks start with the program's own checker.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,8 +22,6 @@ constexpr quint8 IslemTipiIadeValue = 0;  // ordinal of IslemTipiIade
 namespace ShellHooks {
 // User password check with the password file; false ends the program.
 extern std::function<bool(QWidget *parent, const QString &passwordFile)> CheckUserPassword;
-// Fills the table check list of export and import.
-extern std::function<void(QWidget *mainWindow)> FillTableCheckList;
 // Creates the parameter window that lives for the whole run.
 extern std::function<void(QWidget *mainWindow)> CreateParameterWindow;
 // Shows the parameter window.
@@ -35,4 +33,12 @@ extern std::function<std::optional<TSecim>(QWidget *parent)> ShowSelection;
 // Creates the report window, passes the selection (when given) with
 // Set_Values, runs the named operation, shows the preview and frees it.
 extern std::function<void(QWidget *parent, const QString &operation, const std::optional<TSecim> &secim)> ShowReport;
+// Windows that take the six selection values ("BankaOdemeListesi1",
+// "BESUyelikBildirimi1", "UcretTahDisketi1", "UcretPuantajDosyasi"), by
+// command name.
+extern std::function<void(QWidget *parent, const QString &command, const TSecim &secim)> ShowWithSelection;
+// The calculation run of a confirmed selection (not for IslemTipiIade).
+extern std::function<void(QWidget *parent, const TSecim &secim)> RunCalculation;
+// Opens a produced file with the desktop's default program.
+extern std::function<void(const QString &file)> OpenFile;
 }  // namespace ShellHooks

@@ -137,6 +137,7 @@ void TUserPassDialog::syncToLogic() {
 
 void TUserPassDialog::press(TPassButton button) {
     syncToLogic();
+    if (button == TPassButton::Ok) m_logic.BtnOkClick();
     const bool wasVerified = m_logic.CurrentVerified();
     if (m_logic.DialogClose(button)) {
         if (button == TPassButton::Ok)
@@ -203,9 +204,11 @@ TPassChecker &PassChecker1() {
 }
 
 namespace {
-TPassChecker &preparedChecker(QWidget *parent) {
+QString defaultPasswordFile() { return Globals::ProgDir + Globals::ProgName + QStringLiteral(".pwd"); }
+
+TPassChecker &preparedChecker(QWidget *parent, const QString &passwordFile) {
     TPassChecker &checker = PassChecker1();
-    checker.FileName = Globals::ProgDir + Globals::ProgName + QStringLiteral(".pwd");
+    checker.FileName = passwordFile;
     // Re-read each time: an administrator may have set or removed it.
     checker.SetSuperPasswordHash(ReadSuperPasswordHash(Globals::ProgDir + Globals::ProgName + QStringLiteral(".ini")));
     BindUserPassDialog(checker, parent);
@@ -213,9 +216,11 @@ TPassChecker &preparedChecker(QWidget *parent) {
 }
 }  // namespace
 
-bool CheckUserPassword(QWidget *parent) {
+bool CheckUserPassword(QWidget *parent) { return CheckUserPassword(parent, defaultPasswordFile()); }
+
+bool CheckUserPassword(QWidget *parent, const QString &passwordFile) {
     try {
-        return preparedChecker(parent).CheckPassword(true);
+        return preparedChecker(parent, passwordFile).CheckPassword(true);
     } catch (const std::exception &) {
         return false;
     }
@@ -223,7 +228,7 @@ bool CheckUserPassword(QWidget *parent) {
 
 void ShowUserPassDialog(QWidget *parent) {
     try {
-        preparedChecker(parent).AddOrDelUserPass();
+        preparedChecker(parent, defaultPasswordFile()).AddOrDelUserPass();
     } catch (const std::exception &) {
     }
 }

@@ -61,5 +61,7 @@ TPassChecker &PassChecker1();
 // Start-up check: true when no user is stored or the check passed; false
 // (the program ends) when it was cancelled or the store cannot be read.
 bool CheckUserPassword(QWidget *parent);
+// The same with another password file.
+bool CheckUserPassword(QWidget *parent, const QString &passwordFile);
 // The "Kullanıcı Şifresi" command: add, change or delete user passwords.
 void ShowUserPassDialog(QWidget *parent);

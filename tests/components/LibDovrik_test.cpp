@@ -29,6 +29,7 @@ TEST(LibDovrik, TextHelpers) {
     EXPECT_EQ(DizideAra("b", {"a", "b", "b"}), 1);
     EXPECT_EQ(DizideAra("B", {"a", "b"}), -1);
     EXPECT_EQ(s(TarihMetni(QDate(987, 3, 4), "-")), "0987-03-04");
+    EXPECT_EQ(s(TarihMetni(QDate(2024, 12, 31), '.')), "2024.12.31");
 }
 
 TEST(LibDovrik, TurkishCase) {
@@ -182,6 +183,7 @@ TEST(LibDovrik, FileAndFolderLists) {
     QDir(root).mkdir("Zeta");
     QDir(root).mkdir("alfa");
     QDir(root).mkdir("Data.old");
+    QDir(root).mkdir(".gizli");  // hidden folders are not offered
 
     QStringList files{"keep"};
     DosyaListesi(files, root + "*.csv", "p:", false, false);

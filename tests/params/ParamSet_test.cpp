@@ -16,12 +16,6 @@
 namespace {
 QString shippedDefault() { return QStringLiteral(VELKORA_SOURCE_DIR "/data/Mendara.val"); }
 
-QString readFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return QString::fromUtf8(f.readAll());
-}
-
 void writeFile(const QString &path, const QString &text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -57,7 +51,10 @@ TEST(ParamHucre, NumberReadingTable) {
     } cases[] = {
         {"% 9", -1, 0.09},  {"9%", -1, 0.09},     {"9", -1, 9},         {"%", -1, -1},
         {"7,5 (8)", -1, 7.5}, {" 19188,00 ", -1, 19188}, {"%750 (19188)", -1, 7.5},
-        {"", -1, -1},       {"abc", -1, -1},      {"2.558,40", -1, -1}, {"-0,5", 0, -0.5},
+        {"", -1, -1},       {"abc", -1, -1},      {"-0,5", 0, -0.5},
+        // Turkish thousands groups are read; anything else with a dot is no number.
+        {"2.558,40", -1, 2558.4}, {"1.500.000", -1, 1500000}, {"1.387871", -1, -1}, {"0.5", -1, -1},
+        {"12.34,5", -1, -1},
         {"%0,759", 0, 0.00759},
     };
     for (const Case &c : cases)
@@ -236,7 +233,9 @@ TEST_F(ParamSetTest, OzelPuanlarRowsByCount) {
         TParamSet p;
         p.LoadFromText(text);
         EXPECT_EQ(p.Liste("OzelPuanlarSec").size(), c.rows + c.added) << c.rows;
-        if (c.rows == 5) EXPECT_EQ(ParamHucre::SatirAdi(p.Liste("OzelPuanlarSec"), 6), "Yarım Aylık için Gün Sayısı");
+        if (c.rows == 5) {
+            EXPECT_EQ(ParamHucre::SatirAdi(p.Liste("OzelPuanlarSec"), 6), "Yarım Aylık için Gün Sayısı");
+        }
     }
     // A current set is not touched.
     TParamSet p;
@@ -371,6 +370,20 @@ TEST_F(ParamSetTest, TextRoundTripKeepsEveryList) {
     q.LoadFromText(text);
     for (const QString &ad : TParamSet::ListeAdlari()) EXPECT_EQ(q.Liste(ad), p.Liste(ad)) << ad.toStdString();
     EXPECT_EQ(q.SaveToText(), text);
+}
+
+// Lines that look like a section header or a remark survive the stored text.
+TEST_F(ParamSetTest, HeaderLikeLinesSurvive) {
+    TParamSet p;
+    p.DataFile.LoadFromFile(shippedDefault());
+    p.SetListe("MemoUnvanlar", {"[Geçici] Memur", ";Stajyer", "Şef"});
+    p.SetListe("YabDilTipiSec", {"[A] Dil=1500", ";B=600"});
+    TParamSet q;
+    q.LoadFromText(p.SaveToText());
+    EXPECT_EQ(q.Liste("MemoUnvanlar"), (QStringList{" [Geçici] Memur", " ;Stajyer", "Şef"}));
+    EXPECT_EQ(ParamHucre::Adla(q.Liste("YabDilTipiSec"), "[A] Dil"), "1500");
+    EXPECT_EQ(ParamHucre::Adla(q.Liste("YabDilTipiSec"), ";B"), "600");
+    EXPECT_EQ(q.DataFile.Count(), p.DataFile.Count());
 }
 
 // Editing the SGK page: the ceiling is written back at once, and a new

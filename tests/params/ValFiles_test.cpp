@@ -106,7 +106,7 @@ TEST(ValFiles, TypedValuesRoundTrip) {
     EXPECT_EQ(f.ReadDate("S", "d"), QDate(2024, 2, 29));
     EXPECT_EQ(f.ReadTime("S", "t"), QTime(8, 5));
     // Unconvertible values give the default.
-    f.WriteString("S", "bad", "2.558,40");
+    f.WriteString("S", "bad", "2558.40");
     f.WriteString("S", "baddate", "31.02.2024");
     EXPECT_EQ(f.ReadFloat("S", "bad", -1), -1);
     EXPECT_EQ(f.ReadDate("S", "baddate", QDate(2000, 1, 1)), QDate(2000, 1, 1));

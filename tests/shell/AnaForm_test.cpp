@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -59,8 +61,11 @@ protected:
     void TearDown() override {
         ShellHooks::ShowSelection = nullptr;
         ShellHooks::ShowReport = nullptr;
-        ShellHooks::CheckUserPassword = nullptr;
-        InstitutionChoice::LoadParameters = nullptr;
+        ShellHooks::ShowWithSelection = nullptr;
+        ShellHooks::RunCalculation = nullptr;
+        ShellHooks::OpenFile = savedOpen;
+        ShellHooks::CheckUserPassword = savedCheck;
+        InstitutionChoice::LoadParameters = savedLoad;
         EngineTest::TearDown();
     }
     std::unique_ptr<TAnaForm> newForm() {
@@ -70,6 +75,9 @@ protected:
         return form;
     }
     bool hasTable(TEdbDatabase &db, const QString &table) { return module->TableExists(db, table); }
+    decltype(ShellHooks::CheckUserPassword) savedCheck = ShellHooks::CheckUserPassword;
+    decltype(ShellHooks::OpenFile) savedOpen = ShellHooks::OpenFile;
+    decltype(InstitutionChoice::LoadParameters) savedLoad = InstitutionChoice::LoadParameters;
 };
 }  // namespace
 
@@ -85,6 +93,9 @@ TEST_P(AnaFormTest, NewUserChoosesInstitutionAndDateAndReachesTheMainWindow) {
     EXPECT_EQ(form->LabelTarih->text(), "Tarih");
     EXPECT_EQ(Globals::DataName, "?");
     EXPECT_EQ(form->width(), 460);
+    // The export and import list is ready, in its taller dialog.
+    EXPECT_GT(form->TableCheckList.Count(), 0);
+    EXPECT_EQ(form->TableCheckList.FormHeight, 345);
     ChooseInDialog("Güzelyalı (Merkez)", QDate(2024, 2, 15), true);
     form->show();  // the choice dialog opens when the window is first shown
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->LabelDbDir->text() != "Klasör"; }, 20000));
@@ -155,16 +166,17 @@ TEST_P(AnaFormTest, ChoosingAnExistingInstitutionOffersItAndKeepsItsData) {
         auto *f = qobject_cast<TDateDirForm *>(w);
         if (!f) return false;
         for (int i = 0; i < f->DataDirCombo()->count(); ++i) offered << f->DataDirCombo()->itemText(i);
-        f->DataDirCombo()->setCurrentIndex(offered.indexOf("Çamlık"));
+        f->DataDirCombo()->setCurrentIndex(offered.indexOf("Camlik"));
         QTest::mouseClick(f->OkButton(), Qt::LeftButton);
         return true;
     });
     form->TarihKurumDegistir();
-    EXPECT_TRUE(offered.contains("Çamlık")) << offered.join(",").toStdString();
+    // Folder names are offered as the engine keeps them; the same database opens.
+    EXPECT_TRUE(offered.contains("Camlik")) << offered.join(",").toStdString();
     EXPECT_TRUE(offered.contains("Okul")) << offered.join(",").toStdString();
     EXPECT_FALSE(offered.contains("")) << "the root database is never offered";
     EXPECT_FALSE(offered.contains("PrgData"));
-    EXPECT_EQ(form->LabelDbDir->text(), "Çamlık");
+    EXPECT_EQ(form->LabelDbDir->text(), "Camlik");
     EXPECT_EQ(ListeSinirlari.IlkKayitNo, 7);
     EXPECT_EQ(ListeSinirlari.SonKayitNo, 9);
 }
@@ -173,7 +185,9 @@ TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
     for (const char *name : {"Okul", "Okul2"})
         ASSERT_TRUE(InstitutionChoice::Apply(name, QDate(2024, 3, 1)).Ok());
     auto form = newForm();
+    form->DateDir1->SetDataDir("Okul");
     form->WindowShow(false);
+    ASSERT_EQ(form->LabelDbDir->text(), "Okul");
     QAction *del = form->Action("BtnDatabaseDelete");
     EXPECT_FALSE(del->isEnabled());
     QTest::mouseDClick(form->ToolBar, Qt::LeftButton, {}, QPoint(form->ToolBar->width() - 3, 5));
@@ -198,6 +212,9 @@ TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
     EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Okul\\2024")));
 
     deleteVia(QMessageBox::No);
+    // "Okul" was the open institution: the window no longer shows it.
+    EXPECT_EQ(form->LabelDbDir->text(), "Klasör");
+    EXPECT_EQ(Globals::DataName, "?");
     EXPECT_FALSE(module->DatabaseExists(module->DatabaseNameFor("Okul")));
     EXPECT_FALSE(module->DatabaseExists(module->DatabaseNameFor("Okul\\2024")));
     EXPECT_TRUE(module->DatabaseExists(module->DatabaseNameFor("Okul2")));
@@ -210,6 +227,7 @@ TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
 
 TEST_P(AnaFormTest, MaintenanceAsksThenRepairsAndReports) {
     auto form = newForm();
+    form->DateDir1->SetDataDir("Okul");
     form->WindowShow(false);
     ASSERT_TRUE(form->LastChoice().Ok());
     AnswerMessage("bakımı yapılacak", QMessageBox::No);
@@ -290,6 +308,7 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
     ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &s) {
         reports << op + (s ? QString("/%1").arg(s->IslemTipi) : QString("/-"));
     };
+    ShellHooks::RunCalculation = [&](QWidget *, const TSecim &s) { reports << QString("Hesapla/%1").arg(s.IslemTipi); };
     struct Case {
         const char *command;
         std::optional<quint8> islemTipi;  // nullopt: the selection is cancelled
@@ -302,6 +321,8 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         {"UcretTahCizelgesi1", 2, "Set_UcrTahakkuk1/2"},
         {"UcretTahCizelgesi2", 2, "Set_UcrTahakkuk2/2"},
         {"BordroIcmali1", 2, "Set_BordroIcmali/-"},
+        {"BordroHesaplama1", 4, "Hesapla/4,Set_UcretBordrosu/-"},
+        {"BordroHesaplama1", IslemTipiIadeValue, ""},
     };
     for (const Case &c : cases) {
         reports.clear();
@@ -313,7 +334,7 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         form->Action(c.command)->trigger();
         EXPECT_EQ(reports.join(","), QString(c.report)) << c.command;
     }
-    EXPECT_EQ(selections, 6);
+    EXPECT_EQ(selections, 8);
     EXPECT_EQ(TCommandTable::UcretTahCizelgesiOperation(0), "Set_UcrTahakkuk1");
 }
 
@@ -346,17 +367,78 @@ TEST_P(AnaFormTest, MenusToolbarAndLogo) {
         return true;
     });
     form->Action("BtnHakkinda")->trigger();
+
+    // The manual is our own HTML document in the program data folder.
+    QStringList opened;
+    ShellHooks::OpenFile = [&](const QString &file) { opened << file; };
+    form->Action("BtnKilavuzGoster")->trigger();
+    EXPECT_EQ(opened, QStringList({Globals::PrgDataDir + "Velkora.html"}));
+    EXPECT_TRUE(QFileInfo::exists(opened.value(0)));
     EXPECT_TRUE(about.startsWith("\t\"" + Globals::PrgCaption + "\"")) << about.toStdString();
     EXPECT_TRUE(about.contains("\n\tDerleme/yayınlama tarihi: " + Globals::PrgDateStr));
 }
 
-TEST_P(AnaFormTest, HeadlessChoiceCreatesTheDatabases) {
+TEST_P(AnaFormTest, HeadlessChoiceCreatesTheDatabasesAndLoadsTheParameters) {
+    Globals::KurumunAdi.clear();
     const auto r = InstitutionChoice::Apply("Okul A\\B", QDate(2025, 12, 31));
     EXPECT_TRUE(r.Ok()) << r.Errors.join("; ").toStdString();
+    // The year's parameter set was loaded and kept in the year database.
+    QSqlQuery count = module->DBYearDir.Exec("SELECT COUNT(*) FROM \"Param\" WHERE Name = ?", {QString("ParamFile")});
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 1);
     EXPECT_EQ(Globals::DataName, "Okul A~B");
     EXPECT_EQ(Globals::IslemAyiGunSayisi, 31);
     EXPECT_TRUE(hasTable(module->DBYearDir, "Defter"));
     EXPECT_EQ(module->DBYearDir.DatabaseName(), module->DatabaseNameFor("Okul A~B\\2025"));
+
+    // Without an institution nothing is created.
+    const auto none = InstitutionChoice::Apply("", QDate(2025, 12, 31));
+    EXPECT_FALSE(none.DatabasesReady);
+    EXPECT_EQ(none.Errors, QStringList({"Kurum klasörü seçilmedi."}));
 }
 
 VELKORA_ON_BOTH_ENGINES(AnaFormTest);
+
+TEST_P(AnaFormTest, ParametersWindowOpensAndTheInstitutionNameFollows) {
+    auto form = newForm();
+    ChooseInDialog("Okul", QDate(2024, 4, 1));
+    form->WindowShow(true);
+    ASSERT_TRUE(form->LastChoice().Ok()) << form->LastChoice().Errors.join("; ").toStdString();
+    EXPECT_EQ(form->LabelKurum->text(), Globals::KurumunAdi);
+
+    bool shown = false;
+    form->LabelKurum->setText("eski ad");
+    OnModal([&](QWidget *w) {
+        if (!w->inherits("TParam")) return false;
+        shown = true;
+        Snapshot(w, "Parametreler");
+        QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        return true;
+    });
+    form->Action("Parametreler1")->trigger();
+    EXPECT_TRUE(shown);
+    // The name is shown again as the parameters now give it.
+    EXPECT_EQ(form->LabelKurum->text(), Globals::KurumunAdi);
+}
+
+TEST_P(AnaFormTest, PensionNotificationOpensOnlyAFileItProduced) {
+    auto form = newForm();
+    ShellHooks::ShowSelection = [](QWidget *) { return std::optional<TSecim>(TSecim{}); };
+    QString produce;
+    QStringList commands, opened;
+    ShellHooks::ShowWithSelection = [&](QWidget *, const QString &command, const TSecim &) {
+        commands << command;
+        if (!produce.isEmpty()) Globals::SonDosyaAdi = produce;
+    };
+    ShellHooks::OpenFile = [&](const QString &file) { opened << file; };
+
+    Globals::SonDosyaAdi = "/eski/dosya.xlsx";  // left by an earlier builder
+    form->Action("BESUyelikBildirimi1")->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    produce = "/tmp/BesBildirim.xlsx";
+    form->Action("BESUyelikBildirimi1")->trigger();
+    EXPECT_EQ(opened, QStringList({"/tmp/BesBildirim.xlsx"}));
+    form->Action("BankaOdemeListesi1")->trigger();
+    EXPECT_EQ(commands, QStringList({"BESUyelikBildirimi1", "BESUyelikBildirimi1", "BankaOdemeListesi1"}));
+    EXPECT_EQ(opened.size(), 1);
+}

@@ -182,6 +182,15 @@ TEST(CheckLister, TableCheckList) {
     EXPECT_FALSE(l.Values.contains("T1") || l.Values.contains("T21") || l.Values.contains("T24"));
 }
 
+TEST(CheckLister, TableCheckListOfTheCatalogue) {
+    TCheckLister l;
+    FillTableCheckList(l);
+    EXPECT_EQ(l.Values, QStringList({"Param", "Sendika", "NakitKod", "NakitBil", "BankBil", "SskBil", "BesBil",
+                                     "Person", "Defter", "Aileler", "Cocuklar", "BankOde", "EkDers", "HafDers",
+                                     "Matrah", "VergiIade", "IcraKes", "SenKes", "BesKes"}));
+    EXPECT_EQ(l.Items().at(7).toStdString(), "Person Dosyası");
+}
+
 TEST(CheckListerDialog, Layout) {
     TCheckLister l;
     l.SetItems({"Param Dosyası", "Person Dosyası"});

@@ -112,8 +112,10 @@ TEST_P(DbSettingsDialog, ClerkChoosesServerAndSaves) {
     QTest::mouseClick(dlg.findChild<QPushButton *>("BtnKaydet"), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 
-    // Saved to the file and read back by a new module.
-    const auto again = NewModule();
+    // Saved to the file: reading the file back gives the same values.
+    module->Settings = TDatabaseSettings();
+    module->LoadDatabaseSettings();
+    TEdbModule *again = module.get();
     EXPECT_TRUE(again->Settings.IsServerDB);
     EXPECT_EQ(again->Settings.ServerPort, 5432);
     EXPECT_EQ(again->Settings.DbRootDir, "/veri/kök/");

@@ -98,8 +98,9 @@ TEST_F(ProgramSettingsTest, DateFormatOfTheFileReadsAndWritesTheDate) {
 }
 
 TEST_F(ProgramSettingsTest, TurkishAnsiFileAndOtherSectionsSurviveARewrite) {
-    // "Kurum=Işık" in Windows-1254, and a section the program does not know.
-    write("[Baska]\r\nKurum=I\xFD\xFEk\r\n[Program]\r\nDataDir=G\xFCzelyal\xFD\r\n");
+    // "Kurum=Işık" in Windows-1254, a section the program does not know and
+    // a key of another owner in our section.
+    write("[Baska]\r\nKurum=I\xFE\xFDk\r\n[Program]\r\nSuperPassword=$argon2id$x\r\nDataDir=G\xFCzelyal\xFD\r\n");
     TProgramSettings s;
     s.Load(file);
     EXPECT_EQ(s.DataDir, "Güzelyalı");
@@ -107,4 +108,5 @@ TEST_F(ProgramSettingsTest, TurkishAnsiFileAndOtherSectionsSurviveARewrite) {
     const TIniText ini(file);
     EXPECT_EQ(ini.ReadString("Baska", "Kurum", ""), "Işık");
     EXPECT_EQ(ini.ReadString("Program", "DataDir", ""), "Güzelyalı");
+    EXPECT_EQ(ini.ReadString("Program", "SuperPassword", ""), "$argon2id$x");
 }

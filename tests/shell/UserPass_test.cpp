@@ -299,3 +299,20 @@ TEST_F(PassCheckerTest, EncryptedNamesAreCodedInTheStore) {
         EXPECT_EQ(TUserPass::Coder(TUserPass::Coder(s)), s);
     EXPECT_NE(TUserPass::Coder("aaaaaaa"), "aaaaaaa");
 }
+
+TEST_F(PassCheckerTest, OneGroupOfUsersPerDatabaseName) {
+    writeFile(file, "[Kurum2]\r\n; yorum satırı\r\nZeki=x\r\n");
+    int shown = 0;
+    checker.Presenter = clerk({{fill("Yeni", "", "Gizli1"), TPassButton::Ok, true}}, &shown);
+    EXPECT_TRUE(checker.CheckPassword(true));  // nobody in the unnamed group
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(checker.AddOrDelUserPass());
+    EXPECT_TRUE(readAll(file).startsWith("[Kurum2]\r\n; yorum satırı\r\nZeki=x\r\n[]\r\nYeni=$argon2id$"));
+
+    checker.SetDatabase("KURUM2");
+    checker.Presenter = [](TUserPass &u) {
+        EXPECT_EQ(u.Fields.UserList, QStringList({"Zeki"}));
+        return false;
+    };
+    EXPECT_FALSE(checker.CheckPassword(true));
+}

@@ -118,7 +118,7 @@ TEST_P(UpgradeTest, EnforcementTableRebuiltAt117) {
     for (int n = 1; n <= 12; ++n)
         for (const char *p : {"AylikKes", "UcretKes", "IkramKes", "GunlukKes"}) missing << QString("%1%2").arg(p).arg(n);
     createOld("IcraKes", missing, MakeVersion(1, 16),
-              {ColumnDef{"IslemTipi", ColType::Smallint}, ColumnDef{"KesTutari", ColType::Float}});
+              {ColumnDef{"IslemTipi", ColType::Smallint, 0, false, {}}, ColumnDef{"KesTutari", ColType::Float, 0, false, {}}});
     db().Exec("INSERT INTO \"IcraKes\" (KayitNo, KesSiraNo, DaireAdi, IslemTipi, KesTutari) VALUES (?, ?, ?, ?, ?)",
               {4, 1, "Ankara 3. İcra Dairesi", 2, 500.0});
     EnsureTable(db(), "IcraKes");
@@ -146,8 +146,8 @@ TEST_P(UpgradeTest, UnreadableOrCurrentTablesAreLeftAlone) {
 
 TEST_P(UpgradeTest, UnionDuesKeyAndOrderChange) {
     TableDef old = TableDefinition("SenKes");
-    old.Columns = {ColumnDef{"IslemAyi", ColType::Smallint}, ColumnDef{"SenKayitNo", ColType::Integer},
-                   ColumnDef{"KesTutari", ColType::Float}};
+    old.Columns = {ColumnDef{"IslemAyi", ColType::Smallint, 0, false, {}}, ColumnDef{"SenKayitNo", ColType::Integer, 0, false, {}},
+                   ColumnDef{"KesTutari", ColType::Float, 0, false, {}}};
     old.PrimaryKey = {"IslemAyi"};
     for (const QString &sql : CreateTableSql(engine(), old, "SenKes")) db().Exec(sql);
     module->SetTableVersionNo(db(), "SenKes", MakeVersion(1, 0));
