@@ -9,12 +9,15 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/GenelToplam.h"
 #include "engine/HesapKolonlari.h"
+#include "engine/HesapOkuyucu.h"
 #include "engine/HesapSatiri.h"
 #include "engine/fHesapla.h"
 
@@ -52,19 +55,22 @@ struct TIcraSatiri {
     QVariant islemTipi, kesTutari;
 };
 
-// Matrah row: [0] ToplamMatrah, [1] GunlukMatrahi, [2] AylikMatrahi,
-// [3] FarkMatrahi, [4] UcretMatrahi, each for months 1..12.
+// What the run needs of a Matrah row: the total and the kind's base of the
+// month. The cumulative totals are recomputed by the database from every
+// base column when the row is written.
 struct TMatrahSatiri {
     bool mevcut = false;
-    std::array<std::array<QVariant, 12>, 5> v;
+    double toplam = 0;  // ToplamMatrah of the month
+    QVariant tur;       // the kind's column of the month
 };
 
-// VergiIade row in table order.
+// The columns of a VergiIade row the run reads or writes; Oran, Aylik and
+// Ucret are those of the refund month (the processing month, or for wages
+// the month whose monthly refund is set off).
 namespace Vi {
 enum : int {
     KayitNo, KayitTipi, GvIadesiVar, EsIndirimiVar, CocukSayisi, YillikUcret, IadeOrani,
-    IadeMatrahi, IadeTutari, Odenecek, Oran1, Aylik1 = Oran1 + 12, Ucret1 = Aylik1 + 12,
-    Sayisi = Ucret1 + 12
+    IadeMatrahi, IadeTutari, Odenecek, Oran, Aylik, Ucret, Sayisi
 };
 }
 struct TIadeSatiri {
@@ -87,11 +93,14 @@ private:
 
     HesapSonucu calistir(Calisma calisma);
     void hazirla(Calisma calisma);
+    bool secimKayitli();
     void oku(Calisma calisma);
     void kisiHesapla(Calisma calisma, TKisi &kisi);
     void kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni);
     void iadeIsaretiniKaldir(int kayitNo);
-    void kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, const TMatrahSatiri &yeni);
+    void kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double matrah);
+    void matrahToplamlari();
+    void gruplarHalinde(const QList<int> &kisiler, const QString &sql);
     void kaydetToplamlar();
 
     // Kinds of calculation on the current person; true when a row was stored.
@@ -113,7 +122,6 @@ private:
     void tarihleriYaz(TDefterSatiri &r, const Donem &d);
     int donemGunleri(const TDefterSatiri &r, const Donem &d, int bosGun);
     void ekDersleri(TDefterSatiri &r, const TEkDersSatiri *ek);
-    void sigortaPrimleri(TDefterSatiri &r);
     void issizlik(TDefterSatiri &r);
     void sendikaKesintisi(TDefterSatiri &r);
     void besKesintisi(TDefterSatiri &r);
@@ -132,26 +140,31 @@ private:
     int m_tur = 0;    // the run's kind
     bool m_deneme = false;
     QDate m_tarih;    // IslemTarihi
-    int m_matrahKolonu = 0;  // 1..4 of TMatrahSatiri
+    int m_matrahKolonu = 0;  // 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret
+    int m_iadeAyi = 0;       // month of the refund columns
+    QStringList m_iadeKolonlari;
 
     // Connection and statements.
     QSqlDatabase m_db;
     QString m_defter, m_nakitTop, m_listeSor, m_secim;
-    std::unique_ptr<QSqlQuery> m_defterEkle, m_icraGuncelle[4];
-    std::unique_ptr<QSqlQuery> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle;
+    // The ledger rows go through Qt's prepared statement; the run's other
+    // writes through the connection's own statements (TYazici).
+    std::unique_ptr<QSqlQuery> m_defterEkle;
+    std::unique_ptr<TYazici> m_icraGuncelle[4];
+    std::unique_ptr<TYazici> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle;
     void sorgulariKapat();
-    QSqlQuery &sorgu(std::unique_ptr<QSqlQuery> &q, const QString &sql);
+    TYazici &sorgu(std::unique_ptr<TYazici> &q, const QString &sql);
 
     // Rows of the run.
     QList<int> m_sira;                 // selected persons, first occurrence order
-    QHash<int, TKisi> m_kisiler;
+    std::unordered_map<int, TKisi> m_kisiler;  // nodes stay put: a person is large
     QList<TEkDersSatiri> m_ekDers;
     QList<TIcraSatiri> m_icra;
     QHash<int, TMatrahSatiri> m_matrah;
     QHash<int, TIadeSatiri> m_iade;
-    struct Kesinti { bool mevcut = false; QVariant eski; double yeni = 0; bool degisti = false; };
-    QHash<int, Kesinti> m_senKes, m_besKes;
     QHash<qint64, double> m_dereceler;
+    QList<int> m_matrahDegisen;            // existing tax-base rows whose base was written
+    QHash<int, QList<int>> m_iadeIsareti;  // KayitTipi -> refund rows where only it changes
 
     // Current person.
     TKisi *m_kisi = nullptr;

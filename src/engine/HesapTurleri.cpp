@@ -425,13 +425,13 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     // Tax refund of the month through the monthly pay.
     if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool()) {
         double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) -
-                   m_iadeBekleyen.v[Vi::Ucret1 + m_ay - 1].toDouble();
+                   m_iadeBekleyen.v[Vi::Ucret].toDouble();
         if (t < 0) t = 0;
         t = std::min(t, r.f(Df::GelirVergisi));
         const double io = m_iadeBekleyen.v[Vi::IadeOrani].toDouble();
         m_iadeBekleyen.v[Vi::Odenecek] = t;
-        m_iadeBekleyen.v[Vi::Aylik1 + m_ay - 1] = t;
-        m_iadeBekleyen.v[Vi::Oran1 + m_ay - 1] = io;
+        m_iadeBekleyen.v[Vi::Aylik] = t;
+        m_iadeBekleyen.v[Vi::Oran] = io;
         m_iadeBekleyen.v[Vi::KayitTipi] = 1;
         m_iadeKaydedildi = true;
         r.d(Df::IadeVergisi, io);
@@ -774,15 +774,14 @@ bool THesapMotoru::UcretHesapla() {
     // Refund through wages, for post types not paid by the month; the month
     // whose monthly refund is set off depends on the day of payment.
     if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool() && !aylikKadro(kt)) {
-        const int k = std::max(1, m_tarih.day() > 20 ? m_ay : m_ay - 1);
         double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) -
-                   m_iadeBekleyen.v[Vi::Aylik1 + k - 1].toDouble();
+                   m_iadeBekleyen.v[Vi::Aylik].toDouble();
         if (t < 0) t = 0;
         t = std::min(t, r.f(Df::GelirVergisi));
         const double io = m_iadeBekleyen.v[Vi::IadeOrani].toDouble();
         m_iadeBekleyen.v[Vi::Odenecek] = t;
-        m_iadeBekleyen.v[Vi::Ucret1 + k - 1] = t;
-        m_iadeBekleyen.v[Vi::Oran1 + k - 1] = io;
+        m_iadeBekleyen.v[Vi::Ucret] = t;
+        m_iadeBekleyen.v[Vi::Oran] = io;
         m_iadeBekleyen.v[Vi::KayitTipi] = 1;
         m_iadeKaydedildi = true;
         r.d(Df::IadeVergisi, io);

@@ -1,14 +1,14 @@
 #include "engine/fHesapla.h"
 
 #include <QSet>
-#include <optional>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
+#include <optional>
 
 #include "components/Globals.h"
 #include "engine/HesapMotoru.h"
+#include "engine/HesapOkuyucu.h"
 #include "engine/fGeneller.h"
 #include "params/HesapAyarlari.h"
 #include "storage/EdbModule.h"
@@ -61,6 +61,8 @@ void kolonlariDenetle(const QString &tablo, const char *const *adlar, int sayi) 
                            .arg(tablo));
 }
 
+QString adSoyadi(const TKisi &k) { return k.s(Pr::PerAdi) + QStringLiteral(" ") + k.s(Pr::Soyadi); }
+
 QString hataMetni(const std::exception &e) {
     if (auto *edb = dynamic_cast<const EdbError *>(&e)) return edb->Message;
     return QString::fromUtf8(e.what());
@@ -94,21 +96,26 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     case IslemTipiUcret: m_matrahKolonu = 4; break;
     default: m_matrahKolonu = 3; break;
     }
+    m_iadeAyi = calisma == Calisma::Ucret ? std::max(1, m_tarih.day() > 20 ? m_ay : m_ay - 1) : m_ay;
+    m_iadeKolonlari = QStringList{"KayitNo", "KayitTipi", "GvIadesiVar", "EsIndirimiVar", "CocukSayisi",
+                                  "YillikUcret", "IadeOrani", "IadeMatrahi", "IadeTutari", "Odenecek"};
+    for (const char *k : {"Oran", "Aylik", "Ucret"}) m_iadeKolonlari << QLatin1String(k) + QString::number(m_iadeAyi);
     m_defter = TableName(10, m_deneme);
     m_nakitTop = TableName(21, m_deneme);
     m_listeSor = TableName(22, m_deneme);
     m_secim = QStringLiteral("SELECT KayitNo FROM %1 WHERE Selected = TRUE").arg(Q(m_listeSor));
 
     int kayitNo = 0;
-    QString adSoyad;
-    // Declared before the statements' owner goes out of use: on an error the
-    // statements are closed first, then everything is rolled back.
+    const TKisi *hesaplanan = nullptr;  // the person being calculated, for the error text
+    // The whole run is this one transaction. On an error it is rolled back
+    // before the run's statements are freed (an aborted PostgreSQL
+    // transaction refuses even that).
     std::optional<TEdbTransaction> islem;
     try {
         // The window stores the selection when it shows, before anything is
         // calculated; a failed run keeps the clerk's choice.
         ListeSinirlari = m_sinirlar;
-        SaveRanges();
+        if (!m_deneme && !secimKayitli()) SaveRanges();
 
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
         kolonlariDenetle(TableName(9), Pr::Adlar, Pr::Sayisi);
@@ -124,42 +131,39 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
                                 .arg(Q(m_defter), TableDefinition(m_defter).ColumnNames().join(", "),
                                      yerTutucular(Df::Sayisi))));
         for (int a = 0; a < 4; ++a)
-            m_icraGuncelle[a] = std::make_unique<QSqlQuery>(sqlHazirla(
+            m_icraGuncelle[a] = std::make_unique<TYazici>(
                 m_db, QStringLiteral("UPDATE %1 SET Kesilecek = ?, KesToplam = ?, IslemTipi = ?, "
                                      "KesTutari = ?, %2%3 = ? WHERE KayitNo = ? AND KesSiraNo = ?")
                           .arg(Q(TableName(18)), QLatin1String(AileAdlari[a]))
-                          .arg(m_ay)));
+                          .arg(m_ay));
 
         const int toplam = m_sira.size();
         int sira = 0;
         for (int no : m_sira) {
             ++sira;
             auto it = m_kisiler.find(no);
-            if (it == m_kisiler.end() || (calisma == Calisma::Ucret && it->ekDersTur < 0)) {
+            if (it == m_kisiler.end() || (calisma == Calisma::Ucret && it->second.ekDersTur < 0)) {
                 iadeIsaretiniKaldir(no);  // listed but nothing to calculate
                 continue;
             }
             kayitNo = no;
-            adSoyad = it->s(Pr::PerAdi) + QStringLiteral(" ") + it->s(Pr::Soyadi);
-            if (m_progress) m_progress(sira, toplam, adSoyad);
-            kisiHesapla(calisma, *it);
+            hesaplanan = &it->second;
+            if (m_progress) m_progress(sira, toplam, adSoyadi(it->second));
+            kisiHesapla(calisma, it->second);
         }
         kayitNo = 0;
-        adSoyad.clear();
+        hesaplanan = nullptr;
         kaydetToplamlar();
         sorgulariKapat();
         islem->Commit();
-    } catch (const THesapHatasi &) {
-        throw;
     } catch (const std::exception &e) {
+        islem.reset();  // roll back first: an aborted transaction refuses even freeing statements
         sorgulariKapat();
         QString mesaj;
-        if (kayitNo != 0)
+        if (kayitNo != 0 && hesaplanan)
             mesaj = QStringLiteral("%1 (Kayıt No %2) hesaplanırken hata oluştu:\n%3\n\n"
                                    "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
-                        .arg(adSoyad.trimmed())
-                        .arg(kayitNo)
-                        .arg(hataMetni(e));
+                        .arg(adSoyadi(*hesaplanan).trimmed(), QString::number(kayitNo), hataMetni(e));
         else
             mesaj = QStringLiteral("Bordro hesaplanırken hata oluştu:\n%1\n\n"
                                    "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
@@ -171,14 +175,28 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     return m_sonuc;
 }
 
+// Whether Ranges already holds this selection (then storing it again would
+// only cost a commit of its own).
+bool THesapMotoru::secimKayitli() {
+    TOkuyucu q(EdbModule->DBYearDir.Db(), QStringLiteral("SELECT IlkKayitNo, SonKayitNo, IslemTipi, ListeTipi, "
+                                                         "KadroTipi, SigortaTipi, IndexNo FROM %1")
+                                              .arg(Q(TableName(1))));
+    if (!q.next()) return false;
+    const TListeSinirlari &r = m_sinirlar;
+    const qint64 beklenen[] = {r.IlkKayitNo, r.SonKayitNo, r.IslemTipi, r.ListeTipi, r.KadroTipi, r.SigortaTipi, r.IndexNo};
+    for (int i = 0; i < 7; ++i)
+        if (q.value(i).isNull() || q.value(i).toLongLong() != beklenen[i]) return false;
+    return !q.next();
+}
+
 // The statements that clear what the run rebuilds. Earlier ledger rows of
 // the month and kind go for every selected person at once; refund rows of
 // persons outside the selection drop their "posted" mark here, those of the
 // selection when they are written back.
 void THesapMotoru::hazirla(Calisma) {
     sqlCalistir(m_db,
-             QStringLiteral("UPDATE %1 SET KayitTipi = ? WHERE KayitTipi <> ? AND NOT EXISTS "
-                            "(SELECT 1 FROM %2 s WHERE s.KayitNo = %1.KayitNo AND s.Selected = TRUE)")
+             QStringLiteral("UPDATE %1 SET KayitTipi = ? WHERE KayitTipi <> ? AND KayitNo NOT IN "
+                            "(SELECT KayitNo FROM %2 WHERE Selected = TRUE AND KayitNo IS NOT NULL)")
                  .arg(Q(TableName(17)), Q(m_listeSor)),
              {0, 0});
     sqlCalistir(m_db,
@@ -190,7 +208,7 @@ void THesapMotoru::hazirla(Calisma) {
 void THesapMotoru::oku(Calisma calisma) {
     // Selected persons in the selection table's order, each once.
     {
-        QSqlQuery q = sqlCalistir(m_db, m_secim);
+        TOkuyucu q(m_db, m_secim);
         QSet<int> gorulen;
         while (q.next()) {
             const int no = q.value(0).toInt();
@@ -201,24 +219,30 @@ void THesapMotoru::oku(Calisma calisma) {
         }
     }
     {
+        // Identity, contact and bank columns play no part in the calculation.
+        static constexpr int kullanilmayan[] = {
+            Pr::KayitTipi, Pr::SenTazTipi, Pr::IlkSoyadi, Pr::BabaAdi, Pr::DogumYeri, Pr::DogumTarihi,
+            Pr::BankHesNo, Pr::KimlikNo, Pr::VergiNo, Pr::SayKisiNo, Pr::SigSicil, Pr::PerSicil,
+            Pr::SenUyeNo, Pr::OzSigIndirimi, Pr::EczaneKes, Pr::Kurumu, Pr::MeslekKodu, Pr::Telefon,
+            Pr::BesUyeNo, Pr::Email};
         QStringList k;
         for (const char *a : Pr::Adlar) k << QLatin1String(a);
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                         .arg(k.join(", "), Q(TableName(9)), m_secim));
+        for (int i : kullanilmayan) k[i] = QStringLiteral("NULL");
+        TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
+                                            .arg(k.join(", "), Q(TableName(9)), m_secim));
         m_kisiler.reserve(m_sira.size());
         while (q.next()) {
-            TKisi kisi;
+            TKisi &kisi = m_kisiler[q.value(Pr::KayitNo).toInt()];
             for (int i = 0; i < Pr::Sayisi; ++i) kisi.v[i] = q.value(i);
-            m_kisiler.insert(kisi.i(Pr::KayitNo), kisi);
         }
     }
     if (calisma == Calisma::Bordro) {
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT KayitNo, DogTarihi FROM %1 WHERE KayitNo IN (%2) "
+        TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, DogTarihi FROM %1 WHERE KayitNo IN (%2) "
                                                     "ORDER BY KayitNo, DogTarihi, SiraNo")
                                          .arg(Q(TableName(12)), m_secim));
         while (q.next()) {
             auto it = m_kisiler.find(q.value(0).toInt());
-            if (it != m_kisiler.end()) it->cocuklar << q.value(1).toDate();
+            if (it != m_kisiler.end()) it->second.cocuklar << q.value(1).toDate();
         }
     }
     {
@@ -226,7 +250,7 @@ void THesapMotoru::oku(Calisma calisma) {
                       "GunlukKes", "Kesilecek", "KesToplam", "IslemTipi", "KesTutari"};
         for (const char *a : AileAdlari)
             for (int m = 1; m <= 12; ++m) k << QLatin1String(a) + QString::number(m);
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3) "
+        TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3) "
                                                     "ORDER BY KayitNo, KesSiraNo")
                                          .arg(k.join(", "), Q(TableName(18)), m_secim));
         while (q.next()) {
@@ -243,12 +267,12 @@ void THesapMotoru::oku(Calisma calisma) {
                 for (int m = 0; m < 12; ++m) s.ay[a][m] = q.value(11 + a * 12 + m);
             auto it = m_kisiler.find(s.kayitNo);
             if (it == m_kisiler.end()) continue;
-            it->icra << m_icra.size();
+            it->second.icra << m_icra.size();
             m_icra << s;
         }
     }
     if (calisma == Calisma::Ucret || EkDersEklensin) {
-        QSqlQuery q = sqlCalistir(
+        TOkuyucu q(
             m_db,
             QStringLiteral("SELECT KayitNo, IslemTipi, NormSaati, NormUcreti, GeceSaati, GeceUcreti, "
                            "NormSaati2, NormUcreti2, GeceSaati2, GeceUcreti2, Ozel3Kes, Ozel4Kes "
@@ -262,34 +286,32 @@ void THesapMotoru::oku(Calisma calisma) {
             for (int i = 0; i < 10; ++i) s.v[i] = q.value(2 + i);
             auto it = m_kisiler.find(s.kayitNo);
             if (it == m_kisiler.end()) continue;
-            if (it->ekDersAy < 0) it->ekDersAy = m_ekDers.size();
-            if (s.islemTipi == m_tur && it->ekDersTur < 0) it->ekDersTur = m_ekDers.size();
+            if (it->second.ekDersAy < 0) it->second.ekDersAy = m_ekDers.size();
+            if (s.islemTipi == m_tur && it->second.ekDersTur < 0) it->second.ekDersTur = m_ekDers.size();
             m_ekDers << s;
         }
     }
     {
-        QStringList k{"KayitNo"};
-        for (const char *a : MatrahAdlari)
-            for (int m = 1; m <= 12; ++m) k << QLatin1String(a) + QString::number(m);
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                         .arg(k.join(", "), Q(TableName(16)), m_secim));
+        TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
+                                            .arg(QString::number(m_ay),
+                                                 QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay),
+                                                 Q(TableName(16)), m_secim));
+        m_matrah.reserve(m_sira.size());
         while (q.next()) {
-            TMatrahSatiri s;
+            TMatrahSatiri &s = m_matrah[q.value(0).toInt()];
             s.mevcut = true;
-            for (int a = 0; a < 5; ++a)
-                for (int m = 0; m < 12; ++m) s.v[a][m] = q.value(1 + a * 12 + m);
-            m_matrah.insert(q.value(0).toInt(), s);
+            s.toplam = q.value(1).toDouble();
+            s.tur = q.value(2);
         }
     }
     {
-        const QStringList k = TableDefinition(TableName(17)).ColumnNames();
-        QSqlQuery q = sqlCalistir(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                         .arg(k.join(", "), Q(TableName(17)), m_secim));
+        TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
+                                            .arg(m_iadeKolonlari.join(", "), Q(TableName(17)), m_secim));
+        m_iade.reserve(m_sira.size());
         while (q.next()) {
-            TIadeSatiri s;
+            TIadeSatiri &s = m_iade[q.value(Vi::KayitNo).toInt()];
             s.mevcut = true;
             for (int i = 0; i < Vi::Sayisi; ++i) s.v[i] = q.value(i);
-            m_iade.insert(s.v[Vi::KayitNo].toInt(), s);
         }
     }
 }
@@ -313,14 +335,6 @@ void vergiIadesiHesapla(TIadeSatiri &s) {
     s.v[Vi::IadeTutari] = TutarYuvarla(matrah * VergiOrani1 / 12);
 }
 
-void matrahToplamlari(TMatrahSatiri &s) {
-    double birikim = 0;
-    for (int m = 0; m < 12; ++m) {
-        birikim = birikim + s.v[1][m].toDouble() + s.v[2][m].toDouble() + s.v[3][m].toDouble() +
-                  s.v[4][m].toDouble();
-        s.v[0][m] = birikim;
-    }
-}
 }  // namespace
 
 void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
@@ -328,7 +342,9 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     m_kisi = &kisi;
 
     // Refund row in editing: the calculation posts it or it is dropped.
-    const TIadeSatiri eskiIade = m_iade.value(no);
+    static const TIadeSatiri yok;
+    auto iadeIt = m_iade.constFind(no);
+    const TIadeSatiri &eskiIade = iadeIt == m_iade.constEnd() ? yok : *iadeIt;
     TIadeSatiri sifirlanmis = eskiIade;
     if (sifirlanmis.mevcut) sifirlanmis.v[Vi::KayitTipi] = 0;
     m_iadeBekleyen = sifirlanmis;
@@ -340,8 +356,10 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     vergiIadesiHesapla(m_iadeBekleyen);
     m_iadeKaydedildi = false;
 
-    const TMatrahSatiri eskiMatrah = m_matrah.value(no);
-    m_devirMatrahi = eskiMatrah.v[0][m_ay - 1].toDouble() - eskiMatrah.v[m_matrahKolonu][m_ay - 1].toDouble();
+    static const TMatrahSatiri matrahYok;
+    auto matrahIt = m_matrah.constFind(no);
+    const TMatrahSatiri &eskiMatrah = matrahIt == m_matrah.constEnd() ? matrahYok : *matrahIt;
+    m_devirMatrahi = eskiMatrah.toplam - eskiMatrah.tur.toDouble();
     m_kisiMatrahi = m_kisiNeti = m_kisiGelirVergisi = 0;
     m_kisiSatirlari = 0;
 
@@ -368,21 +386,12 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
 
     // Pending refund values that no calculation posted are dropped: the row
     // keeps what the clerk stored, only its "posted" mark is cleared.
+    // (Each person is calculated once per run, so the rows read at the start
+    // need not follow what is written.)
     kaydetIade(eskiIade, m_iadeKaydedildi ? m_iadeBekleyen : sifirlanmis);
-    if (m_iadeKaydedildi || sifirlanmis.mevcut) {
-        TIadeSatiri &s = m_iade[no];
-        s = m_iadeKaydedildi ? m_iadeBekleyen : sifirlanmis;
-        s.mevcut = true;
-    }
-
-    if (!m_deneme) {
-        TMatrahSatiri yeni = eskiMatrah;
-        yeni.v[m_matrahKolonu][m_ay - 1] = m_kisiMatrahi;
-        matrahToplamlari(yeni);
-        kaydetMatrah(no, eskiMatrah, yeni);
-        yeni.mevcut = true;
-        m_matrah.insert(no, yeni);
-    }
+    // A person without a tax-base row and without a base this month needs no
+    // row: an absent row reads as zero bases.
+    if (!m_deneme && (eskiMatrah.mevcut || m_kisiMatrahi != 0)) kaydetMatrah(no, eskiMatrah, m_kisiMatrahi);
     if (m_kisiSatirlari > 0) m_toplam.KisiSay(m_sonSigortaTipi == SigortaTipiEmekli);
     m_kisi = nullptr;
 }
@@ -397,50 +406,90 @@ void THesapMotoru::iadeIsaretiniKaldir(int kayitNo) {
 }
 
 void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) {
-    const QString tablo = TableName(17);
     if (eski.mevcut) {
         bool degisti = false;
-        for (int i = 1; i < Vi::Sayisi && !degisti; ++i) degisti = !ayni(eski.v[i], yeni.v[i]);
-        if (!degisti) return;
-        const QStringList k = TableDefinition(tablo).ColumnNames();
-        QSqlQuery &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                                 .arg(Q(tablo), k.mid(1).join(" = ?, ")));
-        for (int i = 1; i < Vi::Sayisi; ++i) q.bindValue(i - 1, yeni.v[i]);
-        q.bindValue(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
-        sqlCalistir(q);
+        for (int i = 2; i < Vi::Sayisi && !degisti; ++i) degisti = !ayni(eski.v[i], yeni.v[i]);
+        if (!degisti) {
+            // Only the posted mark changes (a rerun after another run cleared
+            // it): set for many rows at once at the end of the run.
+            if (!ayni(eski.v[Vi::KayitTipi], yeni.v[Vi::KayitTipi]))
+                m_iadeIsareti[yeni.v[Vi::KayitTipi].toInt()] << yeni.v[Vi::KayitNo].toInt();
+            return;
+        }
+        TYazici &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
+                                                 .arg(Q(TableName(17)), m_iadeKolonlari.mid(1).join(" = ?, ")));
+        for (int i = 1; i < Vi::Sayisi; ++i) q.bind(i - 1, yeni.v[i]);
+        q.bind(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
+        q.exec();
     } else if (m_iadeKaydedildi) {
-        const QStringList k = TableDefinition(tablo).ColumnNames();
-        QSqlQuery &q = sorgu(m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(Q(tablo), k.join(", "), yerTutucular(Vi::Sayisi)));
-        for (int i = 0; i < Vi::Sayisi; ++i) q.bindValue(i, yeni.v[i]);
-        sqlCalistir(q);
+        TYazici &q = sorgu(m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(Q(TableName(17)), m_iadeKolonlari.join(", "),
+                                                  yerTutucular(Vi::Sayisi)));
+        for (int i = 0; i < Vi::Sayisi; ++i) q.bind(i, yeni.v[i]);
+        q.exec();
     }
 }
 
-void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, const TMatrahSatiri &yeni) {
-    const QString kolon = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
+// Stores the kind's base of the month when it changed; the cumulative totals
+// follow for the whole selection at the end of the run (matrahToplamlari).
+void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double matrah) {
+    if (eski.mevcut && ayni(eski.tur, matrah)) return;
+    const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
+    if (eski.mevcut) {
+        TYazici &q = sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
+                                                 .arg(Q(TableName(16)), tur));
+        q.bind(0, matrah);
+        q.bind(1, kayitNo);
+        q.exec();
+        m_matrahDegisen << kayitNo;
+        return;
+    }
+    // A new row holds only this base, so its totals are 0 before the month
+    // and the base from the month on (0 + base is the base exactly).
     QStringList toplamlar;
     for (int m = 1; m <= 12; ++m) toplamlar << QStringLiteral("ToplamMatrah%1").arg(m);
-    QSqlQuery *q = nullptr;
-    int i = 0;
-    if (eski.mevcut) {
-        bool degisti = !ayni(eski.v[m_matrahKolonu][m_ay - 1], yeni.v[m_matrahKolonu][m_ay - 1]);
-        for (int m = 0; m < 12 && !degisti; ++m) degisti = !ayni(eski.v[0][m], yeni.v[0][m]);
-        if (!degisti) return;
-        q = &sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE KayitNo = ?")
-                                         .arg(Q(TableName(16)), toplamlar.join(" = ?, "), kolon));
-    } else {
-        q = &sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (%2, %3, KayitNo) VALUES (%4)")
-                                     .arg(Q(TableName(16)), toplamlar.join(", "), kolon, yerTutucular(14)));
-    }
-    for (int m = 0; m < 12; ++m) q->bindValue(i++, yeni.v[0][m]);
-    q->bindValue(i++, yeni.v[m_matrahKolonu][m_ay - 1]);
-    q->bindValue(i++, kayitNo);
-    sqlCalistir(*q);
+    TYazici &q = sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
+                                         .arg(Q(TableName(16)), tur, toplamlar.join(", "), yerTutucular(14)));
+    q.bind(0, kayitNo);
+    q.bind(1, matrah);
+    for (int m = 1; m <= 12; ++m) q.bind(1 + m, m < m_ay ? 0.0 : matrah);
+    q.exec();
 }
 
-QSqlQuery &THesapMotoru::sorgu(std::unique_ptr<QSqlQuery> &q, const QString &sql) {
-    if (!q) q = std::make_unique<QSqlQuery>(sqlHazirla(m_db, sql));
+// The cumulative totals of the existing tax-base rows whose base this run
+// changed: ToplamMatrah
+// of month k is the running sum over the months up to k of the four base
+// columns, added in that order (an empty column counts 0). Rows whose base
+// did not change keep their totals.
+void THesapMotoru::matrahToplamlari() {
+    if (m_matrahDegisen.isEmpty()) return;
+    QStringList atamalar;
+    QString birikim = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
+    for (int m = 1; m <= 12; ++m) {
+        for (int a = 1; a <= 4; ++a)
+            birikim = QStringLiteral("(%1 + COALESCE(%2%3, 0))").arg(birikim, QLatin1String(MatrahAdlari[a])).arg(m);
+        atamalar << QStringLiteral("ToplamMatrah%1 = %2").arg(m).arg(birikim);
+    }
+    gruplarHalinde(m_matrahDegisen, QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo IN (%3)")
+                                        .arg(Q(TableName(16)), atamalar.join(", ")));
+}
+
+// Runs `sql` for the persons in groups; %3 takes the list. Person numbers
+// are our own integers, written into the statement to keep the number of
+// statements small.
+void THesapMotoru::gruplarHalinde(const QList<int> &kisiler, const QString &sql) {
+    constexpr int grup = 500;
+    for (int i = 0; i < kisiler.size(); i += grup) {
+        QStringList no;
+        for (int j = i; j < std::min<int>(i + grup, kisiler.size()); ++j) no << QString::number(kisiler[j]);
+        QString metin = sql;
+        metin.replace(QStringLiteral("%3"), no.join(", "));
+        sqlCalistir(m_db, metin);
+    }
+}
+
+TYazici &THesapMotoru::sorgu(std::unique_ptr<TYazici> &q, const QString &sql) {
+    if (!q) q = std::make_unique<TYazici>(m_db, sql);
     return *q;
 }
 
@@ -457,7 +506,11 @@ void THesapMotoru::sorgulariKapat() {
 // so that they always equal the deductions of the month's stored rows,
 // whichever runs made them and in whatever order. A trial run leaves them.
 void THesapMotoru::kaydetToplamlar() {
+    for (auto it = m_iadeIsareti.cbegin(); it != m_iadeIsareti.cend(); ++it)
+        gruplarHalinde(it.value(), QStringLiteral("UPDATE %1 SET KayitTipi = %2 WHERE KayitNo IN (%3)")
+                                       .arg(Q(TableName(17)), QString::number(it.key())));
     if (!m_deneme) {
+        matrahToplamlari();
         const QString defter = Q(TableName(10));
         sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(19))), {m_ay});
         sqlCalistir(m_db,
@@ -512,15 +565,15 @@ double THesapMotoru::IcraKesintisi(TIcraSatiri &s, int mod, int aile, double mat
     for (int f = 0; f < 4; ++f)
         for (int m = 0; m < 12; ++m) toplam += s.ay[f][m].toDouble();
     s.kesToplam = toplam;
-    QSqlQuery &q = *m_icraGuncelle[aile];
-    q.bindValue(0, s.kesilecek);
-    q.bindValue(1, s.kesToplam);
-    q.bindValue(2, s.islemTipi);
-    q.bindValue(3, s.kesTutari);
-    q.bindValue(4, s.ay[aile][m_ay - 1]);
-    q.bindValue(5, s.kayitNo);
-    q.bindValue(6, s.kesSiraNo);
-    sqlCalistir(q);
+    TYazici &q = *m_icraGuncelle[aile];
+    q.bind(0, s.kesilecek);
+    q.bind(1, s.kesToplam);
+    q.bind(2, s.islemTipi);
+    q.bind(3, s.kesTutari);
+    q.bind(4, s.ay[aile][m_ay - 1]);
+    q.bind(5, s.kayitNo);
+    q.bind(6, s.kesSiraNo);
+    q.exec();
     return c;
 }
 

@@ -25,6 +25,8 @@ THesapla::THesapla(QWidget *parent)
     m_islem->setPalette(pal);
     m_kisi = new QLabel(this);
     m_kisi->setObjectName(QStringLiteral("KisiLabel"));
+    m_islem->setAlignment(Qt::AlignCenter);
+    m_kisi->setAlignment(Qt::AlignCenter);
     lay->addWidget(m_islem);
     lay->addWidget(m_kisi);
 }
@@ -39,7 +41,6 @@ void THesapla::kisiGoster(int, int, const QString &adSoyad) {
 HesapSonucu THesapla::Calistir(const TListeSinirlari &sinirlar) {
     m_islemYapiliyor = true;
     show();
-    raise();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     struct Bitir {
         THesapla *w;

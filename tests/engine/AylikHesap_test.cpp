@@ -128,4 +128,239 @@ TEST_P(AylikHesap, CompleteRowColumnByColumn) {
     EXPECT_TUTAR(n, "AylikTutari", 20300);  // AylikTutari + EkUcret
     EXPECT_TUTAR(n, "BesKes", 846);
 }
+
+// Pay period and days. Person grade 0 (indicator 40000) gives 20000 a month.
+TEST_P(AylikHesap, PeriodAndDays) {
+    struct Durum {
+        QDate tarih;
+        int kadro;
+        QDate bas, ayr;
+        int eksikGun, eksikMesai;
+        bool satir;
+        int isGunu, sigGunu, eksik;
+        double aylikTutari;
+    } const durumlar[] = {
+        // no dates: a full month
+        {{2024, 1, 31}, KadroTipiSozMemur, {}, {}, 0, 0, true, 30, 30, 0, 20000},
+        // start 10.01: 22 days; floor and ceiling scaled below
+        {{2024, 1, 31}, KadroTipiSozMemur, {2024, 1, 10}, {}, 0, 0, true, 22, 22, 0, 14666.67},
+        // start 01.01: 31 days is not below the month's 31, so a full month
+        {{2024, 1, 31}, KadroTipiSozMemur, {2024, 1, 1}, {}, 0, 0, true, 30, 30, 0, 20000},
+        {{2024, 1, 31}, KadroTipiSozMemur, {2024, 2, 1}, {}, 0, 0, false, 0, 0, 0, 0},
+        {{2024, 1, 31}, KadroTipiSozMemur, {}, {2023, 12, 31}, 0, 0, false, 0, 0, 0, 0},
+        {{2024, 1, 31}, KadroTipiSozMemur, {2023, 5, 1}, {2024, 1, 20}, 0, 0, true, 20, 20, 0, 13333.33},
+        // missing insured days and missing work days
+        {{2024, 1, 31}, KadroTipiSozMemur, {}, {}, 2, 0, true, 30, 28, 2, 20000},
+        {{2024, 1, 31}, KadroTipiSozMemur, {}, {}, 0, 3, true, 27, 30, 0, 18000},
+        // contracted personnel are paid in advance: 15.01 to 14.02 (grade 0 is 40000 a month)
+        {{2024, 1, 15}, KadroTipiSozPerson, {2024, 1, 20}, {}, 0, 0, false, 0, 0, 0, 0},
+        {{2024, 1, 15}, KadroTipiSozPerson, {}, {2024, 1, 14}, 0, 0, false, 0, 0, 0, 0},
+        {{2024, 1, 15}, KadroTipiSozPerson, {}, {2024, 1, 15}, 0, 0, true, 1, 1, 0, 1333.33},
+    };
+    int no = 0;
+    for (const Durum &d : durumlar) {
+        ++no;
+        SCOPED_TRACE(no);
+        tarih(d.tarih.year(), d.tarih.month(), d.tarih.day());
+        kisi(no, {{"KadroTipi", d.kadro}, {"GorBasTarihi", d.bas}, {"GorAyrTarihi", d.ayr},
+                  {"EksikGunSayisi", d.eksikGun}, {"EksikMesaiSayisi", d.eksikMesai}, {"EksikGunNedeni", 5}});
+        sec({no});
+        hesapla(IslemTipiAylik);
+        const QSqlRecord r = defter(no, IslemTipiAylik, d.tarih.month());
+        ASSERT_EQ(!r.isEmpty(), d.satir);
+        if (!d.satir) continue;
+        EXPECT_EQ(r.value("IsGunuSayisi").toInt(), d.isGunu);
+        EXPECT_EQ(r.value("SigGunSayisi").toInt(), d.sigGunu);
+        EXPECT_EQ(r.value("EksikGunSayisi").toInt(), d.eksik);
+        EXPECT_EQ(r.value("EksikGunNedeni").toInt(), d.sigGunu == 30 ? 0 : 5);
+        EXPECT_TUTAR(r, "AylikTutari", d.aylikTutari);
+    }
+    // Floor and ceiling follow the insured days: 22/30 of 10000 and 75000.
+    tarih(2024, 1, 31);
+    kisi(50, {{"UcrGosTipi", 4}, {"GorBasTarihi", QDate(2024, 1, 10)}});
+    kisi(51, {{"UcrGosTipi", 0}, {"GorBasTarihi", QDate(2024, 1, 10)}, {"SskMatEkle", 100000}});
+    sec({50, 51});
+    hesapla(IslemTipiAylik);
+    EXPECT_TUTAR(defter(50, IslemTipiAylik, 1), "SigKesMatrahi", 7333.33);
+    EXPECT_TUTAR(defter(51, IslemTipiAylik, 1), "SigKesMatrahi", 55000);
+}
+
+// Premium base against the floor and ceiling, the uninsured, and the part of a
+// bonus that fits under the ceiling. Contracted personnel: grade = monthly pay.
+TEST_P(AylikHesap, PremiumBaseFloorCeilingAndBonus) {
+    SigUstSinir = 19188;
+    struct Durum {
+        int derece, sigorta;
+        double ikramiye;
+        double sigKesMatrahi, ikramMatrahi, sigPrimiSahis;
+    } const durumlar[] = {
+        {4, SigortaTipiNormal, 0, 10000, 0, 900},        // 1000 below the floor
+        {1, SigortaTipiNormal, 5000, 19188, 2188, 1726.92},  // 22000 above: 19188 − 17000
+        {2, SigortaTipiNormal, 5000, 19188, 0, 1726.92},     // 25000: 20000 is over the ceiling
+        {1, SigortaTipiEmekli, 0, 17000, 0, 1275},           // support premium 7,5 %
+        {1, SigortaTipiSigYok, 0, 0, 0, 0},
+    };
+    int no = 0;
+    for (const Durum &d : durumlar) {
+        ++no;
+        kisi(no, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", d.derece}, {"SigortaTipi", d.sigorta},
+                  {"Ikramiye", d.ikramiye}, {"EksikGunNedeni", 9}});
+    }
+    tarih(2024, 1, 1);
+    sec({1, 2, 3, 4, 5});
+    hesapla(IslemTipiAylik);
+    no = 0;
+    for (const Durum &d : durumlar) {
+        ++no;
+        SCOPED_TRACE(no);
+        const QSqlRecord r = defter(no, IslemTipiAylik, 1);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_TUTAR(r, "SigKesMatrahi", d.sigKesMatrahi);
+        EXPECT_TUTAR(r, "IkramMatrahi", d.ikramMatrahi);
+        EXPECT_TUTAR(r, "SigPrimiSahis", d.sigPrimiSahis);
+        if (d.sigorta == SigortaTipiSigYok) {
+            EXPECT_EQ(r.value("SigGunSayisi").toInt(), 0);
+            EXPECT_EQ(r.value("EksikGunNedeni").toInt(), 9);
+            EXPECT_TUTAR(r, "SigKesTop", 0);
+            EXPECT_TUTAR(r, "SigKisaVadeli", 0);
+        }
+    }
+}
+
+// Refund against the income tax, and a refund already granted through wages.
+TEST_P(AylikHesap, RefundLimitedByTaxAndByWagePart) {
+    IadeAylikUcret = 100000;  // refund 100000 × 12 × 0,5 × 15 % / 12 = 7500
+    kisi(1, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 1}});
+    kisi(2, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 1}});
+    ekle("VergiIade", {{"KayitNo", 2}, {"KayitTipi", 0}, {"GvIadesiVar", true}, {"Ucret1", 8000}});
+    kisi(3, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 1}});
+    ekle("VergiIade", {{"KayitNo", 3}, {"KayitTipi", 1}, {"GvIadesiVar", false}, {"IadeTutari", 55}});
+    tarih(2024, 1, 1);
+    sec({1, 2, 3});
+    hesapla(IslemTipiAylik);
+    // 17000 pay: base 17000 − 14 % premiums = 14620, tax 2193.
+    const QSqlRecord r1 = defter(1, IslemTipiAylik, 1);
+    EXPECT_TUTAR(r1, "GvIadesi", 2193);
+    EXPECT_TUTAR(r1, "GelirVergisi", 0);
+    const QSqlRecord r2 = defter(2, IslemTipiAylik, 1);
+    EXPECT_TUTAR(r2, "GvIadesi", 0);
+    EXPECT_TUTAR(r2, "GelirVergisi", 2193);
+    EXPECT_TUTAR(satir("VergiIade", {{"KayitNo", 1}}), "Aylik1", 2193);
+    // No refund asked: nothing of the pending refund values is stored, only
+    // the posted mark of the earlier run is cleared.
+    const QSqlRecord r3 = defter(3, IslemTipiAylik, 1);
+    EXPECT_TRUE(r3.value("GvIadesi").isNull());
+    const QSqlRecord v3 = satir("VergiIade", {{"KayitNo", 3}});
+    EXPECT_EQ(v3.value("KayitTipi").toInt(), 0);
+    EXPECT_TUTAR(v3, "IadeTutari", 55);
+    EXPECT_TRUE(v3.value("IadeOrani").isNull());
+}
+
+// Alimony and enforcement on a net pay of exactly 4000 (no premiums, no taxes).
+TEST_P(AylikHesap, AlimonyAndEnforcement) {
+    DamgaVergisiOrani = 0;
+    VergiOrani1 = 0;
+    struct Durum {
+        int kisi;
+        QVariantMap satir;
+        double nafaka, icraKes;
+    };
+    const QList<Durum> durumlar = {
+        // enforcement 1000 with 100 a month: 902 taken before (in February), 98 left
+        {1, {{"Kesilecek", 1000}, {"AylikKes", 100}, {"AylikKes2", 902}, {"KesToplam", 902}}, 0, 100},
+        {2, {{"Kesilecek", 1000}, {"AylikKes", 100}, {"UcretKes3", 910}, {"KesToplam", 910}}, 0, 90},
+        {3, {{"Kesilecek", 1000}, {"AylikKes", 100}, {"GunlukKes2", 1000}, {"KesToplam", 1000}}, 0, 0},
+        // this month's earlier deduction does not count as taken
+        {4, {{"Kesilecek", 1000}, {"AylikKes", 100}, {"AylikKes1", 950}, {"KesToplam", 950}}, 0, 100},
+    };
+    for (const Durum &d : durumlar) {
+        kisi(d.kisi, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok}});
+        icra(d.kisi, 1, 0, d.satir);
+    }
+    // Two alimony orders of 25 % both take a quarter of the same 4000, then the
+    // enforcement takes its rate of what is left.
+    kisi(5, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok}});
+    icra(5, 1, 1, {{"AylikKes", 0.25}, {"Kesilecek", 999}});
+    icra(5, 2, 1, {{"AylikKes", 0.25}});
+    icra(5, 3, 0, {{"AylikKes", 0.5}, {"Kesilecek", 50000}});
+    tarih(2024, 1, 1);
+    sec({1, 2, 3, 4, 5});
+    hesapla(IslemTipiAylik);
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.kisi);
+        const QSqlRecord r = defter(d.kisi, IslemTipiAylik, 1);
+        EXPECT_TUTAR(r, "IcraKes", d.icraKes);
+        EXPECT_TUTAR(r, "NetOdenen", 4000 - d.icraKes);
+        const QSqlRecord i = satir("IcraKes", {{"KayitNo", d.kisi}, {"KesSiraNo", 1}});
+        EXPECT_TUTAR(i, "KesTutari", d.icraKes);
+        if (d.icraKes == 0) {
+            EXPECT_TRUE(i.value("AylikKes1").isNull());
+        }
+    }
+    const QSqlRecord r5 = defter(5, IslemTipiAylik, 1);
+    EXPECT_TUTAR(r5, "NafakaKes", 2000);
+    EXPECT_TUTAR(r5, "IcraKes", 1000);
+    EXPECT_TUTAR(r5, "KesToplami", 3000);
+    EXPECT_TUTAR(r5, "NetOdenen", 1000);
+    EXPECT_TRUE(satir("IcraKes", {{"KayitNo", 5}, {"KesSiraNo", 1}}).value("Kesilecek").isNull());
+    EXPECT_TUTAR(satir("IcraKes", {{"KayitNo", 1}, {"KesSiraNo", 1}}), "KesToplam", 1002);
+}
+
+// Coded person fields: pay units, fixed allowances, and special deductions
+// that do not reduce the net pay.
+TEST_P(AylikHesap, CodedPersonFields) {
+    DamgaVergisiOrani = 0;
+    VergiOrani1 = 0;
+    kisi(1, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok},
+             {"BayramParasi", -2}, {"Ikramiye", -1}, {"AileYardimi", 500}, {"EsYrdVar", true},
+             {"YipranmaPrimi", 0.1}, {"KokuYardimi", -10}, {"Ozel1Kes", 100}});
+    cocuk(1, QDate(2023, 1, 1));
+    kisi(2, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok},
+             {"CocukYardimi", 120}, {"AileYardimi", -5}, {"SendikaTaz", -0.5}});
+    cocuk(2, QDate(2010, 1, 1));
+    tarih(2024, 1, 1);
+    sec({1, 2});
+    hesapla(IslemTipiAylik);
+    const QSqlRecord r1 = defter(1, IslemTipiAylik, 1);
+    EXPECT_TUTAR(r1, "BayramParasi", 8000);   // two monthly pays of 4000
+    EXPECT_TUTAR(r1, "Ikramiye", 4000);
+    EXPECT_EQ(r1.value("IkramGunSayisi").toInt(), 1);
+    EXPECT_TUTAR(r1, "AileYardimi", 500);     // replaces 0,5 × 1500
+    EXPECT_TUTAR(r1, "CocukYardimi", 250);    // 0,5 × 500 for a small child
+    EXPECT_TUTAR(r1, "YipranmaPrimi", 400);   // 10 % of the pay
+    EXPECT_TUTAR(r1, "KokuYardimi", 300);     // 10 a day for 30 days
+    EXPECT_TUTAR(r1, "Ozel1Kes", 100);
+    EXPECT_TUTAR(r1, "KesToplami", 0);
+    EXPECT_TUTAR(r1, "NetOdenen", 4000 + 8000 + 4000 + 500 + 250 + 400 + 300);
+    const QSqlRecord r2 = defter(2, IslemTipiAylik, 1);
+    EXPECT_TUTAR(r2, "CocukYardimi", 120);    // replaces 0,5 × 250 for a big child
+    EXPECT_TUTAR(r2, "AileYardimi", 0);       // no spouse: a negative value is ignored
+    EXPECT_TUTAR(r2, "SendikaTaz", 2000);     // half a monthly pay
+}
+
+// With extra lessons on the monthly payroll the month's timesheet row is paid
+// on the monthly row; a wage of 0 takes the hourly lesson wage.
+TEST_P(AylikHesap, ExtraLessonsOnTheMonthlyRow) {
+    EkDersEklensin = true;
+    kisi(1);
+    ekDers(1, IslemTipiUcret, {{"NormSaati", 10}, {"GeceSaati", 2}, {"NormSaati2", 1}, {"NormUcreti2", 50},
+                               {"GeceUcreti2", 80}});
+    kisi(2);
+    sec({1, 2});
+    hesapla(IslemTipiAylik);
+    const QSqlRecord r = defter(1, IslemTipiAylik, 1);
+    EXPECT_TUTAR(r, "NormUcreti", 100);
+    EXPECT_TUTAR(r, "NormTutari", 1000);
+    EXPECT_TUTAR(r, "GeceUcreti", 120);
+    EXPECT_TUTAR(r, "GeceTutari", 240);
+    EXPECT_TUTAR(r, "NormTutari2", 50);
+    EXPECT_TUTAR(r, "GeceUcreti2", 0);  // no hours, no wage
+    EXPECT_EQ(r.value("EkDersSaati").toInt(), 13);
+    EXPECT_TUTAR(r, "EkDersTutari", 1290);
+    EXPECT_TUTAR(r, "UcretToplami", 21290);
+    const QSqlRecord r2 = defter(2, IslemTipiAylik, 1);
+    EXPECT_EQ(r2.value("NormSaati").toInt(), 0);
+    EXPECT_TUTAR(r2, "EkDersTutari", 0);
+    EXPECT_TUTAR(satir("NakitTop", {{"IslemAyi", 1}, {"IslemTipi", IslemTipiAylik}}), "UcrSozlesmeli", 1290);
+}
 }  // namespace

@@ -44,4 +44,4 @@ protected:
 // Ledger amounts are compared at the kuruş.
 #define EXPECT_TUTAR(record, column, expected)                                            \
     EXPECT_DOUBLE_EQ(TutarYuvarla((record).value(column).toDouble()), TutarYuvarla(expected)) \
-        << "column " << column
+        << "column " << QString(column).toStdString()
