@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "components/Globals.h"
+#include "shell/AnaCommands.h"
+#include "shell/AnaForm.h"
 #include "shell/CheckLister.h"
 
 namespace DataTransfer {
@@ -119,6 +121,16 @@ void DataIceAktar(QWidget *parent, TEdbModule &module, const TTableChooser &choo
     }
     const QString msg = ImportMessage(report);
     if (!msg.isEmpty()) showWarning(parent, msg);
+}
+
+void RegisterDataTransferCommands() {
+    TCommandTable &t = AnaCommands();
+    t.Register(QStringLiteral("DataDisaAktar"), [] {
+        if (AnaForm && EdbModule) DataDisaAktar(AnaForm, *EdbModule, CheckListerChooser(AnaForm->TableCheckList));
+    });
+    t.Register(QStringLiteral("DataIceAktar"), [] {
+        if (AnaForm && EdbModule) DataIceAktar(AnaForm, *EdbModule, CheckListerChooser(AnaForm->TableCheckList));
+    });
 }
 
 }  // namespace DataTransfer

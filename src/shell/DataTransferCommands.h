@@ -38,6 +38,10 @@ void DataDisaAktar(QWidget *parent, TEdbModule &module, const TTableChooser &cho
 void DataIceAktar(QWidget *parent, TEdbModule &module, const TTableChooser &chooseTables,
                   const TFormat &fmt = ProgramFormat(), const TFileChooser &chooseFile = ChooseImportFile);
 
+// Puts the two commands ("DataDisaAktar", "DataIceAktar") into the main
+// window's command table; they use its table check list.
+void RegisterDataTransferCommands();
+
 // Texts of a report for the clerk, empty when nothing needs saying.
 QString ExportMessage(const TReport &report);
 QString ImportMessage(const TReport &report);

@@ -4,9 +4,15 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+
 #include "../common/TestEnv.h"
+#include "ShellTestUtil.h"
 #include "components/Globals.h"
+#include "shell/CheckLister.h"
 #include "shell/DataTransfer.h"
+#include "shell/DataTransferCommands.h"
 #include "storage/EdbTables.h"
 
 using namespace DataTransfer;
@@ -387,6 +393,76 @@ TEST_P(DataTransferTest, ImportedIdentityValuesAreFollowedByNewRows) {
     QSqlQuery q = module->DBYearDir.Exec(QStringLiteral("SELECT KayitNo FROM \"Param\" WHERE Name = ?"), {QStringLiteral("Yeni")});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 3);
+}
+
+// Answers the next message box whose text contains `part` with `button`
+// and keeps its text.
+void AnswerBox(const QString &part, QMessageBox::StandardButton button, QString *text = nullptr) {
+    OnModal([=](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box || !box->text().contains(part)) return false;
+        if (text) *text = box->text();
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Dikkat"));
+        box->button(button)->click();
+        return true;
+    });
+}
+
+TEST_P(DataTransferTest, MainWindowCommandsAskChooseAndNameWhatFailed) {
+    fill(QStringLiteral("Person"), {1, 2});
+    const QString personFile = ExportFileName(Globals::ProgDir, QStringLiteral("Okul"), QStringLiteral("Person"));
+    // The table check list of the main window, ticked by the clerk.
+    TCheckLister lister;
+    FillTableCheckList(lister);
+    int shown = 0;
+    lister.Presenter = [&](TCheckLister &l) {
+        ++shown;
+        EXPECT_EQ(l.Title, QStringLiteral("Data Dışa Aktar"));
+        l.DialogShow();
+        l.UserTick(Tables().indexOf(QStringLiteral("Person")), true);
+        l.BtnOkClick();
+        return true;
+    };
+
+    // "Hayır" ends the command before the list.
+    AnswerBox(QStringLiteral("dışa \"?.csv\" dosyasına"), QMessageBox::No);
+    DataDisaAktar(nullptr, *module, CheckListerChooser(lister));
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(QFile::exists(personFile));
+
+    AnswerBox(QStringLiteral("dışa \"?.csv\" dosyasına"), QMessageBox::Yes);
+    DataDisaAktar(nullptr, *module, CheckListerChooser(lister));
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(QFile::exists(personFile));
+    EXPECT_TRUE(read(personFile).startsWith("KayitNo;KayitTipi;"));
+
+    // An import whose file fails names the table and the line.
+    QStringList lines = QString::fromUtf8(read(personFile)).split('\n');
+    QStringList values = SplitLine(lines[2]);
+    values[0] = QStringLiteral("x");
+    lines[2] = JoinLine(values);
+    write(personFile, lines.join('\n').toUtf8());
+    const QStringList before = snapshot(QStringLiteral("Person"));
+    QString message;
+    AnswerBox(QStringLiteral("Var olan kayıtlar silinecek"), QMessageBox::Yes);
+    AnswerBox(QStringLiteral("İçe aktarma hatası"), QMessageBox::Ok, &message);
+    QString startDir;
+    DataIceAktar(
+        nullptr, *module,
+        [](const QString &title, QStringList &chosen) {
+            EXPECT_EQ(title, QStringLiteral("Data İçe Aktar"));
+            chosen = {QStringLiteral("Person")};
+            return true;
+        },
+        TFormat(),
+        [&](QWidget *, const QString &dir) {
+            startDir = dir;
+            return personFile;
+        });
+    EXPECT_EQ(startDir, Globals::ProgDir);
+    EXPECT_TRUE(message.contains(QStringLiteral("Person tablosu, 3. satır"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Hiçbir tablo değiştirilmedi"))) << message.toStdString();
+    EXPECT_EQ(snapshot(QStringLiteral("Person")), before);
 }
 
 VELKORA_ON_BOTH_ENGINES(DataTransferTest);
