@@ -559,7 +559,15 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
     for (const QString &table : tables) {
         TParsedTable p;
         TOutcome out;
-        if (readTable(table, source, fmt, options, p, out)) {
+        bool ok = false;
+        try {
+            ok = readTable(table, source, fmt, options, p, out);
+        } catch (const std::exception &) {
+            out.Table = table;
+            out.State = TOutcome::Failed;
+            out.Message = QStringLiteral("bilinmeyen tablo");
+        }
+        if (ok) {
             parsed << p;
         } else {
             bad = bad || out.State == TOutcome::Failed;
