@@ -13,7 +13,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/GenelToplam.h"
 #include "engine/HesapKolonlari.h"
@@ -157,7 +157,9 @@ private:
 
     // Rows of the run.
     QList<int> m_sira;                 // selected persons, first occurrence order
-    std::unordered_map<int, TKisi> m_kisiler;  // nodes stay put: a person is large
+    std::vector<TKisi> m_kisiler;      // read once, never moved afterwards
+    QHash<int, int> m_kisiSirasi;      // KayitNo -> index into m_kisiler
+    TKisi *kisiBul(int kayitNo);
     QList<TEkDersSatiri> m_ekDers;
     QList<TIcraSatiri> m_icra;
     QHash<int, TMatrahSatiri> m_matrah;

@@ -141,15 +141,15 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         int sira = 0;
         for (int no : m_sira) {
             ++sira;
-            auto it = m_kisiler.find(no);
-            if (it == m_kisiler.end() || (calisma == Calisma::Ucret && it->second.ekDersTur < 0)) {
+            TKisi *kisi = kisiBul(no);
+            if (!kisi || (calisma == Calisma::Ucret && kisi->ekDersTur < 0)) {
                 iadeIsaretiniKaldir(no);  // listed but nothing to calculate
                 continue;
             }
             kayitNo = no;
-            hesaplanan = &it->second;
-            if (m_progress) m_progress(sira, toplam, adSoyadi(it->second));
-            kisiHesapla(calisma, it->second);
+            hesaplanan = kisi;
+            if (m_progress) m_progress(sira, toplam, adSoyadi(*kisi));
+            kisiHesapla(calisma, *kisi);
         }
         kayitNo = 0;
         hesaplanan = nullptr;
@@ -231,8 +231,10 @@ void THesapMotoru::oku(Calisma calisma) {
         TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
                                             .arg(k.join(", "), Q(TableName(9)), m_secim));
         m_kisiler.reserve(m_sira.size());
+        m_kisiSirasi.reserve(m_sira.size());
         while (q.next()) {
-            TKisi &kisi = m_kisiler[q.value(Pr::KayitNo).toInt()];
+            m_kisiSirasi.insert(q.value(Pr::KayitNo).toInt(), int(m_kisiler.size()));
+            TKisi &kisi = m_kisiler.emplace_back();
             for (int i = 0; i < Pr::Sayisi; ++i) kisi.v[i] = q.value(i);
         }
     }
@@ -241,8 +243,7 @@ void THesapMotoru::oku(Calisma calisma) {
                                                     "ORDER BY KayitNo, DogTarihi, SiraNo")
                                          .arg(Q(TableName(12)), m_secim));
         while (q.next()) {
-            auto it = m_kisiler.find(q.value(0).toInt());
-            if (it != m_kisiler.end()) it->second.cocuklar << q.value(1).toDate();
+            if (TKisi *k = kisiBul(q.value(0).toInt())) k->cocuklar << q.value(1).toDate();
         }
     }
     {
@@ -265,9 +266,9 @@ void THesapMotoru::oku(Calisma calisma) {
             s.kesTutari = q.value(10);
             for (int a = 0; a < 4; ++a)
                 for (int m = 0; m < 12; ++m) s.ay[a][m] = q.value(11 + a * 12 + m);
-            auto it = m_kisiler.find(s.kayitNo);
-            if (it == m_kisiler.end()) continue;
-            it->second.icra << m_icra.size();
+            TKisi *k = kisiBul(s.kayitNo);
+            if (!k) continue;
+            k->icra << m_icra.size();
             m_icra << s;
         }
     }
@@ -284,10 +285,10 @@ void THesapMotoru::oku(Calisma calisma) {
             s.kayitNo = q.value(0).toInt();
             s.islemTipi = q.value(1).toInt();
             for (int i = 0; i < 10; ++i) s.v[i] = q.value(2 + i);
-            auto it = m_kisiler.find(s.kayitNo);
-            if (it == m_kisiler.end()) continue;
-            if (it->second.ekDersAy < 0) it->second.ekDersAy = m_ekDers.size();
-            if (s.islemTipi == m_tur && it->second.ekDersTur < 0) it->second.ekDersTur = m_ekDers.size();
+            TKisi *k = kisiBul(s.kayitNo);
+            if (!k) continue;
+            if (k->ekDersAy < 0) k->ekDersAy = m_ekDers.size();
+            if (s.islemTipi == m_tur && k->ekDersTur < 0) k->ekDersTur = m_ekDers.size();
             m_ekDers << s;
         }
     }
@@ -575,6 +576,11 @@ double THesapMotoru::IcraKesintisi(TIcraSatiri &s, int mod, int aile, double mat
     q.bind(6, s.kesSiraNo);
     q.exec();
     return c;
+}
+
+TKisi *THesapMotoru::kisiBul(int kayitNo) {
+    auto it = m_kisiSirasi.constFind(kayitNo);
+    return it == m_kisiSirasi.constEnd() ? nullptr : &m_kisiler[*it];
 }
 
 double THesapMotoru::derece(int liste, int index) {

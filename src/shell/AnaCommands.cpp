@@ -4,6 +4,8 @@
 #include <QUrl>
 
 #include "components/Globals.h"
+#include "engine/fHesaplaForm.h"
+#include "storage/EdbTables.h"
 #include "params/ParamSet.h"
 #include "params/fParam.h"
 #include "shell/AnaForm.h"
@@ -23,7 +25,16 @@ std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUs
 std::function<std::optional<TSecim>(QWidget *)> ShowSelection;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
 std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
-std::function<void(QWidget *, const TSecim &)> RunCalculation;
+std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
+    TListeSinirlari l = ListeSinirlari;
+    l.IlkKayitNo = secim.IlkKayitNo;
+    l.SonKayitNo = secim.SonKayitNo;
+    l.IslemTipi = secim.IslemTipi;
+    l.ListeTipi = secim.ListeTipi;
+    l.KadroTipi = secim.KadroTipi;
+    l.SigortaTipi = secim.SigortaTipi;
+    return HesaplaPencereyle(parent, l);
+};
 std::function<void(const QString &)> OpenFile = [](const QString &file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 };
@@ -183,10 +194,16 @@ void TCommandTable::RegisterReportCommands() {
     // The payroll run: selection, calculation, then the monthly payroll
     // (the report takes the selection from ListeSinirlari).
     Register(QStringLiteral("BordroHesaplama1"), [] {
-        if (!ShellHooks::ShowSelection) return;
-        const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm);
+        // Until the selection window exists the run takes the stored selection.
+        std::optional<TSecim> secim;
+        if (ShellHooks::ShowSelection) {
+            secim = ShellHooks::ShowSelection(AnaForm);
+        } else {
+            const TListeSinirlari &l = ListeSinirlari;
+            secim = TSecim{l.IlkKayitNo, l.SonKayitNo, l.IslemTipi, l.ListeTipi, l.KadroTipi, l.SigortaTipi};
+        }
         if (!secim || secim->IslemTipi == IslemTipiIadeValue) return;
-        if (ShellHooks::RunCalculation) ShellHooks::RunCalculation(AnaForm, *secim);
+        if (!ShellHooks::RunCalculation || !ShellHooks::RunCalculation(AnaForm, *secim)) return;
         if (ShellHooks::ShowReport) ShellHooks::ShowReport(AnaForm, QStringLiteral("Set_UcretBordrosu"), std::nullopt);
     });
 

@@ -37,8 +37,9 @@ extern std::function<void(QWidget *parent, const QString &operation, const std::
 // "BESUyelikBildirimi1", "UcretTahDisketi1", "UcretPuantajDosyasi"), by
 // command name.
 extern std::function<void(QWidget *parent, const QString &command, const TSecim &secim)> ShowWithSelection;
-// The calculation run of a confirmed selection (not for IslemTipiIade).
-extern std::function<void(QWidget *parent, const TSecim &secim)> RunCalculation;
+// The calculation run of a confirmed selection (not for IslemTipiIade);
+// false when the run failed (and was rolled back).
+extern std::function<bool(QWidget *parent, const TSecim &secim)> RunCalculation;
 // Opens a produced file with the desktop's default program.
 extern std::function<void(const QString &file)> OpenFile;
 }  // namespace ShellHooks

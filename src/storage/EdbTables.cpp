@@ -271,6 +271,8 @@ QStringList CreateTableSql(SqlEngine engine, const TableDef &def, const QString 
             sql << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
                                   "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
                        .arg(Q(name + QStringLiteral("_Identity_") + c.Name), Q(name), c.Name);
+            // Keeps the trigger's MAX() a lookup instead of a scan.
+            sql << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(Q(name + QStringLiteral("_Identity_") + c.Name + QStringLiteral("_Idx")), Q(name), c.Name);
         }
     }
     return sql;

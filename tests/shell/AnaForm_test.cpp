@@ -62,7 +62,7 @@ protected:
         ShellHooks::ShowSelection = nullptr;
         ShellHooks::ShowReport = nullptr;
         ShellHooks::ShowWithSelection = nullptr;
-        ShellHooks::RunCalculation = nullptr;
+        ShellHooks::RunCalculation = savedRun;
         ShellHooks::OpenFile = savedOpen;
         ShellHooks::CheckUserPassword = savedCheck;
         InstitutionChoice::LoadParameters = savedLoad;
@@ -77,6 +77,7 @@ protected:
     bool hasTable(TEdbDatabase &db, const QString &table) { return module->TableExists(db, table); }
     decltype(ShellHooks::CheckUserPassword) savedCheck = ShellHooks::CheckUserPassword;
     decltype(ShellHooks::OpenFile) savedOpen = ShellHooks::OpenFile;
+    decltype(ShellHooks::RunCalculation) savedRun = ShellHooks::RunCalculation;
     decltype(InstitutionChoice::LoadParameters) savedLoad = InstitutionChoice::LoadParameters;
 };
 }  // namespace
@@ -308,7 +309,11 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
     ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &s) {
         reports << op + (s ? QString("/%1").arg(s->IslemTipi) : QString("/-"));
     };
-    ShellHooks::RunCalculation = [&](QWidget *, const TSecim &s) { reports << QString("Hesapla/%1").arg(s.IslemTipi); };
+    bool calculationSucceeds = true;
+    ShellHooks::RunCalculation = [&](QWidget *, const TSecim &s) {
+        reports << QString("Hesapla/%1").arg(s.IslemTipi);
+        return calculationSucceeds;
+    };
     struct Case {
         const char *command;
         std::optional<quint8> islemTipi;  // nullopt: the selection is cancelled
@@ -334,7 +339,16 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         form->Action(c.command)->trigger();
         EXPECT_EQ(reports.join(","), QString(c.report)) << c.command;
     }
-    EXPECT_EQ(selections, 8);
+    // A failed run shows no payroll.
+    {
+        reports.clear();
+        calculationSucceeds = false;
+        answer = TSecim{};
+        answer->IslemTipi = 2;
+        form->Action("BordroHesaplama1")->trigger();
+        EXPECT_EQ(reports.join(","), QString("Hesapla/2"));
+    }
+    EXPECT_EQ(selections, 9);
     EXPECT_EQ(TCommandTable::UcretTahCizelgesiOperation(0), "Set_UcrTahakkuk1");
 }
 
@@ -441,4 +455,28 @@ TEST_P(AnaFormTest, PensionNotificationOpensOnlyAFileItProduced) {
     form->Action("BankaOdemeListesi1")->trigger();
     EXPECT_EQ(commands, QStringList({"BESUyelikBildirimi1", "BESUyelikBildirimi1", "BankaOdemeListesi1"}));
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_P(AnaFormTest, PayrollRunsOnTheStoredSelectionUntilTheSelectionWindowExists) {
+    auto form = newForm();
+    const auto r = InstitutionChoice::Apply("Okul", QDate(2026, 1, 31));
+    ASSERT_TRUE(r.Ok()) << r.Errors.join("; ").toStdString();
+    TEdbDatabase &db = module->DBYearDir;
+    db.Exec("INSERT INTO \"Person\" (KayitNo, KadroTipi, SigortaTipi, PerAdi, Soyadi, UcrGosTipi) VALUES (?, ?, ?, ?, ?, ?)",
+            {1, 1, 0, "Gül", "Şahin", 0});
+    db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, ?)", {1, true});
+    ListeSinirlari = TListeSinirlari{1, 1, 0, 0, 2, 6, 3};
+    SaveRanges();
+    QStringList reports;
+    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &) { reports << op; };
+
+    form->Action("BordroHesaplama1")->trigger();
+
+    QSqlQuery q = db.Exec("SELECT IslemTipi, KayitNo, NetOdenen FROM \"Defter\"");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_GT(q.value(2).toDouble(), 0.0);
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(reports, QStringList{"Set_UcretBordrosu"});
 }
