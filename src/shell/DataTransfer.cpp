@@ -586,7 +586,10 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
         writeTable(module, p, out, progress);
         report.Tables << out;
     }
-    if (options.RemoveOrphans) {
+    bool imported = false;
+    for (const TOutcome &o : report.Tables) imported = imported || o.State == TOutcome::Done;
+    // Nothing imported, nothing to clean: a failed import changes nothing at all.
+    if (options.RemoveOrphans && imported) {
         try {
             RemoveOrphans(module.DBYearDir);
         } catch (const EdbError &e) {

@@ -110,8 +110,9 @@ struct TImportOptions {
 // Reads every chosen file first; when any of them cannot be read or holds a
 // value that does not fit its column, nothing is changed and the report
 // names the table and line. Then each table is replaced in one transaction:
-// a table whose rows the engine refuses stays exactly as it was. Finally
-// rows of persons missing from Person are removed.
+// a table whose rows the engine refuses stays exactly as it was. Finally,
+// when any table was imported, rows of persons missing from Person are
+// removed.
 TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImportSource &source,
                      const TFormat &fmt = {}, const TImportOptions &options = {},
                      const TProgress &progress = {});

@@ -271,10 +271,20 @@ TEST_P(DataTransferTest, ImportingPersonsRemovesTheRowsOfPersonsNoLongerThere) {
     // Drop person 2 from the file.
     QStringList lines = QString::fromUtf8(read(fileOf(QStringLiteral("Person")))).split('\n');
     lines.removeAt(2);
-    write(fileOf(QStringLiteral("Person")), lines.join('\n').toUtf8());
+    if (lines.last().isEmpty()) lines.removeLast();
     const QStringList untouched = snapshot(QStringLiteral("SenKes")) + snapshot(QStringLiteral("BankOde"));
+    fill(QStringLiteral("Defter"), {99});  // a ledger row without a person
 
+    // An import that fails changes nothing, not even the rows without a person.
+    const QString good = lines.join('\n');
+    write(fileOf(QStringLiteral("Person")), (good + QLatin1Char('\n') + lines[1]).toUtf8());  // person 1 twice
+    EXPECT_FALSE(importFrom({QStringLiteral("Person")}, fileOf(QStringLiteral("Person"))).Ok());
+    EXPECT_EQ(count(QStringLiteral("Defter"), QStringLiteral("KayitNo = 99")), 1);
+    EXPECT_EQ(count(QStringLiteral("Person")), 2);
+
+    write(fileOf(QStringLiteral("Person")), good.toUtf8());
     ASSERT_TRUE(importFrom({QStringLiteral("Person")}, fileOf(QStringLiteral("Person"))).Ok());
+    EXPECT_EQ(count(QStringLiteral("Defter"), QStringLiteral("KayitNo = 99")), 0);
     for (const QString &t : PersonTables()) {
         EXPECT_EQ(count(t, QStringLiteral("KayitNo = 2")), 0) << t.toStdString();
         EXPECT_EQ(count(t, QStringLiteral("KayitNo = 1")), 1) << t.toStdString();
