@@ -1,8 +1,14 @@
+// velkora-cli: the payroll operations without a display.
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "cli/CliCommands.h"
+
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "velkora-cli: henüz komut yok\n";
-    return 2;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    return RunCli(args, out, err);
 }

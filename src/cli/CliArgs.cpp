@@ -1,0 +1,166 @@
+#include "cli/CliArgs.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace {
+
+const QStringList kCommands = {QStringLiteral("open"),          QStringLiteral("export"),
+                               QStringLiteral("import"),        QStringLiteral("params-import"),
+                               QStringLiteral("params-export"), QStringLiteral("settings"),
+                               QStringLiteral("select"),        QStringLiteral("calc")};
+
+// Options that take a value, and the commands they belong to (empty: all).
+const QMap<QString, QString> kValueOptions = {
+    {QStringLiteral("home"), QString()},       {QStringLiteral("institution"), QString()},
+    {QStringLiteral("date"), QString()},       {QStringLiteral("dir"), QStringLiteral("export")},
+    {QStringLiteral("from"), QStringLiteral("import")}, {QStringLiteral("kind"), QStringLiteral("select")},
+    {QStringLiteral("first"), QStringLiteral("select")}, {QStringLiteral("last"), QStringLiteral("select")},
+    {QStringLiteral("post"), QStringLiteral("select")},  {QStringLiteral("insurance"), QStringLiteral("select")},
+    {QStringLiteral("order"), QStringLiteral("select")}};
+
+int number(const QString &option, const QString &text, int lo, int hi) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < lo || v > hi)
+        throw CliUsageError(QStringLiteral("--%1 için geçersiz değer: \"%2\" (%3 ile %4 arası bir sayı olmalı)")
+                                .arg(option, text)
+                                .arg(lo)
+                                .arg(hi));
+    return v;
+}
+
+}  // namespace
+
+QString CliUsage() {
+    return QStringLiteral(
+        "Kullanım: velkora-cli [--home KLASÖR] --institution KURUM --date GG.AA.YYYY KOMUT [ARGÜMANLAR]\n"
+        "\n"
+        "Komutlar:\n"
+        "  open                              kurumu ve tarihi seçer, veritabanlarını hazırlar\n"
+        "  export TABLO... [--dir KLASÖR]    tabloları \"Data Dışa Aktar\" gibi dosyalara yazar\n"
+        "  import TABLO... --from DOSYA      tabloları \"Data İçe Aktar\" gibi dosyalardan okur\n"
+        "  params-import DOSYA               parametre dosyasını yılın parametreleri yapar\n"
+        "  params-export DOSYA               yılın parametrelerini dosyaya yazar\n"
+        "  settings                          hesap ayarlarını Ad=değer olarak yazar\n"
+        "  select --kind K [--first N] [--last N] [--post P] [--insurance S] [--order I] [--trial]\n"
+        "                                    yeni bir kişi listesi oluşturup kaydeder\n"
+        "  calc                              kayıtlı seçimin bordrosunu hesaplar\n"
+        "\n"
+        "Bordro türü (K): 0 Iade, 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret, 5 Odenek, 6 EkOdeme\n"
+        "Kadro türü (P): 0-5, 6 hepsi; sigorta türü (S): 0-2, 3 hepsi; sıralama (I): 0-3\n"
+        "Tablolar: Param Sendika NakitKod NakitBil BankBil SskBil BesBil Person Defter Aileler\n"
+        "          Cocuklar BankOde EkDers HafDers Matrah VergiIade IcraKes SenKes BesKes\n"
+        "\n"
+        "Çıkış durumu: 0 başarılı, 2 kullanım hatası, 1 diğer hatalar.\n");
+}
+
+int ParseIslemTipi(const QString &text) {
+    static const char *const names[] = {"iade", "gunluk", "aylik", "fark", "ucret", "odenek", "ekodeme"};
+    QString t = text.trimmed().toLower();
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (ok) return v >= 0 && v <= 6 ? v : -1;
+    t.replace(QChar(0x0131), QLatin1Char('i'))  // ı
+        .replace(QChar(0x00FC), QLatin1Char('u'))  // ü
+        .replace(QChar(0x00F6), QLatin1Char('o'))  // ö
+        .replace(QChar(0x00E7), QLatin1Char('c'))  // ç
+        .replace(QChar(0x015F), QLatin1Char('s'))  // ş
+        .replace(QChar(0x011F), QLatin1Char('g'));  // ğ
+    if (t.startsWith(QLatin1String("islemtipi"))) t = t.mid(9);
+    for (int i = 0; i < 7; ++i)
+        if (t == QLatin1String(names[i])) return i;
+    return -1;
+}
+
+TCliArgs ParseCliArgs(const QStringList &args) {
+    TCliArgs a;
+    QMap<QString, QString> values;
+    QSet<QString> flags;
+    QStringList plain;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString arg = args[i];
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            a.Help = true;
+            return a;
+        }
+        if (!arg.startsWith(QLatin1String("--"))) {
+            plain << arg;
+            continue;
+        }
+        QString name = arg.mid(2);
+        QString value;
+        bool inlineValue = false;
+        const int eq = name.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+            inlineValue = true;
+        }
+        if (name == QLatin1String("trial")) {
+            if (inlineValue) throw CliUsageError(QStringLiteral("--trial bir değer almaz"));
+            flags << name;
+            continue;
+        }
+        if (!kValueOptions.contains(name)) throw CliUsageError(QStringLiteral("Bilinmeyen seçenek: %1").arg(arg));
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) throw CliUsageError(QStringLiteral("--%1 için bir değer gerekli").arg(name));
+            value = args[++i];
+        }
+        if (values.contains(name)) throw CliUsageError(QStringLiteral("--%1 birden çok kez verildi").arg(name));
+        values.insert(name, value);
+    }
+    if (plain.isEmpty()) throw CliUsageError(QStringLiteral("Komut verilmedi"));
+    a.Command = plain.takeFirst();
+    if (!kCommands.contains(a.Command)) throw CliUsageError(QStringLiteral("Bilinmeyen komut: %1").arg(a.Command));
+    a.Positional = plain;
+
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString owner = kValueOptions.value(it.key());
+        if (!owner.isEmpty() && owner != a.Command)
+            throw CliUsageError(QStringLiteral("--%1 yalnızca %2 komutuyla kullanılır").arg(it.key(), owner));
+    }
+    if (flags.contains(QStringLiteral("trial")) && a.Command != QLatin1String("select"))
+        throw CliUsageError(QStringLiteral("--trial yalnızca select komutuyla kullanılır"));
+
+    a.Home = values.value(QStringLiteral("home"));
+    a.Institution = values.value(QStringLiteral("institution")).trimmed();
+    if (a.Institution.isEmpty()) throw CliUsageError(QStringLiteral("--institution ile kurum adı verilmeli"));
+    const QString date = values.value(QStringLiteral("date")).trimmed();
+    if (date.isEmpty()) throw CliUsageError(QStringLiteral("--date ile işlem tarihi verilmeli"));
+    a.Date = QDate::fromString(date, QStringLiteral("dd.MM.yyyy"));
+    if (!a.Date.isValid())
+        throw CliUsageError(QStringLiteral("Geçersiz tarih: \"%1\" (GG.AA.YYYY biçiminde olmalı)").arg(date));
+
+    const QString &cmd = a.Command;
+    if (cmd == QLatin1String("open") || cmd == QLatin1String("settings") || cmd == QLatin1String("calc") ||
+        cmd == QLatin1String("select")) {
+        if (!a.Positional.isEmpty())
+            throw CliUsageError(QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));
+    } else if (cmd == QLatin1String("export") || cmd == QLatin1String("import")) {
+        if (a.Positional.isEmpty()) throw CliUsageError(QStringLiteral("%1 için en az bir tablo adı gerekli").arg(cmd));
+    } else if (a.Positional.size() != 1) {
+        throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
+    }
+    a.Dir = values.value(QStringLiteral("dir"));
+    a.From = values.value(QStringLiteral("from"));
+    if (cmd == QLatin1String("import") && a.From.isEmpty())
+        throw CliUsageError(QStringLiteral("import için --from DOSYA gerekli"));
+
+    if (cmd == QLatin1String("select")) {
+        if (!values.contains(QStringLiteral("kind")))
+            throw CliUsageError(QStringLiteral("select için --kind ile bordro türü verilmeli"));
+        a.Kind = ParseIslemTipi(values.value(QStringLiteral("kind")));
+        if (a.Kind < 0)
+            throw CliUsageError(QStringLiteral("Geçersiz bordro türü: \"%1\"").arg(values.value(QStringLiteral("kind"))));
+        const int maxNo = std::numeric_limits<qint32>::max();
+        if (values.contains(QStringLiteral("first"))) a.First = number(QStringLiteral("first"), values.value(QStringLiteral("first")), 0, maxNo);
+        if (values.contains(QStringLiteral("last"))) a.Last = number(QStringLiteral("last"), values.value(QStringLiteral("last")), 0, maxNo);
+        if (values.contains(QStringLiteral("post"))) a.Post = number(QStringLiteral("post"), values.value(QStringLiteral("post")), 0, 6);
+        if (values.contains(QStringLiteral("insurance")))
+            a.Insurance = number(QStringLiteral("insurance"), values.value(QStringLiteral("insurance")), 0, 3);
+        if (values.contains(QStringLiteral("order"))) a.Order = number(QStringLiteral("order"), values.value(QStringLiteral("order")), 0, 3);
+        a.Trial = flags.contains(QStringLiteral("trial"));
+    }
+    return a;
+}

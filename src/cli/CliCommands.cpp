@@ -1,0 +1,250 @@
+#include "cli/CliCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <memory>
+
+#include "cli/CliArgs.h"
+#include "cli/CliPrepare.h"
+#include "cli/CliSettings.h"
+#include "components/Globals.h"
+#include "engine/fHesapla.h"
+#include "params/ParamSet.h"
+#include "params/ValFiles.h"
+#include "records/ListeSorLogic.h"
+#include "shell/DataTransfer.h"
+#include "shell/InstitutionChoice.h"
+#include "shell/ProgramSettings.h"
+#include "storage/EdbModule.h"
+#include "storage/EdbTables.h"
+
+namespace {
+
+QStringList canonicalTables(const QStringList &names) {
+    QStringList tables;
+    for (const QString &n : names) {
+        const QString t = DataTransfer::CanonicalTable(n);
+        if (t.isEmpty()) throw CliUsageError(QStringLiteral("Bilinmeyen tablo: %1").arg(n));
+        if (!tables.contains(t)) tables << t;
+    }
+    return tables;
+}
+
+void cmdExport(const TCliArgs &a, const QStringList &tables, TEdbModule &module, QTextStream &out) {
+    const QString dir = a.Dir.isEmpty() ? Globals::ProgDir : QDir(a.Dir).absolutePath() + QLatin1Char('/');
+    if (!QFileInfo(dir).isDir()) throw CliFailure(QStringLiteral("Klasör bulunamadı: %1").arg(dir));
+    const DataTransfer::TReport report =
+        DataTransfer::ExportTables(module, tables, dir, Globals::DataName,
+                                   DataTransfer::ProgramFormat());
+    for (const DataTransfer::TOutcome &o : report.Tables)
+        if (o.State == DataTransfer::TOutcome::Done) out << o.Text() << QStringLiteral(" -> ") << o.File << '\n';
+    if (!report.Ok())
+        throw CliFailure(QStringLiteral("Dışa aktarma başarısız:\n") + report.Failures().join(QLatin1Char('\n')));
+}
+
+void cmdImport(const TCliArgs &a, const QStringList &tables, TEdbModule &module, QTextStream &out, QTextStream &err) {
+    const QFileInfo from(a.From);
+    DataTransfer::TImportOptions options;
+    options.RequireFiles = true;
+    const DataTransfer::TReport report =
+        DataTransfer::ImportTables(module, tables, DataTransfer::TImportSource::FromFile(from.absoluteFilePath()),
+                                   DataTransfer::ProgramFormat(), options);
+    bool anyDone = false;
+    for (const DataTransfer::TOutcome &o : report.Tables) {
+        if (o.State == DataTransfer::TOutcome::Done) {
+            out << o.Text() << '\n';
+            anyDone = true;
+        } else if (o.State == DataTransfer::TOutcome::Skipped) {
+            err << o.Text() << '\n';
+        }
+    }
+    if (!report.Ok()) {
+        QString msg = QStringLiteral("İçe aktarma başarısız:\n") + report.Failures().join(QLatin1Char('\n'));
+        if (!anyDone) msg += QStringLiteral("\nHiçbir tablo değiştirilmedi.");
+        throw CliFailure(msg);
+    }
+}
+
+void cmdSelect(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    TListeSorLogic logic(module.DBYearDir);
+    logic.IlkKayitNo = a.First;
+    logic.SonKayitNo = a.Last;
+    logic.IndexNo = a.Order;
+    logic.ListeTipi = a.Trial ? TListeSorLogic::ListeDeneme : TListeSorLogic::ListeKalici;
+    logic.IslemTipi = quint8(a.Kind);
+    logic.KadroTipi = quint8(a.Post);
+    logic.SigortaTipi = quint8(a.Insurance);
+    logic.EskiListeyiOku = false;
+    try {
+        logic.DataViewLoad();
+        logic.Confirm();
+        // A later run of the tool starts from the stored selection; a trial
+        // list never reaches Ranges.
+        SaveRanges();
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Liste kaydedilemedi: %1").arg(e.Message));
+    }
+    out << QStringLiteral("%1: %2 kişi listelendi, %3 kişi seçildi (%4, %5 - %6)\n")
+               .arg(TListeSorLogic::ListeTablosu(logic.ListeTipi))
+               .arg(logic.Items().size())
+               .arg(logic.SelectedCount())
+               .arg(TListeSorLogic::IslemAdi(logic.IslemTipi))
+               .arg(logic.IlkKayitNo)
+               .arg(logic.SonKayitNo);
+}
+
+void cmdParamsImport(const TCliArgs &a, QTextStream &out) {
+    const QString path = a.Positional.first();
+    QFile file(path);
+    if (!file.exists()) throw CliFailure(QStringLiteral("Parametre dosyası bulunamadı: %1").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw CliFailure(QStringLiteral("Parametre dosyası okunamadı: %1 (%2)").arg(path, file.errorString()));
+    const QString text = TValueFiles::DecodeFileBytes(file.readAll());
+    // A file without any list of the set is not a parameter file.
+    TValueFiles probe;
+    probe.LoadFromText(text);
+    int lists = 0;
+    for (const QString &name : TParamSet::ListeAdlari()) lists += probe.SectionExists(name) ? 1 : 0;
+    if (lists == 0)
+        throw CliFailure(QStringLiteral("%1 bir parametre dosyası değil: parametre listelerinden hiçbiri yok").arg(path));
+    try {
+        {
+            // The file replaces the set: lists it lacks do not survive from the old one.
+            TParamSet fresh;
+            fresh.LoadFromText(text);
+            fresh.SaveValues();
+        }
+        ParamSetGetir().LoadValues();
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Parametreler kaydedilemedi: %1").arg(e.Message));
+    }
+    out << QStringLiteral("%1 parametre listesi yüklendi (%2)\n").arg(lists).arg(Globals::KurumunAdi);
+}
+
+void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    const QString path = a.Positional.first();
+    QByteArray stored;
+    bool found = false;
+    {
+        QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT Name, Info FROM ") + Q(TableName(0)));
+        while (q.next()) {
+            if (!TValueFiles::SameText(q.value(0).toString(), QStringLiteral("ParamFile"))) continue;
+            stored = q.value(1).toByteArray();
+            found = true;
+            break;
+        }
+    }
+    if (!found) throw CliFailure(QStringLiteral("Yılın kayıtlı parametreleri yok"));
+    QSaveFile file(path);
+    const QByteArray text = TValueFiles::DecodeFileBytes(stored).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw CliFailure(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, file.errorString()));
+    out << QStringLiteral("Parametreler %1 dosyasına yazıldı\n").arg(path);
+}
+
+void cmdSettings(QTextStream &out) {
+    const QMap<QString, QString> settings = CalculationSettings();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) out << it.key() << '=' << it.value() << '\n';
+}
+
+void cmdCalc(QTextStream &out, QTextStream &err) {
+    if (ListeSinirlari.IslemTipi == 0)
+        err << QStringLiteral("Seçimin bordro türü \"%1\"; hesaplama yapılmadı\n").arg(TListeSorLogic::IslemAdi(0));
+    HesapSonucu r;
+    try {
+        r = BordroHesapla(ListeSinirlari);
+    } catch (const THesapHatasi &e) {
+        throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Mesaj));
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Message));
+    }
+    out << QStringLiteral("%1 kişi, %2 satır, NetOdenen toplamı %3\n")
+               .arg(r.persons)
+               .arg(r.rows)
+               .arg(QString::number(r.netToplam, 'f', 2));
+}
+
+}  // namespace
+
+int RunCli(const QStringList &args, QTextStream &out, QTextStream &err) {
+    TCliArgs a;
+    try {
+        a = ParseCliArgs(args);
+        if (a.Help) {
+            out << CliUsage();
+            return 0;
+        }
+        const QString institution = CheckInstitutionName(a.Institution);
+        // Bad input is refused before any database is touched.
+        QStringList tables;
+        if (a.Command == QLatin1String("export") || a.Command == QLatin1String("import"))
+            tables = canonicalTables(a.Positional);
+        if (a.Command == QLatin1String("import") && !QFileInfo(a.From).isFile())
+            throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.From));
+        if (a.Command == QLatin1String("params-import") && !QFileInfo(a.Positional.first()).isFile())
+            throw CliFailure(QStringLiteral("Parametre dosyası bulunamadı: %1").arg(a.Positional.first()));
+        if (!a.Home.isEmpty()) {
+            const QString home = QDir(a.Home).absolutePath();
+            if (!QDir().mkpath(home)) throw CliFailure(QStringLiteral("Program klasörü oluşturulamadı: %1").arg(home));
+            ProgramHome::Initialize(home);
+        } else {
+            ProgramHome::Initialize();
+        }
+        // The program's formats, as the main window reads them at start.
+        Globals::SetFormatDefaults();
+        ProgramSettings.Load(TProgramSettings::FileName());
+        std::unique_ptr<TEdbModule> module;
+        try {
+            module = std::make_unique<TEdbModule>(Globals::ProgDir);
+        } catch (const EdbError &e) {
+            throw CliFailure(QStringLiteral("Veritabanı ayarları uygulanamadı: %1").arg(e.Message));
+        }
+        InstitutionChoice::LoadParameters = ParamLoadForYear;
+        PrepareInstitution(*module, institution, a.Date);
+
+        const QString &cmd = a.Command;
+        if (cmd == QLatin1String("open")) {
+            out << QStringLiteral("%1 / %2 hazır (%3)\n")
+                       .arg(Globals::DataName, Globals::YearName, a.Date.toString(QStringLiteral("dd.MM.yyyy")));
+        } else if (cmd == QLatin1String("export")) {
+            cmdExport(a, tables, *module, out);
+        } else if (cmd == QLatin1String("import")) {
+            cmdImport(a, tables, *module, out, err);
+        } else if (cmd == QLatin1String("select")) {
+            cmdSelect(a, *module, out);
+        } else if (cmd == QLatin1String("params-import")) {
+            cmdParamsImport(a, out);
+        } else if (cmd == QLatin1String("params-export")) {
+            cmdParamsExport(a, *module, out);
+        } else if (cmd == QLatin1String("settings")) {
+            cmdSettings(out);
+        } else if (cmd == QLatin1String("calc")) {
+            cmdCalc(out, err);
+        }
+        out.flush();
+        return 0;
+    } catch (const CliUsageError &e) {
+        out.flush();
+        err << QStringLiteral("velkora-cli: ") << e.Message << "\n\n" << CliUsage();
+        err.flush();
+        return 2;
+    } catch (const CliFailure &e) {
+        out.flush();
+        err << QStringLiteral("velkora-cli: ") << e.Message << '\n';
+        err.flush();
+        return 1;
+    } catch (const EdbError &e) {
+        out.flush();
+        err << QStringLiteral("velkora-cli: veritabanı hatası: ") << e.Message << '\n';
+        err.flush();
+        return 1;
+    } catch (const std::exception &e) {
+        out.flush();
+        err << QStringLiteral("velkora-cli: hata: ") << QString::fromUtf8(e.what()) << '\n';
+        err.flush();
+        return 1;
+    }
+}

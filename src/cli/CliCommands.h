@@ -1,0 +1,8 @@
+#pragma once
+// The commands of velkora-cli.
+#include <QStringList>
+#include <QTextStream>
+
+// Runs one command line (without the program name); returns the exit status:
+// 0 success, 2 usage error, 1 any other failure. Messages go to err.
+int RunCli(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -1,0 +1,105 @@
+#include "cli/CliSettings.h"
+
+#include <QLocale>
+
+#include "components/Globals.h"
+#include "engine/fGeneller.h"
+#include "params/HesapAyarlari.h"
+
+namespace {
+// The shortest text that reads back as the same double, without exponent.
+QString text(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
+QString text(qint32 v) { return QString::number(v); }
+QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString text(const QString &v) { return v; }
+}  // namespace
+
+QMap<QString, QString> CalculationSettings() {
+    return {
+        {QStringLiteral("KurumunAdi"), text(Globals::KurumunAdi)},
+        {QStringLiteral("YuvarlamaHanesi"), text(YuvarlamaHanesi)},
+        {QStringLiteral("YuvarlamaPayi"), text(YuvarlamaPayi)},
+        {QStringLiteral("YukariYuvarlamaEsigi"), text(YukariYuvarlamaEsigi)},
+        {QStringLiteral("VergiDilimSiniri1"), text(VergiDilimSiniri1)},
+        {QStringLiteral("VergiDilimSiniri2"), text(VergiDilimSiniri2)},
+        {QStringLiteral("VergiDilimSiniri3"), text(VergiDilimSiniri3)},
+        {QStringLiteral("VergiDilimSiniri4"), text(VergiDilimSiniri4)},
+        {QStringLiteral("VergiOrani1"), text(VergiOrani1)},
+        {QStringLiteral("VergiOrani2"), text(VergiOrani2)},
+        {QStringLiteral("VergiOrani3"), text(VergiOrani3)},
+        {QStringLiteral("VergiOrani4"), text(VergiOrani4)},
+        {QStringLiteral("VergiOrani5"), text(VergiOrani5)},
+        {QStringLiteral("KurumunKodu"), text(KurumunKodu)},
+        {QStringLiteral("SaymanlikAdi"), text(SaymanlikAdi)},
+        {QStringLiteral("SaymanlikKodu"), text(SaymanlikKodu)},
+        {QStringLiteral("KurumunAdiKodu"), text(KurumunAdiKodu)},
+        {QStringLiteral("SaymanlikAdiKodu"), text(SaymanlikAdiKodu)},
+        {QStringLiteral("AylikKatsayi"), text(AylikKatsayi)},
+        {QStringLiteral("FarkKatsayi"), text(FarkKatsayi)},
+        {QStringLiteral("FarkGunSayisi"), text(FarkGunSayisi)},
+        {QStringLiteral("FarkAySayisi"), text(FarkAySayisi)},
+        {QStringLiteral("GunduzEkDersPuani"), text(GunduzEkDersPuani)},
+        {QStringLiteral("GeceEkDersPuani"), text(GeceEkDersPuani)},
+        {QStringLiteral("EkTazSiniri"), text(EkTazSiniri)},
+        {QStringLiteral("GunduzEkDersKatsayi"), text(GunduzEkDersKatsayi)},
+        {QStringLiteral("GeceEkDersKatsayi"), text(GeceEkDersKatsayi)},
+        {QStringLiteral("EsYardimiPuani"), text(EsYardimiPuani)},
+        {QStringLiteral("KucukCocukPuani"), text(KucukCocukPuani)},
+        {QStringLiteral("BuyukCocukPuani"), text(BuyukCocukPuani)},
+        {QStringLiteral("GunduzEkDersUcreti"), text(GunduzEkDersUcreti)},
+        {QStringLiteral("GeceEkDersUcreti"), text(GeceEkDersUcreti)},
+        {QStringLiteral("AyGunSayisi"), text(AyGunSayisi)},
+        {QStringLiteral("SigortaGunSayisi"), text(SigortaGunSayisi)},
+        {QStringLiteral("OzelOdenekAdi"), text(OzelOdenekAdi)},
+        {QStringLiteral("OzelOdenekTutari"), text(OzelOdenekTutari)},
+        {QStringLiteral("AileYrdVergiKesilsin"), text(AileYrdVergiKesilsin)},
+        {QStringLiteral("YarimAyGunSayisi"), text(YarimAyGunSayisi)},
+        {QStringLiteral("SigKesEkTazEklensin"), text(SigKesEkTazEklensin)},
+        {QStringLiteral("OzelOdenektenSigKesilsin"), text(OzelOdenektenSigKesilsin)},
+        {QStringLiteral("GvIndirimTutari"), text(GvIndirimTutari)},
+        {QStringLiteral("DamgaVergisiOrani"), text(DamgaVergisiOrani)},
+        {QStringLiteral("AylikDamgaIndirimi"), text(AylikDamgaIndirimi)},
+        {QStringLiteral("IadeAylikUcret"), text(IadeAylikUcret)},
+        {QStringLiteral("IadeYillikUcret"), text(IadeYillikUcret)},
+        {QStringLiteral("IadeIkinciDeger"), text(IadeIkinciDeger)},
+        {QStringLiteral("IadeKendiOrani"), text(IadeKendiOrani)},
+        {QStringLiteral("IadeEsOrani"), text(IadeEsOrani)},
+        {QStringLiteral("IadeCocuk1Orani"), text(IadeCocuk1Orani)},
+        {QStringLiteral("IadeCocuk2Orani"), text(IadeCocuk2Orani)},
+        {QStringLiteral("IadeCocuk3Orani"), text(IadeCocuk3Orani)},
+        {QStringLiteral("IadeDigerCocukOrani"), text(IadeDigerCocukOrani)},
+        {QStringLiteral("IadeOranSiniri"), text(IadeOranSiniri)},
+        {QStringLiteral("SigAltSinir"), text(SigAltSinir)},
+        {QStringLiteral("SigUstSinir"), text(SigUstSinir)},
+        {QStringLiteral("IssizlikKisiOrani"), text(IssizlikKisiOrani)},
+        {QStringLiteral("IssizlikIsvOrani"), text(IssizlikIsvOrani)},
+        {QStringLiteral("SaglikKisiOrani"), text(SaglikKisiOrani)},
+        {QStringLiteral("SaglikIsvOrani"), text(SaglikIsvOrani)},
+        {QStringLiteral("EmeklilikKisiOrani"), text(EmeklilikKisiOrani)},
+        {QStringLiteral("EmeklilikIsvOrani"), text(EmeklilikIsvOrani)},
+        {QStringLiteral("DestekKisiOrani"), text(DestekKisiOrani)},
+        {QStringLiteral("DestekIsvOrani"), text(DestekIsvOrani)},
+        {QStringLiteral("KisaVadeliOrani"), text(KisaVadeliOrani)},
+        {QStringLiteral("AileYrdMuafTutari"), text(AileYrdMuafTutari)},
+        {QStringLiteral("CocukYrdMuafTutari"), text(CocukYrdMuafTutari)},
+        {QStringLiteral("YemekMuafTutari"), text(YemekMuafTutari)},
+        {QStringLiteral("AileYrdMuafOrani"), text(AileYrdMuafOrani)},
+        {QStringLiteral("CocukYrdMuafOrani"), text(CocukYrdMuafOrani)},
+        {QStringLiteral("YemekMuafOrani"), text(YemekMuafOrani)},
+        {QStringLiteral("GunlukSaat0"), text(GunlukSaat[0])},
+        {QStringLiteral("GunlukSaat1"), text(GunlukSaat[1])},
+        {QStringLiteral("GunlukSaat2"), text(GunlukSaat[2])},
+        {QStringLiteral("GunlukSaat3"), text(GunlukSaat[3])},
+        {QStringLiteral("GunlukSaat4"), text(GunlukSaat[4])},
+        {QStringLiteral("GunlukSaat5"), text(GunlukSaat[5])},
+        {QStringLiteral("EkDersEklensin"), text(EkDersEklensin)},
+        {QStringLiteral("FarkEklensin"), text(FarkEklensin)},
+        {QStringLiteral("EklenecekUcuncu"), text(EklenecekUcuncu)},
+        {QStringLiteral("GunduzUcrAdi"), text(GunduzUcrAdi)},
+        {QStringLiteral("GunduzUcrKodu"), text(GunduzUcrKodu)},
+        {QStringLiteral("GeceUcrAdi"), text(GeceUcrAdi)},
+        {QStringLiteral("GeceUcrKodu"), text(GeceUcrKodu)},
+        {QStringLiteral("NobetUcrAdi"), text(NobetUcrAdi)},
+        {QStringLiteral("NobetUcrKodu"), text(NobetUcrKodu)},
+    };
+}

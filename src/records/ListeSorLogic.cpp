@@ -1,0 +1,281 @@
+#include "records/ListeSorLogic.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+const char *const kSiralama[] = {"Kayıt No", "Soyadı, Adı", "Kadrosu, Soyadı, Adı", "Adı, Soyadı"};
+const char *const kKadro[] = {"Sözleş.Memur", "Sözleş.Personel", "Ücretli Öğrt.", "Usta Öğretici",
+                              "Sözleş. İşçi",  "Daimi İşçi",       "Hepsi"};
+const char *const kSigorta[] = {"Normal", "Emekli", "Sig.Yok", "Hepsi"};
+const char *const kIslem[] = {"Vergi İadesi", "Günlük Ücret", "Aylık Ücret", "Aylık Farkı",
+                              "Ders Ücreti",  "Özel Ödenek",  "Ek Ödemeler"};
+
+template <size_t N>
+QString pick(const char *const (&names)[N], int i) {
+    return i >= 0 && i < int(N) ? QString::fromUtf8(names[i]) : QStringLiteral("???");
+}
+}  // namespace
+
+TListeSorLogic::TListeSorLogic(TEdbDatabase &yearDb) : m_db(yearDb) {
+    IlkKayitNo = ListeSinirlari.IlkKayitNo;
+    SonKayitNo = ListeSinirlari.SonKayitNo;
+    IndexNo = ListeSinirlari.IndexNo;
+    ListeTipi = ListeSinirlari.ListeTipi;
+    IslemTipi = ListeSinirlari.IslemTipi;
+    KadroTipi = ListeSinirlari.KadroTipi;
+    SigortaTipi = ListeSinirlari.SigortaTipi;
+}
+
+QString TListeSorLogic::SiralamaAdi(int indexNo) { return pick(kSiralama, indexNo); }
+
+QStringList TListeSorLogic::SiralamaAlanlari(int indexNo) {
+    switch (indexNo) {
+    case 1: return {QStringLiteral("Soyadi"), QStringLiteral("PerAdi")};
+    case 2: return {QStringLiteral("KadroTipi"), QStringLiteral("Soyadi"), QStringLiteral("PerAdi")};
+    case 3: return {QStringLiteral("PerAdi"), QStringLiteral("Soyadi")};
+    default: return {QStringLiteral("KayitNo")};
+    }
+}
+
+QString TListeSorLogic::KadroAdi(int k) { return pick(kKadro, k); }
+QString TListeSorLogic::SigortaAdi(int s) { return pick(kSigorta, s); }
+QString TListeSorLogic::IslemAdi(int i) { return pick(kIslem, i); }
+
+QString TListeSorLogic::ListeTablosu(quint8 listeTipi) {
+    return TableName(22, listeTipi == ListeDeneme);
+}
+
+QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
+    binds.clear();
+    QStringList lines;
+    lines << QStringLiteral("SELECT Kisi.KayitNo, Kisi.PerAdi, Kisi.Soyadi")
+          << QStringLiteral(", Kisi.KayitTipi, Kisi.KadroTipi, Kisi.SigortaTipi")
+          << (EskiListeyiOku ? QStringLiteral(", Sor.Selected") : QStringLiteral(", FALSE AS Selected"))
+          << QStringLiteral("FROM ") + Q(TableName(9)) + QStringLiteral(" AS Kisi");
+    QStringList conditions;
+    if (EskiListeyiOku) {
+        lines << QStringLiteral("JOIN ") + Q(ListeTablosu(ListeTipi)) +
+                     QStringLiteral(" AS Sor ON Kisi.KayitNo = Sor.KayitNo");
+    } else {
+        conditions << QStringLiteral("(Kisi.KayitTipi = 1)");
+        if (KadroTipi != KadroHepsi) {
+            conditions << QStringLiteral("(Kisi.KadroTipi = :KadroTipi)");
+            binds.insert(QStringLiteral(":KadroTipi"), int(KadroTipi));
+        }
+        if (SigortaTipi != SigortaHepsi) {
+            conditions << QStringLiteral("(Kisi.SigortaTipi = :SigortaTipi)");
+            binds.insert(QStringLiteral(":SigortaTipi"), int(SigortaTipi));
+        }
+    }
+    // Name filters: Turkish case-insensitive prefixes, values always bound.
+    QStringList filterOrder;
+    const std::pair<QString, QString> filters[] = {{QStringLiteral("PerAdi"), FiltreAdi},
+                                                   {QStringLiteral("Soyadi"), FiltreSoyadi}};
+    for (const auto &[field, text] : filters) {
+        if (text.isEmpty()) continue;
+        const QString param = QStringLiteral(":Filtre") + field;
+        conditions << QStringLiteral("(") + PrefixCondition(m_db.Engine(), QStringLiteral("Kisi.") + field, param) +
+                          QStringLiteral(")");
+        binds.insert(param, text);
+        filterOrder << field;
+    }
+    if (!conditions.isEmpty()) lines << QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QStringList order = filterOrder.isEmpty() ? SiralamaAlanlari(IndexNo) : filterOrder;
+    // The person number settles ties so that the boundary rule is repeatable.
+    if (!order.contains(QStringLiteral("KayitNo"))) order << QStringLiteral("KayitNo");
+    for (QString &f : order) f.prepend(QStringLiteral("Kisi."));
+    lines << QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
+    return lines.join(QLatin1Char('\n'));
+}
+
+int TListeSorLogic::findRow(qint32 kayitNo) const {
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].KayitNo == kayitNo) return i;
+    return -1;
+}
+
+void TListeSorLogic::applyRangeEnd(int which, int row) {
+    const bool found = row >= 0 && row < m_rows.size();
+    const qint32 no = found ? m_rows[row].KayitNo : 0;
+    const QString name = found ? m_rows[row].AdiSoyadi() : QString();
+    if (which == 1) {
+        IlkKayitNo = no;
+        m_ilkAdi = name;
+    } else {
+        SonKayitNo = no;
+        m_sonAdi = name;
+    }
+}
+
+void TListeSorLogic::DataViewLoad() {
+    QVariantMap binds;
+    const QString sql = ListStatement(binds);
+    m_rows.clear();
+    QSqlQuery q = m_db.Exec(sql, binds);
+    while (q.next()) {
+        TKayitSecItem it;
+        it.KayitNo = q.value(0).toInt();
+        it.PerAdi = q.value(1).toString();
+        it.Soyadi = q.value(2).toString();
+        it.KayitTipi = q.value(3).toInt();
+        it.KadroTipi = q.value(4).toInt();
+        it.SigortaTipi = q.value(5).toInt();
+        it.Selected = q.value(6).toBool();
+        m_rows << it;
+        if (ProcessEvents) ProcessEvents();
+    }
+    int ilk = findRow(IlkKayitNo);
+    if (ilk < 0) ilk = 0;
+    applyRangeEnd(1, ilk);
+    int son = findRow(SonKayitNo);
+    if (son < 0) son = m_rows.size() - 1;
+    applyRangeEnd(2, son);
+
+    m_items = m_rows;
+    if (!EskiListeyiOku) {
+        // Rows from the first boundary person met to the second, both
+        // included, in list order. When both ends are the same person only
+        // that person is marked.
+        int counter = 0;
+        for (TKayitSecItem &it : m_items) {
+            if (counter == 2) counter = 0;
+            if (it.KayitNo == IlkKayitNo) ++counter;
+            if (it.KayitNo == SonKayitNo) ++counter;
+            it.Selected = counter == 1 || counter == 2;
+        }
+    }
+    m_lastSort = -1;
+    m_lastDescending = false;
+    ListeDegisti = !EskiListeyiOku;
+}
+
+void TListeSorLogic::SetRangeText(int which, const QString &text) {
+    ListeDegisti = true;
+    bool ok = false;
+    const qint32 no = text.trimmed().toInt(&ok);
+    int row = findRow(ok ? no : 0);
+    if (row < 0) row = which == 1 ? 0 : m_rows.size() - 1;
+    applyRangeEnd(which, row);
+}
+
+void TListeSorLogic::PickRangeEnd(qint32 kayitNo) {
+    if (EditOrder != 1 && EditOrder != 2) return;
+    SetRangeText(EditOrder, QString::number(kayitNo));
+}
+
+void TListeSorLogic::SetListeTipi(quint8 v) {
+    ListeTipi = v;
+    DataViewLoad();
+    ListeDegisti = true;
+}
+
+void TListeSorLogic::SetIndexNo(qint32 v) {
+    IndexNo = v;
+    DataViewLoad();
+    ListeDegisti = true;
+}
+
+void TListeSorLogic::SetKadroTipi(quint8 v) {
+    KadroTipi = v;
+    DataViewLoad();
+    ListeDegisti = true;
+}
+
+void TListeSorLogic::SetSigortaTipi(quint8 v) {
+    SigortaTipi = v;
+    DataViewLoad();
+    ListeDegisti = true;
+}
+
+void TListeSorLogic::SetFilters(const QString &adi, const QString &soyadi) {
+    FiltreAdi = adi;
+    FiltreSoyadi = soyadi;
+}
+
+void TListeSorLogic::Toggle(int item) {
+    if (item < 0 || item >= m_items.size()) return;
+    m_items[item].Selected = !m_items[item].Selected;
+    ListeDegisti = true;
+}
+
+void TListeSorLogic::SetSelected(int item, bool on) {
+    if (item < 0 || item >= m_items.size()) return;
+    m_items[item].Selected = on;
+    ListeDegisti = true;
+}
+
+void TListeSorLogic::MarkAll(bool on) {
+    for (TKayitSecItem &it : m_items) it.Selected = on;
+    ListeDegisti = true;
+}
+
+void TListeSorLogic::YeniListe() {
+    EskiListeyiOku = false;
+    DataViewLoad();
+}
+
+void TListeSorLogic::EskiListe() {
+    EskiListeyiOku = true;
+    DataViewLoad();
+}
+
+void TListeSorLogic::SortBy(Column column) {
+    const int c = int(column);
+    const bool descending = c == m_lastSort && !m_lastDescending;
+    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    auto text = [column](const TKayitSecItem &it) {
+        switch (column) {
+        case Column::AdiSoyadi: return it.AdiSoyadi();
+        case Column::KadroTuru: return KadroAdi(it.KadroTipi);
+        case Column::SigortaTuru: return SigortaAdi(it.SigortaTipi);
+        default: return QString();
+        }
+    };
+    std::stable_sort(m_items.begin(), m_items.end(), [&](const TKayitSecItem &a, const TKayitSecItem &b) {
+        const int cmp = column == Column::No ? (a.KayitNo < b.KayitNo ? -1 : a.KayitNo > b.KayitNo ? 1 : 0)
+                                             : collator.compare(text(a), text(b));
+        return descending ? cmp > 0 : cmp < 0;
+    });
+    m_lastSort = c;
+    m_lastDescending = descending;
+    ListeDegisti = true;
+}
+
+int TListeSorLogic::SelectedCount() const {
+    return int(std::count_if(m_items.begin(), m_items.end(), [](const TKayitSecItem &it) { return it.Selected; }));
+}
+
+void TListeSorLogic::DataViewSave() {
+    if (!ListeDegisti) return;
+    const QString table = Q(ListeTablosu(ListeTipi));
+    // All or nothing: a failing save keeps the stored list as it was.
+    TEdbTransaction tr(m_db);
+    m_db.Exec(QStringLiteral("DELETE FROM ") + table);
+    QSqlQuery ins(m_db.Db());
+    ins.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (KayitNo, Selected) VALUES (?, ?)"));
+    for (const TKayitSecItem &it : m_items) {
+        ins.bindValue(0, it.KayitNo);
+        ins.bindValue(1, it.Selected);
+        if (!ins.exec()) throw EdbError(ins.lastError().text());
+        if (ProcessEvents) ProcessEvents();
+    }
+    tr.Commit();
+    ListeDegisti = false;
+}
+
+void TListeSorLogic::Confirm() {
+    DataViewSave();
+    ListeSinirlari.IlkKayitNo = IlkKayitNo;
+    ListeSinirlari.SonKayitNo = SonKayitNo;
+    ListeSinirlari.IndexNo = IndexNo;
+    ListeSinirlari.ListeTipi = ListeTipi;
+    ListeSinirlari.IslemTipi = IslemTipi;
+    ListeSinirlari.KadroTipi = KadroTipi;
+    ListeSinirlari.SigortaTipi = SigortaTipi;
+}

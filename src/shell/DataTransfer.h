@@ -1,0 +1,124 @@
+#pragma once
+// Data export and import ("Data Dışa Aktar", "Data İçe Aktar"): one
+// semicolon-delimited text file per table with a header line of column names.
+// Plain logic shared by the main window and velkora-cli.
+//
+// Files are written as UTF-8; the import reads UTF-8 and, when a file is not
+// valid UTF-8, the Turkish Windows code page 1254.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "storage/EdbModule.h"
+#include "storage/EdbTables.h"
+
+namespace DataTransfer {
+
+// Text forms of dates and numbers (the program's formatting settings).
+struct TFormat {
+    QString DateFormat = QStringLiteral("dd.MM.yyyy");  // Qt pattern
+    QChar DecimalSeparator = QLatin1Char(',');
+};
+
+// The program's own formats (the settings of "Velkora.ini").
+TFormat ProgramFormat();
+
+// Tables offered in the check list, in list order, and their captions.
+QStringList Tables();
+QString Caption(const QString &table);  // "Person Dosyası"
+// The canonical table name for a name typed in any case; empty when the
+// table is not one of Tables().
+QString CanonicalTable(const QString &name);
+bool IsInstitutionTable(const QString &table);
+// Institution database for the institution tables, year database otherwise.
+TEdbDatabase &SourceDatabase(TEdbModule &module, const QString &table);
+
+// dir + "Velkor~" + institution folder + "^" + table + ".csv".
+QString ExportFileName(const QString &dir, const QString &dataName, const QString &table);
+// Columns written: all, except "DataYok" and "ParaYok" for every table but Param.
+QStringList ExportedColumns(const TableDef &def);
+
+// One value in a line: quoted when it holds a character of code 32 or less,
+// a double quote or ";".
+QString QuoteValue(const QString &value);
+QString JoinLine(const QStringList &values);
+// Records of a file text; a quoted value may hold ";" and line breaks.
+// Line numbers are 1-based physical lines where a record starts. Empty
+// lines are skipped.
+struct TRecord {
+    int Line = 0;
+    QStringList Values;
+};
+QList<TRecord> ParseRecords(const QString &text);
+QStringList SplitLine(const QString &line);
+
+// UTF-8 (a byte-order mark is dropped), or Windows-1254 when not valid UTF-8.
+QString DecodeText(const QByteArray &bytes);
+
+QString FormatValue(const ColumnDef &col, const QVariant &value, const TFormat &fmt);
+// Converts a non-empty text for a column; on failure returns a null QVariant
+// and sets *error to a Turkish explanation.
+QVariant ParseValue(const ColumnDef &col, const QString &text, const TFormat &fmt, QString *error);
+
+struct TOutcome {
+    enum Status { Done, Skipped, Failed };
+    QString Table;
+    Status State = Done;
+    QString File;
+    int Rows = 0;   // rows written or imported
+    int Line = 0;   // line of the file that failed, 0 when none
+    QString Message;
+    QString Text() const;  // one Turkish line for the clerk
+};
+
+struct TReport {
+    QList<TOutcome> Tables;
+    bool Ok() const;                 // no table failed
+    QStringList Failures() const;    // texts of the failed tables
+    QStringList Notes() const;       // texts of the skipped tables
+};
+
+using TProgress = std::function<void()>;
+
+// Writes one file per table into dir (replacing existing files). Tables are
+// handled in the order given; a table that cannot be read or written is
+// reported and the next one follows.
+TReport ExportTables(TEdbModule &module, const QStringList &tables, const QString &dir,
+                     const QString &dataName, const TFormat &fmt = {}, const TProgress &progress = {});
+
+// The folder, name prefix and extension of the files of one export, from any
+// one of its files: the prefix runs to the first "^", or without one to the
+// first "~".
+struct TImportSource {
+    QString Folder;     // ends with "/"
+    QString Prefix;
+    QString Extension;  // with the dot
+    static TImportSource FromFile(const QString &path);
+    QString FileFor(const QString &table) const;
+};
+
+struct TImportOptions {
+    // A missing file of a chosen table is an error instead of leaving the
+    // table as it is.
+    bool RequireFiles = false;
+    bool RemoveOrphans = true;
+};
+
+// Reads every chosen file first; when any of them cannot be read or holds a
+// value that does not fit its column, nothing is changed and the report
+// names the table and line. Then each table is replaced in one transaction:
+// a table whose rows the engine refuses stays exactly as it was. Finally,
+// when any table was imported, rows of persons missing from Person are
+// removed.
+TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImportSource &source,
+                     const TFormat &fmt = {}, const TImportOptions &options = {},
+                     const TProgress &progress = {});
+
+// Deletes the rows of the person tables after Person whose KayitNo has no
+// person; one transaction.
+void RemoveOrphans(TEdbDatabase &yearDb);
+
+}  // namespace DataTransfer

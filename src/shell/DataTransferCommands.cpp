@@ -1,0 +1,136 @@
+#include "shell/DataTransferCommands.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "components/Globals.h"
+#include "shell/AnaCommands.h"
+#include "shell/AnaForm.h"
+#include "shell/CheckLister.h"
+
+namespace DataTransfer {
+
+namespace {
+
+// Lets the window repaint now and then during a long transfer.
+TProgress pumpEvents() {
+    return [n = 0]() mutable {
+        if (++n % 50 == 0) QApplication::processEvents();
+    };
+}
+
+class WaitCursor {
+public:
+    WaitCursor() {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+    }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void showWarning(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dikkat"), text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    box.exec();
+}
+
+}  // namespace
+
+TTableChooser CheckListerChooser(TCheckLister &lister) {
+    return [&lister](const QString &title, QStringList &chosen) {
+        lister.Title = title;
+        if (!lister.Execute()) return false;
+        chosen = lister.Selected();
+        return true;
+    };
+}
+
+QString ExportQuestion() {
+    return QStringLiteral("Kayıtlar, dışa \"?.csv\" dosyasına aktarılacak.\n\nDevam edecek misiniz?");
+}
+
+QString ImportQuestion() {
+    return QStringLiteral(
+        "Kayıtlar, \"?.csv\" dosyasından içe aktarılacak.\nVar olan kayıtlar silinecek.\n\nDevam edecek misiniz?");
+}
+
+bool AskDikkat(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString ChooseImportFile(QWidget *parent, const QString &startDir) {
+    QFileDialog dlg(parent, QStringLiteral("\"csv\" Dosyası Seç"), startDir,
+                    QStringLiteral("Virgüllü Data Dosyaları (*.csv);;Bütün Dosyalar (*)"));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    dlg.setSizeGripEnabled(true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().first();
+}
+
+QString ExportMessage(const TReport &report) {
+    if (report.Ok()) return {};
+    return QStringLiteral("Aşağıdaki tablolar dışa aktarılamadı:\n\n") + report.Failures().join(QLatin1Char('\n'));
+}
+
+QString ImportMessage(const TReport &report) {
+    QStringList parts;
+    if (!report.Ok()) {
+        bool anyDone = false;
+        for (const TOutcome &o : report.Tables) anyDone = anyDone || o.State == TOutcome::Done;
+        parts << QStringLiteral("İçe aktarma hatası:\n\n") + report.Failures().join(QLatin1Char('\n'));
+        if (!anyDone) parts << QStringLiteral("Hiçbir tablo değiştirilmedi.");
+    }
+    const QStringList notes = report.Notes();
+    if (!notes.isEmpty()) parts << notes.join(QLatin1Char('\n'));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+void DataDisaAktar(QWidget *parent, TEdbModule &module, const TTableChooser &chooseTables, const TFormat &fmt) {
+    if (!AskDikkat(parent, ExportQuestion())) return;
+    QStringList tables;
+    if (!chooseTables || !chooseTables(QStringLiteral("Data Dışa Aktar"), tables) || tables.isEmpty()) return;
+    TReport report;
+    {
+        WaitCursor wait;
+        report = ExportTables(module, tables, Globals::ProgDir, Globals::DataName, fmt, pumpEvents());
+    }
+    const QString msg = ExportMessage(report);
+    if (!msg.isEmpty()) showWarning(parent, msg);
+}
+
+void DataIceAktar(QWidget *parent, TEdbModule &module, const TTableChooser &chooseTables, const TFormat &fmt,
+                  const TFileChooser &chooseFile) {
+    if (!AskDikkat(parent, ImportQuestion())) return;
+    QStringList tables;
+    if (!chooseTables || !chooseTables(QStringLiteral("Data İçe Aktar"), tables) || tables.isEmpty()) return;
+    const QString file = chooseFile ? chooseFile(parent, Globals::ProgDir) : QString();
+    if (file.isEmpty()) return;
+    TReport report;
+    {
+        WaitCursor wait;
+        report = ImportTables(module, tables, TImportSource::FromFile(file), fmt, {}, pumpEvents());
+    }
+    const QString msg = ImportMessage(report);
+    if (!msg.isEmpty()) showWarning(parent, msg);
+}
+
+void RegisterDataTransferCommands() {
+    TCommandTable &t = AnaCommands();
+    t.Register(QStringLiteral("DataDisaAktar"), [] {
+        if (AnaForm && EdbModule) DataDisaAktar(AnaForm, *EdbModule, CheckListerChooser(AnaForm->TableCheckList));
+    });
+    t.Register(QStringLiteral("DataIceAktar"), [] {
+        if (AnaForm && EdbModule) DataIceAktar(AnaForm, *EdbModule, CheckListerChooser(AnaForm->TableCheckList));
+    });
+}
+
+}  // namespace DataTransfer

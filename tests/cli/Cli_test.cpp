@@ -1,0 +1,307 @@
+// velkora-cli run as a separate process on the test's engine.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "../common/TestEnv.h"
+#include "engine/fGeneller.h"
+#include "shell/DataTransfer.h"
+#include "storage/EdbTables.h"
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class CliTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        // The tool follows Database.ini of its home, as the program does.
+        if (engine() == SqlEngine::PostgreSQL) module->SaveDatabaseSettings();
+        files = std::make_unique<QTemporaryDir>();
+    }
+    void TearDown() override {
+        files.reset();
+        EngineTest::TearDown();
+    }
+
+    CliRun raw(const QStringList &args) {
+        QProcess p;
+        p.setProgram(QStringLiteral(VELKORA_BINARY_DIR "/src/cli/velkora-cli"));
+        p.setArguments(args);
+        p.start();
+        CliRun r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "velkora-cli did not finish: " << args.join(' ').toStdString();
+            return r;
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    // A command on institution "Okul" at 31.01.2024.
+    CliRun cli(const QStringList &command) {
+        return raw(QStringList{QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
+                               QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.01.2024")} +
+                   command);
+    }
+
+    QString file(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
+    static void write(const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    bool institutionExists() { return module->DatabaseExists(module->DatabaseNameFor(QStringLiteral("Okul"))); }
+    TEdbDatabase &yearDb() {
+        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
+        return module->DBYearDir;
+    }
+    QStringList persons() {
+        QStringList l;
+        QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT KayitNo, PerAdi, Soyadi FROM \"Person\" ORDER BY KayitNo"));
+        while (q.next()) l << q.value(0).toString() + ' ' + q.value(1).toString() + ' ' + q.value(2).toString();
+        yearDb().Close();
+        return l;
+    }
+
+    static QByteArray personFile() {
+        return QStringLiteral(
+                   "KayitNo;KayitTipi;KadroTipi;SigortaTipi;UcrGosTipi;EkTazTipi;YabDilTipi;PerAdi;Soyadi;Unvani;"
+                   "IssizKesVar\n"
+                   "1;1;0;0;0;0;0;\"Ayşe Nur\";Yılmaz;Memur;False\n"
+                   "2;1;0;0;0;0;0;Mehmet;Öztürk;Memur;False\n"
+                   "3;0;0;0;0;0;0;Oya;\"Kaya; Demir\";Memur;False\n")
+            .toUtf8();
+    }
+
+    std::unique_ptr<QTemporaryDir> files;
+};
+
+TEST_P(CliTest, BadCommandLinesAreRefusedBeforeAnyDatabaseIsPrepared) {
+    const QStringList base = {QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
+                              QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.01.2024")};
+    struct Case {
+        QStringList args;
+        QString message;
+        int code = 2;
+    } cases[] = {
+        {{}, QStringLiteral("Komut verilmedi")},
+        {{QStringLiteral("--home"), homePath(), QStringLiteral("--date"), QStringLiteral("31.01.2024"), QStringLiteral("open")},
+         QStringLiteral("--institution")},
+        {{QStringLiteral("--institution"), QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.02.2024"),
+          QStringLiteral("open")},
+         QStringLiteral("Geçersiz tarih: \"31.02.2024\"")},
+        {{QStringLiteral("--institution"), QStringLiteral("prgdata"), QStringLiteral("--date"), QStringLiteral("31.01.2024"),
+          QStringLiteral("open")},
+         QStringLiteral("kurum adı olarak kullanılamaz")},
+        {base + QStringList{QStringLiteral("frobnicate")}, QStringLiteral("Bilinmeyen komut: frobnicate")},
+        {base + QStringList{QStringLiteral("open"), QStringLiteral("--bogus")}, QStringLiteral("Bilinmeyen seçenek: --bogus")},
+        {base + QStringList{QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("Ranges")},
+         QStringLiteral("Bilinmeyen tablo: Ranges")},
+        {base + QStringList{QStringLiteral("import"), QStringLiteral("Person")}, QStringLiteral("--from")},
+        {base + QStringList{QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--dir"), QStringLiteral("x"),
+                            QStringLiteral("--from"), QStringLiteral("y")},
+         QStringLiteral("--dir yalnızca export")},
+        {base + QStringList{QStringLiteral("select")}, QStringLiteral("--kind")},
+        {base + QStringList{QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("9")},
+         QStringLiteral("Geçersiz bordro türü")},
+        {base + QStringList{QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylık"),
+                            QStringLiteral("--post"), QStringLiteral("7")},
+         QStringLiteral("--post için geçersiz değer")},
+        {base + QStringList{QStringLiteral("params-import")}, QStringLiteral("tek bir dosya")},
+        // Missing files are no usage errors, but are refused as early.
+        {base + QStringList{QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"), file("yok.csv")},
+         QStringLiteral("Dosya bulunamadı: "), 1},
+        {base + QStringList{QStringLiteral("params-import"), file("yok.val")}, QStringLiteral("Parametre dosyası bulunamadı"), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = raw(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(QStringLiteral("Kullanım: velkora-cli")), c.code == 2) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_FALSE(institutionExists());
+    EXPECT_EQ(raw({QStringLiteral("--help")}).code, 0);
+}
+
+TEST_P(CliTest, ImportAndExportWriteWhatTheMainWindowWrites) {
+    write(file(QStringLiteral("Person.csv")), personFile());
+    const CliRun imp = cli({QStringLiteral("import"), QStringLiteral("person"), QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
+    ASSERT_EQ(imp.code, 0) << imp.err.toStdString();
+    EXPECT_EQ(imp.out, QStringLiteral("Person: 3 kayıt\n"));
+    EXPECT_EQ(persons(), (QStringList{"1 Ayşe Nur Yılmaz", "2 Mehmet Öztürk", "3 Oya Kaya; Demir"}));
+
+    QDir().mkpath(file(QStringLiteral("out")));
+    const CliRun exp = cli({QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("Sendika"), QStringLiteral("--dir"),
+                         file(QStringLiteral("out"))});
+    ASSERT_EQ(exp.code, 0) << exp.err.toStdString();
+    // The library, as the main window calls it, writes the same bytes.
+    QTemporaryDir lib;
+    yearDb();
+    module->DatabaseCreate(module->DBDataDir, QStringLiteral("Okul"));
+    ASSERT_TRUE(DataTransfer::ExportTables(*module, {QStringLiteral("Person"), QStringLiteral("Sendika")}, lib.path(),
+                                           QStringLiteral("Okul"))
+                    .Ok());
+    module->DBDataDir.Close();
+    module->DBYearDir.Close();
+    for (const QString &t : {QStringLiteral("Person"), QStringLiteral("Sendika")}) {
+        const QString name = QStringLiteral("Velkor~Okul^") + t + QStringLiteral(".csv");
+        EXPECT_EQ(read(file(QStringLiteral("out/")) + name), read(lib.path() + '/' + name)) << t.toStdString();
+    }
+
+    // A file that fails on its third line leaves the table as it was.
+    write(file(QStringLiteral("Person.csv")),
+          "KayitNo;PerAdi;DogumTarihi\n4;Ali;01.02.1990\n5;Veli;1990-13-45\n");
+    const CliRun bad = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Person tablosu, 3. satır"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Hiçbir tablo değiştirilmedi"))) << bad.err.toStdString();
+    EXPECT_EQ(persons().size(), 3);
+
+    // So does a missing file or a folder that cannot take the export.
+    const CliRun missing = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("Defter"), QStringLiteral("--from"),
+                             file(QStringLiteral("Person.csv"))});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Defter.csv dosyası bulunamadı"))) << missing.err.toStdString();
+    const CliRun nowhere = cli({QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("--dir"), file(QStringLiteral("yok"))});
+    EXPECT_EQ(nowhere.code, 1);
+    EXPECT_FALSE(nowhere.err.isEmpty());
+}
+
+// Mendara.val with the values of a month that can be worked out by hand.
+QByteArray parameterFile() {
+    QFile f(QStringLiteral(VELKORA_SOURCE_DIR "/data/Mendara.val"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QMap<QString, QString> values = {
+        {QStringLiteral("Aylık Katsayı"), QStringLiteral("0,5")},
+        {QStringLiteral("1.Dilim Sınırı"), QStringLiteral("110000")},
+        {QStringLiteral("2.Dilim Sınırı"), QStringLiteral("230000")},
+        {QStringLiteral("3.Dilim Sınırı"), QStringLiteral("870000")},
+        {QStringLiteral("4.Dilim Sınırı"), QStringLiteral("3000000")},
+        {QStringLiteral("Aylık Damga Ver.İndirimi"), QStringLiteral("0")},
+        {QStringLiteral("Sig.Alt Sınır Matrahı"), QStringLiteral("10000")},
+        {QStringLiteral("Sig.Üst Sınır Matrahı"), QStringLiteral("75000")},
+        {QStringLiteral("Aile Yardımı Muaf.Tutarı"), QStringLiteral("0")},
+        {QStringLiteral("Çocuk Yardımı Muaf.Tutarı"), QStringLiteral("0")},
+        {QStringLiteral("Yemek Parası Muaf.Tutarı (Günlük)"), QStringLiteral("0")},
+        {QStringLiteral("Sözl.Memur Göst. 22000"), QStringLiteral("40000")},
+        {QStringLiteral("Kurum Adı"), QStringLiteral("Deneme Okulu")},
+    };
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    for (QString &line : lines) {
+        const QString key = line.section('=', 0, 0).trimmed();
+        if (values.contains(key)) line = key + '=' + values[key];
+    }
+    return lines.join('\n').toUtf8();
+}
+
+// Two contracted civil servants with indicator 40000 on 31.01.2024 (monthly
+// coefficient 0,5, floor 10000, ceiling 75000), nothing else:
+//
+// | column        | worked out                                    | value    |
+// |---------------|-----------------------------------------------|----------|
+// | AylikTutari   | 0,5 × 40000                                   | 20000    |
+// | SigKesMatrahi | within 10000 … 75000                          | 20000    |
+// | SigKesSahis   | 9 % + 5 % of 20000                            | 2800     |
+// | SigKesDevlet  | 11 % + 7,5 % + 2 % of 20000                   | 4100     |
+// | DamgaVergisi  | 20000 × 0,00759                               | 151,80   |
+// | GvMatrahi     | 20000 − 2800                                  | 17200    |
+// | GelirVergisi  | 15 % of 17200 (no refund: minimum wage 0)     | 2580     |
+// | HakToplami    | 20000 + 4100                                  | 24100    |
+// | KesToplami    | 151,80 + 2580 + 2800 + 4100                   | 9631,80  |
+// | NetOdenen     | 24100 − 9631,80                               | 14468,20 |
+TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
+    const CliRun open = cli({QStringLiteral("open")});
+    ASSERT_EQ(open.code, 0) << open.err.toStdString();
+    EXPECT_TRUE(institutionExists());
+
+    write(file(QStringLiteral("Person.csv")), personFile());
+    const CliRun imp = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
+    ASSERT_EQ(imp.code, 0) << imp.err.toStdString();
+
+    const QByteArray params = parameterFile();
+    ASSERT_FALSE(params.isEmpty());
+    write(file(QStringLiteral("2024.val")), params);
+    const CliRun pimp = cli({QStringLiteral("params-import"), file(QStringLiteral("2024.val"))});
+    ASSERT_EQ(pimp.code, 0) << pimp.err.toStdString();
+
+    const CliRun settings = cli({QStringLiteral("settings")});
+    ASSERT_EQ(settings.code, 0) << settings.err.toStdString();
+    const QStringList lines = settings.out.split('\n', Qt::SkipEmptyParts);
+    QStringList sorted = lines;
+    sorted.sort();
+    EXPECT_EQ(lines, sorted);
+    for (const QString &expected : {QStringLiteral("AylikKatsayi=0.5"), QStringLiteral("SigAltSinir=10000"),
+                                    QStringLiteral("SigUstSinir=75000"), QStringLiteral("DamgaVergisiOrani=0.00759"),
+                                    QStringLiteral("VergiDilimSiniri1=110000"), QStringLiteral("KurumunAdi=Deneme Okulu")})
+        EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << settings.out.toStdString();
+
+    // The stored set goes back out as the parameter text.
+    const CliRun pexp = cli({QStringLiteral("params-export"), file(QStringLiteral("geri.val"))});
+    ASSERT_EQ(pexp.code, 0) << pexp.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(read(file(QStringLiteral("geri.val")))).contains(QStringLiteral("Aylık Katsayı=0,5")));
+
+    const CliRun sel = cli({QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik")});
+    ASSERT_EQ(sel.code, 0) << sel.err.toStdString();
+    EXPECT_TRUE(sel.out.contains(QStringLiteral("2 kişi listelendi, 2 kişi seçildi"))) << sel.out.toStdString();
+
+    const CliRun calc = cli({QStringLiteral("calc")});
+    ASSERT_EQ(calc.code, 0) << calc.err.toStdString();
+    EXPECT_EQ(calc.out, QStringLiteral("2 kişi, 2 satır, NetOdenen toplamı 28936.40\n"));
+
+    const CliRun exp = cli({QStringLiteral("export"), QStringLiteral("Defter"), QStringLiteral("--dir"), files->path()});
+    ASSERT_EQ(exp.code, 0) << exp.err.toStdString();
+    const QList<DataTransfer::TRecord> rows =
+        DataTransfer::ParseRecords(QString::fromUtf8(read(file(QStringLiteral("Velkor~Okul^Defter.csv")))));
+    ASSERT_EQ(rows.size(), 3);
+    const QStringList header = rows[0].Values;
+    const TableDef defter = TableDefinition(QStringLiteral("Defter"));
+    auto amount = [&](int row, const QString &column) {
+        const int i = header.indexOf(column);
+        QString error;
+        const QVariant v = DataTransfer::ParseValue(defter.Columns[defter.IndexOf(column)], rows[row].Values.value(i),
+                                                    DataTransfer::TFormat(), &error);
+        EXPECT_TRUE(v.isValid()) << column.toStdString() << ": " << error.toStdString();
+        return TutarYuvarla(v.toDouble());
+    };
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rows[row].Values.value(header.indexOf(QStringLiteral("KayitNo"))), QString::number(row));
+        EXPECT_EQ(rows[row].Values.value(header.indexOf(QStringLiteral("IslemAyi"))), QStringLiteral("1"));
+        EXPECT_EQ(rows[row].Values.value(header.indexOf(QStringLiteral("IslemTipi"))), QStringLiteral("2"));
+        const struct {
+            const char *column;
+            double value;
+        } expected[] = {
+            {"AylikTutari", 20000},  {"SigKesMatrahi", 20000}, {"SigKesSahis", 2800},  {"SigKesDevlet", 4100},
+            {"DamgaVergisi", 151.8}, {"GvMatrahi", 17200},     {"GelirVergisi", 2580}, {"HakToplami", 24100},
+            {"KesToplami", 9631.8},  {"NetOdenen", 14468.2},
+        };
+        for (const auto &e : expected)
+            EXPECT_DOUBLE_EQ(amount(row, QString::fromLatin1(e.column)), TutarYuvarla(e.value)) << e.column;
+    }
+    EXPECT_EQ(rows[1].Values.value(header.indexOf(QStringLiteral("PerAdi"))), QStringLiteral("Ayşe Nur"));
+}
+
+VELKORA_ON_BOTH_ENGINES(CliTest);
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <QSqlQuery>
+
+#include "../common/TestEnv.h"
+#include "records/ListeSorLogic.h"
+#include "storage/EdbTables.h"
+
+namespace {
+
+struct Kisi {
+    int KayitNo;
+    int KayitTipi;
+    int KadroTipi;
+    int SigortaTipi;
+    const char *PerAdi;
+    const char *Soyadi;
+};
+
+// Numbers out of name order on purpose, some above 255.
+const Kisi kKisiler[] = {
+    {3, 1, 0, 0, "Zeynep", "Acar"},    {300, 1, 1, 0, "Ali", "Çelik"},   {7, 1, 0, 1, "Cem", "Cengiz"},
+    {512, 1, 2, 2, "İpek", "Demir"},  {12, 0, 0, 0, "Oya", "Bulut"},    {20, 2, 0, 0, "Ece", "Aydın"},
+    {256, 1, 0, 0, "Işık", "Irmak"},  {40, 1, 5, 0, "Şule", "Şahin"},
+};
+
+class ListeSorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
+        CreateYearTables(module->DBYearDir);
+        ListeSinirlari = TListeSinirlari();
+        for (const Kisi &k : kKisiler)
+            db().Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, SigortaTipi, PerAdi, Soyadi) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {k.KayitNo, k.KayitTipi, k.KadroTipi, k.SigortaTipi, QString::fromUtf8(k.PerAdi),
+                       QString::fromUtf8(k.Soyadi)});
+    }
+    TEdbDatabase &db() { return module->DBYearDir; }
+
+    // A new list as the payroll command presets it.
+    std::unique_ptr<TListeSorLogic> newList(int first, int last, int order = 0, quint8 kadro = 6, quint8 sigorta = 3) {
+        auto l = std::make_unique<TListeSorLogic>(db());
+        l->IlkKayitNo = first;
+        l->SonKayitNo = last;
+        l->IndexNo = order;
+        l->KadroTipi = kadro;
+        l->SigortaTipi = sigorta;
+        l->EskiListeyiOku = false;
+        l->DataViewLoad();
+        return l;
+    }
+
+    static QList<int> numbers(const QList<TKayitSecItem> &items, bool onlySelected) {
+        QList<int> l;
+        for (const TKayitSecItem &it : items)
+            if (!onlySelected || it.Selected) l << it.KayitNo;
+        return l;
+    }
+
+    QList<std::pair<int, bool>> stored(const QString &table) {
+        QList<std::pair<int, bool>> rows;
+        QSqlQuery q = db().Exec(QStringLiteral("SELECT KayitNo, Selected FROM ") + Q(table));
+        while (q.next()) rows.append({q.value(0).toInt(), q.value(1).toBool()});
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+};
+
+TEST_P(ListeSorTest, NewListWithZeroRangeMarksEveryActivePersonOfTheFilters) {
+    struct Case {
+        quint8 kadro, sigorta;
+        QList<int> expected;  // in KayitNo order
+    } cases[] = {
+        {6, 3, {3, 7, 40, 256, 300, 512}},
+        {0, 3, {3, 7, 256}},
+        {0, 0, {3, 256}},
+        {6, 2, {512}},
+        {4, 3, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "kadro " << int(c.kadro) << " sigorta " << int(c.sigorta));
+        auto l = newList(0, 0, 0, c.kadro, c.sigorta);
+        EXPECT_EQ(numbers(l->Items(), false), c.expected);
+        EXPECT_EQ(numbers(l->Items(), true), c.expected);
+        EXPECT_EQ(l->IlkKayitNo, c.expected.isEmpty() ? 0 : c.expected.first());
+        EXPECT_EQ(l->SonKayitNo, c.expected.isEmpty() ? 0 : c.expected.last());
+        EXPECT_TRUE(l->ListeDegisti);
+    }
+}
+
+TEST_P(ListeSorTest, BoundariesArePositionsInTheChosenOrder) {
+    struct Case {
+        int order, first, last;
+        QList<int> selected;
+    } cases[] = {
+        // Kayıt No: 7 .. 300
+        {0, 7, 300, {7, 40, 256, 300}},
+        // Soyadı, Adı: Acar, Cengiz, Çelik, Demir, Irmak, Şahin (Turkish order: C < Ç, I < İ, S < Ş)
+        {1, 300, 256, {300, 512, 256}},
+        {1, 7, 512, {7, 300, 512}},
+        // the ends given in reverse order mark the same rows
+        {1, 512, 7, {7, 300, 512}},
+        // Adı, Soyadı: Ali, Cem, Işık, İpek, Şule, Zeynep
+        {3, 256, 40, {256, 512, 40}},
+        // Kadrosu, Soyadı, Adı: 0 Acar, 0 Cengiz, 0 Irmak, 1 Çelik, 2 Demir, 5 Şahin
+        {2, 256, 512, {256, 300, 512}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << " " << c.first << ".." << c.last);
+        auto l = newList(c.first, c.last, c.order);
+        EXPECT_EQ(numbers(l->Items(), true), c.selected);  // in list order
+    }
+}
+
+TEST_P(ListeSorTest, SamePersonAsBothEndsMarksOnlyThatPerson) {
+    auto l = newList(40, 40);
+    EXPECT_EQ(numbers(l->Items(), true), QList<int>{40});
+}
+
+TEST_P(ListeSorTest, UnknownRangeEndsFallBackToFirstAndLastRow) {
+    auto l = newList(9999, 8888, 1);
+    EXPECT_EQ(l->IlkKayitNo, 3);    // Acar
+    EXPECT_EQ(l->SonKayitNo, 40);   // Şahin
+    EXPECT_EQ(l->IlkAdi(), QStringLiteral("Zeynep Acar"));
+    EXPECT_EQ(l->SonAdi(), QStringLiteral("Şule Şahin"));
+    EXPECT_EQ(l->SelectedCount(), 6);
+}
+
+TEST_P(ListeSorTest, ConfirmStoresTheShownMarksAndTheRecordThenTheStoredListReadsBack) {
+    auto l = newList(7, 256, 0);
+    l->SetIslemTipi(2);
+    l->Toggle(0);  // person 3, outside the range, marked by hand
+    // Typing a new first person keeps the marks as they are shown.
+    l->EditOrder = 1;
+    l->SetRangeText(1, QStringLiteral("300"));
+    EXPECT_EQ(l->IlkKayitNo, 300);
+    EXPECT_EQ(l->IlkAdi(), QStringLiteral("Ali Çelik"));
+    l->SetRangeText(2, QStringLiteral("abc"));  // not a number: the last row
+    EXPECT_EQ(l->SonKayitNo, 512);
+    l->Confirm();
+
+    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 300);
+    EXPECT_EQ(ListeSinirlari.SonKayitNo, 512);
+    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+    EXPECT_EQ(ListeSinirlari.ListeTipi, 0);
+    const QList<std::pair<int, bool>> want = {{3, true},    {7, true},    {40, true},
+                                              {256, true},  {300, false}, {512, false}};
+    EXPECT_EQ(stored(QStringLiteral("ListeSor")), want);
+    EXPECT_TRUE(stored(QStringLiteral("xListeSor")).isEmpty());
+
+    // Persons taken out of processing later still show in the stored list.
+    db().Exec(QStringLiteral("UPDATE \"Person\" SET KayitTipi = 2 WHERE KayitNo = 7"));
+    TListeSorLogic again(db());
+    EXPECT_TRUE(again.EskiListeyiOku);
+    again.DataViewLoad();
+    EXPECT_FALSE(again.ListeDegisti);
+    EXPECT_EQ(numbers(again.Items(), false), (QList<int>{3, 7, 40, 256, 300, 512}));
+    EXPECT_EQ(numbers(again.Items(), true), (QList<int>{3, 7, 40, 256}));
+    // Nothing changed: confirming writes nothing.
+    db().Exec(QStringLiteral("DELETE FROM \"ListeSor\" WHERE KayitNo = 3"));
+    again.Confirm();
+    EXPECT_EQ(stored(QStringLiteral("ListeSor")).size(), 5);
+    // A new list never shows them.
+    again.YeniListe();
+    EXPECT_FALSE(numbers(again.Items(), false).contains(7));
+    EXPECT_TRUE(again.ListeDegisti);
+}
+
+TEST_P(ListeSorTest, TrialListGoesToTheTrialTableAndLeavesRangesAlone) {
+    auto first = newList(0, 0);
+    first->Confirm();
+    SaveRanges();
+    const auto permanent = stored(QStringLiteral("ListeSor"));
+
+    auto l = newList(0, 0);
+    l->SetListeTipi(TListeSorLogic::ListeDeneme);
+    l->SetIslemTipi(5);
+    l->MarkAll(false);
+    l->SetSelected(1, true);
+    l->Confirm();
+    SaveRanges();
+
+    EXPECT_EQ(stored(QStringLiteral("ListeSor")), permanent);
+    const auto trial = stored(QStringLiteral("xListeSor"));
+    ASSERT_EQ(trial.size(), 6);
+    EXPECT_EQ(std::count_if(trial.begin(), trial.end(), [](auto &r) { return r.second; }), 1);
+    LoadRanges();
+    EXPECT_EQ(ListeSinirlari.ListeTipi, 0);
+    EXPECT_EQ(ListeSinirlari.IslemTipi, 0);
+}
+
+TEST_P(ListeSorTest, CompanionListSortsByColumnAndTheSameColumnAgainDescending) {
+    auto l = newList(0, 0);
+    l->SortBy(TListeSorLogic::Column::AdiSoyadi);  // ascending
+    l->SortBy(TListeSorLogic::Column::AdiSoyadi);  // same column again: descending
+    EXPECT_EQ(numbers(l->Items(), false), (QList<int>{3, 40, 512, 256, 7, 300}));
+    l->SortBy(TListeSorLogic::Column::No);
+    l->SortBy(TListeSorLogic::Column::AdiSoyadi);  // another column: ascending again
+    EXPECT_EQ(numbers(l->Items(), false), (QList<int>{300, 7, 256, 512, 40, 3}));
+    EXPECT_TRUE(l->ListeDegisti);
+}
+
+TEST_P(ListeSorTest, NameFiltersAreTurkishCaseInsensitivePrefixesAndBound) {
+    struct Case {
+        QString adi, soyadi;
+        QList<int> expected;
+    } cases[] = {
+        {QStringLiteral("ış"), {}, {256}},
+        {QStringLiteral("İP"), {}, {512}},
+        {{}, QStringLiteral("c"), {7}},
+        {{}, QStringLiteral("ç"), {300}},
+        {QStringLiteral("a"), QStringLiteral("Ç"), {300}},
+        {QStringLiteral("x' OR '1'='1"), {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.adi.toStdString() + "/" + c.soyadi.toStdString());
+        TListeSorLogic l(db());
+        l.EskiListeyiOku = false;
+        l.KadroTipi = TListeSorLogic::KadroHepsi;
+        l.SigortaTipi = TListeSorLogic::SigortaHepsi;
+        l.SetFilters(c.adi, c.soyadi);
+        l.DataViewLoad();
+        EXPECT_EQ(numbers(l.Items(), false), c.expected);
+    }
+}
+
+TEST_P(ListeSorTest, EmptyListStoresAnEmptyList) {
+    db().Exec(QStringLiteral("DELETE FROM \"Person\""));
+    auto l = newList(5, 6);
+    EXPECT_EQ(l->IlkKayitNo, 0);
+    EXPECT_EQ(l->SonKayitNo, 0);
+    EXPECT_TRUE(l->IlkAdi().isEmpty());
+    EXPECT_TRUE(l->Items().isEmpty());
+    db().Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (1, TRUE)"));
+    l->Confirm();
+    EXPECT_TRUE(stored(QStringLiteral("ListeSor")).isEmpty());
+}
+
+VELKORA_ON_BOTH_ENGINES(ListeSorTest);
+
+}  // namespace
