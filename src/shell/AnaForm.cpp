@@ -1,4 +1,5 @@
 #include "shell/AnaForm.h"
+#include "shell/DataTransferCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,6 +234,7 @@ void TAnaForm::registerOwnCommands() {
     t.Register(QStringLiteral("ProgramdanCikis1"), [] {
         if (AnaForm) AnaForm->close();
     });
+    if (!t.HasHandler(QStringLiteral("DataDisaAktar"))) DataTransfer::RegisterDataTransferCommands();
     if (!t.HasHandler(QStringLiteral("KullaniciSifresi1")))
         t.Register(QStringLiteral("KullaniciSifresi1"), [] {
             if (ShellHooks::ChangeUserPassword) ShellHooks::ChangeUserPassword(AnaForm);
