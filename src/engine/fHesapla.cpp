@@ -295,8 +295,9 @@ void THesapMotoru::oku(Calisma calisma) {
     if (m_matrahKolonu == 3) {
         // Differences, special allowances and extra payments share one base
         // column. The month's base of the kinds other than this run's comes
-        // from their permanent ledger rows, so that a run of one kind neither
-        // taxes beside nor wipes out what another kind paid in the month.
+        // from their permanent ledger rows: it counts as already taxed and
+        // stays in the column, so that a run of one kind does not wipe out
+        // what another kind paid in the month.
         QStringList digerleri;
         for (int t : {int(IslemTipiFark), int(IslemTipiOdenek), int(IslemTipiEkOdeme)})
             if (t != m_tur) digerleri << QString::number(t);
