@@ -163,6 +163,7 @@ private:
     QList<TEkDersSatiri> m_ekDers;
     QList<TIcraSatiri> m_icra;
     QHash<int, TMatrahSatiri> m_matrah;
+    QHash<int, double> m_digerMatrah;      // month's base of the other kinds sharing the column
     QHash<int, TIadeSatiri> m_iade;
     QHash<qint64, double> m_dereceler;
     QList<int> m_matrahDegisen;            // existing tax-base rows whose base was written

@@ -392,7 +392,12 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     };
     double sm = ekler(UT - muaf + r.f(Df::YabDilTaz));
     if (tur == AylikTuru::Aylik) sm += p.f(Pr::SskMatEkle);
-    if (muafKadro(kt)) sm += aile + cocukY;
+    // Added one by one, in this order: a sum grouped otherwise can differ in
+    // the last bit and so by a kuruş once a rate is applied and rounded.
+    if (muafKadro(kt)) {
+        sm += aile;
+        sm += cocukY;
+    }
     if (SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
     r.d(Df::SigMatrahi, sm);
     r.d(Df::SigKesMatrahi, sinirla(sm, taban, tavan));
@@ -410,13 +415,19 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     const bool aileVergili = AileYrdVergiKesilsin && muafKadro(kt);
     double dm = UT + r.f(Df::EkHizTaz) + r.f(Df::SendikaTaz) + r.f(Df::YabDilTaz);
     dm = ekler(dm);
-    if (aileVergili) dm += aile + cocukY;
+    if (aileVergili) {
+        dm += aile;
+        dm += cocukY;
+    }
     r.d(Df::DamgaMatrahi, dm);
     damgaIndirimi(r);
     r.d(Df::DamgaVergisi, RD(r.f(Df::DamgaMatrahi) * DamgaVergisiOrani));
 
     double gm = ekler(UT);
-    if (aileVergili) gm += aile + cocukY;
+    if (aileVergili) {
+        gm += aile;
+        gm += cocukY;
+    }
     r.d(Df::GvMatrahi, gm);
     const double vi = p.f(Pr::VergiIndirimi);
     r.d(Df::GvIndirimi, vi < 0 ? gm : GvIndirimTutari + RD(vi));

@@ -292,6 +292,22 @@ void THesapMotoru::oku(Calisma calisma) {
             m_ekDers << s;
         }
     }
+    if (m_matrahKolonu == 3) {
+        // Differences, special allowances and extra payments share one base
+        // column. The month's base of the kinds other than this run's comes
+        // from their permanent ledger rows: it counts as already taxed and
+        // stays in the column, so that a run of one kind does not wipe out
+        // what another kind paid in the month.
+        QStringList digerleri;
+        for (int t : {int(IslemTipiFark), int(IslemTipiOdenek), int(IslemTipiEkOdeme)})
+            if (t != m_tur) digerleri << QString::number(t);
+        TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, SUM(GvMatrahi) FROM %1 WHERE IslemAyi = ? AND "
+                                        "IslemTipi IN (%2) AND GvMatrahi IS NOT NULL AND KayitNo IN (%3) "
+                                        "GROUP BY KayitNo")
+                             .arg(Q(TableName(10)), digerleri.join(", "), m_secim),
+                   {m_ay});
+        while (q.next()) m_digerMatrah.insert(q.value(0).toInt(), q.value(1).toDouble());
+    }
     {
         TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
                                             .arg(QString::number(m_ay),
@@ -360,7 +376,8 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     static const TMatrahSatiri matrahYok;
     auto matrahIt = m_matrah.constFind(no);
     const TMatrahSatiri &eskiMatrah = matrahIt == m_matrah.constEnd() ? matrahYok : *matrahIt;
-    m_devirMatrahi = eskiMatrah.toplam - eskiMatrah.tur.toDouble();
+    const double digerMatrah = m_digerMatrah.value(no, 0.0);
+    m_devirMatrahi = eskiMatrah.toplam - eskiMatrah.tur.toDouble() + digerMatrah;
     m_kisiMatrahi = m_kisiNeti = m_kisiGelirVergisi = 0;
     m_kisiSatirlari = 0;
 
@@ -392,7 +409,8 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     kaydetIade(eskiIade, m_iadeKaydedildi ? m_iadeBekleyen : sifirlanmis);
     // A person without a tax-base row and without a base this month needs no
     // row: an absent row reads as zero bases.
-    if (!m_deneme && (eskiMatrah.mevcut || m_kisiMatrahi != 0)) kaydetMatrah(no, eskiMatrah, m_kisiMatrahi);
+    const double matrah = digerMatrah + m_kisiMatrahi;
+    if (!m_deneme && (eskiMatrah.mevcut || matrah != 0)) kaydetMatrah(no, eskiMatrah, matrah);
     if (m_kisiSatirlari > 0) m_toplam.KisiSay(m_sonSigortaTipi == SigortaTipiEmekli);
     m_kisi = nullptr;
 }

@@ -105,6 +105,45 @@ TEST_P(HesapCalismasi, CumulativeBaseAcrossMonths) {
     EXPECT_TUTAR(m2, "FarkMatrahi1", f1);
 }
 
+// Differences, special allowances and extra payments keep their income-tax
+// base in one column of the month. A run of one of these kinds is taxed on top
+// of what the others paid in the month and replaces only its own part.
+TEST_P(HesapCalismasi, KindsSharingTheDifferenceBase) {
+    FarkAySayisi = 1;
+    OzelOdenekTutari = 1000;
+    tarih(2024, 3, 31);
+    kisi(1, {{"UcrGosTipi", 1}, {"BayramParasi", 3000}});
+    sec({1});
+    hesapla(IslemTipiAylik);
+    hesapla(IslemTipiEkOdeme);
+    hesapla(IslemTipiFark);
+    const double aylik = defter(1, IslemTipiAylik, 3).value("GvMatrahi").toDouble();
+    const double ekOdeme = defter(1, IslemTipiEkOdeme, 3).value("GvMatrahi").toDouble();
+    const QSqlRecord fark = defter(1, IslemTipiFark, 5);
+    const double farkMatrahi = fark.value("GvMatrahi").toDouble();
+    ASSERT_GT(ekOdeme, 0);
+    ASSERT_GT(farkMatrahi, 0);
+    EXPECT_TUTAR(fark, "YilGvMatrahi", aylik + ekOdeme);
+
+    // The special allowance has no base of its own and keeps the others'.
+    hesapla(IslemTipiOdenek);
+    QSqlRecord m = satir("Matrah", {{"KayitNo", 1}});
+    EXPECT_TUTAR(m, "FarkMatrahi3", ekOdeme + farkMatrahi);
+    EXPECT_TUTAR(m, "ToplamMatrah3", aylik + ekOdeme + farkMatrahi);
+    EXPECT_TUTAR(m, "ToplamMatrah12", aylik + ekOdeme + farkMatrahi);
+
+    // Rerunning a kind, as a trial or for good, counts the others as taxed.
+    sec({1}, true);
+    hesapla(IslemTipiEkOdeme, true);
+    EXPECT_TUTAR(defter(1, IslemTipiEkOdeme, 3, true), "YilGvMatrahi", aylik + farkMatrahi);
+    EXPECT_EQ(satir("Matrah", {{"KayitNo", 1}}), m);
+    hesapla(IslemTipiEkOdeme);
+    EXPECT_TUTAR(defter(1, IslemTipiEkOdeme, 3), "YilGvMatrahi", aylik + farkMatrahi);
+    m = satir("Matrah", {{"KayitNo", 1}});
+    EXPECT_TUTAR(m, "FarkMatrahi3", ekOdeme + farkMatrahi);
+    EXPECT_TUTAR(m, "ToplamMatrah3", aylik + ekOdeme + farkMatrahi);
+}
+
 // The month's union and pension totals equal the deductions of the month's
 // stored rows, however often and in whatever order the runs are made.
 TEST_P(HesapCalismasi, UnionAndPensionTotalsFollowTheLedger) {
