@@ -578,7 +578,10 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     };
     const double aile = r.f(Df::AileYardimi), cocukY = r.f(Df::CocukYardimi);
     double sm = ekler(UT + r.f(Df::YabDilTaz));
-    if (kt == KadroTipiDaimiIsci) sm += aile + cocukY;
+    if (kt == KadroTipiDaimiIsci) {
+        sm += aile;
+        sm += cocukY;
+    }
     if (SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
     r.d(Df::SigMatrahi, sm);
     r.d(Df::SigKesMatrahi, sinirla(sm, 0, tavan));
@@ -591,12 +594,18 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
 
     const bool aileVergili = AileYrdVergiKesilsin && muafKadro(kt);
     double dm = ekler(UT + r.f(Df::EkHizTaz) + r.f(Df::SendikaTaz) + r.f(Df::YabDilTaz));
-    if (aileVergili) dm += aile + cocukY;
+    if (aileVergili) {
+        dm += aile;
+        dm += cocukY;
+    }
     r.d(Df::DamgaMatrahi, dm);
     r.d(Df::DamgaVergisi, RD(dm * DamgaVergisiOrani));
 
     double gm = ekler(UT);
-    if (aileVergili) gm += aile + cocukY;
+    if (aileVergili) {
+        gm += aile;
+        gm += cocukY;
+    }
     r.d(Df::GvMatrahi, gm);
     if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, gm);
     gelirVergisi(r);

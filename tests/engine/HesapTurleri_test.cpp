@@ -347,9 +347,13 @@ TEST_P(HesapTurleri, ReductionsByKind) {
         const QSqlRecord r = defter(d.no, d.tur, d.hesapAyi);
         ASSERT_FALSE(r.isEmpty());
         EXPECT_EQ(r.value("GvIndirimi").isNull(), !d.gvIndirimi.has_value());
-        if (d.gvIndirimi) EXPECT_TUTAR(r, "GvIndirimi", *d.gvIndirimi);
+        if (d.gvIndirimi) {
+            EXPECT_TUTAR(r, "GvIndirimi", *d.gvIndirimi);
+        }
         EXPECT_EQ(r.value("DamgaIndirimi").isNull(), !d.damgaIndirimi.has_value());
-        if (d.damgaIndirimi) EXPECT_TUTAR(r, "DamgaIndirimi", *d.damgaIndirimi);
+        if (d.damgaIndirimi) {
+            EXPECT_TUTAR(r, "DamgaIndirimi", *d.damgaIndirimi);
+        }
         EXPECT_TUTAR(r, "DamgaMatrahi", d.damgaMatrahi);
         EXPECT_TUTAR(r, "GvMatrahi", d.gvMatrahi);
     }
