@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QStringDecoder>
 #include <QUrl>
 #include <array>
 
@@ -144,6 +145,13 @@ QString AnsiMetin(const QByteArray &bytes) {
     out.reserve(bytes.size());
     for (char b : bytes) out += QChar(ansiChar(static_cast<uchar>(b)));
     return out;
+}
+
+QString MetinDosyasi(const QByteArray &bytes) {
+    const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(data);
+    return utf8.hasError() ? AnsiMetin(data) : text;
 }
 
 QString TarihMetni(const QDate &date, const QString &separator) {

@@ -43,6 +43,9 @@ QString DosTurkce(const QString &text);
 // Characters outside the code page are written as "?".
 QByteArray AnsiBaytlar(const QString &text);
 QString AnsiMetin(const QByteArray &bytes);
+// Text of a file: UTF-8 (a byte-order mark dropped), or Windows-1254 when the
+// bytes are not valid UTF-8.
+QString MetinDosyasi(const QByteArray &bytes);
 
 // yyyy<sep>mm<sep>dd
 QString TarihMetni(const QDate &date, const QString &separator);

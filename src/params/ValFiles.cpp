@@ -1,5 +1,7 @@
 #include "params/ValFiles.h"
 
+#include "components/LibDovrik.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -38,22 +40,6 @@ void TCoderInfo::SetStartLevel(qint32 v) {
 // ---------------------------------------------------------------- helpers
 
 namespace {
-// Windows-1254 bytes 0x80..0xFF; the rest of the page is Latin-1 except the
-// six Turkish letters.
-const std::array<char16_t, 128> Cp1254High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0xFFFD, 0x0178, 0x00A0,
-    0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6,
-    0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0, 0x00C1,
-    0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC,
-    0x00CD, 0x00CE, 0x00CF, 0x011E, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
-    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x0130, 0x015E, 0x00DF, 0x00E0, 0x00E1, 0x00E2,
-    0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED,
-    0x00EE, 0x00EF, 0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8,
-    0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF};
-
 // Six involutions on the bytes: line breaks stay where they are so that a
 // coded text survives being split into lines and joined again; every other
 // byte is paired with a partner, so coding twice gives the text back.
@@ -178,21 +164,7 @@ bool TValueFiles::SameText(const QString &a, const QString &b) {
     return foldTurkish(a) == foldTurkish(b);
 }
 
-QString TValueFiles::DecodeFileBytes(const QByteArray &bytes) {
-    QByteArray b = bytes;
-    if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8.decode(b);
-    if (!utf8.hasError()) return s;
-    // Not UTF-8: a file of the Turkish Windows code page.
-    s.clear();
-    s.reserve(b.size());
-    for (char c : b) {
-        const auto u = static_cast<quint8>(c);
-        s += u < 0x80 ? QChar(u) : QChar(Cp1254High[u - 0x80]);
-    }
-    return s;
-}
+QString TValueFiles::DecodeFileBytes(const QByteArray &bytes) { return LibDovrik::MetinDosyasi(bytes); }
 
 QStringList TValueFiles::SplitLines(const QString &text) {
     if (text.isEmpty()) return {};

@@ -1,5 +1,7 @@
 #include "shell/DataTransfer.h"
 
+#include "components/LibDovrik.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -23,27 +25,6 @@ namespace {
 const QString kDataYok = QStringLiteral("DataYok");
 const QString kParaYok = QStringLiteral("ParaYok");
 const QString kB64 = QStringLiteral("b64:");
-
-// Windows-1254 bytes 0x80..0x9F; bytes the code page leaves undefined keep
-// their own value.
-const char16_t kCp1254High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x008E, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178};
-
-QChar cp1254(uchar b) {
-    if (b < 0x80) return QChar(b);
-    if (b < 0xA0) return QChar(kCp1254High[b - 0x80]);
-    switch (b) {
-    case 0xD0: return QChar(0x011E);  // Ğ
-    case 0xDD: return QChar(0x0130);  // İ
-    case 0xDE: return QChar(0x015E);  // Ş
-    case 0xF0: return QChar(0x011F);  // ğ
-    case 0xFD: return QChar(0x0131);  // ı
-    case 0xFE: return QChar(0x015F);  // ş
-    default: return QChar(b);
-    }
-}
 
 bool isExcluded(const QString &table, const QString &column) {
     if (table.compare(QStringLiteral("Param"), Qt::CaseInsensitive) == 0) return false;
@@ -225,17 +206,7 @@ QStringList SplitLine(const QString &line) {
     return r.isEmpty() ? QStringList{QString()} : r.first().Values;
 }
 
-QString DecodeText(const QByteArray &bytes) {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError()) return text;
-    text.clear();
-    text.reserve(bytes.size());
-    for (const char c : bytes) text += cp1254(uchar(c));
-    return text;
-}
+QString DecodeText(const QByteArray &bytes) { return LibDovrik::MetinDosyasi(bytes); }
 
 // ------------------------------------------------------------------ values
 

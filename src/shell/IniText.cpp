@@ -1,28 +1,17 @@
 #include "shell/IniText.h"
 
+#include "components/LibDovrik.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace {
-QString decode(const QByteArray &bytes) {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError()) return text;
-    QStringDecoder cp1254("windows-1254");
-    if (cp1254.isValid()) return cp1254.decode(data);
-    return QString::fromLatin1(data);
-}
-}  // namespace
-
 void TIniText::Load() {
     m_sections.clear();
     QFile f(m_fileName);
     if (m_fileName.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
-    SetText(decode(f.readAll()));
+    SetText(LibDovrik::MetinDosyasi(f.readAll()));
 }
 
 void TIniText::SetText(const QString &text) {

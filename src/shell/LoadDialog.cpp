@@ -1,5 +1,7 @@
 #include "shell/LoadDialog.h"
 
+#include "components/LibDovrik.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -21,14 +23,7 @@ TLoadItems TLoadItems::FromFile(const QString &itemsFile, const QStringList &des
     } else {
         QFile f(itemsFile);
         if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray data = f.readAll();
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            QString text = utf8.decode(data);
-            if (utf8.hasError()) {
-                QStringDecoder cp1254("windows-1254");
-                text = cp1254.isValid() ? cp1254.decode(data) : QString::fromLatin1(data);
-            }
-            if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+            QString text = LibDovrik::MetinDosyasi(f.readAll());
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
             r.Items = text.split('\n');
             while (!r.Items.isEmpty() && r.Items.last().isEmpty()) r.Items.removeLast();
