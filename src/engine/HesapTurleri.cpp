@@ -71,6 +71,27 @@ void ikramiyeMatrahi(TDefterSatiri &r, double tavan) {
     }
 }
 
+// Family and child allowances by points at the coefficient, for a share of
+// the month; a person's own amount above 0 replaces the points.
+void aileVeCocukYardimi(TDefterSatiri &r, const TKisi &p, double katsayi, double pay) {
+    const bool es = p.v[Pr::EsYrdVar].toBool();
+    r.v[Df::EsYrdVar] = es;
+    double x = es ? katsayi * EsYardimiPuani : 0.0;
+    if (p.f(Pr::AileYardimi) > 0) x = p.f(Pr::AileYardimi);
+    r.d(Df::AileYardimi, RD(x * pay));
+
+    int cocuk = 0;
+    double puan = 0;
+    for (const QDate &dt : p.cocuklar) {
+        ++cocuk;
+        puan += CocukBuyukMu(dt) ? BuyukCocukPuani : KucukCocukPuani;
+    }
+    x = katsayi * puan;
+    if (p.f(Pr::CocukYardimi) > 0) x = p.f(Pr::CocukYardimi);
+    r.n(Df::CocukSayisi, cocuk);
+    r.d(Df::CocukYardimi, RD(x * pay));
+}
+
 double sinirla(double x, double taban, double tavan) {
     if (x < taban) return taban;
     if (x > tavan) return tavan;
@@ -329,22 +350,7 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     r.d(Df::UcretToplami, r.f(Df::AylikTutari) + r.f(Df::EkDersTutari) + r.f(Df::EkUcret));
     const double UT = r.f(Df::UcretToplami);
 
-    const bool es = p.v[Pr::EsYrdVar].toBool();
-    r.v[Df::EsYrdVar] = es;
-    double x = es ? AylikKatsayi * EsYardimiPuani : 0.0;
-    if (p.f(Pr::AileYardimi) > 0) x = p.f(Pr::AileYardimi);
-    r.d(Df::AileYardimi, RD(x * ag));
-
-    int cocuk = 0;
-    double puan = 0;
-    for (const QDate &dt : p.cocuklar) {
-        ++cocuk;
-        puan += CocukBuyukMu(dt) ? BuyukCocukPuani : KucukCocukPuani;
-    }
-    x = AylikKatsayi * puan;
-    if (p.f(Pr::CocukYardimi) > 0) x = p.f(Pr::CocukYardimi);
-    r.n(Df::CocukSayisi, cocuk);
-    r.d(Df::CocukYardimi, RD(x * ag));
+    aileVeCocukYardimi(r, p, AylikKatsayi, ag);
 
     r.v[Df::FiiliGunSayisi] = p.v[Pr::FiiliGunSayisi];
     const int fg = p.i(Pr::FiiliGunSayisi);
@@ -531,21 +537,7 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     r.d(Df::UcretToplami, r.f(Df::AylikTutari));
     const double UT = r.f(Df::UcretToplami);
 
-    const bool es = p.v[Pr::EsYrdVar].toBool();
-    r.v[Df::EsYrdVar] = es;
-    double x = es ? FarkKatsayi * EsYardimiPuani : 0.0;
-    if (p.f(Pr::AileYardimi) > 0) x = p.f(Pr::AileYardimi);
-    r.d(Df::AileYardimi, RD(x * f));
-    int cocuk = 0;
-    double puan = 0;
-    for (const QDate &dt : p.cocuklar) {
-        ++cocuk;
-        puan += CocukBuyukMu(dt) ? BuyukCocukPuani : KucukCocukPuani;
-    }
-    x = FarkKatsayi * puan;
-    if (p.f(Pr::CocukYardimi) > 0) x = p.f(Pr::CocukYardimi);
-    r.n(Df::CocukSayisi, cocuk);
-    r.d(Df::CocukYardimi, RD(x * f));
+    aileVeCocukYardimi(r, p, FarkKatsayi, f);
 
     {
         double v = p.f(Pr::YipranmaPrimi);
