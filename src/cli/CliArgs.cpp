@@ -14,7 +14,7 @@ const QStringList kCommands = {QStringLiteral("open"),          QStringLiteral("
 const QMap<QString, QString> kValueOptions = {
     {QStringLiteral("home"), QString()},       {QStringLiteral("institution"), QString()},
     {QStringLiteral("date"), QString()},       {QStringLiteral("dir"), QStringLiteral("export")},
-    {QStringLiteral("from"), QStringLiteral("import")}, {QStringLiteral("kind"), QStringLiteral("select")},
+    {QStringLiteral("from"), QStringLiteral("import")}, {QStringLiteral("kind"), QStringLiteral("select calc")},
     {QStringLiteral("first"), QStringLiteral("select")}, {QStringLiteral("last"), QStringLiteral("select")},
     {QStringLiteral("post"), QStringLiteral("select")},  {QStringLiteral("insurance"), QStringLiteral("select")},
     {QStringLiteral("order"), QStringLiteral("select")}};
@@ -45,7 +45,8 @@ QString CliUsage() {
         "  settings                          hesap ayarlarını Ad=değer olarak yazar\n"
         "  select --kind K [--first N] [--last N] [--post P] [--insurance S] [--order I] [--trial]\n"
         "                                    yeni bir kişi listesi oluşturup kaydeder\n"
-        "  calc                              kayıtlı seçimin bordrosunu hesaplar\n"
+        "  calc [--trial] [--kind K]         kayıtlı seçimin (--trial: son deneme listesinin)\n"
+        "                                    bordrosunu hesaplar; --kind türü değiştirir\n"
         "\n"
         "Bordro türü (K): 0 Iade, 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret, 5 Odenek, 6 EkOdeme\n"
         "Kadro türü (P): 0-5, 6 hepsi; sigorta türü (S): 0-2, 3 hepsi; sıralama (I): 0-3\n"
@@ -117,11 +118,12 @@ TCliArgs ParseCliArgs(const QStringList &args) {
 
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString owner = kValueOptions.value(it.key());
-        if (!owner.isEmpty() && owner != a.Command)
-            throw CliUsageError(QStringLiteral("--%1 yalnızca %2 komutuyla kullanılır").arg(it.key(), owner));
+        if (!owner.isEmpty() && !owner.split(QLatin1Char(' ')).contains(a.Command))
+            throw CliUsageError(QStringLiteral("--%1 yalnızca %2 komutuyla kullanılır")
+                                    .arg(it.key(), owner.split(QLatin1Char(' ')).join(QStringLiteral(" ve "))));
     }
-    if (flags.contains(QStringLiteral("trial")) && a.Command != QLatin1String("select"))
-        throw CliUsageError(QStringLiteral("--trial yalnızca select komutuyla kullanılır"));
+    if (flags.contains(QStringLiteral("trial")) && a.Command != QLatin1String("select") && a.Command != QLatin1String("calc"))
+        throw CliUsageError(QStringLiteral("--trial yalnızca select ve calc komutlarıyla kullanılır"));
 
     a.Home = values.value(QStringLiteral("home"));
     a.Institution = values.value(QStringLiteral("institution")).trimmed();
@@ -161,6 +163,15 @@ TCliArgs ParseCliArgs(const QStringList &args) {
             a.Insurance = number(QStringLiteral("insurance"), values.value(QStringLiteral("insurance")), 0, 3);
         if (values.contains(QStringLiteral("order"))) a.Order = number(QStringLiteral("order"), values.value(QStringLiteral("order")), 0, 3);
         a.Trial = flags.contains(QStringLiteral("trial"));
+    }
+    if (cmd == QLatin1String("calc")) {
+        // A trial list is never stored as the selection, so calc is told.
+        a.Trial = flags.contains(QStringLiteral("trial"));
+        if (values.contains(QStringLiteral("kind"))) {
+            a.Kind = ParseIslemTipi(values.value(QStringLiteral("kind")));
+            if (a.Kind < 0)
+                throw CliUsageError(QStringLiteral("Geçersiz bordro türü: \"%1\"").arg(values.value(QStringLiteral("kind"))));
+        }
     }
     return a;
 }

@@ -11,6 +11,7 @@
 #include "cli/CliPrepare.h"
 #include "cli/CliSettings.h"
 #include "components/Globals.h"
+#include "engine/fGeneller.h"
 #include "engine/fHesapla.h"
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
@@ -150,12 +151,15 @@ void cmdSettings(QTextStream &out) {
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) out << it.key() << '=' << it.value() << '\n';
 }
 
-void cmdCalc(QTextStream &out, QTextStream &err) {
-    if (ListeSinirlari.IslemTipi == 0)
+void cmdCalc(const TCliArgs &a, QTextStream &out, QTextStream &err) {
+    TListeSinirlari sinirlar = ListeSinirlari;
+    if (a.Trial) sinirlar.ListeTipi = ListeTipiDeneme;
+    if (a.Kind >= 0) sinirlar.IslemTipi = static_cast<quint8>(a.Kind);
+    if (sinirlar.IslemTipi == 0)
         err << QStringLiteral("Seçimin bordro türü \"%1\"; hesaplama yapılmadı\n").arg(TListeSorLogic::IslemAdi(0));
     HesapSonucu r;
     try {
-        r = BordroHesapla(ListeSinirlari);
+        r = BordroHesapla(sinirlar);
     } catch (const THesapHatasi &e) {
         throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Mesaj));
     } catch (const EdbError &e) {
@@ -222,7 +226,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err) {
         } else if (cmd == QLatin1String("settings")) {
             cmdSettings(out);
         } else if (cmd == QLatin1String("calc")) {
-            cmdCalc(out, err);
+            cmdCalc(a, out, err);
         }
         out.flush();
         return 0;

@@ -268,6 +268,21 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
     ASSERT_EQ(calc.code, 0) << calc.err.toStdString();
     EXPECT_EQ(calc.out, QStringLiteral("2 kişi, 2 satır, NetOdenen toplamı 28936.40\n"));
 
+    // A trial list is calculated into the trial ledger and leaves the stored selection alone.
+    const CliRun trialSel = cli({QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik"),
+                                 QStringLiteral("--first"), QStringLiteral("2"), QStringLiteral("--trial")});
+    ASSERT_EQ(trialSel.code, 0) << trialSel.err.toStdString();
+    const CliRun trialCalc = cli({QStringLiteral("calc"), QStringLiteral("--trial")});
+    ASSERT_EQ(trialCalc.code, 0) << trialCalc.err.toStdString();
+    EXPECT_EQ(trialCalc.out, QStringLiteral("1 kişi, 1 satır, NetOdenen toplamı 14468.20\n"));
+    {
+        QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT KayitNo FROM \"xDefter\""));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2);
+        EXPECT_FALSE(q.next());
+    }
+    yearDb().Close();
+
     const CliRun exp = cli({QStringLiteral("export"), QStringLiteral("Defter"), QStringLiteral("--dir"), files->path()});
     ASSERT_EQ(exp.code, 0) << exp.err.toStdString();
     const QList<DataTransfer::TRecord> rows =
