@@ -17,10 +17,10 @@ const int V131 = MakeVersion(1, 31);
 // Column list notation: "Name:T" with T one of I (Integer), S (Smallint),
 // F (Float), B (Boolean), D (Date), L (BLOB), Vn (VarChar(n)); "+id" marks an
 // identity column, "=x" a default; "Name{a..b}:T" repeats the column for a..b.
-QList<ColumnDef> parseColumns(const QString &spec) {
+QList<ColumnDef> parseColumns(const QString &columns) {
     static const QRegularExpression range(QStringLiteral("^(\\w+)\\{(\\d+)\\.\\.(\\d+)\\}$"));
     QList<ColumnDef> cols;
-    for (QString item : spec.split(',', Qt::SkipEmptyParts)) {
+    for (QString item : columns.split(',', Qt::SkipEmptyParts)) {
         item = item.trimmed();
         const int colon = item.indexOf(':');
         QString name = item.left(colon);
