@@ -8,7 +8,8 @@ namespace {
 const QStringList kCommands = {QStringLiteral("open"),          QStringLiteral("export"),
                                QStringLiteral("import"),        QStringLiteral("params-import"),
                                QStringLiteral("params-export"), QStringLiteral("settings"),
-                               QStringLiteral("select"),        QStringLiteral("calc")};
+                               QStringLiteral("select"),        QStringLiteral("calc"),
+                               QStringLiteral("master-password")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {
@@ -47,6 +48,10 @@ QString CliUsage() {
         "                                    yeni bir kişi listesi oluşturup kaydeder\n"
         "  calc [--trial] [--kind K]         kayıtlı seçimin (--trial: son deneme listesinin)\n"
         "                                    bordrosunu hesaplar; --kind türü değiştirir\n"
+        "\n"
+        "velkora-cli [--home KLASÖR] master-password\n"
+        "                                    ana şifreyi standart girdinin ilk satırından alır\n"
+        "                                    (boş satır ana şifreyi kaldırır)\n"
         "\n"
         "Bordro türü (K): 0 Iade, 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret, 5 Odenek, 6 EkOdeme\n"
         "Kadro türü (P): 0-5, 6 hepsi; sigorta türü (S): 0-2, 3 hepsi; sıralama (I): 0-3\n"
@@ -126,6 +131,12 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         throw CliUsageError(QStringLiteral("--trial yalnızca select ve calc komutlarıyla kullanılır"));
 
     a.Home = values.value(QStringLiteral("home"));
+    // The master password belongs to the installation, not to an institution.
+    if (a.Command == QLatin1String("master-password")) {
+        if (!a.Positional.isEmpty() || values.contains(QStringLiteral("institution")) || values.contains(QStringLiteral("date")))
+            throw CliUsageError(QStringLiteral("master-password yalnızca --home alır; şifre standart girdiden okunur"));
+        return a;
+    }
     a.Institution = values.value(QStringLiteral("institution")).trimmed();
     if (a.Institution.isEmpty()) throw CliUsageError(QStringLiteral("--institution ile kurum adı verilmeli"));
     const QString date = values.value(QStringLiteral("date")).trimmed();

@@ -18,6 +18,7 @@
 #include "records/ListeSorLogic.h"
 #include "shell/DataTransfer.h"
 #include "shell/InstitutionChoice.h"
+#include "shell/PassChecker.h"
 #include "shell/ProgramSettings.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
@@ -151,6 +152,14 @@ void cmdSettings(QTextStream &out) {
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) out << it.key() << '=' << it.value() << '\n';
 }
 
+// Read from standard input, so that the password never shows in a process list.
+void cmdMasterPassword(QTextStream &in, QTextStream &out) {
+    const QString password = in.readLine();
+    const QString ini = Globals::ProgDir + Globals::ProgName + QStringLiteral(".ini");
+    if (!WriteSuperPassword(ini, password)) throw CliFailure(QStringLiteral("%1 dosyası yazılamadı").arg(ini));
+    out << (password.isEmpty() ? QStringLiteral("Ana şifre kaldırıldı\n") : QStringLiteral("Ana şifre kaydedildi\n"));
+}
+
 void cmdCalc(const TCliArgs &a, QTextStream &out, QTextStream &err) {
     TListeSinirlari sinirlar = ListeSinirlari;
     if (a.Trial) sinirlar.ListeTipi = ListeTipiDeneme;
@@ -173,12 +182,18 @@ void cmdCalc(const TCliArgs &a, QTextStream &out, QTextStream &err) {
 
 }  // namespace
 
-int RunCli(const QStringList &args, QTextStream &out, QTextStream &err) {
+int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err) {
     TCliArgs a;
     try {
         a = ParseCliArgs(args);
         if (a.Help) {
             out << CliUsage();
+            return 0;
+        }
+        if (a.Command == QLatin1String("master-password")) {
+            ProgramHome::Initialize(a.Home.isEmpty() ? QString() : QDir(a.Home).absolutePath());
+            cmdMasterPassword(in, out);
+            out.flush();
             return 0;
         }
         const QString institution = CheckInstitutionName(a.Institution);

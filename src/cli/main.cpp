@@ -6,9 +6,10 @@
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    return RunCli(args, out, err);
+    return RunCli(args, in, out, err);
 }

@@ -9,6 +9,8 @@
 #include "../common/TestEnv.h"
 #include "engine/fGeneller.h"
 #include "shell/DataTransfer.h"
+#include "shell/PassChecker.h"
+#include "shell/UserPass.h"
 #include "storage/EdbTables.h"
 
 namespace {
@@ -33,11 +35,13 @@ protected:
         EngineTest::TearDown();
     }
 
-    CliRun raw(const QStringList &args) {
+    CliRun raw(const QStringList &args, const QByteArray &input = {}) {
         QProcess p;
         p.setProgram(QStringLiteral(VELKORA_BINARY_DIR "/src/cli/velkora-cli"));
         p.setArguments(args);
         p.start();
+        p.write(input);
+        p.closeWriteChannel();
         CliRun r;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -315,6 +319,22 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
             EXPECT_DOUBLE_EQ(amount(row, QString::fromLatin1(e.column)), TutarYuvarla(e.value)) << e.column;
     }
     EXPECT_EQ(rows[1].Values.value(header.indexOf(QStringLiteral("PerAdi"))), QStringLiteral("Ayşe Nur"));
+}
+
+TEST_P(CliTest, MasterPasswordIsSetFromStandardInputAsAHashOnly) {
+    const CliRun set = raw({QStringLiteral("--home"), homePath(), QStringLiteral("master-password")}, "Gizli-Şifre1\n");
+    ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    const QString ini = homePath() + QStringLiteral("Velkora.ini");
+    const QString hash = ReadSuperPasswordHash(ini);
+    EXPECT_TRUE(PasswordHash::Verify(hash, QStringLiteral("Gizli-Şifre1")));
+    EXPECT_FALSE(QString::fromUtf8(read(ini)).contains(QStringLiteral("Gizli")));
+
+    const CliRun clear = raw({QStringLiteral("--home"), homePath(), QStringLiteral("master-password")}, "\n");
+    ASSERT_EQ(clear.code, 0) << clear.err.toStdString();
+    EXPECT_TRUE(ReadSuperPasswordHash(ini).isEmpty());
+    EXPECT_EQ(raw({QStringLiteral("--home"), homePath(), QStringLiteral("--institution"), QStringLiteral("Okul"),
+                   QStringLiteral("master-password")}).code,
+              2);
 }
 
 VELKORA_ON_BOTH_ENGINES(CliTest);
