@@ -71,6 +71,31 @@ void ikramiyeMatrahi(TDefterSatiri &r, double tavan) {
     }
 }
 
+// The person's other allowances, each resolved by its coding and rounded;
+// leave pay, holiday allowance, bonus and extra payment are not reduced for a
+// share of the month.
+void digerOdemeler(TDefterSatiri &r, const TKisi &p, int AGS, double UT, double AU, double pay) {
+    {
+        double v = p.f(Pr::YipranmaPrimi);
+        v = v < 0 ? -v * AGS : (v < 1 ? v * UT : v);
+        r.d(Df::YipranmaPrimi, RD(v * pay));
+        v = p.f(Pr::KokuYardimi);
+        v = v < 0 ? -v * AGS : v;
+        r.d(Df::KokuYardimi, RD(v * pay));
+    }
+    r.d(Df::IzinParasi, RD(birimli(p.f(Pr::IzinParasi), AU)));
+    r.d(Df::TemizlikParasi, RD(birimli(p.f(Pr::TemizlikParasi), AU) * pay));
+    r.d(Df::GiyimParasi, RD(birimli(p.f(Pr::GiyimParasi), AU) * pay));
+    r.d(Df::SosyalYardim, RD(birimli(p.f(Pr::SosyalYardim), AU) * pay));
+    r.d(Df::BayramParasi, RD(birimli(p.f(Pr::BayramParasi), AU)));
+    r.d(Df::Ikramiye, RD(birimli(p.f(Pr::Ikramiye), AU)));
+    if (p.f(Pr::Ikramiye) < 0) r.n(Df::IkramGunSayisi, int(std::abs(p.f(Pr::Ikramiye))));
+    r.d(Df::EkOdeme, RD(birimli(p.f(Pr::EkOdeme), AU)));
+    r.d(Df::KiraYardimi, RD(birimli(p.f(Pr::KiraYardimi), AU) * pay));
+    r.d(Df::YakacakYardimi, RD(birimli(p.f(Pr::YakacakYardimi), AU) * pay));
+    r.d(Df::SendikaYardimi, RD(birimli(p.f(Pr::SendikaYardimi), AU) * pay));
+}
+
 // Family and child allowances by points at the coefficient, for a share of
 // the month; a person's own amount above 0 replaces the points.
 void aileVeCocukYardimi(TDefterSatiri &r, const TKisi &p, double katsayi, double pay) {
@@ -358,25 +383,7 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     r.d(Df::EkGidaParasi, RD(p.f(Pr::EkGidaParasi) * fg));
     r.d(Df::VasitaParasi, RD(p.f(Pr::VasitaParasi) * fg));
 
-    {
-        double v = p.f(Pr::YipranmaPrimi);
-        v = v < 0 ? -v * AGS : (v < 1 ? v * UT : v);
-        r.d(Df::YipranmaPrimi, RD(v * ag));
-        v = p.f(Pr::KokuYardimi);
-        v = v < 0 ? -v * AGS : v;
-        r.d(Df::KokuYardimi, RD(v * ag));
-    }
-    r.d(Df::IzinParasi, RD(birimli(p.f(Pr::IzinParasi), AU)));
-    r.d(Df::TemizlikParasi, RD(birimli(p.f(Pr::TemizlikParasi), AU) * ag));
-    r.d(Df::GiyimParasi, RD(birimli(p.f(Pr::GiyimParasi), AU) * ag));
-    r.d(Df::SosyalYardim, RD(birimli(p.f(Pr::SosyalYardim), AU) * ag));
-    r.d(Df::BayramParasi, RD(birimli(p.f(Pr::BayramParasi), AU)));
-    r.d(Df::Ikramiye, RD(birimli(p.f(Pr::Ikramiye), AU)));
-    if (p.f(Pr::Ikramiye) < 0) r.n(Df::IkramGunSayisi, int(std::abs(p.f(Pr::Ikramiye))));
-    r.d(Df::EkOdeme, RD(birimli(p.f(Pr::EkOdeme), AU)));
-    r.d(Df::KiraYardimi, RD(birimli(p.f(Pr::KiraYardimi), AU) * ag));
-    r.d(Df::YakacakYardimi, RD(birimli(p.f(Pr::YakacakYardimi), AU) * ag));
-    r.d(Df::SendikaYardimi, RD(birimli(p.f(Pr::SendikaYardimi), AU) * ag));
+    digerOdemeler(r, p, AGS, UT, AU, ag);
 
     const double aile = r.f(Df::AileYardimi), cocukY = r.f(Df::CocukYardimi);
     double muaf = 0;
@@ -539,25 +546,7 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
 
     aileVeCocukYardimi(r, p, FarkKatsayi, f);
 
-    {
-        double v = p.f(Pr::YipranmaPrimi);
-        v = v < 0 ? -v * AGS : (v < 1 ? v * UT : v);
-        r.d(Df::YipranmaPrimi, RD(v * f));
-        v = p.f(Pr::KokuYardimi);
-        v = v < 0 ? -v * AGS : v;
-        r.d(Df::KokuYardimi, RD(v * f));
-    }
-    r.d(Df::IzinParasi, RD(birimli(p.f(Pr::IzinParasi), AU)));
-    r.d(Df::TemizlikParasi, RD(birimli(p.f(Pr::TemizlikParasi), AU) * f));
-    r.d(Df::GiyimParasi, RD(birimli(p.f(Pr::GiyimParasi), AU) * f));
-    r.d(Df::SosyalYardim, RD(birimli(p.f(Pr::SosyalYardim), AU) * f));
-    r.d(Df::BayramParasi, RD(birimli(p.f(Pr::BayramParasi), AU)));
-    r.d(Df::Ikramiye, RD(birimli(p.f(Pr::Ikramiye), AU)));
-    if (p.f(Pr::Ikramiye) < 0) r.n(Df::IkramGunSayisi, int(std::abs(p.f(Pr::Ikramiye))));
-    r.d(Df::EkOdeme, RD(birimli(p.f(Pr::EkOdeme), AU)));
-    r.d(Df::KiraYardimi, RD(birimli(p.f(Pr::KiraYardimi), AU) * f));
-    r.d(Df::YakacakYardimi, RD(birimli(p.f(Pr::YakacakYardimi), AU) * f));
-    r.d(Df::SendikaYardimi, RD(birimli(p.f(Pr::SendikaYardimi), AU) * f));
+    digerOdemeler(r, p, AGS, UT, AU, f);
 
     auto ekler = [&r](double t) {
         static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi,
