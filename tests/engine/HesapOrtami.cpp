@@ -7,16 +7,7 @@
 #include "params/HesapAyarlari.h"
 #include "params/ParamSet.h"
 
-void HesapTest::SetUp() {
-    EngineTest::SetUp();
-    if (IsSkipped()) return;
-    eskiTarih = Globals::IslemTarihi;
-    module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
-    CreateYearTables(module->DBYearDir);
-    ListeSinirlari = TListeSinirlari();
-    tarih(2024, 1, 31);
-
-    // Settings chosen so that amounts can be worked out by hand.
+void Rounding2024Brackets() {
     YuvarlamaHanesi = -2;
     YuvarlamaPayi = 0.5;
     YukariYuvarlamaEsigi = 0;
@@ -29,6 +20,19 @@ void HesapTest::SetUp() {
     VergiOrani3 = 0.27;
     VergiOrani4 = 0.35;
     VergiOrani5 = 0.40;
+}
+
+void HesapTest::SetUp() {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    eskiTarih = Globals::IslemTarihi;
+    module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
+    CreateYearTables(module->DBYearDir);
+    ListeSinirlari = TListeSinirlari();
+    tarih(2024, 1, 31);
+
+    // Settings chosen so that amounts can be worked out by hand.
+    Rounding2024Brackets();
     AylikKatsayi = 0.5;
     FarkKatsayi = 0.6;
     FarkGunSayisi = 0;

@@ -13,6 +13,10 @@
 #include "engine/fHesapla.h"
 #include "storage/EdbTables.h"
 
+// Rounding to the kuruş and the 2024 wage brackets (110 000, 230 000,
+// 870 000, 3 000 000 at 15, 20, 27, 35 and 40 per cent).
+void Rounding2024Brackets();
+
 class HesapTest : public EngineTest {
 protected:
     void SetUp() override;

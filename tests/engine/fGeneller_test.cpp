@@ -3,6 +3,7 @@
 
 #include "components/Globals.h"
 #include "engine/fGeneller.h"
+#include "HesapOrtami.h"
 
 namespace {
 // Every test starts from the initial rounding settings and the 2024 brackets.
@@ -11,18 +12,7 @@ protected:
     void SetUp() override {
         saved = {YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi};
         savedDate = Globals::IslemTarihi;
-        YuvarlamaHanesi = -2;
-        YuvarlamaPayi = 0.5;
-        YukariYuvarlamaEsigi = 0.0;
-        VergiDilimSiniri1 = 110000;
-        VergiDilimSiniri2 = 230000;
-        VergiDilimSiniri3 = 870000;
-        VergiDilimSiniri4 = 3000000;
-        VergiOrani1 = 0.15;
-        VergiOrani2 = 0.20;
-        VergiOrani3 = 0.27;
-        VergiOrani4 = 0.35;
-        VergiOrani5 = 0.40;
+        Rounding2024Brackets();
     }
     void TearDown() override {
         YuvarlamaHanesi = std::get<0>(saved);
