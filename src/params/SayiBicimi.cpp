@@ -26,8 +26,10 @@ bool ProgStrToFloat(const QString &text, double &value) {
     static const QRegularExpression re(
         QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
     // Thousands grouped the Turkish way (33.030,00) are what a clerk types;
-    // only exact groups of three are taken, anything else is no number.
-    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
+    // only exact groups of three are taken, anything else is no number. A
+    // first group of 0 is no grouping: 0.075 is a rate typed with a dot,
+    // never 75.
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9]\\d{0,2}(\\.\\d{3})+(,\\d*)?$"));
     QString t = text.trimmed();
     if (grouped.match(t).hasMatch()) t.remove(QLatin1Char('.'));
     if (!re.match(t).hasMatch()) return false;
