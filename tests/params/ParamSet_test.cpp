@@ -54,7 +54,7 @@ TEST(ParamHucre, NumberReadingTable) {
         {"", -1, -1},       {"abc", -1, -1},      {"-0,5", 0, -0.5},
         // Turkish thousands groups are read; anything else with a dot is no number.
         {"2.558,40", -1, 2558.4}, {"1.500.000", -1, 1500000}, {"1.387871", -1, -1}, {"0.5", -1, -1},
-        {"12.34,5", -1, -1},
+        {"12.34,5", -1, -1}, {"0.759", -1, -1}, {"%0.075", 0, 0}, {"-0.500", -1, -1},
         {"%0,759", 0, 0.00759},
     };
     for (const Case &c : cases)
@@ -150,6 +150,35 @@ TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
     EXPECT_FALSE(FarkEklensin);
     EXPECT_EQ(GunduzUcrAdi, "Gündüz Ekders");
     EXPECT_EQ(NobetUcrKodu, "119");
+    // The rest of the January 2026 figures, so that a shifted row shows.
+    struct Setting {
+        const char *name;
+        double got, want;
+    } settings[] = {
+        {"FarkGunSayisi", double(FarkGunSayisi), 30},
+        {"FarkAySayisi", double(FarkAySayisi), 12},
+        {"GunduzEkDersKatsayi", GunduzEkDersKatsayi, 1.387871},
+        {"GeceEkDersKatsayi", GeceEkDersKatsayi, 1.387871},
+        {"GvIndirimTutari", GvIndirimTutari, 0},
+        {"VergiDilimSiniri2", VergiDilimSiniri2, 400000},
+        {"VergiDilimSiniri3", VergiDilimSiniri3, 1500000},
+        {"VergiOrani2", VergiOrani2, 0.20},
+        {"VergiOrani3", VergiOrani3, 0.27},
+        {"VergiOrani4", VergiOrani4, 0.35},
+        {"IssizlikIsvOrani", IssizlikIsvOrani, 0.02},
+        {"SaglikKisiOrani", SaglikKisiOrani, 0.05},
+        {"EmeklilikKisiOrani", EmeklilikKisiOrani, 0.09},
+        {"EmeklilikIsvOrani", EmeklilikIsvOrani, 0.11},
+        {"DestekKisiOrani", DestekKisiOrani, 0.075},
+        {"SigUstSinir", SigUstSinir, 9 * SigAltSinir},
+        {"CocukYrdMuafOrani", CocukYrdMuafOrani, 0.04},
+        {"YemekMuafOrani", YemekMuafOrani, 0.06},
+        {"GunlukSaat SozMemur", GunlukSaat[KadroTipiSozMemur], 8},
+        {"GunlukSaat SozPerson", GunlukSaat[KadroTipiSozPerson], 8},
+        {"GunlukSaat SozIsci", GunlukSaat[KadroTipiSozIsci], 8},
+    };
+    for (const Setting &s : settings) EXPECT_DOUBLE_EQ(s.got, s.want) << s.name;
+    EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "%900 (297270)");
     // The stored lists already hold what the recalculation writes.
     TParamSet again;
     again.LoadFromText(p.SaveToText());
@@ -260,6 +289,102 @@ TEST_F(ParamSetTest, ReaderDefaultsAndLimits) {
     EXPECT_TRUE(SigKesEkTazEklensin);        // empty = yes
     EXPECT_TRUE(OzelOdenektenSigKesilsin);   // empty = yes
     EXPECT_DOUBLE_EQ(SigAltSinir, 0);
+}
+
+// Every row holds a value of its own, so a setting read from a neighbouring
+// row (or with the wrong reader) shows at once.
+TEST_F(ParamSetTest, EveryRowReachesItsSetting) {
+    TParamSet p;
+    p.LoadFromText(
+        "[DataRecords]\nVersionNo=101\n"
+        "[KatsayilarSec]\nK1=1,25\nK2=1,5\nK3=20\nK4=6\nK5=140\nK6=150\nK7=-3\nK8=0,4\nK9=0,7\n"
+        "K10=300\nK11=1,1\nK12=1,2\nK13=1600\nK14=600\nK15=300\n"
+        "[OzelPuanlarSec]\nO1=31\nO2=29\nO3=Kira Yardımı\nO4=1250,5\nO5=Evet\nO6=15\nO7=Hayır\nO8=Evet\n"
+        "[VergiOranlariSec]\nV1=100\nV2=%0,5\nV3=1000\nV4=2000\nV5=3000\nV6=4000\n"
+        "V7=%11\nV8=%12\nV9=%13\nV10=%14\nV11=%16\nV12=-1\n"
+        "[IadeOranlariSec]\nI1=2000\nI2=7\nI3=0,51\nI4=0,11\nI5=0,071\nI6=0,072\nI7=0,073\nI8=0,052\nI9=0,9\n"
+        "[SgkOranlariSec]\nS1=1000\nS2=%500\nS3=%1,1\nS4=%2,1\nS5=%5,1\nS6=%7,1\nS7=%9,1\nS8=%11,1\n"
+        "S9=%7,2\nS10=%22,2\nS11=%2,2\n"
+        "[SgkMuafiyetSec]\nM1=201\nM2=41\nM3=2,1\nM4=0,21\nM5=0,041\nM6=0,061\n"
+        "[GunlukSaatSec]\nG1=7\nG2=7,25\nG3=7,5\nG4=7,75\nG5=8\nG6=8,25\n"
+        "[EklenecekSec]\nE1=Evet\nE2=Hayır\nE3=Evet\n"
+        "[UcretTurleriSec]\nU1=Gündüz\nU2=201\nU3=Gece\nU4=202\nU5=Nöbet\nU6=219\n");
+    struct Setting {
+        const char *name;
+        double got, want;
+    } settings[] = {
+        {"AylikKatsayi", AylikKatsayi, 1.25},
+        {"FarkKatsayi", FarkKatsayi, 1.5},
+        {"FarkGunSayisi", double(FarkGunSayisi), 20},
+        {"FarkAySayisi", double(FarkAySayisi), 6},
+        {"GunduzEkDersPuani", double(GunduzEkDersPuani), 140},
+        {"GeceEkDersPuani", double(GeceEkDersPuani), 150},
+        {"YuvarlamaHanesi", double(YuvarlamaHanesi), -3},
+        {"YuvarlamaPayi", YuvarlamaPayi, 0.4},
+        {"YukariYuvarlamaEsigi", YukariYuvarlamaEsigi, 0.7},
+        {"EkTazSiniri", EkTazSiniri, 3},
+        {"GunduzEkDersKatsayi", GunduzEkDersKatsayi, 1.1},
+        {"GeceEkDersKatsayi", GeceEkDersKatsayi, 1.2},
+        {"EsYardimiPuani", double(EsYardimiPuani), 1600},
+        {"KucukCocukPuani", double(KucukCocukPuani), 600},
+        {"BuyukCocukPuani", double(BuyukCocukPuani), 300},
+        {"GunduzEkDersUcreti", GunduzEkDersUcreti, 154},
+        {"GeceEkDersUcreti", GeceEkDersUcreti, 180},
+        {"AyGunSayisi", double(AyGunSayisi), 31},
+        {"SigortaGunSayisi", double(SigortaGunSayisi), 29},
+        {"OzelOdenekTutari", OzelOdenekTutari, 1250.5},
+        {"YarimAyGunSayisi", double(YarimAyGunSayisi), 15},
+        {"GvIndirimTutari", GvIndirimTutari, 100},
+        {"DamgaVergisiOrani", DamgaVergisiOrani, 0.005},
+        {"VergiDilimSiniri1", VergiDilimSiniri1, 1000},
+        {"VergiDilimSiniri2", VergiDilimSiniri2, 2000},
+        {"VergiDilimSiniri3", VergiDilimSiniri3, 3000},
+        {"VergiDilimSiniri4", VergiDilimSiniri4, 4000},
+        {"VergiOrani1", VergiOrani1, 0.11},
+        {"VergiOrani2", VergiOrani2, 0.12},
+        {"VergiOrani3", VergiOrani3, 0.13},
+        {"VergiOrani4", VergiOrani4, 0.14},
+        {"VergiOrani5", VergiOrani5, 0.16},
+        {"AylikDamgaIndirimi", AylikDamgaIndirimi, -1},
+        {"IadeAylikUcret", IadeAylikUcret, 2000},
+        {"IadeYillikUcret", IadeYillikUcret, 24000},
+        {"IadeIkinciDeger", IadeIkinciDeger, 7},
+        {"IadeKendiOrani", IadeKendiOrani, 0.51},
+        {"IadeEsOrani", IadeEsOrani, 0.11},
+        {"IadeCocuk1Orani", IadeCocuk1Orani, 0.071},
+        {"IadeCocuk2Orani", IadeCocuk2Orani, 0.072},
+        {"IadeCocuk3Orani", IadeCocuk3Orani, 0.073},
+        {"IadeDigerCocukOrani", IadeDigerCocukOrani, 0.052},
+        {"IadeOranSiniri", IadeOranSiniri, 0.9},
+        {"SigAltSinir", SigAltSinir, 1000},
+        {"SigUstSinir", SigUstSinir, 5000},
+        {"IssizlikKisiOrani", IssizlikKisiOrani, 0.011},
+        {"IssizlikIsvOrani", IssizlikIsvOrani, 0.021},
+        {"SaglikKisiOrani", SaglikKisiOrani, 0.051},
+        {"SaglikIsvOrani", SaglikIsvOrani, 0.071},
+        {"EmeklilikKisiOrani", EmeklilikKisiOrani, 0.091},
+        {"EmeklilikIsvOrani", EmeklilikIsvOrani, 0.111},
+        {"DestekKisiOrani", DestekKisiOrani, 0.072},
+        {"DestekIsvOrani", DestekIsvOrani, 0.222},
+        {"KisaVadeliOrani", KisaVadeliOrani, 0.022},
+        {"AileYrdMuafTutari", AileYrdMuafTutari, 201},
+        {"CocukYrdMuafTutari", CocukYrdMuafTutari, 41},
+        {"YemekMuafTutari", YemekMuafTutari, 2.1},
+        {"AileYrdMuafOrani", AileYrdMuafOrani, 0.21},
+        {"CocukYrdMuafOrani", CocukYrdMuafOrani, 0.041},
+        {"YemekMuafOrani", YemekMuafOrani, 0.061},
+    };
+    for (const Setting &s : settings) EXPECT_DOUBLE_EQ(s.got, s.want) << s.name;
+    for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(GunlukSaat[k], 7 + 0.25 * k) << KadroTipiAdi(k).toStdString();
+    EXPECT_EQ(OzelOdenekAdi, "Kira Yardımı");
+    EXPECT_TRUE(AileYrdVergiKesilsin);
+    EXPECT_FALSE(SigKesEkTazEklensin);
+    EXPECT_TRUE(OzelOdenektenSigKesilsin);
+    EXPECT_TRUE(EkDersEklensin);
+    EXPECT_FALSE(FarkEklensin);
+    EXPECT_TRUE(EklenecekUcuncu);
+    EXPECT_EQ((QStringList{GunduzUcrAdi, GunduzUcrKodu, GeceUcrAdi, GeceUcrKodu, NobetUcrAdi, NobetUcrKodu}),
+              (QStringList{"Gündüz", "201", "Gece", "202", "Nöbet", "219"}));
 }
 
 TEST_F(ParamSetTest, NamesAndCaption) {
