@@ -127,6 +127,7 @@ private:
     void besKesintisi(TDefterSatiri &r);
     void damgaIndirimi(TDefterSatiri &r);
     void gelirVergisi(TDefterSatiri &r);
+    void vergiIadesiUygula(TDefterSatiri &r, int dusulen, int yazilan);
     void toplamlar(TDefterSatiri &r);
     void icraVeNafaka(TDefterSatiri &r, int aile);
     void birikimler(TDefterSatiri &r);

@@ -236,6 +236,25 @@ void THesapMotoru::damgaIndirimi(TDefterSatiri &r) {
 }
 
 // Income tax on the row's base after its deductions, on the year's base.
+// The month's refund set off against the row's income tax: what is left of
+// the refund after the part granted through the other kind of payment
+// (`dusulen`), at most the tax; recorded in the refund row under `yazilan`.
+void THesapMotoru::vergiIadesiUygula(TDefterSatiri &r, int dusulen, int yazilan) {
+    double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) -
+               m_iadeBekleyen.v[dusulen].toDouble();
+    if (t < 0) t = 0;
+    t = std::min(t, r.f(Df::GelirVergisi));
+    const double io = m_iadeBekleyen.v[Vi::IadeOrani].toDouble();
+    m_iadeBekleyen.v[Vi::Odenecek] = t;
+    m_iadeBekleyen.v[yazilan] = t;
+    m_iadeBekleyen.v[Vi::Oran] = io;
+    m_iadeBekleyen.v[Vi::KayitTipi] = 1;
+    m_iadeKaydedildi = true;
+    r.d(Df::IadeVergisi, io);
+    r.d(Df::GvIadesi, t);
+    r.d(Df::GelirVergisi, r.f(Df::GelirVergisi) - t);
+}
+
 void THesapMotoru::gelirVergisi(TDefterSatiri &r) {
     double gm = r.f(Df::GvMatrahi);
     const double z = std::min(r.f(Df::GvIndirimi) + r.f(Df::SendikaKes) + r.f(Df::SigKesSahis) +
@@ -448,19 +467,7 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
 
     // Tax refund of the month through the monthly pay.
     if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool()) {
-        double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) -
-                   m_iadeBekleyen.v[Vi::Ucret].toDouble();
-        if (t < 0) t = 0;
-        t = std::min(t, r.f(Df::GelirVergisi));
-        const double io = m_iadeBekleyen.v[Vi::IadeOrani].toDouble();
-        m_iadeBekleyen.v[Vi::Odenecek] = t;
-        m_iadeBekleyen.v[Vi::Aylik] = t;
-        m_iadeBekleyen.v[Vi::Oran] = io;
-        m_iadeBekleyen.v[Vi::KayitTipi] = 1;
-        m_iadeKaydedildi = true;
-        r.d(Df::IadeVergisi, io);
-        r.d(Df::GvIadesi, t);
-        r.d(Df::GelirVergisi, r.f(Df::GelirVergisi) - t);
+        vergiIadesiUygula(r, Vi::Ucret, Vi::Aylik);
     }
 
     if (tur != AylikTuru::YarimAylik) {
@@ -775,19 +782,7 @@ bool THesapMotoru::UcretHesapla() {
     // Refund through wages, for post types not paid by the month; the month
     // whose monthly refund is set off depends on the day of payment.
     if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool() && !aylikKadro(kt)) {
-        double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) -
-                   m_iadeBekleyen.v[Vi::Aylik].toDouble();
-        if (t < 0) t = 0;
-        t = std::min(t, r.f(Df::GelirVergisi));
-        const double io = m_iadeBekleyen.v[Vi::IadeOrani].toDouble();
-        m_iadeBekleyen.v[Vi::Odenecek] = t;
-        m_iadeBekleyen.v[Vi::Ucret] = t;
-        m_iadeBekleyen.v[Vi::Oran] = io;
-        m_iadeBekleyen.v[Vi::KayitTipi] = 1;
-        m_iadeKaydedildi = true;
-        r.d(Df::IadeVergisi, io);
-        r.d(Df::GvIadesi, t);
-        r.d(Df::GelirVergisi, r.f(Df::GelirVergisi) - t);
+        vergiIadesiUygula(r, Vi::Aylik, Vi::Ucret);
     }
 
     r.d(Df::Ozel3Kes, RD(ek.v[8].toDouble()));
