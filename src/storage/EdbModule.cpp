@@ -453,36 +453,24 @@ void TEdbModule::LoadDatabaseSettings() {
     TIniFile ini(SettingsFile());
     TDatabaseSettings d;
     d.DbRootDir = m_progDir;
-    if (!ini.SectionExists(kSection) && ini.SectionExists(kLegacySection)) {
-        const QString s = kLegacySection;
-        Settings.IsServerDB = ini.ReadBool(s, QStringLiteral("Connect"), d.IsServerDB);
-        Settings.ServerIP = ini.ReadString(s, QStringLiteral("IP_Adres"), d.ServerIP);
-        Settings.ServerPort = ini.ReadInteger(s, QStringLiteral("SrvPort"), d.ServerPort);
-        Settings.DbRootDir = ini.ReadString(s, QStringLiteral("RootDir"), d.DbRootDir);
-        Settings.UseMemConfig = ini.ReadBool(s, QStringLiteral("UseMemConfig"), d.UseMemConfig);
-        Settings.UseUniCharSet = ini.ReadBool(s, QStringLiteral("UniCharSet"), d.UseUniCharSet);
-        Settings.DbOldChars = ini.ReadString(s, QStringLiteral("DbOldChars"), d.DbOldChars);
-        Settings.DbNewChars = ini.ReadString(s, QStringLiteral("DbNewChars"), d.DbNewChars);
-        Settings.HostName = ini.ReadString(s, QStringLiteral("HostName"), d.HostName);
-        if (!Settings.DbRootDir.isEmpty() && !Settings.DbRootDir.endsWith('/') && !Settings.DbRootDir.endsWith('\\'))
-            Settings.DbRootDir += '/';
-        SaveDatabaseSettings();
-        return;
-    }
-    const QString s = kSection;
-    Settings.IsServerDB = ini.ReadBool(s, QStringLiteral("IsServerDB"), d.IsServerDB);
-    Settings.ServerIP = ini.ReadString(s, QStringLiteral("ServerIP"), d.ServerIP);
-    Settings.ServerPort = ini.ReadInteger(s, QStringLiteral("ServerPort"), d.ServerPort);
-    Settings.DbRootDir = ini.ReadString(s, QStringLiteral("DbRootDir"), d.DbRootDir);
-    Settings.UseMemConfig = ini.ReadBool(s, QStringLiteral("UseMemConfig"), d.UseMemConfig);
-    Settings.UseUniCharSet = ini.ReadBool(s, QStringLiteral("UseUniCharSet"), d.UseUniCharSet);
-    Settings.DbOldChars = ini.ReadString(s, QStringLiteral("DbOldChars"), d.DbOldChars);
-    Settings.DbNewChars = ini.ReadString(s, QStringLiteral("DbNewChars"), d.DbNewChars);
-    Settings.HostName = ini.ReadString(s, QStringLiteral("HostName"), d.HostName);
-    Settings.ServerDatabase = ini.ReadString(s, QStringLiteral("ServerDatabase"), d.ServerDatabase);
-    Settings.ServerUser = ini.ReadString(s, QStringLiteral("ServerUser"), d.ServerUser);
+    // The legacy section names the same keys differently and lacks the server ones.
+    const bool legacy = !ini.SectionExists(kSection) && ini.SectionExists(kLegacySection);
+    const QString s = legacy ? kLegacySection : kSection;
+    auto key = [legacy](const char *current, const char *old) { return QString::fromLatin1(legacy ? old : current); };
+    Settings.IsServerDB = ini.ReadBool(s, key("IsServerDB", "Connect"), d.IsServerDB);
+    Settings.ServerIP = ini.ReadString(s, key("ServerIP", "IP_Adres"), d.ServerIP);
+    Settings.ServerPort = ini.ReadInteger(s, key("ServerPort", "SrvPort"), d.ServerPort);
+    Settings.DbRootDir = ini.ReadString(s, key("DbRootDir", "RootDir"), d.DbRootDir);
+    Settings.UseMemConfig = ini.ReadBool(s, key("UseMemConfig", "UseMemConfig"), d.UseMemConfig);
+    Settings.UseUniCharSet = ini.ReadBool(s, key("UseUniCharSet", "UniCharSet"), d.UseUniCharSet);
+    Settings.DbOldChars = ini.ReadString(s, key("DbOldChars", "DbOldChars"), d.DbOldChars);
+    Settings.DbNewChars = ini.ReadString(s, key("DbNewChars", "DbNewChars"), d.DbNewChars);
+    Settings.HostName = ini.ReadString(s, key("HostName", "HostName"), d.HostName);
+    Settings.ServerDatabase = legacy ? d.ServerDatabase : ini.ReadString(s, QStringLiteral("ServerDatabase"), d.ServerDatabase);
+    Settings.ServerUser = legacy ? d.ServerUser : ini.ReadString(s, QStringLiteral("ServerUser"), d.ServerUser);
     if (!Settings.DbRootDir.isEmpty() && !Settings.DbRootDir.endsWith('/') && !Settings.DbRootDir.endsWith('\\'))
         Settings.DbRootDir += '/';
+    if (legacy) SaveDatabaseSettings();
 }
 
 void TEdbModule::SaveDatabaseSettings() {
