@@ -131,7 +131,7 @@ void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     QByteArray stored;
     bool found = false;
     {
-        QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT Name, Info FROM ") + Q(TableName(0)));
+        QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT Name, Info FROM ") + Q(TableName(Tbl::Param)));
         while (q.next()) {
             if (!TValueFiles::SameText(q.value(0).toString(), QStringLiteral("ParamFile"))) continue;
             stored = q.value(1).toByteArray();

@@ -100,9 +100,9 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     m_iadeKolonlari = QStringList{"KayitNo", "KayitTipi", "GvIadesiVar", "EsIndirimiVar", "CocukSayisi",
                                   "YillikUcret", "IadeOrani", "IadeMatrahi", "IadeTutari", "Odenecek"};
     for (const char *k : {"Oran", "Aylik", "Ucret"}) m_iadeKolonlari << QLatin1String(k) + QString::number(m_iadeAyi);
-    m_defter = TableName(10, m_deneme);
-    m_nakitTop = TableName(21, m_deneme);
-    m_listeSor = TableName(22, m_deneme);
+    m_defter = TableName(Tbl::Defter, m_deneme);
+    m_nakitTop = TableName(Tbl::NakitTop, m_deneme);
+    m_listeSor = TableName(Tbl::ListeSor, m_deneme);
     m_secim = QStringLiteral("SELECT KayitNo FROM %1 WHERE Selected = TRUE").arg(Q(m_listeSor));
 
     int kayitNo = 0;
@@ -118,7 +118,7 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         if (!m_deneme && !secimKayitli()) SaveRanges();
 
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
-        kolonlariDenetle(TableName(9), Pr::Adlar, Pr::Sayisi);
+        kolonlariDenetle(TableName(Tbl::Person), Pr::Adlar, Pr::Sayisi);
 
         islem.emplace(EdbModule->DBYearDir);
         m_db = EdbModule->DBYearDir.Db();
@@ -134,7 +134,7 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
             m_icraGuncelle[a] = std::make_unique<TYazici>(
                 m_db, QStringLiteral("UPDATE %1 SET Kesilecek = ?, KesToplam = ?, IslemTipi = ?, "
                                      "KesTutari = ?, %2%3 = ? WHERE KayitNo = ? AND KesSiraNo = ?")
-                          .arg(Q(TableName(18)), QLatin1String(AileAdlari[a]))
+                          .arg(Q(TableName(Tbl::IcraKes)), QLatin1String(AileAdlari[a]))
                           .arg(m_ay));
 
         const int toplam = m_sira.size();
@@ -180,7 +180,7 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
 bool THesapMotoru::secimKayitli() {
     TOkuyucu q(EdbModule->DBYearDir.Db(), QStringLiteral("SELECT IlkKayitNo, SonKayitNo, IslemTipi, ListeTipi, "
                                                          "KadroTipi, SigortaTipi, IndexNo FROM %1")
-                                              .arg(Q(TableName(1))));
+                                              .arg(Q(TableName(Tbl::Ranges))));
     if (!q.next()) return false;
     const TListeSinirlari &r = m_sinirlar;
     const qint64 beklenen[] = {r.IlkKayitNo, r.SonKayitNo, r.IslemTipi, r.ListeTipi, r.KadroTipi, r.SigortaTipi, r.IndexNo};
@@ -197,7 +197,7 @@ void THesapMotoru::hazirla(Calisma) {
     sqlCalistir(m_db,
              QStringLiteral("UPDATE %1 SET KayitTipi = ? WHERE KayitTipi <> ? AND KayitNo NOT IN "
                             "(SELECT KayitNo FROM %2 WHERE Selected = TRUE AND KayitNo IS NOT NULL)")
-                 .arg(Q(TableName(17)), Q(m_listeSor)),
+                 .arg(Q(TableName(Tbl::VergiIade)), Q(m_listeSor)),
              {0, 0});
     sqlCalistir(m_db,
              QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ? AND IslemTipi = ? AND KayitNo IN (%2)")
@@ -229,7 +229,7 @@ void THesapMotoru::oku(Calisma calisma) {
         for (const char *a : Pr::Adlar) k << QLatin1String(a);
         for (int i : kullanilmayan) k[i] = QStringLiteral("NULL");
         TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                            .arg(k.join(", "), Q(TableName(9)), m_secim));
+                                            .arg(k.join(", "), Q(TableName(Tbl::Person)), m_secim));
         m_kisiler.reserve(m_sira.size());
         m_kisiSirasi.reserve(m_sira.size());
         while (q.next()) {
@@ -241,7 +241,7 @@ void THesapMotoru::oku(Calisma calisma) {
     if (calisma == Calisma::Bordro) {
         TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, DogTarihi FROM %1 WHERE KayitNo IN (%2) "
                                                     "ORDER BY KayitNo, DogTarihi, SiraNo")
-                                         .arg(Q(TableName(12)), m_secim));
+                                         .arg(Q(TableName(Tbl::Cocuklar)), m_secim));
         while (q.next()) {
             if (TKisi *k = kisiBul(q.value(0).toInt())) k->cocuklar << q.value(1).toDate();
         }
@@ -253,7 +253,7 @@ void THesapMotoru::oku(Calisma calisma) {
             for (int m = 1; m <= 12; ++m) k << QLatin1String(a) + QString::number(m);
         TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3) "
                                                     "ORDER BY KayitNo, KesSiraNo")
-                                         .arg(k.join(", "), Q(TableName(18)), m_secim));
+                                         .arg(k.join(", "), Q(TableName(Tbl::IcraKes)), m_secim));
         while (q.next()) {
             TIcraSatiri s;
             s.kayitNo = q.value(0).toInt();
@@ -278,7 +278,7 @@ void THesapMotoru::oku(Calisma calisma) {
             QStringLiteral("SELECT KayitNo, IslemTipi, NormSaati, NormUcreti, GeceSaati, GeceUcreti, "
                            "NormSaati2, NormUcreti2, GeceSaati2, GeceUcreti2, Ozel3Kes, Ozel4Kes "
                            "FROM %1 WHERE IslemAyi = ? AND KayitNo IN (%2) ORDER BY KayitNo, IslemTipi")
-                .arg(Q(TableName(14)), m_secim),
+                .arg(Q(TableName(Tbl::EkDers)), m_secim),
             {m_ay});
         while (q.next()) {
             TEkDersSatiri s;
@@ -304,7 +304,7 @@ void THesapMotoru::oku(Calisma calisma) {
         TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, SUM(GvMatrahi) FROM %1 WHERE IslemAyi = ? AND "
                                         "IslemTipi IN (%2) AND GvMatrahi IS NOT NULL AND KayitNo IN (%3) "
                                         "GROUP BY KayitNo")
-                             .arg(Q(TableName(10)), digerleri.join(", "), m_secim),
+                             .arg(Q(TableName(Tbl::Defter)), digerleri.join(", "), m_secim),
                    {m_ay});
         while (q.next()) m_digerMatrah.insert(q.value(0).toInt(), q.value(1).toDouble());
     }
@@ -312,7 +312,7 @@ void THesapMotoru::oku(Calisma calisma) {
         TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
                                             .arg(QString::number(m_ay),
                                                  QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay),
-                                                 Q(TableName(16)), m_secim));
+                                                 Q(TableName(Tbl::Matrah)), m_secim));
         m_matrah.reserve(m_sira.size());
         while (q.next()) {
             TMatrahSatiri &s = m_matrah[q.value(0).toInt()];
@@ -323,7 +323,7 @@ void THesapMotoru::oku(Calisma calisma) {
     }
     {
         TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                            .arg(m_iadeKolonlari.join(", "), Q(TableName(17)), m_secim));
+                                            .arg(m_iadeKolonlari.join(", "), Q(TableName(Tbl::VergiIade)), m_secim));
         m_iade.reserve(m_sira.size());
         while (q.next()) {
             TIadeSatiri &s = m_iade[q.value(Vi::KayitNo).toInt()];
@@ -436,13 +436,13 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
             return;
         }
         TYazici &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                                 .arg(Q(TableName(17)), m_iadeKolonlari.mid(1).join(" = ?, ")));
+                                                 .arg(Q(TableName(Tbl::VergiIade)), m_iadeKolonlari.mid(1).join(" = ?, ")));
         for (int i = 1; i < Vi::Sayisi; ++i) q.bind(i - 1, yeni.v[i]);
         q.bind(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
         q.exec();
     } else if (m_iadeKaydedildi) {
         TYazici &q = sorgu(m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(Q(TableName(17)), m_iadeKolonlari.join(", "),
+                                             .arg(Q(TableName(Tbl::VergiIade)), m_iadeKolonlari.join(", "),
                                                   yerTutucular(Vi::Sayisi)));
         for (int i = 0; i < Vi::Sayisi; ++i) q.bind(i, yeni.v[i]);
         q.exec();
@@ -456,7 +456,7 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
     const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
     if (eski.mevcut) {
         TYazici &q = sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                                 .arg(Q(TableName(16)), tur));
+                                                 .arg(Q(TableName(Tbl::Matrah)), tur));
         q.bind(0, matrah);
         q.bind(1, kayitNo);
         q.exec();
@@ -468,7 +468,7 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
     QStringList toplamlar;
     for (int m = 1; m <= 12; ++m) toplamlar << QStringLiteral("ToplamMatrah%1").arg(m);
     TYazici &q = sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
-                                         .arg(Q(TableName(16)), tur, toplamlar.join(", "), yerTutucular(14)));
+                                         .arg(Q(TableName(Tbl::Matrah)), tur, toplamlar.join(", "), yerTutucular(14)));
     q.bind(0, kayitNo);
     q.bind(1, matrah);
     for (int m = 1; m <= 12; ++m) q.bind(1 + m, m < m_ay ? 0.0 : matrah);
@@ -490,7 +490,7 @@ void THesapMotoru::matrahToplamlari() {
         atamalar << QStringLiteral("ToplamMatrah%1 = %2").arg(m).arg(birikim);
     }
     gruplarHalinde(m_matrahDegisen, QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo IN (%3)")
-                                        .arg(Q(TableName(16)), atamalar.join(", ")));
+                                        .arg(Q(TableName(Tbl::Matrah)), atamalar.join(", ")));
 }
 
 // Runs `sql` for the persons in groups; %3 takes the list. Person numbers
@@ -527,25 +527,25 @@ void THesapMotoru::sorgulariKapat() {
 void THesapMotoru::kaydetToplamlar() {
     for (auto it = m_iadeIsareti.cbegin(); it != m_iadeIsareti.cend(); ++it)
         gruplarHalinde(it.value(), QStringLiteral("UPDATE %1 SET KayitTipi = %2 WHERE KayitNo IN (%3)")
-                                       .arg(Q(TableName(17)), QString::number(it.key())));
+                                       .arg(Q(TableName(Tbl::VergiIade)), QString::number(it.key())));
     if (!m_deneme) {
         matrahToplamlari();
-        const QString defter = Q(TableName(10));
-        sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(19))), {m_ay});
+        const QString defter = Q(TableName(Tbl::Defter));
+        sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(Tbl::SenKes))), {m_ay});
         sqlCalistir(m_db,
                  QStringLiteral("INSERT INTO %1 (SenKayitNo, IslemAyi, KesTutari) "
                                 "SELECT COALESCE(SenKayitNo, 0), IslemAyi, SUM(SendikaKes) FROM %2 "
                                 "WHERE IslemAyi = ? AND SendikaKes IS NOT NULL "
                                 "GROUP BY COALESCE(SenKayitNo, 0), IslemAyi")
-                     .arg(Q(TableName(19)), defter),
+                     .arg(Q(TableName(Tbl::SenKes)), defter),
                  {m_ay});
-        sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(20))), {m_ay});
+        sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(Tbl::BesKes))), {m_ay});
         sqlCalistir(m_db,
                  QStringLiteral("INSERT INTO %1 (BesKayitNo, IslemAyi, KesTutari) "
                                 "SELECT COALESCE(BesKayitNo, 0), IslemAyi, SUM(BesKes) FROM %2 "
                                 "WHERE IslemAyi = ? AND BesKes IS NOT NULL "
                                 "GROUP BY COALESCE(BesKayitNo, 0), IslemAyi")
-                     .arg(Q(TableName(20)), defter),
+                     .arg(Q(TableName(Tbl::BesKes)), defter),
                  {m_ay});
     }
     m_toplam.GenelToplamiKaydet(m_db, m_nakitTop, m_ay, m_tur);

@@ -21,7 +21,7 @@ static void veritabaniGerekli() {
 void TParamSet::LoadValues() {
     veritabaniGerekli();
     TEdbDatabase &db = EdbModule->DBYearDir;
-    const QString tablo = Q(TableName(0));
+    const QString tablo = Q(TableName(Tbl::Param));
     {
         QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo, Name, Info FROM ") + tablo);
         while (q.next()) {
@@ -45,7 +45,7 @@ void TParamSet::LoadValues() {
 void TParamSet::SaveValues() {
     veritabaniGerekli();
     TEdbDatabase &db = EdbModule->DBYearDir;
-    const QString tablo = Q(TableName(0));
+    const QString tablo = Q(TableName(Tbl::Param));
     QVariant kayitNo;
     {
         QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo, Name FROM ") + tablo);

@@ -47,7 +47,7 @@ QString TListeSorLogic::SigortaAdi(int s) { return pick(kSigorta, s); }
 QString TListeSorLogic::IslemAdi(int i) { return pick(kIslem, i); }
 
 QString TListeSorLogic::ListeTablosu(quint8 listeTipi) {
-    return TableName(22, listeTipi == ListeDeneme);
+    return TableName(Tbl::ListeSor, listeTipi == ListeDeneme);
 }
 
 QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
@@ -56,7 +56,7 @@ QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
     lines << QStringLiteral("SELECT Kisi.KayitNo, Kisi.PerAdi, Kisi.Soyadi")
           << QStringLiteral(", Kisi.KayitTipi, Kisi.KadroTipi, Kisi.SigortaTipi")
           << (EskiListeyiOku ? QStringLiteral(", Sor.Selected") : QStringLiteral(", FALSE AS Selected"))
-          << QStringLiteral("FROM ") + Q(TableName(9)) + QStringLiteral(" AS Kisi");
+          << QStringLiteral("FROM ") + Q(TableName(Tbl::Person)) + QStringLiteral(" AS Kisi");
     QStringList conditions;
     if (EskiListeyiOku) {
         lines << QStringLiteral("JOIN ") + Q(ListeTablosu(ListeTipi)) +

@@ -126,8 +126,9 @@ bool TCheckLister::Execute() {
 
 QList<int> TableCheckListIndexes() {
     QList<int> out;
-    for (int i = 0; i <= 24; ++i)
-        if (i != 1 && i != 2 && (i < 21 || i > 24)) out << i;
+    // Ranges, DefKod and the run's working tables are not offered.
+    for (int i = 0; i < Tbl::NakitTop; ++i)
+        if (i != Tbl::Ranges && i != Tbl::DefKod) out << i;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/DataTransfer.h"
 
 #include "components/LibDovrik.h"
+#include "shell/CheckLister.h"
 
 #include <QDate>
 #include <QDir>
@@ -72,10 +73,7 @@ TFormat ProgramFormat() {
 
 QStringList Tables() {
     QStringList list;
-    for (int i = 0; i <= 24; ++i) {
-        if (i == 1 || i == 2 || i >= 21) continue;
-        list << TableName(i, false);
-    }
+    for (int i : TableCheckListIndexes()) list << TableName(i, false);
     return list;
 }
 
@@ -565,7 +563,7 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
             RemoveOrphans(module.DBYearDir);
         } catch (const EdbError &e) {
             TOutcome out;
-            out.Table = TableName(9);
+            out.Table = TableName(Tbl::Person);
             out.State = TOutcome::Failed;
             out.Message = QStringLiteral("sahipsiz kayıtlar silinemedi: ") + e.Message;
             report.Tables << out;

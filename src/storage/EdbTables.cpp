@@ -228,9 +228,9 @@ QStringList TableDef::ColumnNames() const {
 }
 
 QString TableName(int Index, bool Prefixed) {
-    if (Index < 0 || Index > 24) return QString();
+    if (Index < 0 || Index >= Tbl::Sayisi) return QString();
     const QString n = QString::fromLatin1(kNames[Index]);
-    if (Prefixed && (Index == 10 || Index == 21 || Index == 22)) return 'x' + n;
+    if (Prefixed && (Index == Tbl::Defter || Index == Tbl::NakitTop || Index == Tbl::ListeSor)) return 'x' + n;
     return n;
 }
 

@@ -30,7 +30,18 @@ struct TableDef {
     QStringList ColumnNames() const;
 };
 
-// Table index 0..24; prefixed gives xDefter/xNakitTop/xListeSor for 10/21/22.
+// Catalogue indexes of the tables, in catalogue order.
+namespace Tbl {
+enum : int {
+    Param, Ranges, DefKod, Sendika, NakitKod, NakitBil, BankBil, SskBil, BesBil, Person, Defter, Aileler,
+    Cocuklar, BankOde, EkDers, HafDers, Matrah, VergiIade, IcraKes, SenKes, BesKes, NakitTop, ListeSor,
+    xPrimler, xBilListe,
+    Sayisi
+};
+}
+
+// Table by catalogue index (Tbl::...); prefixed gives xDefter/xNakitTop/
+// xListeSor for Defter/NakitTop/ListeSor.
 QString TableName(int Index, bool Prefixed = false);
 // Definition of a table by name (xDefter, xNakitTop, xListeSor share their
 // base table's columns); throws std::out_of_range for an unknown name.

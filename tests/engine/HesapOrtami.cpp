@@ -138,7 +138,7 @@ void HesapTest::ekDers(int no, int islemTipi, const QVariantMap &alanlar) {
 }
 
 void HesapTest::sec(const QList<int> &kayitlar, bool deneme) {
-    const QString t = TableName(22, deneme);
+    const QString t = TableName(Tbl::ListeSor, deneme);
     db().Exec(QStringLiteral("DELETE FROM %1").arg(Q(t)));
     for (int no : kayitlar) ekle(t, {{"KayitNo", no}, {"Selected", true}});
 }
@@ -165,7 +165,7 @@ QSqlRecord HesapTest::satir(const QString &tablo, const QVariantMap &anahtar) {
 }
 
 QSqlRecord HesapTest::defter(int no, int islemTipi, int hesapAyi, bool deneme) {
-    return satir(TableName(10, deneme),
+    return satir(TableName(Tbl::Defter, deneme),
                  {{"IslemAyi", Globals::IslemAyi}, {"IslemTipi", islemTipi}, {"KayitNo", no}, {"HesapAyi", hesapAyi}});
 }
 
