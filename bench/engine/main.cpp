@@ -177,6 +177,8 @@ void benchEngine(SqlEngine engine, int persons) {
         CreateYearTables(module.DBYearDir);
         ParamSetGetir().LoadValues();
         TEdbDatabase &db = module.DBYearDir;
+        const THesapAyarlari &ayar = ParamSetGetir().Ayarlar();
+        const QDate tarih = Globals::IslemTarihi.date();
 
         Timer t;
         t.start();
@@ -187,7 +189,7 @@ void benchEngine(SqlEngine engine, int persons) {
         TListeSinirlari s;
         s.IslemTipi = IslemTipiAylik;
         t.start();
-        const HesapSonucu aylik = BordroHesapla(s);
+        const HesapSonucu aylik = BordroHesapla(ayar, tarih, s);
         const Times tAylik{t.wallS(), t.cpuS()};
         int rows = 0;
         const Times fAylik = floorSeconds(db, IslemTipiAylik, &rows);
@@ -203,7 +205,7 @@ void benchEngine(SqlEngine engine, int persons) {
         c.finish();
         s.IslemTipi = IslemTipiUcret;
         t.start();
-        const HesapSonucu ucret = BordroHesapla(s);
+        const HesapSonucu ucret = BordroHesapla(ayar, tarih, s);
         const Times tUcret{t.wallS(), t.cpuS()};
         const Times fUcret = floorSeconds(db, IslemTipiUcret, &rows);
         report("wage", lessonPaid, ucret.rows, tUcret, fUcret);
@@ -212,7 +214,7 @@ void benchEngine(SqlEngine engine, int persons) {
         db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) SELECT KayitNo, TRUE FROM \"Person\"");
         s.IslemTipi = IslemTipiAylik;
         t.start();
-        const HesapSonucu yeniden = BordroHesapla(s);
+        const HesapSonucu yeniden = BordroHesapla(ayar, tarih, s);
         const Times tYeniden{t.wallS(), t.cpuS()};
         report("rerun", persons, yeniden.rows, tYeniden, fAylik);
         if (yeniden.rows != aylik.rows || yeniden.netToplam != aylik.netToplam)

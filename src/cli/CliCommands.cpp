@@ -148,7 +148,7 @@ void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
 }
 
 void cmdSettings(QTextStream &out) {
-    const QMap<QString, QString> settings = CalculationSettings();
+    const QMap<QString, QString> settings = CalculationSettings(ParamSetGetir().Ayarlar());
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) out << it.key() << '=' << it.value() << '\n';
 }
 
@@ -168,7 +168,8 @@ void cmdCalc(const TCliArgs &a, QTextStream &out, QTextStream &err) {
         err << QStringLiteral("Seçimin bordro türü \"%1\"; hesaplama yapılmadı\n").arg(TListeSorLogic::IslemAdi(0));
     HesapSonucu r;
     try {
-        r = BordroHesapla(sinirlar);
+        ListeSinirlari = sinirlar;
+        r = BordroHesapla(ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), sinirlar);
     } catch (const THesapHatasi &e) {
         throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Mesaj));
     } catch (const EdbError &e) {

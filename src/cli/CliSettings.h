@@ -5,4 +5,6 @@
 
 // Every setting as text: numbers with a point, as the shortest text that
 // reads back as the same value, switches as true/false, names as they are.
-QMap<QString, QString> CalculationSettings();
+struct THesapAyarlari;
+
+QMap<QString, QString> CalculationSettings(const THesapAyarlari &a);

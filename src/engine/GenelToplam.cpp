@@ -30,7 +30,7 @@ int dfIndex(const QString &kolon) {
 }
 }  // namespace
 
-void TGenelToplam::GenelToplamiSifirla() { *this = TGenelToplam(); }
+void TGenelToplam::GenelToplamiSifirla() { *this = TGenelToplam(m_ayar); }
 
 void TGenelToplam::KisiSay(bool emekli) {
     ++PerSayisi;
@@ -74,7 +74,7 @@ double TGenelToplam::Deger(const QString &kolon) const {
     if (k == "siggunsayisi") return double(m_sigGun);
     if (k == "emkgunsayisi") return double(m_emkGun);
     if (k == "iadevergisi") return 0;
-    if (k == "beskes") return Yuvarla(m_toplam[Df::BesKes], 0);
+    if (k == "beskes") return Yuvarla(m_ayar, m_toplam[Df::BesKes], 0);
     double x = 0;
     if (k == "ucrsozlesmeli") x = m_ucrSozlesmeli;
     else if (k == "ucrucretli") x = m_ucrUcretli;
@@ -93,7 +93,7 @@ double TGenelToplam::Deger(const QString &kolon) const {
         const int i = dfIndex(kolon);
         if (i >= 0) x = m_toplam[i];
     }
-    return TutarYuvarla(x);
+    return TutarYuvarla(m_ayar, x);
 }
 
 void TGenelToplam::GenelToplamiKaydet(QSqlDatabase db, const QString &tablo, int islemAyi,

@@ -7,9 +7,13 @@
 
 #include "engine/HesapKolonlari.h"
 #include "engine/HesapSatiri.h"
+#include "params/HesapAyarlari.h"
 
 class TGenelToplam {
 public:
+    // Stored values are rounded with these settings.
+    explicit TGenelToplam(const THesapAyarlari &ayar) : m_ayar(ayar) {}
+
     void GenelToplamiSifirla();
     // Adds a ledger row that has just been stored.
     void GenelToplamaEkle(const TDefterSatiri &satir);
@@ -27,6 +31,7 @@ public:
     int EmkSayisi = 0;
 
 private:
+    THesapAyarlari m_ayar;
     std::array<double, Df::Sayisi> m_toplam{};  // same-name sums
     double m_ucrSozlesmeli = 0, m_ucrUcretli = 0, m_ucrUstaOgrt = 0, m_fazlaMesai = 0;
     double m_aylikTutari = 0, m_isciAyligi = 0;

@@ -20,6 +20,7 @@
 #include "engine/HesapOkuyucu.h"
 #include "engine/HesapSatiri.h"
 #include "engine/fHesapla.h"
+#include "params/HesapAyarlari.h"
 
 // A person with the rows of the dependent tables the calculation reads.
 struct TKisi {
@@ -80,7 +81,8 @@ struct TIadeSatiri {
 
 class THesapMotoru {
 public:
-    THesapMotoru(const TListeSinirlari &sinirlar, ProgressCallback progress);
+    THesapMotoru(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
+                 ProgressCallback progress);
     ~THesapMotoru();
 
     HesapSonucu BordroHazirla();
@@ -133,14 +135,18 @@ private:
     void birikimler(TDefterSatiri &r);
     void yaz(TDefterSatiri &r);
     double derece(int liste, int index);
+    // An amount of the ledger rounded with the run's settings.
+    double RD(double x) const { return TutarYuvarla(m_ayar, x); }
 
     // Run settings.
+    const THesapAyarlari m_ayar;
+    const TIadeOranlari m_iadeOranlari;
     TListeSinirlari m_sinirlar;
     ProgressCallback m_progress;
-    int m_ay = 0;     // IslemAyi
+    QDate m_tarih;    // processing date
+    int m_ay = 0;     // its month
     int m_tur = 0;    // the run's kind
     bool m_deneme = false;
-    QDate m_tarih;    // IslemTarihi
     int m_matrahKolonu = 0;  // 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret
     int m_iadeAyi = 0;       // month of the refund columns
     QStringList m_iadeKolonlari;
@@ -152,7 +158,7 @@ private:
     // writes through the connection's own statements (TYazici).
     std::unique_ptr<QSqlQuery> m_defterEkle;
     std::unique_ptr<TYazici> m_icraGuncelle[4];
-    std::unique_ptr<TYazici> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle;
+    std::unique_ptr<TYazici> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle, m_matrahToplamYaz;
     void sorgulariKapat();
     TYazici &sorgu(std::unique_ptr<TYazici> &q, const QString &sql);
 

@@ -9,7 +9,7 @@
 #include "params/HesapAyarlari.h"
 
 namespace {
-double RD(double x) { return TutarYuvarla(x); }
+double RD(const THesapAyarlari &a, double x) { return TutarYuvarla(a, x); }
 
 // Post types paid by the month (and given differences and bonuses).
 bool aylikKadro(int kt) {
@@ -25,8 +25,8 @@ bool muafKadro(int kt) {
 double birimli(double v, double aylikUcreti) { return v < 0 ? -v * aylikUcreti : v; }
 
 // Days of a pay month and insured days of a full month, never 0 in a division.
-int ayGun() { return std::max(1, int(AyGunSayisi)); }
-double sigortaOrani(double gun) { return SigortaGunSayisi > 0 ? gun / SigortaGunSayisi : 0.0; }
+int ayGun(const THesapAyarlari &a) { return std::max(1, int(a.AyGunSayisi)); }
+double sigortaOrani(const THesapAyarlari &a, double gun) { return a.SigortaGunSayisi > 0 ? gun / a.SigortaGunSayisi : 0.0; }
 
 struct Oranlar {
     double isvEmeklilik = 0, kisiEmeklilik = 0, isvSaglik = 0, kisiSaglik = 0, kisaVadeli = 0;
@@ -34,87 +34,88 @@ struct Oranlar {
 
 // Premium rates by the row's insurance type; a person without insurance has no
 // premium base and no insured days.
-Oranlar oranlar(TDefterSatiri &r) {
+Oranlar oranlar(const THesapAyarlari &a, TDefterSatiri &r) {
     Oranlar o;
     switch (r.i(Df::SigortaTipi)) {
     case SigortaTipiNormal:
-        o = {EmeklilikIsvOrani, EmeklilikKisiOrani, SaglikIsvOrani, SaglikKisiOrani, KisaVadeliOrani};
+        o = {a.EmeklilikIsvOrani, a.EmeklilikKisiOrani, a.SaglikIsvOrani, a.SaglikKisiOrani, a.KisaVadeliOrani};
         break;
-    case SigortaTipiEmekli: o = {DestekIsvOrani, DestekKisiOrani, 0, 0, KisaVadeliOrani}; break;
+    case SigortaTipiEmekli: o = {a.DestekIsvOrani, a.DestekKisiOrani, 0, 0, a.KisaVadeliOrani}; break;
     case SigortaTipiSigYok:
         r.d(Df::SigKesMatrahi, 0);
         r.n(Df::SigGunSayisi, 0);
         break;
-    default: o.kisaVadeli = KisaVadeliOrani; break;
+    default: o.kisaVadeli = a.KisaVadeliOrani; break;
     }
     return o;
 }
 
-void primler(TDefterSatiri &r, const Oranlar &o) {
+void primler(const THesapAyarlari &a, TDefterSatiri &r, const Oranlar &o) {
     const double m = r.f(Df::SigKesMatrahi);
-    r.d(Df::SigKisaVadeli, RD(o.kisaVadeli * m));
-    r.d(Df::SigPrimiDevlet, RD(o.isvEmeklilik * m));
-    r.d(Df::SigPrimiSahis, RD(o.kisiEmeklilik * m));
-    r.d(Df::SagPrimiDevlet, RD(o.isvSaglik * m));
-    r.d(Df::SagPrimiSahis, RD(o.kisiSaglik * m));
+    r.d(Df::SigKisaVadeli, RD(a, o.kisaVadeli * m));
+    r.d(Df::SigPrimiDevlet, RD(a, o.isvEmeklilik * m));
+    r.d(Df::SigPrimiSahis, RD(a, o.kisiEmeklilik * m));
+    r.d(Df::SagPrimiDevlet, RD(a, o.isvSaglik * m));
+    r.d(Df::SagPrimiSahis, RD(a, o.kisiSaglik * m));
     r.d(Df::SigKesSahis, r.f(Df::SigPrimiSahis) + r.f(Df::SagPrimiSahis));
     r.d(Df::SigKesDevlet, r.f(Df::SigPrimiDevlet) + r.f(Df::SagPrimiDevlet) + r.f(Df::SigKisaVadeli));
     r.d(Df::SigKesTop, r.f(Df::SigKesDevlet) + r.f(Df::SigKesSahis));
 }
 
 // The part of a bonus that still fits under the ceiling.
-void ikramiyeMatrahi(TDefterSatiri &r, double tavan) {
+void ikramiyeMatrahi(const THesapAyarlari &a, TDefterSatiri &r, double tavan) {
     const double sm = r.f(Df::SigMatrahi);
     if (r.f(Df::Ikramiye) > 0 && sm > tavan) {
-        const double y = RD(sm - r.f(Df::IkramMatrahi));
-        r.d(Df::IkramMatrahi, y < tavan ? RD(tavan - y) : 0.0);
+        const double y = RD(a, sm - r.f(Df::IkramMatrahi));
+        r.d(Df::IkramMatrahi, y < tavan ? RD(a, tavan - y) : 0.0);
     }
 }
 
 // The person's other allowances, each resolved by its coding and rounded;
 // leave pay, holiday allowance, bonus and extra payment are not reduced for a
 // share of the month.
-void digerOdemeler(TDefterSatiri &r, const TKisi &p, int AGS, double UT, double AU, double pay) {
+void digerOdemeler(const THesapAyarlari &a, TDefterSatiri &r, const TKisi &p, int AGS, double UT, double AU, double pay) {
     {
         double v = p.f(Pr::YipranmaPrimi);
         v = v < 0 ? -v * AGS : (v < 1 ? v * UT : v);
-        r.d(Df::YipranmaPrimi, RD(v * pay));
+        r.d(Df::YipranmaPrimi, RD(a, v * pay));
         v = p.f(Pr::KokuYardimi);
         v = v < 0 ? -v * AGS : v;
-        r.d(Df::KokuYardimi, RD(v * pay));
+        r.d(Df::KokuYardimi, RD(a, v * pay));
     }
-    r.d(Df::IzinParasi, RD(birimli(p.f(Pr::IzinParasi), AU)));
-    r.d(Df::TemizlikParasi, RD(birimli(p.f(Pr::TemizlikParasi), AU) * pay));
-    r.d(Df::GiyimParasi, RD(birimli(p.f(Pr::GiyimParasi), AU) * pay));
-    r.d(Df::SosyalYardim, RD(birimli(p.f(Pr::SosyalYardim), AU) * pay));
-    r.d(Df::BayramParasi, RD(birimli(p.f(Pr::BayramParasi), AU)));
-    r.d(Df::Ikramiye, RD(birimli(p.f(Pr::Ikramiye), AU)));
+    r.d(Df::IzinParasi, RD(a, birimli(p.f(Pr::IzinParasi), AU)));
+    r.d(Df::TemizlikParasi, RD(a, birimli(p.f(Pr::TemizlikParasi), AU) * pay));
+    r.d(Df::GiyimParasi, RD(a, birimli(p.f(Pr::GiyimParasi), AU) * pay));
+    r.d(Df::SosyalYardim, RD(a, birimli(p.f(Pr::SosyalYardim), AU) * pay));
+    r.d(Df::BayramParasi, RD(a, birimli(p.f(Pr::BayramParasi), AU)));
+    r.d(Df::Ikramiye, RD(a, birimli(p.f(Pr::Ikramiye), AU)));
     if (p.f(Pr::Ikramiye) < 0) r.n(Df::IkramGunSayisi, int(std::abs(p.f(Pr::Ikramiye))));
-    r.d(Df::EkOdeme, RD(birimli(p.f(Pr::EkOdeme), AU)));
-    r.d(Df::KiraYardimi, RD(birimli(p.f(Pr::KiraYardimi), AU) * pay));
-    r.d(Df::YakacakYardimi, RD(birimli(p.f(Pr::YakacakYardimi), AU) * pay));
-    r.d(Df::SendikaYardimi, RD(birimli(p.f(Pr::SendikaYardimi), AU) * pay));
+    r.d(Df::EkOdeme, RD(a, birimli(p.f(Pr::EkOdeme), AU)));
+    r.d(Df::KiraYardimi, RD(a, birimli(p.f(Pr::KiraYardimi), AU) * pay));
+    r.d(Df::YakacakYardimi, RD(a, birimli(p.f(Pr::YakacakYardimi), AU) * pay));
+    r.d(Df::SendikaYardimi, RD(a, birimli(p.f(Pr::SendikaYardimi), AU) * pay));
 }
 
 // Family and child allowances by points at the coefficient, for a share of
 // the month; a person's own amount above 0 replaces the points.
-void aileVeCocukYardimi(TDefterSatiri &r, const TKisi &p, double katsayi, double pay) {
+void aileVeCocukYardimi(const THesapAyarlari &a, const QDate &islemTarihi, TDefterSatiri &r, const TKisi &p,
+                        double katsayi, double pay) {
     const bool es = p.v[Pr::EsYrdVar].toBool();
     r.v[Df::EsYrdVar] = es;
-    double x = es ? katsayi * EsYardimiPuani : 0.0;
+    double x = es ? katsayi * a.EsYardimiPuani : 0.0;
     if (p.f(Pr::AileYardimi) > 0) x = p.f(Pr::AileYardimi);
-    r.d(Df::AileYardimi, RD(x * pay));
+    r.d(Df::AileYardimi, RD(a, x * pay));
 
     int cocuk = 0;
     double puan = 0;
     for (const QDate &dt : p.cocuklar) {
         ++cocuk;
-        puan += CocukBuyukMu(dt) ? BuyukCocukPuani : KucukCocukPuani;
+        puan += CocukBuyukMu(a, dt, islemTarihi) ? a.BuyukCocukPuani : a.KucukCocukPuani;
     }
     x = katsayi * puan;
     if (p.f(Pr::CocukYardimi) > 0) x = p.f(Pr::CocukYardimi);
     r.n(Df::CocukSayisi, cocuk);
-    r.d(Df::CocukYardimi, RD(x * pay));
+    r.d(Df::CocukYardimi, RD(a, x * pay));
 }
 
 double sinirla(double x, double taban, double tavan) {
@@ -138,7 +139,7 @@ void THesapMotoru::basliklar(TDefterSatiri &r, int hesapAyi, bool aylikUcretiYaz
     r.v[Df::Unvani] = p.v[Pr::Unvani];
     r.v[Df::GorAyrNedeni] = p.v[Pr::GorAyrNedeni];
     if (aylikUcretiYaz) r.d(Df::AylikUcreti, derece(int(TDereceListesi::UcrGosTipi), p.i(Pr::UcrGosTipi)));
-    r.d(Df::AylikKatsayisi, AylikKatsayi);
+    r.d(Df::AylikKatsayisi, m_ayar.AylikKatsayi);
 }
 
 // Start and leaving dates are written when they fall in the pay period.
@@ -163,8 +164,8 @@ int THesapMotoru::donemGunleri(const TDefterSatiri &r, const Donem &d, int bosGu
 // Extra-lesson hours and amounts from a timesheet row (none: no hours).
 void THesapMotoru::ekDersleri(TDefterSatiri &r, const TEkDersSatiri *ek) {
     const double u = m_kisi->f(Pr::UcretFarki);
-    const double gunduz = Yuvarla(GunduzEkDersUcreti + GunduzEkDersUcreti * u, -6);
-    const double gece = Yuvarla(GeceEkDersUcreti + GeceEkDersUcreti * u, -6);
+    const double gunduz = Yuvarla(m_ayar, m_ayar.GunduzEkDersUcreti + m_ayar.GunduzEkDersUcreti * u, -6);
+    const double gece = Yuvarla(m_ayar, m_ayar.GeceEkDersUcreti + m_ayar.GeceEkDersUcreti * u, -6);
     struct Cift { int saat, ucret, tutar, kaynak; bool gunduz; };
     static constexpr Cift ciftler[4] = {
         {Df::NormSaati, Df::NormUcreti, Df::NormTutari, 0, true},
@@ -197,8 +198,8 @@ void THesapMotoru::ekDersleri(TDefterSatiri &r, const TEkDersSatiri *ek) {
 void THesapMotoru::issizlik(TDefterSatiri &r) {
     if (!m_kisi->v[Pr::IssizKesVar].toBool()) return;
     const double m = r.f(Df::SigKesMatrahi);
-    r.d(Df::IssizKesDevlet, RD(IssizlikIsvOrani * m));
-    r.d(Df::IssizKesSahis, RD(IssizlikKisiOrani * m));
+    r.d(Df::IssizKesDevlet, RD(m_ayar.IssizlikIsvOrani * m));
+    r.d(Df::IssizKesSahis, RD(m_ayar.IssizlikKisiOrani * m));
     r.d(Df::IssizKesTop, r.f(Df::IssizKesDevlet) + r.f(Df::IssizKesSahis));
 }
 
@@ -222,15 +223,15 @@ void THesapMotoru::besKesintisi(TDefterSatiri &r) {
     double v = m_kisi->f(Pr::BesKes);
     if (v <= 0) return;
     if (v < 1) v = v * r.f(Df::SigKesMatrahi);
-    r.d(Df::BesKes, Yuvarla(v, 0));
+    r.d(Df::BesKes, Yuvarla(m_ayar, v, 0));
     r.v[Df::BesKayitNo] = m_kisi->v[Pr::BesKayitNo];
 }
 
 // Monthly stamp-tax reduction; a negative setting exempts the whole base.
 void THesapMotoru::damgaIndirimi(TDefterSatiri &r) {
-    if (AylikDamgaIndirimi == 0) return;
+    if (m_ayar.AylikDamgaIndirimi == 0) return;
     const double dm = r.f(Df::DamgaMatrahi);
-    const double ind = AylikDamgaIndirimi < 0 ? dm : std::min(RD(AylikDamgaIndirimi), dm);
+    const double ind = m_ayar.AylikDamgaIndirimi < 0 ? dm : std::min(RD(m_ayar.AylikDamgaIndirimi), dm);
     r.d(Df::DamgaIndirimi, ind);
     r.d(Df::DamgaMatrahi, dm - ind);
 }
@@ -263,7 +264,7 @@ void THesapMotoru::gelirVergisi(TDefterSatiri &r) {
     gm = gm - z;
     r.d(Df::GvMatrahi, gm);
     r.d(Df::YilGvMatrahi, m_devirMatrahi + m_kisiMatrahi);
-    r.d(Df::GelirVergisi, RD(DilimliVergi(r.f(Df::YilGvMatrahi), gm)));
+    r.d(Df::GelirVergisi, RD(DilimliVergi(m_ayar, r.f(Df::YilGvMatrahi), gm)));
 }
 
 void THesapMotoru::toplamlar(TDefterSatiri &r) {
@@ -326,8 +327,8 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
         else d = {T.addMonths(-1).addDays(1), T};
         break;
     case AylikTuru::YarimAylik:
-        if (sozPerson) d = {T, T.addDays(YarimAyGunSayisi - 1)};
-        else d = {T.addDays(-YarimAyGunSayisi + 1), T};
+        if (sozPerson) d = {T, T.addDays(m_ayar.YarimAyGunSayisi - 1)};
+        else d = {T.addDays(-m_ayar.YarimAyGunSayisi + 1), T};
         break;
     case AylikTuru::Gunluk:
         if (sozPerson) {
@@ -349,25 +350,25 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
         if (bas.isValid() && bas > d.e) return false;
     }
 
-    const int AGS = ayGun();
+    const int AGS = ayGun(m_ayar);
     TDefterSatiri r;
     basliklar(r, tur == AylikTuru::Gunluk ? m_ay - 1 : m_ay, true);
-    if (tur != AylikTuru::Gunluk && EkDersEklensin)
+    if (tur != AylikTuru::Gunluk && m_ayar.EkDersEklensin)
         ekDersleri(r, p.ekDersAy >= 0 ? &m_ekDers[p.ekDersAy] : nullptr);
     tarihleriYaz(r, d);
 
-    int b = donemGunleri(r, d, tur == AylikTuru::YarimAylik ? int(YarimAyGunSayisi) : AGS);
+    int b = donemGunleri(r, d, tur == AylikTuru::YarimAylik ? int(m_ayar.YarimAyGunSayisi) : AGS);
     if (b >= m_tarih.daysInMonth() || b > AGS) b = AGS;
     const double ag = double(b) / AGS;
     int w = b;
     if (p.i(Pr::EksikMesaiSayisi) > 0) w = b - std::min(p.i(Pr::EksikMesaiSayisi), b);
-    int sg = b == AGS ? int(SigortaGunSayisi) : b;
+    int sg = b == AGS ? int(m_ayar.SigortaGunSayisi) : b;
     int g = 0;
     if (p.i(Pr::EksikGunSayisi) > 0) {
         g = std::min(p.i(Pr::EksikGunSayisi), b);
         sg = b - g;
-        if (sg >= SigortaGunSayisi) {
-            sg = SigortaGunSayisi;
+        if (sg >= m_ayar.SigortaGunSayisi) {
+            sg = m_ayar.SigortaGunSayisi;
             g = 0;
         }
     }
@@ -376,25 +377,25 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     r.n(Df::EksikGunSayisi, g);
 
     const double AU = r.f(Df::AylikUcreti);
-    double at = (kt == KadroTipiSozMemur ? AylikKatsayi : 1.0) * AU * w;
+    double at = (kt == KadroTipiSozMemur ? m_ayar.AylikKatsayi : 1.0) * AU * w;
     if (kt != KadroTipiDaimiIsci) at = at / AGS;
     r.d(Df::AylikTutari, RD(at));
 
     const double oran = derece(int(TDereceListesi::EkTazTipi), p.i(Pr::EkTazTipi));
     r.d(Df::EkHizOrani, oran);
-    r.d(Df::EkHizTaz, RD((oran < EkTazSiniri ? AylikKatsayi * 1000 * oran : oran) * ag));
-    r.d(Df::YabDilTaz, RD(AylikKatsayi * derece(int(TDereceListesi::YabDilTipi), p.i(Pr::YabDilTipi)) * ag));
+    r.d(Df::EkHizTaz, RD((oran < m_ayar.EkTazSiniri ? m_ayar.AylikKatsayi * 1000 * oran : oran) * ag));
+    r.d(Df::YabDilTaz, RD(m_ayar.AylikKatsayi * derece(int(TDereceListesi::YabDilTipi), p.i(Pr::YabDilTipi)) * ag));
     r.d(Df::SendikaTaz, RD(birimli(p.f(Pr::SendikaTaz), AU)));
 
-    const double ro = sigortaOrani(sg);
-    const double taban = RD(SigAltSinir * ro);
-    const double tavan = RD(SigUstSinir * ro);
+    const double ro = sigortaOrani(m_ayar, sg);
+    const double taban = RD(m_ayar.SigAltSinir * ro);
+    const double tavan = RD(m_ayar.SigUstSinir * ro);
 
     if (tur != AylikTuru::YarimAylik) r.d(Df::EkUcret, RD(p.f(Pr::EkUcret)));
     r.d(Df::UcretToplami, r.f(Df::AylikTutari) + r.f(Df::EkDersTutari) + r.f(Df::EkUcret));
     const double UT = r.f(Df::UcretToplami);
 
-    aileVeCocukYardimi(r, p, AylikKatsayi, ag);
+    aileVeCocukYardimi(m_ayar, m_tarih, r, p, m_ayar.AylikKatsayi, ag);
 
     r.v[Df::FiiliGunSayisi] = p.v[Pr::FiiliGunSayisi];
     const int fg = p.i(Pr::FiiliGunSayisi);
@@ -402,14 +403,14 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     r.d(Df::EkGidaParasi, RD(p.f(Pr::EkGidaParasi) * fg));
     r.d(Df::VasitaParasi, RD(p.f(Pr::VasitaParasi) * fg));
 
-    digerOdemeler(r, p, AGS, UT, AU, ag);
+    digerOdemeler(m_ayar, r, p, AGS, UT, AU, ag);
 
     const double aile = r.f(Df::AileYardimi), cocukY = r.f(Df::CocukYardimi);
     double muaf = 0;
     if (muafKadro(kt)) {
-        if (aile > 0) muaf += aile > AileYrdMuafTutari ? RD(AileYrdMuafTutari * ag) : aile;
-        if (cocukY > 0) muaf += cocukY > CocukYrdMuafTutari ? RD(CocukYrdMuafTutari * ag) : cocukY;
-        if (r.f(Df::YemekParasi) > 0) muaf += RD(YemekMuafTutari * fg);
+        if (aile > 0) muaf += aile > m_ayar.AileYrdMuafTutari ? RD(m_ayar.AileYrdMuafTutari * ag) : aile;
+        if (cocukY > 0) muaf += cocukY > m_ayar.CocukYrdMuafTutari ? RD(m_ayar.CocukYrdMuafTutari * ag) : cocukY;
+        if (r.f(Df::YemekParasi) > 0) muaf += RD(m_ayar.YemekMuafTutari * fg);
     }
 
     // The allowances common to the premium, stamp and income-tax bases.
@@ -430,21 +431,21 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
         sm += aile;
         sm += cocukY;
     }
-    if (SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
+    if (m_ayar.SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
     r.d(Df::SigMatrahi, sm);
     r.d(Df::SigKesMatrahi, sinirla(sm, taban, tavan));
 
-    const Oranlar o = oranlar(r);
+    const Oranlar o = oranlar(m_ayar, r);
     r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
-    ikramiyeMatrahi(r, tavan);
-    if (r.i(Df::SigGunSayisi) == SigortaGunSayisi) r.n(Df::EksikGunNedeni, 0);
+    ikramiyeMatrahi(m_ayar, r, tavan);
+    if (r.i(Df::SigGunSayisi) == m_ayar.SigortaGunSayisi) r.n(Df::EksikGunNedeni, 0);
     else r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
-    primler(r, o);
+    primler(m_ayar, r, o);
     issizlik(r);
     sendikaKesintisi(r);
     besKesintisi(r);
 
-    const bool aileVergili = AileYrdVergiKesilsin && muafKadro(kt);
+    const bool aileVergili = m_ayar.AileYrdVergiKesilsin && muafKadro(kt);
     double dm = UT + r.f(Df::EkHizTaz) + r.f(Df::SendikaTaz) + r.f(Df::YabDilTaz);
     dm = ekler(dm);
     if (aileVergili) {
@@ -453,7 +454,7 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     }
     r.d(Df::DamgaMatrahi, dm);
     damgaIndirimi(r);
-    r.d(Df::DamgaVergisi, RD(r.f(Df::DamgaMatrahi) * DamgaVergisiOrani));
+    r.d(Df::DamgaVergisi, RD(r.f(Df::DamgaMatrahi) * m_ayar.DamgaVergisiOrani));
 
     double gm = ekler(UT);
     if (aileVergili) {
@@ -462,7 +463,7 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     }
     r.d(Df::GvMatrahi, gm);
     const double vi = p.f(Pr::VergiIndirimi);
-    r.d(Df::GvIndirimi, vi < 0 ? gm : GvIndirimTutari + RD(vi));
+    r.d(Df::GvIndirimi, vi < 0 ? gm : m_ayar.GvIndirimTutari + RD(vi));
     gelirVergisi(r);
 
     // Tax refund of the month through the monthly pay.
@@ -498,7 +499,7 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     const TKisi &p = *m_kisi;
     const int kt = p.i(Pr::KadroTipi);
     if (!aylikKadro(kt)) return false;
-    const int sinir = gunluk ? FarkGunSayisi : FarkAySayisi;
+    const int sinir = gunluk ? m_ayar.FarkGunSayisi : m_ayar.FarkAySayisi;
     int n = p.i(gunluk ? Pr::KacGunFark : Pr::KacAyFark);
     if (n == 0 || n > sinir) n = sinir;
     if (n <= 0) return false;
@@ -507,19 +508,19 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     const QDate T = m_tarih;
     Donem d;
     if (gunluk) {
-        const QDate M = T.addMonths(-FarkAySayisi);
-        if (sozPerson) d = {M.addDays(-FarkGunSayisi), M.addDays(-1)};
-        else d = {M.addDays(-FarkGunSayisi + 1), M};
+        const QDate M = T.addMonths(-m_ayar.FarkAySayisi);
+        if (sozPerson) d = {M.addDays(-m_ayar.FarkGunSayisi), M.addDays(-1)};
+        else d = {M.addDays(-m_ayar.FarkGunSayisi + 1), M};
     } else {
-        if (sozPerson) d = {T.addMonths(-FarkAySayisi), T.addDays(-1)};
-        else d = {T.addMonths(-FarkAySayisi).addDays(1), T};
+        if (sozPerson) d = {T.addMonths(-m_ayar.FarkAySayisi), T.addDays(-1)};
+        else d = {T.addMonths(-m_ayar.FarkAySayisi).addDays(1), T};
     }
     const QDate bas = p.t(Pr::GorBasTarihi);
     const QDate ayr = p.t(Pr::GorAyrTarihi);
     if (ayr.isValid() && ayr < d.c) return false;
     if (bas.isValid() && bas > d.e) return false;
 
-    const int AGS = ayGun();
+    const int AGS = ayGun(m_ayar);
     TDefterSatiri r;
     basliklar(r, m_ay + (gunluk ? 1 : 2), false);
     if (m_tur == IslemTipiAylik)
@@ -528,32 +529,32 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     double AU = derece(int(TDereceListesi::UcrFarkTipi), p.i(Pr::UcrGosTipi));
     if (AU == 0 && kt == KadroTipiSozMemur) AU = derece(int(TDereceListesi::UcrGosTipi), p.i(Pr::UcrGosTipi));
     r.d(Df::AylikUcreti, AU);
-    r.d(Df::AylikKatsayisi, FarkKatsayi);
+    r.d(Df::AylikKatsayisi, m_ayar.FarkKatsayi);
     tarihleriYaz(r, d);
 
-    const int D = gunluk ? int(FarkGunSayisi) : FarkAySayisi * AGS;
+    const int D = gunluk ? int(m_ayar.FarkGunSayisi) : m_ayar.FarkAySayisi * AGS;
     const int a = std::min(donemGunleri(r, d, D), D);
     const int pg = gunluk ? std::min(n, a) : std::min(n * AGS, a);
     const double f = double(a) / AGS;
     r.n(Df::IsGunuSayisi, pg);
 
-    double at = (kt == KadroTipiSozMemur ? FarkKatsayi : 1.0) * AU * pg;
+    double at = (kt == KadroTipiSozMemur ? m_ayar.FarkKatsayi : 1.0) * AU * pg;
     if (kt != KadroTipiDaimiIsci) at = at / AGS;
     r.d(Df::AylikTutari, RD(at));
 
     const double oran = derece(int(TDereceListesi::EkFarkTipi), p.i(Pr::EkTazTipi));
     r.d(Df::EkHizOrani, oran);
-    r.d(Df::EkHizTaz, RD((oran < EkTazSiniri ? AylikKatsayi * 1000 * oran : oran) * f));
-    r.d(Df::YabDilTaz, RD(FarkKatsayi * derece(int(TDereceListesi::YabDilTipi), p.i(Pr::YabDilTipi)) * f));
+    r.d(Df::EkHizTaz, RD((oran < m_ayar.EkTazSiniri ? m_ayar.AylikKatsayi * 1000 * oran : oran) * f));
+    r.d(Df::YabDilTaz, RD(m_ayar.FarkKatsayi * derece(int(TDereceListesi::YabDilTipi), p.i(Pr::YabDilTipi)) * f));
     r.d(Df::SendikaTaz, RD(birimli(p.f(Pr::SendikaTaz), AU)));
 
-    const double tavan = RD(SigUstSinir * sigortaOrani(pg));
+    const double tavan = RD(m_ayar.SigUstSinir * sigortaOrani(m_ayar, pg));
     r.d(Df::UcretToplami, r.f(Df::AylikTutari));
     const double UT = r.f(Df::UcretToplami);
 
-    aileVeCocukYardimi(r, p, FarkKatsayi, f);
+    aileVeCocukYardimi(m_ayar, m_tarih, r, p, m_ayar.FarkKatsayi, f);
 
-    digerOdemeler(r, p, AGS, UT, AU, f);
+    digerOdemeler(m_ayar, r, p, AGS, UT, AU, f);
 
     auto ekler = [&r](double t) {
         static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi,
@@ -570,24 +571,24 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
         sm += aile;
         sm += cocukY;
     }
-    if (SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
+    if (m_ayar.SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
     r.d(Df::SigMatrahi, sm);
     r.d(Df::SigKesMatrahi, sinirla(sm, 0, tavan));
 
-    const Oranlar o = oranlar(r);
+    const Oranlar o = oranlar(m_ayar, r);
     r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
-    ikramiyeMatrahi(r, tavan);
-    primler(r, o);
+    ikramiyeMatrahi(m_ayar, r, tavan);
+    primler(m_ayar, r, o);
     issizlik(r);
 
-    const bool aileVergili = AileYrdVergiKesilsin && muafKadro(kt);
+    const bool aileVergili = m_ayar.AileYrdVergiKesilsin && muafKadro(kt);
     double dm = ekler(UT + r.f(Df::EkHizTaz) + r.f(Df::SendikaTaz) + r.f(Df::YabDilTaz));
     if (aileVergili) {
         dm += aile;
         dm += cocukY;
     }
     r.d(Df::DamgaMatrahi, dm);
-    r.d(Df::DamgaVergisi, RD(dm * DamgaVergisiOrani));
+    r.d(Df::DamgaVergisi, RD(dm * m_ayar.DamgaVergisiOrani));
 
     double gm = ekler(UT);
     if (aileVergili) {
@@ -623,18 +624,18 @@ bool THesapMotoru::IkramiyeHesapla() {
     if (bas.isValid() && bas > d.e) return false;
     if (p.f(Pr::Ikramiye) == 0 && p.f(Pr::EkOdeme) == 0 && p.f(Pr::BayramParasi) == 0) return false;
 
-    const int AGS = ayGun();
+    const int AGS = ayGun(m_ayar);
     TDefterSatiri r;
     basliklar(r, m_ay, true);
     tarihleriYaz(r, d);
     int b = donemGunleri(r, d, AGS);
     if (b >= m_tarih.daysInMonth() || b > AGS) b = AGS;
-    int sg = b == AGS ? int(SigortaGunSayisi) : b;
+    int sg = b == AGS ? int(m_ayar.SigortaGunSayisi) : b;
     if (p.i(Pr::EksikGunSayisi) > 0) {
         sg = b - std::min(p.i(Pr::EksikGunSayisi), b);
-        if (sg >= SigortaGunSayisi) sg = SigortaGunSayisi;
+        if (sg >= m_ayar.SigortaGunSayisi) sg = m_ayar.SigortaGunSayisi;
     }
-    const double tavan = RD(SigUstSinir * sigortaOrani(sg));
+    const double tavan = RD(m_ayar.SigUstSinir * sigortaOrani(m_ayar, sg));
     r.d(Df::UcretToplami, 0);
 
     const double AU = r.f(Df::AylikUcreti);
@@ -646,16 +647,16 @@ bool THesapMotoru::IkramiyeHesapla() {
     const double sm = r.f(Df::BayramParasi) + r.f(Df::Ikramiye) + r.f(Df::EkOdeme);
     r.d(Df::SigMatrahi, sm);
     r.d(Df::SigKesMatrahi, sinirla(sm, 0, tavan));
-    const Oranlar o = oranlar(r);
+    const Oranlar o = oranlar(m_ayar, r);
     r.d(Df::IkramMatrahi, r.f(Df::SigKesMatrahi));
-    ikramiyeMatrahi(r, tavan);
-    primler(r, o);
+    ikramiyeMatrahi(m_ayar, r, tavan);
+    primler(m_ayar, r, o);
     issizlik(r);
     sendikaKesintisi(r);
     besKesintisi(r);
 
     r.d(Df::DamgaMatrahi, sm);
-    r.d(Df::DamgaVergisi, RD(sm * DamgaVergisiOrani));
+    r.d(Df::DamgaVergisi, RD(sm * m_ayar.DamgaVergisiOrani));
     r.d(Df::GvMatrahi, sm);
     if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, sm);
     gelirVergisi(r);
@@ -684,18 +685,18 @@ bool THesapMotoru::OzelOdenekHesapla() {
     r.v[Df::Soyadi] = p.v[Pr::Soyadi];
     r.v[Df::Unvani] = p.v[Pr::Unvani];
 
-    const double tavan = RD(SigUstSinir);
-    const double oo = RD(OzelOdenekTutari);
+    const double tavan = RD(m_ayar.SigUstSinir);
+    const double oo = RD(m_ayar.OzelOdenekTutari);
     r.d(Df::OzelOdenek, oo);
-    const double sm = OzelOdenektenSigKesilsin ? oo : 0.0;
+    const double sm = m_ayar.OzelOdenektenSigKesilsin ? oo : 0.0;
     r.d(Df::SigMatrahi, sm);
     r.d(Df::SigKesMatrahi, sinirla(sm, 0, tavan));
-    const Oranlar o = oranlar(r);
+    const Oranlar o = oranlar(m_ayar, r);
     r.d(Df::IkramMatrahi, 0);
-    primler(r, o);
+    primler(m_ayar, r, o);
 
     r.d(Df::DamgaMatrahi, oo);
-    r.d(Df::DamgaVergisi, RD(oo * DamgaVergisiOrani));
+    r.d(Df::DamgaVergisi, RD(oo * m_ayar.DamgaVergisiOrani));
     r.d(Df::GvMatrahi, 0);
     if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, 0);
     gelirVergisi(r);
@@ -715,13 +716,13 @@ bool THesapMotoru::UcretHesapla() {
     const int kt = p.i(Pr::KadroTipi);
     const int h = ek.v[0].toInt() + ek.v[2].toInt() + ek.v[4].toInt() + ek.v[6].toInt();
     if (h == 0) return false;
-    if (EkDersEklensin && aylikKadro(kt)) return false;
+    if (m_ayar.EkDersEklensin && aylikKadro(kt)) return false;
     const Donem d{m_tarih.addMonths(-1).addDays(1), m_tarih};
     const QDate bas = p.t(Pr::GorBasTarihi);
     if (bas.isValid() && bas > d.e) return false;
 
-    const int AGS = ayGun();
-    const int S = SigortaGunSayisi;
+    const int AGS = ayGun(m_ayar);
+    const int S = m_ayar.SigortaGunSayisi;
     TDefterSatiri r;
     basliklar(r, m_ay, false);
     ekDersleri(r, &ek);
@@ -736,12 +737,12 @@ bool THesapMotoru::UcretHesapla() {
     // Insured days from the hours, or from the pay for lesson-paid teachers
     // when no hours make a day.
     const bool ucretli = kt == KadroTipiUcrOgrt || kt == KadroTipiUstaOgrt;
-    const double l = (kt >= 0 && kt <= 5) ? GunlukSaat[kt] : 8.0;
+    const double l = (kt >= 0 && kt <= 5) ? m_ayar.GunlukSaat[kt] : 8.0;
     int a = 0;
     if (l != 0) {
-        a = int(YukariYuvarla(r.i(Df::EkDersSaati) / l, 0));
+        a = int(YukariYuvarla(m_ayar, r.i(Df::EkDersSaati) / l, 0));
     } else if (ucretli) {
-        const double gunluk = S > 0 ? SigAltSinir / S : 0.0;
+        const double gunluk = S > 0 ? m_ayar.SigAltSinir / S : 0.0;
         a = gunluk > 0 ? int(RD(UT / gunluk)) : 0;
         if (a < 1 && UT != 0) a = 1;
     }
@@ -759,24 +760,24 @@ bool THesapMotoru::UcretHesapla() {
     r.n(Df::SigGunSayisi, a);
     r.n(Df::EksikGunSayisi, g);
 
-    const double taban = S > 0 ? RD(SigAltSinir / S * a) : 0.0;
-    const double tavan = a == 0 ? UT : (S > 0 ? RD(SigUstSinir / S * a) : 0.0);
+    const double taban = S > 0 ? RD(m_ayar.SigAltSinir / S * a) : 0.0;
+    const double tavan = a == 0 ? UT : (S > 0 ? RD(m_ayar.SigUstSinir / S * a) : 0.0);
     r.d(Df::SigMatrahi, UT);
     r.d(Df::SigKesMatrahi, sinirla(UT, taban, tavan));
-    const Oranlar o = oranlar(r);
+    const Oranlar o = oranlar(m_ayar, r);
     r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
     if (a == S) r.n(Df::EksikGunNedeni, 0);
     else r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
-    primler(r, o);
+    primler(m_ayar, r, o);
     issizlik(r);
     besKesintisi(r);
 
     r.d(Df::DamgaMatrahi, UT);
     damgaIndirimi(r);
-    r.d(Df::DamgaVergisi, RD(r.f(Df::DamgaMatrahi) * DamgaVergisiOrani));
+    r.d(Df::DamgaVergisi, RD(r.f(Df::DamgaMatrahi) * m_ayar.DamgaVergisiOrani));
     r.d(Df::GvMatrahi, UT);
     const double vi = p.f(Pr::VergiIndirimi);
-    r.d(Df::GvIndirimi, vi < 0 ? UT : GvIndirimTutari + RD(vi));
+    r.d(Df::GvIndirimi, vi < 0 ? UT : m_ayar.GvIndirimTutari + RD(vi));
     gelirVergisi(r);
 
     // Refund through wages, for post types not paid by the month; the month

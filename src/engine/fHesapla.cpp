@@ -6,13 +6,13 @@
 #include <QStringList>
 #include <optional>
 
-#include "components/Globals.h"
 #include "engine/HesapMotoru.h"
 #include "engine/HesapOkuyucu.h"
 #include "engine/fGeneller.h"
 #include "params/HesapAyarlari.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
+#include "storage/VergiKurallari.h"
 
 namespace {
 constexpr const char *AileAdlari[4] = {"AylikKes", "UcretKes", "IkramKes", "GunlukKes"};
@@ -61,6 +61,22 @@ void kolonlariDenetle(const QString &tablo, const char *const *adlar, int sayi) 
                            .arg(tablo));
 }
 
+// The base of a month by its column: 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret.
+double &matrahAlani(TAyMatrahlari &a, int kolon) {
+    switch (kolon) {
+    case 1: return a.Gunluk;
+    case 2: return a.Aylik;
+    case 3: return a.Fark;
+    default: return a.Ucret;
+    }
+}
+
+QStringList toplamKolonlari() {
+    QStringList l;
+    for (int m = 1; m <= 12; ++m) l << QStringLiteral("ToplamMatrah%1").arg(m);
+    return l;
+}
+
 QString adSoyadi(const TKisi &k) { return k.s(Pr::PerAdi) + QStringLiteral(" ") + k.s(Pr::Soyadi); }
 
 QString hataMetni(const std::exception &e) {
@@ -70,8 +86,14 @@ QString hataMetni(const std::exception &e) {
 
 }  // namespace
 
-THesapMotoru::THesapMotoru(const TListeSinirlari &sinirlar, ProgressCallback progress)
-    : m_sinirlar(sinirlar), m_progress(std::move(progress)) {}
+THesapMotoru::THesapMotoru(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
+                           ProgressCallback progress)
+    : m_ayar(ayar),
+      m_iadeOranlari(IadeOranlariniAl(ayar)),
+      m_sinirlar(sinirlar),
+      m_progress(std::move(progress)),
+      m_tarih(islemTarihi),
+      m_toplam(ayar) {}
 
 THesapMotoru::~THesapMotoru() = default;
 
@@ -88,7 +110,6 @@ HesapSonucu THesapMotoru::UcretHazirla() {
 HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     m_tur = m_sinirlar.IslemTipi;
     m_deneme = m_sinirlar.ListeTipi == ListeTipiDeneme;
-    m_tarih = Globals::IslemTarihi.date();
     m_ay = m_tarih.month();
     switch (m_tur) {
     case IslemTipiGunluk: m_matrahKolonu = 1; break;
@@ -114,8 +135,7 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     try {
         // The window stores the selection when it shows, before anything is
         // calculated; a failed run keeps the clerk's choice.
-        ListeSinirlari = m_sinirlar;
-        if (!m_deneme && !secimKayitli()) SaveRanges();
+        if (!m_deneme && !secimKayitli()) SaveRanges(m_sinirlar);
 
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
         kolonlariDenetle(TableName(Tbl::Person), Pr::Adlar, Pr::Sayisi);
@@ -272,7 +292,7 @@ void THesapMotoru::oku(Calisma calisma) {
             m_icra << s;
         }
     }
-    if (calisma == Calisma::Ucret || EkDersEklensin) {
+    if (calisma == Calisma::Ucret || m_ayar.EkDersEklensin) {
         TOkuyucu q(
             m_db,
             QStringLiteral("SELECT KayitNo, IslemTipi, NormSaati, NormUcreti, GeceSaati, GeceUcreti, "
@@ -335,23 +355,13 @@ void THesapMotoru::oku(Calisma calisma) {
 
 namespace {
 // The refund row's derived columns from the refund rates of the parameters.
-void vergiIadesiHesapla(TIadeSatiri &s) {
-    double oran = IadeKendiOrani;
-    if (s.v[Vi::EsIndirimiVar].toBool()) oran += IadeEsOrani;
-    const int n = s.v[Vi::CocukSayisi].toInt();
-    if (n > 0) oran += IadeCocuk1Orani;
-    if (n > 1) oran += IadeCocuk2Orani;
-    if (n > 2) oran += IadeCocuk3Orani;
-    if (n > 3) oran += IadeDigerCocukOrani * (n - 3);
-    if (IadeOranSiniri != 0 && oran > IadeOranSiniri) oran = IadeOranSiniri;
-    const double yillik = IadeAylikUcret * 12;
-    const double matrah = TutarYuvarla(yillik * oran);
-    s.v[Vi::IadeOrani] = oran;
-    s.v[Vi::YillikUcret] = yillik;
-    s.v[Vi::IadeMatrahi] = matrah;
-    s.v[Vi::IadeTutari] = TutarYuvarla(matrah * VergiOrani1 / 12);
+void vergiIadesiHesapla(const TIadeOranlari &oranlar, TIadeSatiri &s) {
+    const TIadeSonucu r = VergiIadesi(oranlar, s.v[Vi::EsIndirimiVar].toBool(), s.v[Vi::CocukSayisi].toInt());
+    s.v[Vi::IadeOrani] = r.IadeOrani;
+    s.v[Vi::YillikUcret] = r.YillikUcret;
+    s.v[Vi::IadeMatrahi] = r.IadeMatrahi;
+    s.v[Vi::IadeTutari] = r.IadeTutari;
 }
-
 }  // namespace
 
 void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
@@ -370,7 +380,7 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
         m_iadeBekleyen.v[Vi::KayitTipi] = 0;
         m_iadeBekleyen.v[Vi::GvIadesiVar] = true;
     }
-    vergiIadesiHesapla(m_iadeBekleyen);
+    vergiIadesiHesapla(m_iadeOranlari, m_iadeBekleyen);
     m_iadeKaydedildi = false;
 
     static const TMatrahSatiri matrahYok;
@@ -387,15 +397,15 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
         switch (m_tur) {
         case IslemTipiGunluk: GunlukHesapla(); break;
         case IslemTipiAylik:
-            if (YarimAyGunSayisi < 1) AylikHesapla();
+            if (m_ayar.YarimAyGunSayisi < 1) AylikHesapla();
             else YarimAylikHesapla();
             break;
         case IslemTipiOdenek: OzelOdenekHesapla(); break;
         case IslemTipiEkOdeme: IkramiyeHesapla(); break;
         default: break;
         }
-        if (m_tur == IslemTipiFark || (m_tur == IslemTipiAylik && FarkEklensin)) {
-            if (FarkAySayisi > 0 || FarkGunSayisi > 0) {
+        if (m_tur == IslemTipiFark || (m_tur == IslemTipiAylik && m_ayar.FarkEklensin)) {
+            if (m_ayar.FarkAySayisi > 0 || m_ayar.FarkGunSayisi > 0) {
                 GunlukFarkHesapla();
                 AylikFarkHesapla();
             }
@@ -463,34 +473,53 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
         m_matrahDegisen << kayitNo;
         return;
     }
-    // A new row holds only this base, so its totals are 0 before the month
-    // and the base from the month on (0 + base is the base exactly).
-    QStringList toplamlar;
-    for (int m = 1; m <= 12; ++m) toplamlar << QStringLiteral("ToplamMatrah%1").arg(m);
+    // A new row holds only this base.
+    std::array<TAyMatrahlari, 12> aylar{};
+    matrahAlani(aylar[m_ay - 1], m_matrahKolonu) = matrah;
+    const std::array<double, 12> toplam = MatrahToplamlari(aylar);
     TYazici &q = sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
-                                         .arg(Q(TableName(Tbl::Matrah)), tur, toplamlar.join(", "), yerTutucular(14)));
+                                         .arg(Q(TableName(Tbl::Matrah)), tur, toplamKolonlari().join(", "),
+                                              yerTutucular(14)));
     q.bind(0, kayitNo);
     q.bind(1, matrah);
-    for (int m = 1; m <= 12; ++m) q.bind(1 + m, m < m_ay ? 0.0 : matrah);
+    for (int m = 1; m <= 12; ++m) q.bind(1 + m, toplam[m - 1]);
     q.exec();
 }
 
 // The cumulative totals of the existing tax-base rows whose base this run
-// changed: ToplamMatrah
-// of month k is the running sum over the months up to k of the four base
-// columns, added in that order (an empty column counts 0). Rows whose base
+// changed, by the rule of the catalogue (MatrahToplamlari). Rows whose base
 // did not change keep their totals.
 void THesapMotoru::matrahToplamlari() {
     if (m_matrahDegisen.isEmpty()) return;
-    QStringList atamalar;
-    QString birikim = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
-    for (int m = 1; m <= 12; ++m) {
-        for (int a = 1; a <= 4; ++a)
-            birikim = QStringLiteral("(%1 + COALESCE(%2%3, 0))").arg(birikim, QLatin1String(MatrahAdlari[a])).arg(m);
-        atamalar << QStringLiteral("ToplamMatrah%1 = %2").arg(m).arg(birikim);
+    QStringList kolonlar{QStringLiteral("KayitNo")};
+    for (int m = 1; m <= 12; ++m)
+        for (int a = 1; a <= 4; ++a) kolonlar << QLatin1String(MatrahAdlari[a]) + QString::number(m);
+    const QStringList toplamlar = toplamKolonlari();
+    TYazici &yaz = sorgu(m_matrahToplamYaz, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
+                                                .arg(Q(TableName(Tbl::Matrah)), toplamlar.join(" = ?, ")));
+    constexpr int grup = 500;
+    for (int i = 0; i < m_matrahDegisen.size(); i += grup) {
+        QStringList no;
+        for (int j = i; j < std::min<int>(i + grup, m_matrahDegisen.size()); ++j)
+            no << QString::number(m_matrahDegisen[j]);
+        // Read the group whole before writing into the same table.
+        std::vector<std::pair<QVariant, std::array<double, 12>>> satirlar;
+        {
+            TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
+                                 .arg(kolonlar.join(", "), Q(TableName(Tbl::Matrah)), no.join(", ")));
+            while (q.next()) {
+                std::array<TAyMatrahlari, 12> aylar;
+                for (int m = 0; m < 12; ++m)
+                    for (int a = 1; a <= 4; ++a) matrahAlani(aylar[m], a) = q.value(4 * m + a).toDouble();
+                satirlar.emplace_back(q.value(0), MatrahToplamlari(aylar));
+            }
+        }
+        for (const auto &[kayitNo, toplam] : satirlar) {
+            for (int m = 0; m < 12; ++m) yaz.bind(m, toplam[m]);
+            yaz.bind(12, kayitNo);
+            yaz.exec();
+        }
     }
-    gruplarHalinde(m_matrahDegisen, QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo IN (%3)")
-                                        .arg(Q(TableName(Tbl::Matrah)), atamalar.join(", ")));
 }
 
 // Runs `sql` for the persons in groups; %3 takes the list. Person numbers
@@ -519,6 +548,7 @@ void THesapMotoru::sorgulariKapat() {
     m_iadeEkle.reset();
     m_matrahGuncelle.reset();
     m_matrahEkle.reset();
+    m_matrahToplamYaz.reset();
 }
 
 // The month's union and pension totals are rebuilt from the permanent ledger
@@ -564,7 +594,7 @@ void THesapMotoru::yaz(TDefterSatiri &r) {
 double THesapMotoru::IcraKesintisi(TIcraSatiri &s, int mod, int aile, double matrah) {
     double a = s.talimat[aile].toDouble();
     if (a > 0 && a < 1) a = a * matrah;
-    double c = TutarYuvarla(a);
+    double c = TutarYuvarla(m_ayar, a);
     if (mod == 1) {
         s.kesilecek = QVariant();
     } else {
@@ -605,27 +635,30 @@ double THesapMotoru::derece(int liste, int index) {
     const qint64 anahtar = (qint64(liste) << 32) | quint32(index);
     auto it = m_dereceler.constFind(anahtar);
     if (it != m_dereceler.constEnd()) return *it;
-    const double x = DereceDegeri(static_cast<TDereceListesi>(liste), index);
+    const double x = m_ayar.DereceDegeri(static_cast<TDereceListesi>(liste), index);
     m_dereceler.insert(anahtar, x);
     return x;
 }
 
-HesapSonucu BordroHazirla(const TListeSinirlari &sinirlar, ProgressCallback progress) {
-    return THesapMotoru(sinirlar, std::move(progress)).BordroHazirla();
+HesapSonucu BordroHazirla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
+                          ProgressCallback progress) {
+    return THesapMotoru(ayar, islemTarihi, sinirlar, std::move(progress)).BordroHazirla();
 }
 
-HesapSonucu UcretHazirla(const TListeSinirlari &sinirlar, ProgressCallback progress) {
-    return THesapMotoru(sinirlar, std::move(progress)).UcretHazirla();
+HesapSonucu UcretHazirla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
+                         ProgressCallback progress) {
+    return THesapMotoru(ayar, islemTarihi, sinirlar, std::move(progress)).UcretHazirla();
 }
 
-HesapSonucu BordroHesapla(const TListeSinirlari &sinirlar, ProgressCallback progress) {
+HesapSonucu BordroHesapla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
+                          ProgressCallback progress) {
     switch (sinirlar.IslemTipi) {
     case IslemTipiGunluk:
     case IslemTipiAylik:
     case IslemTipiFark:
     case IslemTipiOdenek:
-    case IslemTipiEkOdeme: return BordroHazirla(sinirlar, std::move(progress));
-    case IslemTipiUcret: return UcretHazirla(sinirlar, std::move(progress));
+    case IslemTipiEkOdeme: return BordroHazirla(ayar, islemTarihi, sinirlar, std::move(progress));
+    case IslemTipiUcret: return UcretHazirla(ayar, islemTarihi, sinirlar, std::move(progress));
     default: return {};
     }
 }

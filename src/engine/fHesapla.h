@@ -4,10 +4,12 @@
 // tax bases, the refund book, the enforcement rows and the month's union and
 // pension totals, and stores the run totals. A run is one transaction: it
 // either completes or leaves the database as it found it.
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <stdexcept>
 
+#include "params/HesapAyarlari.h"
 #include "storage/EdbTables.h"
 
 // What a run did, for the caller's message and the command-line tool.
@@ -32,13 +34,17 @@ public:
 };
 
 // The one entry the main window, the person window and the command-line tool
-// call. Makes `sinirlar` the current selection (stored by SaveRanges unless it
-// is a trial list), then runs BordroHazirla for the kinds 1, 2, 3, 5, 6 and
-// UcretHazirla for kind 4 on the year database. Kind 0 calculates nothing.
-// Throws THesapHatasi when the run fails.
-HesapSonucu BordroHesapla(const TListeSinirlari &sinirlar, ProgressCallback progress = {});
+// call, with the settings of the year, the processing date and the selection
+// (the caller makes it the program's current one). Stores `sinirlar` in
+// Ranges unless it is a trial list, then runs BordroHazirla for the kinds 1,
+// 2, 3, 5, 6 and UcretHazirla for kind 4 on the year database. Kind 0
+// calculates nothing. Throws THesapHatasi when the run fails.
+HesapSonucu BordroHesapla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
+                          ProgressCallback progress = {});
 
 // The two runs themselves, on the stored selection (ListeSor or xListeSor by
 // the list type). Each returns what it did; both throw THesapHatasi.
-HesapSonucu BordroHazirla(const TListeSinirlari &sinirlar, ProgressCallback progress = {});
-HesapSonucu UcretHazirla(const TListeSinirlari &sinirlar, ProgressCallback progress = {});
+HesapSonucu BordroHazirla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
+                          ProgressCallback progress = {});
+HesapSonucu UcretHazirla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
+                         ProgressCallback progress = {});

@@ -38,7 +38,8 @@ void THesapla::kisiGoster(int, int, const QString &adSoyad) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-HesapSonucu THesapla::Calistir(const TListeSinirlari &sinirlar) {
+HesapSonucu THesapla::Calistir(const THesapAyarlari &ayar, const QDate &islemTarihi,
+                               const TListeSinirlari &sinirlar) {
     m_islemYapiliyor = true;
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -49,7 +50,8 @@ HesapSonucu THesapla::Calistir(const TListeSinirlari &sinirlar) {
             w->close();
         }
     } bitir{this};
-    return BordroHesapla(sinirlar, [this](int s, int t, const QString &ad) { kisiGoster(s, t, ad); });
+    return BordroHesapla(ayar, islemTarihi, sinirlar,
+                         [this](int s, int t, const QString &ad) { kisiGoster(s, t, ad); });
 }
 
 void THesapla::closeEvent(QCloseEvent *event) {
@@ -61,10 +63,11 @@ void THesapla::reject() {
     if (!m_islemYapiliyor) QDialog::reject();
 }
 
-bool HesaplaPencereyle(QWidget *parent, const TListeSinirlari &sinirlar, HesapSonucu *sonuc) {
+bool HesaplaPencereyle(QWidget *parent, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                       const TListeSinirlari &sinirlar, HesapSonucu *sonuc) {
     THesapla pencere(parent);
     try {
-        const HesapSonucu s = pencere.Calistir(sinirlar);
+        const HesapSonucu s = pencere.Calistir(ayar, islemTarihi, sinirlar);
         if (sonuc) *sonuc = s;
         return true;
     } catch (const THesapHatasi &e) {

@@ -3,82 +3,57 @@
 #include "params/ParamHucre.h"
 #include "params/ParamSet.h"
 
-QString KurumunKodu;
-QString SaymanlikAdi;
-QString SaymanlikKodu;
-QString KurumunAdiKodu;
-QString SaymanlikAdiKodu;
+#include <algorithm>
 
-double AylikKatsayi = 0;
-double FarkKatsayi = 0;
-qint32 FarkGunSayisi = 0;
-qint32 FarkAySayisi = 0;
-qint32 GunduzEkDersPuani = 0;
-qint32 GeceEkDersPuani = 0;
-double EkTazSiniri = 0;
-double GunduzEkDersKatsayi = 0;
-double GeceEkDersKatsayi = 0;
-qint32 EsYardimiPuani = 0;
-qint32 KucukCocukPuani = 0;
-qint32 BuyukCocukPuani = 0;
-double GunduzEkDersUcreti = 0;
-double GeceEkDersUcreti = 0;
+double THesapAyarlari::DereceDegeri(TDereceListesi l, int derece) const {
+    return ParamHucre::Sayi(Dereceler[static_cast<int>(l)], derece + 1, 0);
+}
 
-qint32 AyGunSayisi = 0;
-qint32 SigortaGunSayisi = 0;
-QString OzelOdenekAdi;
-double OzelOdenekTutari = 0;
-bool AileYrdVergiKesilsin = false;
-qint32 YarimAyGunSayisi = 0;
-bool SigKesEkTazEklensin = false;
-bool OzelOdenektenSigKesilsin = false;
+double DilimliVergi(const THesapAyarlari &t, double oncekiMatrah, double matrah) {
+    const double a = oncekiMatrah < 0 ? 0 : oncekiMatrah;
+    double b = matrah;
+    // Brackets are filled from the top down; each portion shrinks the rest.
+    auto dilim = [&](double sinir) {
+        if (b > 0 && a + b > sinir) {
+            const double p = std::min(a + b - sinir, b);
+            b -= p;
+            return p;
+        }
+        return 0.0;
+    };
+    const double p5 = dilim(t.VergiDilimSiniri4);
+    const double p4 = dilim(t.VergiDilimSiniri3);
+    const double p3 = dilim(t.VergiDilimSiniri2);
+    const double p2 = dilim(t.VergiDilimSiniri1);
+    const double p1 = b > 0 ? b : 0.0;
+    return p1 * t.VergiOrani1 + p2 * t.VergiOrani2 + p3 * t.VergiOrani3 + p4 * t.VergiOrani4 + p5 * t.VergiOrani5;
+}
 
-double GvIndirimTutari = 0;
-double DamgaVergisiOrani = 0;
-double AylikDamgaIndirimi = 0;
+TIadeOranlari IadeOranlariniAl(const THesapAyarlari &a) {
+    TIadeOranlari o;
+    o.AylikUcret = a.IadeAylikUcret;
+    o.KendiOrani = a.IadeKendiOrani;
+    o.EsOrani = a.IadeEsOrani;
+    o.Cocuk1Orani = a.IadeCocuk1Orani;
+    o.Cocuk2Orani = a.IadeCocuk2Orani;
+    o.Cocuk3Orani = a.IadeCocuk3Orani;
+    o.DigerCocukOrani = a.IadeDigerCocukOrani;
+    o.OranSiniri = a.IadeOranSiniri;
+    o.VergiOrani = a.VergiOrani1;
+    o.YuvarlamaHanesi = a.YuvarlamaHanesi;
+    o.YuvarlamaPayi = a.YuvarlamaPayi;
+    return o;
+}
 
-double IadeAylikUcret = 0;
-double IadeYillikUcret = 0;
-double IadeIkinciDeger = 0;
-double IadeKendiOrani = 0;
-double IadeEsOrani = 0;
-double IadeCocuk1Orani = 0;
-double IadeCocuk2Orani = 0;
-double IadeCocuk3Orani = 0;
-double IadeDigerCocukOrani = 0;
-double IadeOranSiniri = 0;
-
-double SigAltSinir = 0;
-double SigUstSinir = 0;
-double IssizlikKisiOrani = 0;
-double IssizlikIsvOrani = 0;
-double SaglikKisiOrani = 0;
-double SaglikIsvOrani = 0;
-double EmeklilikKisiOrani = 0;
-double EmeklilikIsvOrani = 0;
-double DestekKisiOrani = 0;
-double DestekIsvOrani = 0;
-double KisaVadeliOrani = 0;
-
-double AileYrdMuafTutari = 0;
-double CocukYrdMuafTutari = 0;
-double YemekMuafTutari = 0;
-double AileYrdMuafOrani = 0;
-double CocukYrdMuafOrani = 0;
-double YemekMuafOrani = 0;
-
-double GunlukSaat[6] = {0, 0, 0, 0, 0, 0};
-
-bool EkDersEklensin = false;
-bool FarkEklensin = false;
-bool EklenecekUcuncu = false;
-
-QString GunduzUcrAdi;
-QString GunduzUcrKodu;
-QString GeceUcrAdi;
-QString GeceUcrKodu;
-QString NobetUcrAdi;
-QString NobetUcrKodu;
+bool CocukBuyukMu(const THesapAyarlari &a, const QDate &dogumTarihi, const QDate &islem) {
+    // An empty birth date reads as the zero date of the old data and so as big.
+    if (!dogumTarihi.isValid()) return true;
+    int yas = islem.year() - dogumTarihi.year();
+    if (islem.month() < dogumTarihi.month() ||
+        (islem.month() == dogumTarihi.month() && islem.day() < dogumTarihi.day()))
+        --yas;
+    return yas >= a.CocukYasSiniri;
+}
 
 namespace {
 const QStringList &liste(const QString &ad) {

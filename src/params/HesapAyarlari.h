@@ -1,105 +1,156 @@
 #pragma once
-// Settings of the calculation: plain program-wide values that the parameter
-// set copies from its lists (TParamSet::UpdateValues) after every load and
-// whenever the parameter window closes. The calculation reads them by name
-// and never writes them. Before the first load they are zero, except the
-// rounding settings of engine/fGeneller.h.
-//
-// The rounding settings (YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi)
-// and the income-tax brackets (VergiDilimSiniri1..4, VergiOrani1..5) live in
-// engine/fGeneller.h beside the routines that read them.
+// Settings of the calculation: one value that the parameter set fills from
+// its lists (TParamSet::UpdateValues) after every load and whenever the
+// parameter window closes. The calculation, the reports and the file writers
+// receive it; two values (two years, a test's own) never touch each other.
+// Before the first load every member is zero, except the rounding settings.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 
-#include "engine/fGeneller.h"
+#include "components/Turler.h"
+#include "components/Yuvarlama.h"
+#include "storage/VergiKurallari.h"
 
-// IsimlerSec (KurumunAdi itself is Globals::KurumunAdi).
-extern QString KurumunKodu;
-extern QString SaymanlikAdi;
-extern QString SaymanlikKodu;
-extern QString KurumunAdiKodu;     // "Ad (Kod)", or the name alone
-extern QString SaymanlikAdiKodu;
+// The five grade tables, by a person's 0-based grade index.
+enum class TDereceListesi { UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi };
+QString DereceListesiAdi(TDereceListesi liste);   // "UcrGosTipiSec" ...
 
-// KatsayilarSec
-extern double AylikKatsayi;
-extern double FarkKatsayi;
-extern qint32 FarkGunSayisi;
-extern qint32 FarkAySayisi;
-extern qint32 GunduzEkDersPuani;
-extern qint32 GeceEkDersPuani;
-extern double EkTazSiniri;          // row 10 / 100 (default row 200 -> 2)
-extern double GunduzEkDersKatsayi;
-extern double GeceEkDersKatsayi;
-extern qint32 EsYardimiPuani;
-extern qint32 KucukCocukPuani;
-extern qint32 BuyukCocukPuani;
-extern double GunduzEkDersUcreti;   // Yuvarla(row 11 * row 5, -6)
-extern double GeceEkDersUcreti;     // Yuvarla(row 12 * row 6, -6)
+struct THesapAyarlari {
+    // Rounding (these initial values hold until the first set is loaded).
+    qint32 YuvarlamaHanesi = -2;        // -2: two decimals
+    double YuvarlamaPayi = 0.5;
+    double YukariYuvarlamaEsigi = 0.0;
 
-// OzelPuanlarSec
-extern qint32 AyGunSayisi;
-extern qint32 SigortaGunSayisi;
-extern QString OzelOdenekAdi;
-extern double OzelOdenekTutari;
-extern bool AileYrdVergiKesilsin;
-extern qint32 YarimAyGunSayisi;
-extern bool SigKesEkTazEklensin;
-extern bool OzelOdenektenSigKesilsin;
+    // Income-tax brackets: cumulative annual limits and rates (fractions).
+    double VergiDilimSiniri1 = 0;
+    double VergiDilimSiniri2 = 0;
+    double VergiDilimSiniri3 = 0;
+    double VergiDilimSiniri4 = 0;
+    double VergiOrani1 = 0;
+    double VergiOrani2 = 0;
+    double VergiOrani3 = 0;
+    double VergiOrani4 = 0;
+    double VergiOrani5 = 0;
 
-// VergiOranlariSec (rows 3..11 are the brackets of fGeneller.h)
-extern double GvIndirimTutari;
-extern double DamgaVergisiOrani;
-extern double AylikDamgaIndirimi;   // negative: the whole base is exempt
+    // Completed years from which a child counts as big.
+    int CocukYasSiniri = 6;
 
-// IadeOranlariSec
-extern double IadeAylikUcret;
-extern double IadeYillikUcret;      // 12 * IadeAylikUcret
-extern double IadeIkinciDeger;      // row 2, read but not used
-extern double IadeKendiOrani;
-extern double IadeEsOrani;
-extern double IadeCocuk1Orani;
-extern double IadeCocuk2Orani;
-extern double IadeCocuk3Orani;
-extern double IadeDigerCocukOrani;
-extern double IadeOranSiniri;       // 0: no limit
+    // IsimlerSec (KurumunAdi itself is Globals::KurumunAdi).
+    QString KurumunKodu;
+    QString SaymanlikAdi;
+    QString SaymanlikKodu;
+    QString KurumunAdiKodu;     // "Ad (Kod)", or the name alone
+    QString SaymanlikAdiKodu;
 
-// SgkOranlariSec
-extern double SigAltSinir;
-extern double SigUstSinir;
-extern double IssizlikKisiOrani;
-extern double IssizlikIsvOrani;
-extern double SaglikKisiOrani;
-extern double SaglikIsvOrani;
-extern double EmeklilikKisiOrani;
-extern double EmeklilikIsvOrani;
-extern double DestekKisiOrani;
-extern double DestekIsvOrani;
-extern double KisaVadeliOrani;
+    // KatsayilarSec
+    double AylikKatsayi = 0;
+    double FarkKatsayi = 0;
+    qint32 FarkGunSayisi = 0;
+    qint32 FarkAySayisi = 0;
+    qint32 GunduzEkDersPuani = 0;
+    qint32 GeceEkDersPuani = 0;
+    double EkTazSiniri = 0;          // row 10 / 100 (default row 200 -> 2)
+    double GunduzEkDersKatsayi = 0;
+    double GeceEkDersKatsayi = 0;
+    qint32 EsYardimiPuani = 0;
+    qint32 KucukCocukPuani = 0;
+    qint32 BuyukCocukPuani = 0;
+    double GunduzEkDersUcreti = 0;   // Yuvarla(row 11 * row 5, -6)
+    double GeceEkDersUcreti = 0;     // Yuvarla(row 12 * row 6, -6)
 
-// SgkMuafiyetSec
-extern double AileYrdMuafTutari;
-extern double CocukYrdMuafTutari;
-extern double YemekMuafTutari;      // per day
-extern double AileYrdMuafOrani;
-extern double CocukYrdMuafOrani;
-extern double YemekMuafOrani;
+    // OzelPuanlarSec
+    qint32 AyGunSayisi = 0;
+    qint32 SigortaGunSayisi = 0;
+    QString OzelOdenekAdi;
+    double OzelOdenekTutari = 0;
+    bool AileYrdVergiKesilsin = false;
+    qint32 YarimAyGunSayisi = 0;
+    bool SigKesEkTazEklensin = false;
+    bool OzelOdenektenSigKesilsin = false;
 
-// GunlukSaatSec: hours of one insured day, indexed by TKadroTipi 0..5.
-extern double GunlukSaat[6];
+    // VergiOranlariSec (rows 3..11 are the brackets above)
+    double GvIndirimTutari = 0;
+    double DamgaVergisiOrani = 0;
+    double AylikDamgaIndirimi = 0;   // negative: the whole base is exempt
 
-// EklenecekSec
-extern bool EkDersEklensin;
-extern bool FarkEklensin;
-extern bool EklenecekUcuncu;        // row 3, read but not used
+    // IadeOranlariSec
+    double IadeAylikUcret = 0;
+    double IadeYillikUcret = 0;      // 12 * IadeAylikUcret
+    double IadeIkinciDeger = 0;      // row 2, read but not used
+    double IadeKendiOrani = 0;
+    double IadeEsOrani = 0;
+    double IadeCocuk1Orani = 0;
+    double IadeCocuk2Orani = 0;
+    double IadeCocuk3Orani = 0;
+    double IadeDigerCocukOrani = 0;
+    double IadeOranSiniri = 0;       // 0: no limit
 
-// UcretTurleriSec
-extern QString GunduzUcrAdi;
-extern QString GunduzUcrKodu;
-extern QString GeceUcrAdi;
-extern QString GeceUcrKodu;
-extern QString NobetUcrAdi;
-extern QString NobetUcrKodu;
+    // SgkOranlariSec
+    double SigAltSinir = 0;
+    double SigUstSinir = 0;
+    double IssizlikKisiOrani = 0;
+    double IssizlikIsvOrani = 0;
+    double SaglikKisiOrani = 0;
+    double SaglikIsvOrani = 0;
+    double EmeklilikKisiOrani = 0;
+    double EmeklilikIsvOrani = 0;
+    double DestekKisiOrani = 0;
+    double DestekIsvOrani = 0;
+    double KisaVadeliOrani = 0;
+
+    // SgkMuafiyetSec
+    double AileYrdMuafTutari = 0;
+    double CocukYrdMuafTutari = 0;
+    double YemekMuafTutari = 0;      // per day
+    double AileYrdMuafOrani = 0;
+    double CocukYrdMuafOrani = 0;
+    double YemekMuafOrani = 0;
+
+    // GunlukSaatSec: hours of one insured day, indexed by TKadroTipi 0..5.
+    double GunlukSaat[6] = {0, 0, 0, 0, 0, 0};
+
+    // EklenecekSec
+    bool EkDersEklensin = false;
+    bool FarkEklensin = false;
+    bool EklenecekUcuncu = false;        // row 3, read but not used
+
+    // UcretTurleriSec
+    QString GunduzUcrAdi;
+    QString GunduzUcrKodu;
+    QString GeceUcrAdi;
+    QString GeceUcrKodu;
+    QString NobetUcrAdi;
+    QString NobetUcrKodu;
+
+    // The grade tables as the set holds them ("name=value" rows).
+    std::array<QStringList, 5> Dereceler;
+    // Value of row grade + 1 as a number (percentages as fractions); 0 when
+    // missing or unreadable.
+    double DereceDegeri(TDereceListesi liste, int derece) const;
+};
+
+// Rounds at precision h with the settings' offset.
+inline double Yuvarla(const THesapAyarlari &a, double x, qint32 h) { return Yuvarla(x, h, a.YuvarlamaPayi); }
+// Yuvarla at YuvarlamaHanesi: every amount of the ledger.
+inline double TutarYuvarla(const THesapAyarlari &a, double x) {
+    return Yuvarla(x, a.YuvarlamaHanesi, a.YuvarlamaPayi);
+}
+// Goes up when the fractional part exceeds YukariYuvarlamaEsigi.
+inline double YukariYuvarla(const THesapAyarlari &a, double x, qint32 h) {
+    return YukariYuvarla(x, h, a.YukariYuvarlamaEsigi);
+}
+// Income tax on `matrah` when `oncekiMatrah` of the year is already taxed;
+// not rounded.
+double DilimliVergi(const THesapAyarlari &a, double oncekiMatrah, double matrah);
+// CocukYasSiniri completed years on the processing date.
+bool CocukBuyukMu(const THesapAyarlari &a, const QDate &dogumTarihi, const QDate &islemTarihi);
+
+// The refund rates, the first bracket's rate and the rounding of the refund
+// rule (storage/VergiKurallari.h).
+TIadeOranlari IadeOranlariniAl(const THesapAyarlari &a);
 
 // Version of the stored set that the upgrade on load raises older sets to.
 constexpr qint32 GuncelDataVersionNo = 101;
@@ -111,11 +162,7 @@ constexpr qint32 GuncelDataVersionNo = 101;
 // ParamSetGetir().LoadFromText(text)). Rows are 1-based; a missing row reads
 // as empty text. List names are the section names: "UcrGosTipiSec", ...
 
-// The five grade tables, by a person's 0-based grade index.
-enum class TDereceListesi { UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi };
-QString DereceListesiAdi(TDereceListesi liste);   // "UcrGosTipiSec" ...
-// Value of row grade + 1 as a number (percentages as fractions); 0 when
-// missing or unreadable.
+// Value of row grade + 1 of the current set (see THesapAyarlari::DereceDegeri).
 double DereceDegeri(TDereceListesi liste, int derece);
 // Names of the grades in order (the items a person's grade is chosen from).
 QStringList DereceAdlari(TDereceListesi liste);

@@ -14,11 +14,6 @@ using namespace ParamHucre;
 TParamSet *ParamSet = nullptr;
 
 namespace {
-// The set whose lists the refund rule of the storage layer reads.
-const TParamSet *IadeKaynagiSahibi = nullptr;
-}  // namespace
-
-namespace {
 const QString DataRecords = QStringLiteral("DataRecords");
 const QString VersionNo = QStringLiteral("VersionNo");
 
@@ -103,10 +98,6 @@ TParamSet::TParamSet() {
 
 TParamSet::~TParamSet() {
     if (ParamSet == this) ParamSet = nullptr;
-    if (IadeKaynagiSahibi == this) {
-        IadeKaynagi = TIadeKaynagi{};
-        IadeKaynagiSahibi = nullptr;
-    }
 }
 
 const QStringList &TParamSet::Liste(const QString &ad) const {
@@ -122,8 +113,16 @@ void TParamSet::SetListe(const QString &ad, const QStringList &satirlar) {
     for (const QString &k : ListeAdlari())
         if (TValueFiles::SameText(k, ad)) {
             m_listeler[k] = satirlar;
+            // The calculation reads the grade tables as they are edited.
+            dereceleriAl();
             return;
         }
+}
+
+void TParamSet::dereceleriAl() {
+    for (TDereceListesi l : {TDereceListesi::UcrGosTipi, TDereceListesi::UcrFarkTipi, TDereceListesi::EkTazTipi,
+                             TDereceListesi::EkFarkTipi, TDereceListesi::YabDilTipi})
+        m_ayar.Dereceler[static_cast<int>(l)] = m_listeler.value(DereceListesiAdi(l));
 }
 
 void TParamSet::degisti(const QString &ad) {
@@ -275,127 +274,123 @@ void TParamSet::UpdateValues() {
     // 1. names
     const QStringList &is = m_listeler[Isimler];
     Globals::KurumunAdi = Adla(is, QStringLiteral("Kurum Adı"));
-    KurumunKodu = Adla(is, QStringLiteral("Kurum Kodu"));
-    SaymanlikAdi = Adla(is, QStringLiteral("Saymanlık Adı"));
-    SaymanlikKodu = Adla(is, QStringLiteral("Saym. Kodu"));
-    KurumunAdiKodu = Globals::KurumunAdi;
-    if (!KurumunKodu.isEmpty()) KurumunAdiKodu += QStringLiteral(" (") + KurumunKodu + QLatin1Char(')');
-    SaymanlikAdiKodu = SaymanlikAdi;
-    if (!SaymanlikKodu.isEmpty()) SaymanlikAdiKodu += QStringLiteral(" (") + SaymanlikKodu + QLatin1Char(')');
+    m_ayar.KurumunKodu = Adla(is, QStringLiteral("Kurum Kodu"));
+    m_ayar.SaymanlikAdi = Adla(is, QStringLiteral("Saymanlık Adı"));
+    m_ayar.SaymanlikKodu = Adla(is, QStringLiteral("Saym. Kodu"));
+    m_ayar.KurumunAdiKodu = Globals::KurumunAdi;
+    if (!m_ayar.KurumunKodu.isEmpty()) m_ayar.KurumunAdiKodu += QStringLiteral(" (") + m_ayar.KurumunKodu + QLatin1Char(')');
+    m_ayar.SaymanlikAdiKodu = m_ayar.SaymanlikAdi;
+    if (!m_ayar.SaymanlikKodu.isEmpty()) m_ayar.SaymanlikAdiKodu += QStringLiteral(" (") + m_ayar.SaymanlikKodu + QLatin1Char(')');
     Caption = QStringLiteral("Parametreler  <") + Globals::KurumunAdi + QLatin1Char('>');
 
     // 2. coefficients
     const QStringList &ka = m_listeler[Katsayilar];
-    AylikKatsayi = Sayi(ka, 1);
-    FarkKatsayi = Sayi(ka, 2);
-    FarkGunSayisi = tamsayi32(ka, 3);
-    FarkAySayisi = tamsayi32(ka, 4);
-    GunduzEkDersPuani = tamsayi32(ka, 5);
-    GeceEkDersPuani = tamsayi32(ka, 6);
-    YuvarlamaHanesi = HaneSinirla(Tamsayi(ka, 7, 0));
-    YuvarlamaPayi = Sayi(ka, 8);
-    YukariYuvarlamaEsigi = Sayi(ka, 9);
-    EkTazSiniri = Sayi(ka, 10, 200) / 100;
-    GunduzEkDersKatsayi = Sayi(ka, 11);
-    GeceEkDersKatsayi = Sayi(ka, 12);
-    EsYardimiPuani = tamsayi32(ka, 13);
-    KucukCocukPuani = tamsayi32(ka, 14);
-    BuyukCocukPuani = tamsayi32(ka, 15);
-    GunduzEkDersUcreti = Yuvarla(GunduzEkDersKatsayi * GunduzEkDersPuani, -6);
-    GeceEkDersUcreti = Yuvarla(GeceEkDersKatsayi * GeceEkDersPuani, -6);
+    m_ayar.AylikKatsayi = Sayi(ka, 1);
+    m_ayar.FarkKatsayi = Sayi(ka, 2);
+    m_ayar.FarkGunSayisi = tamsayi32(ka, 3);
+    m_ayar.FarkAySayisi = tamsayi32(ka, 4);
+    m_ayar.GunduzEkDersPuani = tamsayi32(ka, 5);
+    m_ayar.GeceEkDersPuani = tamsayi32(ka, 6);
+    m_ayar.YuvarlamaHanesi = HaneSinirla(Tamsayi(ka, 7, 0));
+    m_ayar.YuvarlamaPayi = Sayi(ka, 8);
+    m_ayar.YukariYuvarlamaEsigi = Sayi(ka, 9);
+    m_ayar.EkTazSiniri = Sayi(ka, 10, 200) / 100;
+    m_ayar.GunduzEkDersKatsayi = Sayi(ka, 11);
+    m_ayar.GeceEkDersKatsayi = Sayi(ka, 12);
+    m_ayar.EsYardimiPuani = tamsayi32(ka, 13);
+    m_ayar.KucukCocukPuani = tamsayi32(ka, 14);
+    m_ayar.BuyukCocukPuani = tamsayi32(ka, 15);
+    m_ayar.GunduzEkDersUcreti = Yuvarla(m_ayar, m_ayar.GunduzEkDersKatsayi * m_ayar.GunduzEkDersPuani, -6);
+    m_ayar.GeceEkDersUcreti = Yuvarla(m_ayar, m_ayar.GeceEkDersKatsayi * m_ayar.GeceEkDersPuani, -6);
 
     // 3. special points and switches
     const QStringList &op = m_listeler[OzelPuanlar];
-    AyGunSayisi = tamsayi32(op, 1);
-    SigortaGunSayisi = tamsayi32(op, 2);
-    OzelOdenekAdi = Metin(op, 3);
-    OzelOdenekTutari = Sayi(op, 4);
-    AileYrdVergiKesilsin = EvetMi(op, 5, QLatin1Char('H'));
-    YarimAyGunSayisi = tamsayi32(op, 6);
-    SigKesEkTazEklensin = EvetMi(op, 7, QLatin1Char('E'));
-    OzelOdenektenSigKesilsin = EvetMi(op, 8, QLatin1Char('E'));
-    if (AyGunSayisi < 1) AyGunSayisi = 1;
-    if (FarkGunSayisi > AyGunSayisi) FarkGunSayisi = AyGunSayisi;
+    m_ayar.AyGunSayisi = tamsayi32(op, 1);
+    m_ayar.SigortaGunSayisi = tamsayi32(op, 2);
+    m_ayar.OzelOdenekAdi = Metin(op, 3);
+    m_ayar.OzelOdenekTutari = Sayi(op, 4);
+    m_ayar.AileYrdVergiKesilsin = EvetMi(op, 5, QLatin1Char('H'));
+    m_ayar.YarimAyGunSayisi = tamsayi32(op, 6);
+    m_ayar.SigKesEkTazEklensin = EvetMi(op, 7, QLatin1Char('E'));
+    m_ayar.OzelOdenektenSigKesilsin = EvetMi(op, 8, QLatin1Char('E'));
+    if (m_ayar.AyGunSayisi < 1) m_ayar.AyGunSayisi = 1;
+    if (m_ayar.FarkGunSayisi > m_ayar.AyGunSayisi) m_ayar.FarkGunSayisi = m_ayar.AyGunSayisi;
 
     // 4. taxes and refund
     const QStringList &vo = m_listeler[VergiOranlari];
-    GvIndirimTutari = Sayi(vo, 1);
-    DamgaVergisiOrani = Sayi(vo, 2);
-    VergiDilimSiniri1 = Sayi(vo, 3);
-    VergiDilimSiniri2 = Sayi(vo, 4);
-    VergiDilimSiniri3 = Sayi(vo, 5);
-    VergiDilimSiniri4 = Sayi(vo, 6);
-    VergiOrani1 = Sayi(vo, 7);
-    VergiOrani2 = Sayi(vo, 8);
-    VergiOrani3 = Sayi(vo, 9);
-    VergiOrani4 = Sayi(vo, 10);
-    VergiOrani5 = Sayi(vo, 11);
-    AylikDamgaIndirimi = Sayi(vo, 12);
+    m_ayar.GvIndirimTutari = Sayi(vo, 1);
+    m_ayar.DamgaVergisiOrani = Sayi(vo, 2);
+    m_ayar.VergiDilimSiniri1 = Sayi(vo, 3);
+    m_ayar.VergiDilimSiniri2 = Sayi(vo, 4);
+    m_ayar.VergiDilimSiniri3 = Sayi(vo, 5);
+    m_ayar.VergiDilimSiniri4 = Sayi(vo, 6);
+    m_ayar.VergiOrani1 = Sayi(vo, 7);
+    m_ayar.VergiOrani2 = Sayi(vo, 8);
+    m_ayar.VergiOrani3 = Sayi(vo, 9);
+    m_ayar.VergiOrani4 = Sayi(vo, 10);
+    m_ayar.VergiOrani5 = Sayi(vo, 11);
+    m_ayar.AylikDamgaIndirimi = Sayi(vo, 12);
     const QStringList &io = m_listeler[IadeOranlari];
-    IadeAylikUcret = Sayi(io, 1);
-    IadeIkinciDeger = Sayi(io, 2);
-    IadeKendiOrani = Sayi(io, 3);
-    IadeEsOrani = Sayi(io, 4);
-    IadeCocuk1Orani = Sayi(io, 5);
-    IadeCocuk2Orani = Sayi(io, 6);
-    IadeCocuk3Orani = Sayi(io, 7);
-    IadeDigerCocukOrani = Sayi(io, 8);
-    IadeOranSiniri = Sayi(io, 9);
-    IadeYillikUcret = 12 * IadeAylikUcret;
+    m_ayar.IadeAylikUcret = Sayi(io, 1);
+    m_ayar.IadeIkinciDeger = Sayi(io, 2);
+    m_ayar.IadeKendiOrani = Sayi(io, 3);
+    m_ayar.IadeEsOrani = Sayi(io, 4);
+    m_ayar.IadeCocuk1Orani = Sayi(io, 5);
+    m_ayar.IadeCocuk2Orani = Sayi(io, 6);
+    m_ayar.IadeCocuk3Orani = Sayi(io, 7);
+    m_ayar.IadeDigerCocukOrani = Sayi(io, 8);
+    m_ayar.IadeOranSiniri = Sayi(io, 9);
+    m_ayar.IadeYillikUcret = 12 * m_ayar.IadeAylikUcret;
 
     // 5. social security
     {
         const QStringList &so = m_listeler[SgkOranlari];
-        SigAltSinir = Sayi(so, 1);
-        SigUstSinir = TabanSayisi(so, 2, SigAltSinir);
-        if (so.size() >= 2) listeYaz(SgkOranlari, 2, YuzdeGeriYaz(Metin(so, 2), SigUstSinir));
+        m_ayar.SigAltSinir = Sayi(so, 1);
+        m_ayar.SigUstSinir = TabanSayisi(so, 2, m_ayar.SigAltSinir);
+        if (so.size() >= 2) listeYaz(SgkOranlari, 2, YuzdeGeriYaz(Metin(so, 2), m_ayar.SigUstSinir));
     }
     const QStringList &so = m_listeler[SgkOranlari];
-    IssizlikKisiOrani = Sayi(so, 3);
-    IssizlikIsvOrani = Sayi(so, 4);
-    SaglikKisiOrani = Sayi(so, 5);
-    SaglikIsvOrani = Sayi(so, 6);
-    EmeklilikKisiOrani = Sayi(so, 7);
-    EmeklilikIsvOrani = Sayi(so, 8);
-    DestekKisiOrani = Sayi(so, 9);
-    DestekIsvOrani = Sayi(so, 10);
-    KisaVadeliOrani = Sayi(so, 11);
+    m_ayar.IssizlikKisiOrani = Sayi(so, 3);
+    m_ayar.IssizlikIsvOrani = Sayi(so, 4);
+    m_ayar.SaglikKisiOrani = Sayi(so, 5);
+    m_ayar.SaglikIsvOrani = Sayi(so, 6);
+    m_ayar.EmeklilikKisiOrani = Sayi(so, 7);
+    m_ayar.EmeklilikIsvOrani = Sayi(so, 8);
+    m_ayar.DestekKisiOrani = Sayi(so, 9);
+    m_ayar.DestekIsvOrani = Sayi(so, 10);
+    m_ayar.KisaVadeliOrani = Sayi(so, 11);
 
     // 6. hours of an insured day, exemptions
     const QStringList &gs = m_listeler[GunlukSaatL];
-    for (int k = 0; k < 6; ++k) GunlukSaat[k] = Sayi(gs, k + 1);
+    for (int k = 0; k < 6; ++k) m_ayar.GunlukSaat[k] = Sayi(gs, k + 1);
     const QStringList &sm = m_listeler[SgkMuafiyet];
-    AileYrdMuafTutari = Sayi(sm, 1);
-    CocukYrdMuafTutari = Sayi(sm, 2);
-    YemekMuafTutari = Sayi(sm, 3);
+    m_ayar.AileYrdMuafTutari = Sayi(sm, 1);
+    m_ayar.CocukYrdMuafTutari = Sayi(sm, 2);
+    m_ayar.YemekMuafTutari = Sayi(sm, 3);
     UpdateSgkMuafOranlari();
 
     // 7. monthly payroll additions, wage kinds
     const QStringList &ek = m_listeler[Eklenecek];
-    EkDersEklensin = EvetMi(ek, 1, QLatin1Char('H'));
-    FarkEklensin = EvetMi(ek, 2, QLatin1Char('H'));
-    EklenecekUcuncu = EvetMi(ek, 3, QLatin1Char('H'));
+    m_ayar.EkDersEklensin = EvetMi(ek, 1, QLatin1Char('H'));
+    m_ayar.FarkEklensin = EvetMi(ek, 2, QLatin1Char('H'));
+    m_ayar.EklenecekUcuncu = EvetMi(ek, 3, QLatin1Char('H'));
     const QStringList &ut = m_listeler[UcretTurleri];
-    GunduzUcrAdi = Metin(ut, 1);
-    GunduzUcrKodu = Metin(ut, 2);
-    GeceUcrAdi = Metin(ut, 3);
-    GeceUcrKodu = Metin(ut, 4);
-    NobetUcrAdi = Metin(ut, 5);
-    NobetUcrKodu = Metin(ut, 6);
+    m_ayar.GunduzUcrAdi = Metin(ut, 1);
+    m_ayar.GunduzUcrKodu = Metin(ut, 2);
+    m_ayar.GeceUcrAdi = Metin(ut, 3);
+    m_ayar.GeceUcrKodu = Metin(ut, 4);
+    m_ayar.NobetUcrAdi = Metin(ut, 5);
+    m_ayar.NobetUcrKodu = Metin(ut, 6);
 
-    // The refund rule reads the rates of the set that was updated last, like
-    // the settings above.
-    IadeKaynagiSahibi = this;
-    IadeKaynagi.IadeOrani = [this](int satir) { return Sayi(Liste(IadeOranlari), satir); };
-    IadeKaynagi.VergiOrani = [this](int satir) { return Sayi(Liste(VergiOranlari), satir); };
-    IadeKaynagi.Yuvarla = [](double v) { return TutarYuvarla(v); };
+    // 8. grade tables
+    dereceleriAl();
 }
 
 void TParamSet::UpdateSgkMuafOranlari() {
     const QStringList &sm = m_listeler[SgkMuafiyet];
-    AileYrdMuafOrani = Sayi(sm, 4);
-    CocukYrdMuafOrani = Sayi(sm, 5);
-    YemekMuafOrani = Sayi(sm, 6);
+    m_ayar.AileYrdMuafOrani = Sayi(sm, 4);
+    m_ayar.CocukYrdMuafOrani = Sayi(sm, 5);
+    m_ayar.YemekMuafOrani = Sayi(sm, 6);
 }
 
 void TParamSet::DataFileBeforeSave(TValueFiles &f) {
@@ -412,15 +407,15 @@ void TParamSet::SgkOranlariHucreSecildi(int satir, int sutun) {
 
 void TParamSet::SgkMuafiyetHucreSecildi() {
     UpdateSgkMuafOranlari();
-    m_hatirOran[0] = AileYrdMuafOrani;
-    m_hatirOran[1] = CocukYrdMuafOrani;
-    m_hatirOran[2] = YemekMuafOrani;
+    m_hatirOran[0] = m_ayar.AileYrdMuafOrani;
+    m_hatirOran[1] = m_ayar.CocukYrdMuafOrani;
+    m_hatirOran[2] = m_ayar.YemekMuafOrani;
 }
 
 void TParamSet::SgkOranlariDegisti() {
-    SigAltSinir = Sayi(m_listeler[SgkOranlari], 1);
-    if (!m_hatirAlt || *m_hatirAlt != SigAltSinir) {
-        m_hatirAlt = SigAltSinir;
+    m_ayar.SigAltSinir = Sayi(m_listeler[SgkOranlari], 1);
+    if (!m_hatirAlt || *m_hatirAlt != m_ayar.SigAltSinir) {
+        m_hatirAlt = m_ayar.SigAltSinir;
         // A new floor changes every exemption amount and the ceiling.
         for (auto &o : m_hatirOran) o.reset();
         m_hatirUst.reset();
@@ -429,26 +424,26 @@ void TParamSet::SgkOranlariDegisti() {
     const double ust = Sayi(m_listeler[SgkOranlari], 2);
     if (!m_hatirUst || *m_hatirUst != ust) {
         m_hatirUst = ust;
-        SigUstSinir = TabanSayisi(m_listeler[SgkOranlari], 2, SigAltSinir);
-        listeYaz(SgkOranlari, 2, YuzdeGeriYaz(Metin(m_listeler[SgkOranlari], 2), SigUstSinir));
+        m_ayar.SigUstSinir = TabanSayisi(m_listeler[SgkOranlari], 2, m_ayar.SigAltSinir);
+        listeYaz(SgkOranlari, 2, YuzdeGeriYaz(Metin(m_listeler[SgkOranlari], 2), m_ayar.SigUstSinir));
         m_hatirUst.reset();
     }
 }
 
 void TParamSet::SgkMuafiyetDegisti() {
     UpdateSgkMuafOranlari();
-    const double oran[3] = {AileYrdMuafOrani, CocukYrdMuafOrani, YemekMuafOrani};
+    const double oran[3] = {m_ayar.AileYrdMuafOrani, m_ayar.CocukYrdMuafOrani, m_ayar.YemekMuafOrani};
     for (int i = 0; i < 3; ++i) {
         if (m_hatirOran[i] && *m_hatirOran[i] == oran[i]) continue;
         m_hatirOran[i] = oran[i];
-        double tutar = SigAltSinir * oran[i];
+        double tutar = m_ayar.SigAltSinir * oran[i];
         if (i == 2) tutar /= 30;
-        listeYaz(SgkMuafiyet, i + 1, ProgFloatToStr(Yuvarla(tutar, YuvarlamaHanesi)));
+        listeYaz(SgkMuafiyet, i + 1, ProgFloatToStr(Yuvarla(m_ayar, tutar, m_ayar.YuvarlamaHanesi)));
     }
 }
 
 void TParamSet::KatsayilarDegisti() {
-    YuvarlamaHanesi = HaneSinirla(Tamsayi(m_listeler[Katsayilar], 7, 0));
+    m_ayar.YuvarlamaHanesi = HaneSinirla(Tamsayi(m_listeler[Katsayilar], 7, 0));
 }
 
 // ---------------------------------------------------------------- program entry

@@ -2,13 +2,14 @@
 // The parameter set of the open year: sixteen name=value lists and the free
 // list of personnel titles, stored as one sectioned text in the year
 // database (table Param, row "ParamFile") and in file copies. UpdateValues
-// copies the lists into the settings of the calculation (HesapAyarlari.h).
+// fills the set's settings value (HesapAyarlari.h) from the lists.
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
+#include "params/HesapAyarlari.h"
 #include "params/ValFiles.h"
 
 class TParamSet {
@@ -31,6 +32,10 @@ public:
     const QStringList &Liste(const QString &ad) const;   // empty for an unknown name
     // Replaces a list (the window's edits); no recalculation.
     void SetListe(const QString &ad, const QStringList &satirlar);
+
+    // The settings of the calculation as the last UpdateValues left them
+    // (the initial rounding before the first load).
+    const THesapAyarlari &Ayarlar() const { return m_ayar; }
 
     qint32 DataVersionNo = 0;
     // "Param" before the first load, then "Parametreler  <Kurum>".
@@ -74,7 +79,9 @@ public:
 private:
     void degisti(const QString &ad);
     void listeYaz(const QString &ad, int satir, const QString &deger);
+    void dereceleriAl();
     QMap<QString, QStringList> m_listeler;
+    THesapAyarlari m_ayar;
     std::optional<double> m_hatirAlt, m_hatirUst;
     std::optional<double> m_hatirOran[3];
 };

@@ -33,7 +33,9 @@ std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *pare
     l.ListeTipi = secim.ListeTipi;
     l.KadroTipi = secim.KadroTipi;
     l.SigortaTipi = secim.SigortaTipi;
-    return HesaplaPencereyle(parent, l);
+    // The run's selection becomes the program's current one, even when the run fails.
+    ListeSinirlari = l;
+    return HesaplaPencereyle(parent, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), l);
 };
 std::function<void(const QString &)> OpenFile = [](const QString &file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));

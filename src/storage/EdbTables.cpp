@@ -8,7 +8,6 @@
 #include "storage/EdbDataset.h"
 
 TListeSinirlari ListeSinirlari;
-TIadeKaynagi IadeKaynagi;
 
 namespace {
 const int V130 = MakeVersion(1, 30);
@@ -333,10 +332,11 @@ void LoadRanges() {
     ListeSinirlari.IndexNo = q.value("IndexNo").toInt();
 }
 
-void SaveRanges() {
-    if (ListeSinirlari.ListeTipi == ListeTipiDenemeValue) return;
+void SaveRanges() { SaveRanges(ListeSinirlari); }
+
+void SaveRanges(const TListeSinirlari &r) {
+    if (r.ListeTipi == ListeTipiDenemeValue) return;
     TEdbDatabase &db = EdbModule->DBYearDir;
-    const TListeSinirlari &r = ListeSinirlari;
     const QVariantList values{r.IlkKayitNo, r.SonKayitNo, r.IslemTipi, r.ListeTipi, r.KadroTipi, r.SigortaTipi, r.IndexNo};
     TEdbTransaction tr(db);
     QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM \"Ranges\""));
@@ -353,34 +353,24 @@ void SaveRanges() {
     tr.Commit();
 }
 
-void VergiIadesiHesapla(TEdbDataset &DataSet) {
+void VergiIadesiHesapla(TEdbDataset &DataSet, const TIadeOranlari &oranlar) {
     if (DataSet.state() != TEdbDataset::State::Edit && DataSet.state() != TEdbDataset::State::Insert) DataSet.Edit();
-    auto iade = [](int row) { return IadeKaynagi.IadeOrani ? IadeKaynagi.IadeOrani(row) : 0.0; };
-    auto round = [](double v) { return IadeKaynagi.Yuvarla ? IadeKaynagi.Yuvarla(v) : v; };
-    double rate = iade(3);
-    if (DataSet.Value(QStringLiteral("EsIndirimiVar")).toBool()) rate += iade(4);
-    const int n = DataSet.Int(QStringLiteral("CocukSayisi"));
-    if (n > 0) rate += iade(5);
-    if (n > 1) rate += iade(6);
-    if (n > 2) rate += iade(7);
-    if (n > 3) rate += iade(8) * (n - 3);
-    if (iade(9) != 0 && rate > iade(9)) rate = iade(9);
-    const double annual = iade(1) * 12;
-    const double base = round(annual * rate);
-    const double taxRate = IadeKaynagi.VergiOrani ? IadeKaynagi.VergiOrani(7) : 0.0;
-    DataSet.SetValue(QStringLiteral("IadeOrani"), rate);
-    DataSet.SetValue(QStringLiteral("YillikUcret"), annual);
-    DataSet.SetValue(QStringLiteral("IadeMatrahi"), base);
-    DataSet.SetValue(QStringLiteral("IadeTutari"), round(base * taxRate / 12));
+    const TIadeSonucu s = VergiIadesi(oranlar, DataSet.Value(QStringLiteral("EsIndirimiVar")).toBool(),
+                                      DataSet.Int(QStringLiteral("CocukSayisi")));
+    DataSet.SetValue(QStringLiteral("IadeOrani"), s.IadeOrani);
+    DataSet.SetValue(QStringLiteral("YillikUcret"), s.YillikUcret);
+    DataSet.SetValue(QStringLiteral("IadeMatrahi"), s.IadeMatrahi);
+    DataSet.SetValue(QStringLiteral("IadeTutari"), s.IadeTutari);
 }
 
 void MatrahToplamlari(TEdbDataset &DataSet) {
     if (DataSet.state() != TEdbDataset::State::Edit && DataSet.state() != TEdbDataset::State::Insert) DataSet.Edit();
-    double running = 0;
+    std::array<TAyMatrahlari, 12> aylar;
     for (int m = 1; m <= 12; ++m) {
         const QString n = QString::number(m);
-        running = running + DataSet.Float("GunlukMatrahi" + n) + DataSet.Float("AylikMatrahi" + n) +
-                  DataSet.Float("FarkMatrahi" + n) + DataSet.Float("UcretMatrahi" + n);
-        DataSet.SetValue("ToplamMatrah" + n, running);
+        aylar[m - 1] = {DataSet.Float("GunlukMatrahi" + n), DataSet.Float("AylikMatrahi" + n),
+                        DataSet.Float("FarkMatrahi" + n), DataSet.Float("UcretMatrahi" + n)};
     }
+    const std::array<double, 12> toplam = MatrahToplamlari(aylar);
+    for (int m = 1; m <= 12; ++m) DataSet.SetValue("ToplamMatrah" + QString::number(m), toplam[m - 1]);
 }

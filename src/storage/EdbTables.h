@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "storage/EdbModule.h"
+#include "storage/VergiKurallari.h"
 
 class TEdbDataset;
 
@@ -79,15 +80,9 @@ constexpr quint8 ListeTipiDenemeValue = 1;  // ordinal of ListeTipiDeneme
 
 void LoadRanges();   // from Ranges of EdbModule->DBYearDir
 void SaveRanges();   // not for a trial list
+void SaveRanges(const TListeSinirlari &r);   // the same for a given selection
 
-// Sources of the rates the refund rule reads; the parameter layer installs
-// them. Rows are 1-based as in the parameter lists.
-struct TIadeKaynagi {
-    std::function<double(int row)> IadeOrani;   // IadeOranlariSec
-    std::function<double(int row)> VergiOrani;  // VergiOranlariSec
-    std::function<double(double)> Yuvarla;      // default rounding
-};
-extern TIadeKaynagi IadeKaynagi;
-
-void VergiIadesiHesapla(TEdbDataset &DataSet);
+// The refund rule and the cumulative tax-base rule (VergiKurallari.h) on
+// the current row of a VergiIade or Matrah dataset.
+void VergiIadesiHesapla(TEdbDataset &DataSet, const TIadeOranlari &oranlar);
 void MatrahToplamlari(TEdbDataset &DataSet);

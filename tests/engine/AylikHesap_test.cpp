@@ -53,11 +53,11 @@ VELKORA_ON_BOTH_ENGINES(AylikHesap);
 // | KesToplami      | 125,99+1938,75+7296,75+634,50+202,50+846 + 1000   | 12044,49  |
 // | NetOdenen       | 27483,75 − 11044,49 − alimony 1000                | 15439,26  |
 TEST_P(AylikHesap, CompleteRowColumnByColumn) {
-    AileYrdMuafTutari = 600;
-    CocukYrdMuafTutari = 400;
-    YemekMuafTutari = 30;
-    AylikDamgaIndirimi = 5000;
-    IadeAylikUcret = 10000;
+    ayar.AileYrdMuafTutari = 600;
+    ayar.CocukYrdMuafTutari = 400;
+    ayar.YemekMuafTutari = 30;
+    ayar.AylikDamgaIndirimi = 5000;
+    ayar.IadeAylikUcret = 10000;
     kisi(1, {{"EkTazTipi", 0}, {"YabDilTipi", 1}, {"EsYrdVar", true}, {"YemekParasi", 50},
              {"FiiliGunSayisi", 20}, {"EkUcret", 300}, {"SendikaKes", 0.01}, {"SenKayitNo", 3},
              {"BesKes", 0.04}, {"BesKayitNo", 2}, {"IssizKesVar", true}, {"Ozel1Kes", 100},
@@ -188,7 +188,7 @@ TEST_P(AylikHesap, PeriodAndDays) {
 // Premium base against the floor and ceiling, the uninsured, and the part of a
 // bonus that fits under the ceiling. Contracted personnel: grade = monthly pay.
 TEST_P(AylikHesap, PremiumBaseFloorCeilingAndBonus) {
-    SigUstSinir = 19188;
+    ayar.SigUstSinir = 19188;
     struct Durum {
         int derece, sigorta;
         double ikramiye;
@@ -229,7 +229,7 @@ TEST_P(AylikHesap, PremiumBaseFloorCeilingAndBonus) {
 
 // Refund against the income tax, and a refund already granted through wages.
 TEST_P(AylikHesap, RefundLimitedByTaxAndByWagePart) {
-    IadeAylikUcret = 100000;  // refund 100000 × 12 × 0,5 × 15 % / 12 = 7500
+    ayar.IadeAylikUcret = 100000;  // refund 100000 × 12 × 0,5 × 15 % / 12 = 7500
     kisi(1, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 1}});
     kisi(2, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 1}});
     ekle("VergiIade", {{"KayitNo", 2}, {"KayitTipi", 0}, {"GvIadesiVar", true}, {"Ucret1", 8000}});
@@ -258,8 +258,8 @@ TEST_P(AylikHesap, RefundLimitedByTaxAndByWagePart) {
 
 // Alimony and enforcement on a net pay of exactly 4000 (no premiums, no taxes).
 TEST_P(AylikHesap, AlimonyAndEnforcement) {
-    DamgaVergisiOrani = 0;
-    VergiOrani1 = 0;
+    ayar.DamgaVergisiOrani = 0;
+    ayar.VergiOrani1 = 0;
     struct Durum {
         int kisi;
         QVariantMap satir;
@@ -309,8 +309,8 @@ TEST_P(AylikHesap, AlimonyAndEnforcement) {
 // Coded person fields: pay units, fixed allowances, and special deductions
 // that do not reduce the net pay.
 TEST_P(AylikHesap, CodedPersonFields) {
-    DamgaVergisiOrani = 0;
-    VergiOrani1 = 0;
+    ayar.DamgaVergisiOrani = 0;
+    ayar.VergiOrani1 = 0;
     kisi(1, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok},
              {"BayramParasi", -2}, {"Ikramiye", -1}, {"AileYardimi", 500}, {"EsYrdVar", true},
              {"YipranmaPrimi", 0.1}, {"KokuYardimi", -10}, {"Ozel1Kes", 100}});
@@ -354,7 +354,7 @@ TEST_P(AylikHesap, PremiumBaseAddsItsTermsInOrder) {
 // With extra lessons on the monthly payroll the month's timesheet row is paid
 // on the monthly row; a wage of 0 takes the hourly lesson wage.
 TEST_P(AylikHesap, ExtraLessonsOnTheMonthlyRow) {
-    EkDersEklensin = true;
+    ayar.EkDersEklensin = true;
     kisi(1);
     ekDers(1, IslemTipiUcret, {{"NormSaati", 10}, {"GeceSaati", 2}, {"NormSaati2", 1}, {"NormUcreti2", 50},
                                {"GeceUcreti2", 80}});

@@ -64,7 +64,7 @@ TEST_P(HesapCalismasi, TrialRunKeepsPermanentBooks) {
     s2.IlkKayitNo = 1;
     s2.SonKayitNo = 1;
     s2.IndexNo = 2;
-    BordroHesapla(s2);
+    BordroHesapla(ayar, islemTarihi, s2);
     QSqlQuery r = db().Exec("SELECT IlkKayitNo, IndexNo, IslemTipi FROM \"Ranges\"");
     ASSERT_TRUE(r.next());
     EXPECT_EQ(r.value(0).toInt(), 1);
@@ -73,7 +73,7 @@ TEST_P(HesapCalismasi, TrialRunKeepsPermanentBooks) {
 }
 
 TEST_P(HesapCalismasi, CumulativeBaseAcrossMonths) {
-    VergiDilimSiniri1 = 20000;
+    ayar.VergiDilimSiniri1 = 20000;
     kisi(1);
     sec({1});
     hesapla(IslemTipiAylik);  // base 20000 + 250 − 14 % premiums... see below
@@ -109,8 +109,8 @@ TEST_P(HesapCalismasi, CumulativeBaseAcrossMonths) {
 // base in one column of the month. A run of one of these kinds is taxed on top
 // of what the others paid in the month and replaces only its own part.
 TEST_P(HesapCalismasi, KindsSharingTheDifferenceBase) {
-    FarkAySayisi = 1;
-    OzelOdenekTutari = 1000;
+    ayar.FarkAySayisi = 1;
+    ayar.OzelOdenekTutari = 1000;
     tarih(2024, 3, 31);
     kisi(1, {{"UcrGosTipi", 1}, {"BayramParasi", 3000}});
     sec({1});
@@ -220,7 +220,7 @@ TEST_P(HesapCalismasi, FailingRunLeavesNothingBehind) {
             db().Exec("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi) VALUES (1, 2, 2, 1)");
     };
     try {
-        BordroHesapla(sin, engel);
+        BordroHesapla(ayar, islemTarihi, sin, engel);
         FAIL() << "the run should fail";
     } catch (const THesapHatasi &e) {
         EXPECT_EQ(e.KayitNo, 2);
@@ -229,7 +229,7 @@ TEST_P(HesapCalismasi, FailingRunLeavesNothingBehind) {
     }
     EXPECT_EQ(durum(), once);
     // The next run works on the untouched data.
-    EXPECT_EQ(BordroHesapla(sin).rows, 2);
+    EXPECT_EQ(BordroHesapla(ayar, islemTarihi, sin).rows, 2);
 }
 
 // The calculation window shows the run and cannot be closed meanwhile.
@@ -249,7 +249,7 @@ TEST_P(HesapCalismasi, CalculationWindow) {
     });
     TListeSinirlari sin;
     sin.IslemTipi = IslemTipiAylik;
-    const HesapSonucu s = w.Calistir(sin);
+    const HesapSonucu s = w.Calistir(ayar, islemTarihi, sin);
     EXPECT_EQ(s.rows, 2);
     EXPECT_TRUE(acikKaldi);
     EXPECT_EQ(w.KisiAdi(), "Şükrü Öztürk");

@@ -5,95 +5,94 @@
 
 #include "components/Globals.h"
 #include "params/HesapAyarlari.h"
-#include "params/ParamSet.h"
 
-void Rounding2024Brackets() {
-    YuvarlamaHanesi = -2;
-    YuvarlamaPayi = 0.5;
-    YukariYuvarlamaEsigi = 0;
-    VergiDilimSiniri1 = 110000;
-    VergiDilimSiniri2 = 230000;
-    VergiDilimSiniri3 = 870000;
-    VergiDilimSiniri4 = 3000000;
-    VergiOrani1 = 0.15;
-    VergiOrani2 = 0.20;
-    VergiOrani3 = 0.27;
-    VergiOrani4 = 0.35;
-    VergiOrani5 = 0.40;
+THesapAyarlari Rounding2024Brackets() {
+    THesapAyarlari a;
+    a.YuvarlamaHanesi = -2;
+    a.YuvarlamaPayi = 0.5;
+    a.YukariYuvarlamaEsigi = 0;
+    a.VergiDilimSiniri1 = 110000;
+    a.VergiDilimSiniri2 = 230000;
+    a.VergiDilimSiniri3 = 870000;
+    a.VergiDilimSiniri4 = 3000000;
+    a.VergiOrani1 = 0.15;
+    a.VergiOrani2 = 0.20;
+    a.VergiOrani3 = 0.27;
+    a.VergiOrani4 = 0.35;
+    a.VergiOrani5 = 0.40;
+    return a;
 }
 
 void HesapTest::SetUp() {
     EngineTest::SetUp();
     if (IsSkipped()) return;
-    eskiTarih = Globals::IslemTarihi;
     module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
     CreateYearTables(module->DBYearDir);
     ListeSinirlari = TListeSinirlari();
     tarih(2024, 1, 31);
 
     // Settings chosen so that amounts can be worked out by hand.
-    Rounding2024Brackets();
-    AylikKatsayi = 0.5;
-    FarkKatsayi = 0.6;
-    FarkGunSayisi = 0;
-    FarkAySayisi = 0;
-    EkTazSiniri = 2;
-    EsYardimiPuani = 1500;
-    KucukCocukPuani = 500;
-    BuyukCocukPuani = 250;
-    GunduzEkDersUcreti = 100;
-    GeceEkDersUcreti = 120;
-    AyGunSayisi = 30;
-    SigortaGunSayisi = 30;
-    OzelOdenekTutari = 0;
-    AileYrdVergiKesilsin = false;
-    YarimAyGunSayisi = 0;
-    SigKesEkTazEklensin = true;
-    OzelOdenektenSigKesilsin = false;
-    GvIndirimTutari = 0;
-    DamgaVergisiOrani = 0.00759;
-    AylikDamgaIndirimi = 0;
-    IadeAylikUcret = 0;
-    IadeYillikUcret = 0;
-    IadeKendiOrani = 0.5;
-    IadeEsOrani = 0.1;
-    IadeCocuk1Orani = IadeCocuk2Orani = 0.075;
-    IadeCocuk3Orani = 0.1;
-    IadeDigerCocukOrani = 0.05;
-    IadeOranSiniri = 0;
-    SigAltSinir = 10000;
-    SigUstSinir = 75000;
-    IssizlikKisiOrani = 0.01;
-    IssizlikIsvOrani = 0.02;
-    SaglikKisiOrani = 0.05;
-    SaglikIsvOrani = 0.075;
-    EmeklilikKisiOrani = 0.09;
-    EmeklilikIsvOrani = 0.11;
-    DestekKisiOrani = 0.075;
-    DestekIsvOrani = 0.225;
-    KisaVadeliOrani = 0.02;
-    AileYrdMuafTutari = 0;
-    CocukYrdMuafTutari = 0;
-    YemekMuafTutari = 0;
-    for (double &s : GunlukSaat) s = 8;
-    EkDersEklensin = false;
-    FarkEklensin = false;
+    ayar = Rounding2024Brackets();
+    ayar.AylikKatsayi = 0.5;
+    ayar.FarkKatsayi = 0.6;
+    ayar.FarkGunSayisi = 0;
+    ayar.FarkAySayisi = 0;
+    ayar.EkTazSiniri = 2;
+    ayar.EsYardimiPuani = 1500;
+    ayar.KucukCocukPuani = 500;
+    ayar.BuyukCocukPuani = 250;
+    ayar.GunduzEkDersUcreti = 100;
+    ayar.GeceEkDersUcreti = 120;
+    ayar.AyGunSayisi = 30;
+    ayar.SigortaGunSayisi = 30;
+    ayar.OzelOdenekTutari = 0;
+    ayar.AileYrdVergiKesilsin = false;
+    ayar.YarimAyGunSayisi = 0;
+    ayar.SigKesEkTazEklensin = true;
+    ayar.OzelOdenektenSigKesilsin = false;
+    ayar.GvIndirimTutari = 0;
+    ayar.DamgaVergisiOrani = 0.00759;
+    ayar.AylikDamgaIndirimi = 0;
+    ayar.IadeAylikUcret = 0;
+    ayar.IadeYillikUcret = 0;
+    ayar.IadeKendiOrani = 0.5;
+    ayar.IadeEsOrani = 0.1;
+    ayar.IadeCocuk1Orani = ayar.IadeCocuk2Orani = 0.075;
+    ayar.IadeCocuk3Orani = 0.1;
+    ayar.IadeDigerCocukOrani = 0.05;
+    ayar.IadeOranSiniri = 0;
+    ayar.SigAltSinir = 10000;
+    ayar.SigUstSinir = 75000;
+    ayar.IssizlikKisiOrani = 0.01;
+    ayar.IssizlikIsvOrani = 0.02;
+    ayar.SaglikKisiOrani = 0.05;
+    ayar.SaglikIsvOrani = 0.075;
+    ayar.EmeklilikKisiOrani = 0.09;
+    ayar.EmeklilikIsvOrani = 0.11;
+    ayar.DestekKisiOrani = 0.075;
+    ayar.DestekIsvOrani = 0.225;
+    ayar.KisaVadeliOrani = 0.02;
+    ayar.AileYrdMuafTutari = 0;
+    ayar.CocukYrdMuafTutari = 0;
+    ayar.YemekMuafTutari = 0;
+    for (double &s : ayar.GunlukSaat) s = 8;
+    ayar.EkDersEklensin = false;
+    ayar.FarkEklensin = false;
 
-    TParamSet &p = ParamSetGetir();
     // Grades: index 0, 1, 2, ...
-    p.SetListe("UcrGosTipiSec", {"G0=40000", "G1=17000", "G2=20000", "G3=4000", "G4=1000"});
-    p.SetListe("UcrFarkTipiSec", {"F0=0", "F1=3000"});
-    p.SetListe("EkTazTipiSec", {"E0=0,5", "E1=1500", "E2=0"});
-    p.SetListe("EkFarkTipiSec", {"X0=0,5", "X1=0"});
-    p.SetListe("YabDilTipiSec", {"Y0=0", "Y1=100"});
+    auto derece = [this](TDereceListesi l, const QStringList &satirlar) {
+        ayar.Dereceler[static_cast<int>(l)] = satirlar;
+    };
+    derece(TDereceListesi::UcrGosTipi, {"G0=40000", "G1=17000", "G2=20000", "G3=4000", "G4=1000"});
+    derece(TDereceListesi::UcrFarkTipi, {"F0=0", "F1=3000"});
+    derece(TDereceListesi::EkTazTipi, {"E0=0,5", "E1=1500", "E2=0"});
+    derece(TDereceListesi::EkFarkTipi, {"X0=0,5", "X1=0"});
+    derece(TDereceListesi::YabDilTipi, {"Y0=0", "Y1=100"});
 }
 
-void HesapTest::TearDown() {
-    if (!IsSkipped()) Globals::IslemTarihi = eskiTarih;
-    EngineTest::TearDown();
-}
+void HesapTest::TearDown() { EngineTest::TearDown(); }
 
-void HesapTest::tarih(int y, int m, int d) { Globals::SetIslemTarihi(QDate(y, m, d)); }
+void HesapTest::tarih(int y, int m, int d) { islemTarihi = QDate(y, m, d); }
 
 void HesapTest::ekle(const QString &tablo, const QVariantMap &alanlar) {
     QStringList k, y;
@@ -132,7 +131,7 @@ void HesapTest::icra(int no, int sira, int tip, const QVariantMap &alanlar) {
 }
 
 void HesapTest::ekDers(int no, int islemTipi, const QVariantMap &alanlar) {
-    QVariantMap m{{"KayitNo", no}, {"IslemAyi", Globals::IslemAyi}, {"IslemTipi", islemTipi}};
+    QVariantMap m{{"KayitNo", no}, {"IslemAyi", islemTarihi.month()}, {"IslemTipi", islemTipi}};
     for (auto it = alanlar.begin(); it != alanlar.end(); ++it) m[it.key()] = it.value();
     ekle("EkDers", m);
 }
@@ -149,7 +148,7 @@ HesapSonucu HesapTest::hesapla(int islemTipi, bool deneme) {
     s.ListeTipi = deneme ? ListeTipiDeneme : ListeTipiKalici;
     s.KadroTipi = KadroTipiHepsi;
     s.SigortaTipi = SigortaTipiHepsi;
-    return BordroHesapla(s);
+    return BordroHesapla(ayar, islemTarihi, s);
 }
 
 QSqlRecord HesapTest::satir(const QString &tablo, const QVariantMap &anahtar) {
@@ -166,7 +165,7 @@ QSqlRecord HesapTest::satir(const QString &tablo, const QVariantMap &anahtar) {
 
 QSqlRecord HesapTest::defter(int no, int islemTipi, int hesapAyi, bool deneme) {
     return satir(TableName(Tbl::Defter, deneme),
-                 {{"IslemAyi", Globals::IslemAyi}, {"IslemTipi", islemTipi}, {"KayitNo", no}, {"HesapAyi", hesapAyi}});
+                 {{"IslemAyi", islemTarihi.month()}, {"IslemTipi", islemTipi}, {"KayitNo", no}, {"HesapAyi", hesapAyi}});
 }
 
 int HesapTest::sayi(const QString &tablo, const QString &kosul, const QVariantList &binds) {

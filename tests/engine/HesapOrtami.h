@@ -15,7 +15,7 @@
 
 // Rounding to the kuruş and the 2024 wage brackets (110 000, 230 000,
 // 870 000, 3 000 000 at 15, 20, 27, 35 and 40 per cent).
-void Rounding2024Brackets();
+THesapAyarlari Rounding2024Brackets();
 
 class HesapTest : public EngineTest {
 protected:
@@ -42,10 +42,12 @@ protected:
     QSqlRecord defter(int no, int islemTipi, int hesapAyi, bool deneme = false);
     int sayi(const QString &tablo, const QString &kosul = {}, const QVariantList &binds = {});
 
-    QDateTime eskiTarih;
+    // The settings and the processing date every run of the test uses.
+    THesapAyarlari ayar;
+    QDate islemTarihi;
 };
 
 // Ledger amounts are compared at the kuruş.
 #define EXPECT_TUTAR(record, column, expected)                                            \
-    EXPECT_DOUBLE_EQ(TutarYuvarla((record).value(column).toDouble()), TutarYuvarla(expected)) \
+    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, (record).value(column).toDouble()), TutarYuvarla(ayar, expected)) \
         << "column " << QString(column).toStdString()

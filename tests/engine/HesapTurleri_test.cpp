@@ -64,7 +64,7 @@ TEST_P(HesapTurleri, DailyRowCarriesPersonDeductions) {
 }
 
 TEST_P(HesapTurleri, HalfMonth) {
-    YarimAyGunSayisi = 15;
+    ayar.YarimAyGunSayisi = 15;
     tarih(2024, 1, 15);
     kisi(1, {{"EkUcret", 300}, {"CezaKes", 40}, {"SskMatEkle", 1000}});
     icra(1, 1, 1, {{"GunlukKes", 70}, {"AylikKes", 999}});
@@ -112,8 +112,8 @@ TEST_P(HesapTurleri, HalfMonth) {
 }
 
 TEST_P(HesapTurleri, Differences) {
-    FarkGunSayisi = 10;
-    FarkAySayisi = 2;
+    ayar.FarkGunSayisi = 10;
+    ayar.FarkAySayisi = 2;
     tarih(2024, 3, 31);
     kisi(1, {{"UcrGosTipi", 1}, {"EsYrdVar", true}});
     kisi(2, {{"UcrGosTipi", 1}, {"EsYrdVar", true}, {"KacAyFark", 1}});
@@ -160,8 +160,8 @@ TEST_P(HesapTurleri, Differences) {
 // monthly one 01.02 - 31.03; for contracted personnel 21.01 - 30.01 and
 // 31.01 - 30.03.
 TEST_P(HesapTurleri, DifferencePeriods) {
-    FarkGunSayisi = 10;
-    FarkAySayisi = 2;
+    ayar.FarkGunSayisi = 10;
+    ayar.FarkAySayisi = 2;
     tarih(2024, 3, 31);
     struct Durum {
         int kadro;
@@ -196,7 +196,7 @@ TEST_P(HesapTurleri, DifferencePeriods) {
             if (r.isEmpty()) continue;
             EXPECT_EQ(r.value("IsGunuSayisi").toInt(), gun) << hesapAyi;
             const double k = d.kadro == KadroTipiSozMemur ? 0.6 : 1.0;
-            EXPECT_TUTAR(r, "AylikTutari", TutarYuvarla(k * 3000 * gun / 30));
+            EXPECT_TUTAR(r, "AylikTutari", TutarYuvarla(ayar, k * 3000 * gun / 30));
         }
     }
 }
@@ -204,9 +204,9 @@ TEST_P(HesapTurleri, DifferencePeriods) {
 // A monthly run adds the differences as rows of its own kind, keyed by
 // HesapAyi m, m + 1 and m + 2, and counts the person once.
 TEST_P(HesapTurleri, MonthlyRunWithDifferences) {
-    FarkEklensin = true;
-    FarkGunSayisi = 10;
-    FarkAySayisi = 2;
+    ayar.FarkEklensin = true;
+    ayar.FarkGunSayisi = 10;
+    ayar.FarkAySayisi = 2;
     tarih(2024, 3, 31);
     kisi(1, {{"UcrGosTipi", 1}});
     sec({1});
@@ -219,14 +219,14 @@ TEST_P(HesapTurleri, MonthlyRunWithDifferences) {
     EXPECT_TUTAR(n, "AylikTutari", 8500 + 600 + 3600);
 
     // Without difference days or months nothing is added.
-    FarkGunSayisi = 0;
-    FarkAySayisi = 0;
+    ayar.FarkGunSayisi = 0;
+    ayar.FarkAySayisi = 0;
     EXPECT_EQ(hesapla(IslemTipiAylik).rows, 1);
     EXPECT_EQ(sayi("Defter"), 1);
 }
 
 TEST_P(HesapTurleri, BonusAgainstCeiling) {
-    SigUstSinir = 19188;
+    ayar.SigUstSinir = 19188;
     tarih(2024, 1, 31);
     struct Durum {
         QVariantMap alanlar;
@@ -281,7 +281,7 @@ TEST_P(HesapTurleri, BonusAgainstCeiling) {
 }
 
 TEST_P(HesapTurleri, SpecialAllowance) {
-    OzelOdenekTutari = 1000;
+    ayar.OzelOdenekTutari = 1000;
     kisi(1, {{"IssizKesVar", true}});
     kisi(2, {{"KadroTipi", KadroTipiUcrOgrt}, {"GorAyrTarihi", QDate(2022, 6, 30)}});
     sec({1, 2});
@@ -294,7 +294,7 @@ TEST_P(HesapTurleri, SpecialAllowance) {
     EXPECT_TRUE(r.value("AylikUcreti").isNull());
     EXPECT_FALSE(defter(2, IslemTipiOdenek, 1).isEmpty());
 
-    OzelOdenektenSigKesilsin = true;
+    ayar.OzelOdenektenSigKesilsin = true;
     hesapla(IslemTipiOdenek);
     const QSqlRecord p = defter(1, IslemTipiOdenek, 1);
     EXPECT_TUTAR(p, "SigKesSahis", 140);
@@ -309,10 +309,10 @@ TEST_P(HesapTurleri, SpecialAllowance) {
 // reduction belong to pay rows (daily, monthly, wages); bonus, difference and
 // special-allowance rows only know the person's whole exemption.
 TEST_P(HesapTurleri, ReductionsByKind) {
-    GvIndirimTutari = 100;
-    AylikDamgaIndirimi = 50;
-    OzelOdenekTutari = 1000;
-    FarkGunSayisi = 10;
+    ayar.GvIndirimTutari = 100;
+    ayar.AylikDamgaIndirimi = 50;
+    ayar.OzelOdenekTutari = 1000;
+    ayar.FarkGunSayisi = 10;
     for (int no : {1, 2})
         kisi(no, {{"UcrGosTipi", 1}, {"Ikramiye", 1000}, {"VergiIndirimi", no == 1 ? 20 : -1}});
     for (int no : {3, 4}) {
@@ -362,8 +362,8 @@ TEST_P(HesapTurleri, ReductionsByKind) {
 // Insured days of a wage row from its hours (8 hours a day), with the floor
 // and ceiling of those days. Each hour is paid 100.
 TEST_P(HesapTurleri, WageInsuredDays) {
-    SigAltSinir = 30000;
-    SigUstSinir = 225000;
+    ayar.SigAltSinir = 30000;
+    ayar.SigUstSinir = 225000;
     struct Durum {
         int kadro;
         int saat;
@@ -387,7 +387,7 @@ TEST_P(HesapTurleri, WageInsuredDays) {
     for (const Durum &d : durumlar) {
         ++no;
         SCOPED_TRACE(no);
-        GunlukSaat[d.kadro] = d.gunlukSaat;
+        ayar.GunlukSaat[d.kadro] = d.gunlukSaat;
         kisi(no, {{"KadroTipi", d.kadro}, {"GorBasTarihi", d.bas}, {"EksikGunSayisi", d.eksikGun}});
         ekDers(no, IslemTipiUcret, {{"NormSaati", d.saat}, {"NormUcreti", 100}});
         sec({no});
@@ -399,7 +399,7 @@ TEST_P(HesapTurleri, WageInsuredDays) {
         EXPECT_TUTAR(r, "SigKesMatrahi", d.sigKesMatrahi);
         EXPECT_TUTAR(r, "UcretToplami", d.saat * 100.0);
         EXPECT_TRUE(r.value("AylikUcreti").isNull());
-        GunlukSaat[d.kadro] = 8;
+        ayar.GunlukSaat[d.kadro] = 8;
     }
 }
 
@@ -414,7 +414,7 @@ TEST_P(HesapTurleri, WageRows) {
     kisi(5, {{"KadroTipi", KadroTipiSozMemur}});
     ekDers(5, IslemTipiUcret, {{"NormSaati", 1}, {"NormUcreti", 100}});
     sec({1, 2, 3, 4, 5});
-    EkDersEklensin = true;
+    ayar.EkDersEklensin = true;
     const HesapSonucu s = hesapla(IslemTipiUcret);
     const QSqlRecord r = defter(1, IslemTipiUcret, 1);
     EXPECT_TUTAR(r, "NormUcreti", 110);  // the day wage raised by 10 %
@@ -434,7 +434,7 @@ TEST_P(HesapTurleri, WageRows) {
 // the payment day 21, and of the payment month from day 21 on. Post types
 // paid by the month get their refund on the monthly row only.
 TEST_P(HesapTurleri, WageRefundMonth) {
-    IadeAylikUcret = 10000;  // refund 750
+    ayar.IadeAylikUcret = 10000;  // refund 750
     struct Durum {
         QDate tarih;
         int ay;

@@ -1,7 +1,6 @@
 // Rounding, bracket tax and child-age primitives.
 #include <gtest/gtest.h>
 
-#include "components/Globals.h"
 #include "engine/fGeneller.h"
 #include "HesapOrtami.h"
 
@@ -9,26 +8,17 @@ namespace {
 // Every test starts from the initial rounding settings and the 2024 brackets.
 class GenellerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = {YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi};
-        savedDate = Globals::IslemTarihi;
-        Rounding2024Brackets();
-    }
-    void TearDown() override {
-        YuvarlamaHanesi = std::get<0>(saved);
-        YuvarlamaPayi = std::get<1>(saved);
-        YukariYuvarlamaEsigi = std::get<2>(saved);
-        Globals::IslemTarihi = savedDate;
-    }
-    std::tuple<qint32, double, double> saved;
-    QDateTime savedDate;
+    THesapAyarlari ayar = Rounding2024Brackets();
 };
 
-TEST_F(GenellerTest, InitialRoundingSettings) {
-    // The values a fresh process starts with (before any set is loaded).
-    EXPECT_EQ(YuvarlamaHanesi, -2);
-    EXPECT_EQ(YuvarlamaPayi, 0.5);
-    EXPECT_EQ(YukariYuvarlamaEsigi, 0.0);
+TEST(HesapAyarlari, InitialValues) {
+    // The values a settings value starts with (before any set is loaded).
+    const THesapAyarlari bos;
+    EXPECT_EQ(bos.YuvarlamaHanesi, -2);
+    EXPECT_EQ(bos.YuvarlamaPayi, 0.5);
+    EXPECT_EQ(bos.YukariYuvarlamaEsigi, 0.0);
+    EXPECT_EQ(bos.CocukYasSiniri, 6);
+    EXPECT_EQ(bos.VergiOrani1, 0.0);
 }
 
 TEST_F(GenellerTest, YuvarlaTable) {
@@ -45,17 +35,17 @@ TEST_F(GenellerTest, YuvarlaTable) {
         {123456789, 8, 100000000}, {0.123456785, -9, 0.12345679},   // -9 works as -8
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(Yuvarla(c.x, c.h), c.want) << c.x << " at " << c.h;
+        EXPECT_DOUBLE_EQ(Yuvarla(ayar, c.x, c.h), c.want) << c.x << " at " << c.h;
 }
 
 TEST_F(GenellerTest, TutarYuvarlaFollowsSettings) {
-    EXPECT_DOUBLE_EQ(TutarYuvarla(1.005), 1.00);
-    EXPECT_DOUBLE_EQ(TutarYuvarla(-1.235), -1.23);
-    YuvarlamaPayi = 0;   // a set without an offset truncates
-    EXPECT_DOUBLE_EQ(TutarYuvarla(9.999), 9.99);
-    YuvarlamaPayi = 0.5;
-    YuvarlamaHanesi = 0;
-    EXPECT_DOUBLE_EQ(TutarYuvarla(2550.5), 2551);
+    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, 1.005), 1.00);
+    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, -1.235), -1.23);
+    ayar.YuvarlamaPayi = 0;   // a set without an offset truncates
+    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, 9.999), 9.99);
+    ayar.YuvarlamaPayi = 0.5;
+    ayar.YuvarlamaHanesi = 0;
+    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, 2550.5), 2551);
 }
 
 TEST_F(GenellerTest, YukariYuvarlaTable) {
@@ -69,8 +59,8 @@ TEST_F(GenellerTest, YukariYuvarlaTable) {
         {0, 1.231, -2, 1.24}, {0, 1250, 2, 1300}, {0, 1200, 2, 1200},
     };
     for (const Case &c : cases) {
-        YukariYuvarlamaEsigi = c.esik;
-        EXPECT_DOUBLE_EQ(YukariYuvarla(c.x, c.h), c.want) << c.x << " threshold " << c.esik;
+        ayar.YukariYuvarlamaEsigi = c.esik;
+        EXPECT_DOUBLE_EQ(YukariYuvarla(ayar, c.x, c.h), c.want) << c.x << " threshold " << c.esik;
     }
 }
 
@@ -86,24 +76,24 @@ TEST_F(GenellerTest, DilimliVergiTable) {
         {0, 3100000, 110000 * 0.15 + 120000 * 0.20 + 640000 * 0.27 + 2130000 * 0.35 + 100000 * 0.40},
         {900000, 100000, 100000 * 0.35},
     };
-    for (const Case &c : cases) EXPECT_DOUBLE_EQ(DilimliVergi(c.a, c.b), c.want) << c.a << " + " << c.b;
+    for (const Case &c : cases) EXPECT_DOUBLE_EQ(DilimliVergi(ayar, c.a, c.b), c.want) << c.a << " + " << c.b;
 }
 
 TEST_F(GenellerTest, DilimliVergiFillsBracketsFromTheTop) {
-    VergiDilimSiniri1 = 10;
-    VergiDilimSiniri2 = 20;
-    VergiDilimSiniri3 = 30;
-    VergiDilimSiniri4 = 40;
+    ayar.VergiDilimSiniri1 = 10;
+    ayar.VergiDilimSiniri2 = 20;
+    ayar.VergiDilimSiniri3 = 30;
+    ayar.VergiDilimSiniri4 = 40;
     // Rates that encode the portion of each bracket in separate digits.
-    VergiOrani1 = 1;
-    VergiOrani2 = 1000;
-    VergiOrani3 = 1e6;
-    VergiOrani4 = 1e9;
-    VergiOrani5 = 1e12;
+    ayar.VergiOrani1 = 1;
+    ayar.VergiOrani2 = 1000;
+    ayar.VergiOrani3 = 1e6;
+    ayar.VergiOrani4 = 1e9;
+    ayar.VergiOrani5 = 1e12;
     // 100 from 0: portions 60, 10, 10, 10, 10 (brackets 5 down to 1).
-    EXPECT_DOUBLE_EQ(DilimliVergi(0, 100), 60e12 + 10e9 + 10e6 + 10e3 + 10);
+    EXPECT_DOUBLE_EQ(DilimliVergi(ayar, 0, 100), 60e12 + 10e9 + 10e6 + 10e3 + 10);
     // 10 after 25: 5 in bracket 4, 5 in bracket 3.
-    EXPECT_DOUBLE_EQ(DilimliVergi(25, 10), 5e9 + 5e6);
+    EXPECT_DOUBLE_EQ(DilimliVergi(ayar, 25, 10), 5e9 + 5e6);
 }
 
 // A monthly base of 17 002,12 from January, with the 2024 brackets: the
@@ -112,11 +102,36 @@ TEST_F(GenellerTest, MonthlyIncomeTaxOfAYear2024) {
     const double aylik = 17002.12;
     double kumulatif = 0;
     for (int ay = 1; ay <= 12; ++ay) {
-        const double vergi = TutarYuvarla(DilimliVergi(kumulatif, aylik));
+        const double vergi = TutarYuvarla(ayar, DilimliVergi(ayar, kumulatif, aylik));
         const double beklenen = ay <= 6 ? 2550.32 : ay == 7 ? 3001.06 : 3400.42;
         EXPECT_DOUBLE_EQ(vergi, beklenen) << "month " << ay;
         kumulatif += aylik;
     }
+}
+
+// Two years' settings in one process: each computation reads only its own
+// value, however the two are interleaved.
+TEST_F(GenellerTest, TwoYearsSideBySide) {
+    const THesapAyarlari y2024 = ayar;
+    THesapAyarlari y2025 = Rounding2024Brackets();
+    y2025.VergiDilimSiniri1 = 158000;
+    y2025.VergiDilimSiniri2 = 330000;
+    y2025.VergiDilimSiniri3 = 1200000;
+    y2025.VergiDilimSiniri4 = 4300000;
+    y2025.YuvarlamaPayi = 0;   // that year truncates
+    const double aylik = 17002.12;
+    double k2024 = 0, k2025 = 0;
+    for (int ay = 1; ay <= 12; ++ay) {
+        const double v2024 = TutarYuvarla(y2024, DilimliVergi(y2024, k2024, aylik));
+        const double v2025 = TutarYuvarla(y2025, DilimliVergi(y2025, k2025, aylik));
+        EXPECT_DOUBLE_EQ(v2024, ay <= 6 ? 2550.32 : ay == 7 ? 3001.06 : 3400.42) << "2024 month " << ay;
+        // 158 000 is crossed in October; 2550.318 and 3151.378 are cut, not rounded.
+        EXPECT_DOUBLE_EQ(v2025, ay <= 9 ? 2550.31 : ay == 10 ? 3151.37 : 3400.42) << "2025 month " << ay;
+        k2024 += aylik;
+        k2025 += aylik;
+    }
+    EXPECT_DOUBLE_EQ(Yuvarla(y2024, 1.236, -2), 1.24);
+    EXPECT_DOUBLE_EQ(Yuvarla(y2025, 1.236, -2), 1.23);
 }
 
 TEST_F(GenellerTest, CocukBuyukMuTable) {
@@ -132,8 +147,7 @@ TEST_F(GenellerTest, CocukBuyukMuTable) {
         {QDate(2025, 1, 1), QDate(2019, 1, 1), true},
     };
     for (const Case &c : cases) {
-        Globals::SetIslemTarihi(c.islem);
-        EXPECT_EQ(CocukBuyukMu(c.dogum), c.buyuk) << c.dogum.toString().toStdString() << " on "
+        EXPECT_EQ(CocukBuyukMu(ayar, c.dogum, c.islem), c.buyuk) << c.dogum.toString().toStdString() << " on "
                                                    << c.islem.toString().toStdString();
     }
 }
@@ -141,12 +155,14 @@ TEST_F(GenellerTest, CocukBuyukMuTable) {
 // A child born on 29 February (of a leap year) is six on 1 March, not on 28 February.
 TEST_F(GenellerTest, CocukBuyukMuLeapDayBirth) {
     const QDate dogum(2016, 2, 29);
-    Globals::SetIslemTarihi(QDate(2022, 2, 28));
-    EXPECT_FALSE(CocukBuyukMu(dogum));
-    Globals::SetIslemTarihi(QDate(2022, 3, 1));
-    EXPECT_TRUE(CocukBuyukMu(dogum));
-    Globals::SetIslemTarihi(QDate(2024, 2, 28));   // 2018-born children in the same position
-    EXPECT_FALSE(CocukBuyukMu(QDate(2018, 3, 1)));
+    EXPECT_FALSE(CocukBuyukMu(ayar, dogum, QDate(2022, 2, 28)));
+    EXPECT_TRUE(CocukBuyukMu(ayar, dogum, QDate(2022, 3, 1)));
+    // 2018-born children in the same position
+    EXPECT_FALSE(CocukBuyukMu(ayar, QDate(2018, 3, 1), QDate(2024, 2, 28)));
+    // The age limit is a setting.
+    ayar.CocukYasSiniri = 7;
+    EXPECT_FALSE(CocukBuyukMu(ayar, dogum, QDate(2023, 2, 28)));
+    EXPECT_TRUE(CocukBuyukMu(ayar, dogum, QDate(2023, 3, 1)));
 }
 
 TEST_F(GenellerTest, TarihinAyiAndDisplayNames) {
