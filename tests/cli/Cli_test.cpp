@@ -294,13 +294,14 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
     ASSERT_EQ(rows.size(), 3);
     const QStringList header = rows[0].Values;
     const TableDef defter = TableDefinition(QStringLiteral("Defter"));
+    const THesapAyarlari kurus;   // amounts are compared at the kuruş
     auto amount = [&](int row, const QString &column) {
         const int i = header.indexOf(column);
         QString error;
         const QVariant v = DataTransfer::ParseValue(defter.Columns[defter.IndexOf(column)], rows[row].Values.value(i),
                                                     DataTransfer::TFormat(), &error);
         EXPECT_TRUE(v.isValid()) << column.toStdString() << ": " << error.toStdString();
-        return TutarYuvarla(v.toDouble());
+        return TutarYuvarla(kurus, v.toDouble());
     };
     for (int row : {1, 2}) {
         SCOPED_TRACE(row);
@@ -316,7 +317,7 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
             {"KesToplami", 9631.8},  {"NetOdenen", 14468.2},
         };
         for (const auto &e : expected)
-            EXPECT_DOUBLE_EQ(amount(row, QString::fromLatin1(e.column)), TutarYuvarla(e.value)) << e.column;
+            EXPECT_DOUBLE_EQ(amount(row, QString::fromLatin1(e.column)), TutarYuvarla(kurus, e.value)) << e.column;
     }
     EXPECT_EQ(rows[1].Values.value(header.indexOf(QStringLiteral("PerAdi"))), QStringLiteral("Ayşe Nur"));
 }

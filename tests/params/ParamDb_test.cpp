@@ -44,18 +44,18 @@ TEST_P(ParamDbTest, NewYearTakesTheDefaultAndStoresIt) {
     ASSERT_TRUE(QFile::exists(Globals::PrgDataDir + "Mendara.val"));
     TParamSet p;
     p.LoadValues();
-    EXPECT_DOUBLE_EQ(AylikKatsayi, 1.387871);
-    EXPECT_DOUBLE_EQ(SigUstSinir, 297270);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 1.387871);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SigUstSinir, 297270);
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.at(0).first, "ParamFile");
     EXPECT_EQ(r.at(0).second, p.SaveToText());
-    // The refund rule of the storage layer reads this set's rates.
-    ASSERT_TRUE(IadeKaynagi.IadeOrani);
-    EXPECT_DOUBLE_EQ(IadeKaynagi.IadeOrani(3), 0.50);
-    EXPECT_DOUBLE_EQ(IadeKaynagi.IadeOrani(9), 0.85);
-    EXPECT_DOUBLE_EQ(IadeKaynagi.VergiOrani(7), 0.15);
-    EXPECT_DOUBLE_EQ(IadeKaynagi.Yuvarla(1.236), 1.24);
+    // The refund rule of the storage layer gets this set's rates.
+    const TIadeOranlari o = IadeOranlariniAl(p.Ayarlar());
+    EXPECT_DOUBLE_EQ(o.KendiOrani, 0.50);
+    EXPECT_DOUBLE_EQ(o.OranSiniri, 0.85);
+    EXPECT_DOUBLE_EQ(o.VergiOrani, 0.15);
+    EXPECT_DOUBLE_EQ(Yuvarla(1.236, o.YuvarlamaHanesi, o.YuvarlamaPayi), 1.24);
 }
 
 // What the clerk saves comes back unchanged, in one row, through a new set.
@@ -88,7 +88,7 @@ TEST_P(ParamDbTest, SourcesInOrder) {
     }
     TParamSet p;
     p.LoadValues();
-    EXPECT_DOUBLE_EQ(AylikKatsayi, 0.5);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 0.5);
     EXPECT_EQ(rows().size(), 1);
 
     module->DBYearDir.Exec("UPDATE \"Param\" SET Name = ?, Info = ?",
@@ -96,7 +96,7 @@ TEST_P(ParamDbTest, SourcesInOrder) {
                             QByteArray("[DataRecords]\r\nVersionNo=101\r\n[KatsayilarSec]\r\nK=0,75\r\n")});
     TParamSet q;
     q.LoadValues();
-    EXPECT_DOUBLE_EQ(AylikKatsayi, 0.75);
+    EXPECT_DOUBLE_EQ(q.Ayarlar().AylikKatsayi, 0.75);
     q.SaveValues();
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);

@@ -22,26 +22,22 @@ void writeFile(const QString &path, const QString &text) {
     f.write(text.toUtf8());
 }
 
-// A temporary program data folder and the processing date; the rounding
-// settings are restored afterwards for the other tests of the program.
+// A temporary program data folder and the processing date.
 class ParamSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedDir = Globals::PrgDataDir;
         savedDate = Globals::IslemTarihi.date();
-        savedRounding = {YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi};
         Globals::PrgDataDir = dir.path() + "/";
         Globals::SetIslemTarihi(QDate(2026, 1, 31));
     }
     void TearDown() override {
         Globals::PrgDataDir = savedDir;
         Globals::SetIslemTarihi(savedDate);
-        std::tie(YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi) = savedRounding;
     }
     QTemporaryDir dir;
     QString savedDir;
     QDate savedDate;
-    std::tuple<qint32, double, double> savedRounding;
 };
 
 TEST(ParamHucre, NumberReadingTable) {
@@ -103,79 +99,79 @@ TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
     p.DataFile.LoadFromFile(shippedDefault());
     EXPECT_EQ(p.DataVersionNo, 101);
     EXPECT_EQ(p.Caption, "Parametreler  <>");
-    EXPECT_DOUBLE_EQ(AylikKatsayi, 1.387871);
-    EXPECT_DOUBLE_EQ(FarkKatsayi, 1.387871);
-    EXPECT_EQ(GunduzEkDersPuani, 140);
-    EXPECT_EQ(GeceEkDersPuani, 150);
-    EXPECT_EQ(YuvarlamaHanesi, -2);
-    EXPECT_DOUBLE_EQ(YuvarlamaPayi, 0.5);
-    EXPECT_DOUBLE_EQ(YukariYuvarlamaEsigi, 0);
-    EXPECT_DOUBLE_EQ(EkTazSiniri, 2);
-    EXPECT_DOUBLE_EQ(GunduzEkDersUcreti, 194.30194);
-    EXPECT_DOUBLE_EQ(GeceEkDersUcreti, 208.18065);
-    EXPECT_EQ(EsYardimiPuani, 1500);
-    EXPECT_EQ(KucukCocukPuani, 500);
-    EXPECT_EQ(BuyukCocukPuani, 250);
-    EXPECT_EQ(AyGunSayisi, 30);
-    EXPECT_EQ(SigortaGunSayisi, 30);
-    EXPECT_EQ(OzelOdenekAdi, "Özel Ödenek");
-    EXPECT_FALSE(AileYrdVergiKesilsin);
-    EXPECT_EQ(YarimAyGunSayisi, 0);
-    EXPECT_TRUE(SigKesEkTazEklensin);
-    EXPECT_FALSE(OzelOdenektenSigKesilsin);
-    EXPECT_DOUBLE_EQ(DamgaVergisiOrani, 0.00759);
-    EXPECT_DOUBLE_EQ(VergiDilimSiniri1, 190000);
-    EXPECT_DOUBLE_EQ(VergiDilimSiniri4, 5300000);
-    EXPECT_DOUBLE_EQ(VergiOrani1, 0.15);
-    EXPECT_DOUBLE_EQ(VergiOrani5, 0.40);
-    EXPECT_DOUBLE_EQ(AylikDamgaIndirimi, 33030);
-    EXPECT_DOUBLE_EQ(IadeAylikUcret, 0);
-    EXPECT_DOUBLE_EQ(IadeKendiOrani, 0.50);
-    EXPECT_DOUBLE_EQ(IadeCocuk3Orani, 0.10);
-    EXPECT_DOUBLE_EQ(IadeOranSiniri, 0.85);
-    EXPECT_DOUBLE_EQ(SigAltSinir, 33030);
-    EXPECT_DOUBLE_EQ(SigUstSinir, 297270);
-    EXPECT_DOUBLE_EQ(IssizlikKisiOrani, 0.01);
-    EXPECT_DOUBLE_EQ(SaglikIsvOrani, 0.075);
-    EXPECT_DOUBLE_EQ(DestekIsvOrani, 0.225);
-    EXPECT_DOUBLE_EQ(KisaVadeliOrani, 0.02);
-    EXPECT_DOUBLE_EQ(AileYrdMuafTutari, 6606);
-    EXPECT_DOUBLE_EQ(CocukYrdMuafTutari, 1321.2);
-    EXPECT_DOUBLE_EQ(YemekMuafTutari, 66.06);
-    EXPECT_DOUBLE_EQ(AileYrdMuafOrani, 0.20);
-    EXPECT_DOUBLE_EQ(GunlukSaat[KadroTipiUcrOgrt], 7.5);
-    EXPECT_DOUBLE_EQ(GunlukSaat[KadroTipiUstaOgrt], 7.5);
-    EXPECT_DOUBLE_EQ(GunlukSaat[KadroTipiDaimiIsci], 8);
-    EXPECT_FALSE(EkDersEklensin);
-    EXPECT_FALSE(FarkEklensin);
-    EXPECT_EQ(GunduzUcrAdi, "Gündüz Ekders");
-    EXPECT_EQ(NobetUcrKodu, "119");
+    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 1.387871);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().FarkKatsayi, 1.387871);
+    EXPECT_EQ(p.Ayarlar().GunduzEkDersPuani, 140);
+    EXPECT_EQ(p.Ayarlar().GeceEkDersPuani, 150);
+    EXPECT_EQ(p.Ayarlar().YuvarlamaHanesi, -2);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().YuvarlamaPayi, 0.5);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().YukariYuvarlamaEsigi, 0);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().EkTazSiniri, 2);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().GunduzEkDersUcreti, 194.30194);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().GeceEkDersUcreti, 208.18065);
+    EXPECT_EQ(p.Ayarlar().EsYardimiPuani, 1500);
+    EXPECT_EQ(p.Ayarlar().KucukCocukPuani, 500);
+    EXPECT_EQ(p.Ayarlar().BuyukCocukPuani, 250);
+    EXPECT_EQ(p.Ayarlar().AyGunSayisi, 30);
+    EXPECT_EQ(p.Ayarlar().SigortaGunSayisi, 30);
+    EXPECT_EQ(p.Ayarlar().OzelOdenekAdi, "Özel Ödenek");
+    EXPECT_FALSE(p.Ayarlar().AileYrdVergiKesilsin);
+    EXPECT_EQ(p.Ayarlar().YarimAyGunSayisi, 0);
+    EXPECT_TRUE(p.Ayarlar().SigKesEkTazEklensin);
+    EXPECT_FALSE(p.Ayarlar().OzelOdenektenSigKesilsin);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().DamgaVergisiOrani, 0.00759);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().VergiDilimSiniri1, 190000);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().VergiDilimSiniri4, 5300000);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().VergiOrani1, 0.15);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().VergiOrani5, 0.40);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikDamgaIndirimi, 33030);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeAylikUcret, 0);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeKendiOrani, 0.50);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeCocuk3Orani, 0.10);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeOranSiniri, 0.85);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SigAltSinir, 33030);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SigUstSinir, 297270);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().IssizlikKisiOrani, 0.01);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SaglikIsvOrani, 0.075);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().DestekIsvOrani, 0.225);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().KisaVadeliOrani, 0.02);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().AileYrdMuafTutari, 6606);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().CocukYrdMuafTutari, 1321.2);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().YemekMuafTutari, 66.06);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().AileYrdMuafOrani, 0.20);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[KadroTipiUcrOgrt], 7.5);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[KadroTipiUstaOgrt], 7.5);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[KadroTipiDaimiIsci], 8);
+    EXPECT_FALSE(p.Ayarlar().EkDersEklensin);
+    EXPECT_FALSE(p.Ayarlar().FarkEklensin);
+    EXPECT_EQ(p.Ayarlar().GunduzUcrAdi, "Gündüz Ekders");
+    EXPECT_EQ(p.Ayarlar().NobetUcrKodu, "119");
     // The rest of the January 2026 figures, so that a shifted row shows.
     struct Setting {
         const char *name;
         double got, want;
     } settings[] = {
-        {"FarkGunSayisi", double(FarkGunSayisi), 30},
-        {"FarkAySayisi", double(FarkAySayisi), 12},
-        {"GunduzEkDersKatsayi", GunduzEkDersKatsayi, 1.387871},
-        {"GeceEkDersKatsayi", GeceEkDersKatsayi, 1.387871},
-        {"GvIndirimTutari", GvIndirimTutari, 0},
-        {"VergiDilimSiniri2", VergiDilimSiniri2, 400000},
-        {"VergiDilimSiniri3", VergiDilimSiniri3, 1500000},
-        {"VergiOrani2", VergiOrani2, 0.20},
-        {"VergiOrani3", VergiOrani3, 0.27},
-        {"VergiOrani4", VergiOrani4, 0.35},
-        {"IssizlikIsvOrani", IssizlikIsvOrani, 0.02},
-        {"SaglikKisiOrani", SaglikKisiOrani, 0.05},
-        {"EmeklilikKisiOrani", EmeklilikKisiOrani, 0.09},
-        {"EmeklilikIsvOrani", EmeklilikIsvOrani, 0.11},
-        {"DestekKisiOrani", DestekKisiOrani, 0.075},
-        {"SigUstSinir", SigUstSinir, 9 * SigAltSinir},
-        {"CocukYrdMuafOrani", CocukYrdMuafOrani, 0.04},
-        {"YemekMuafOrani", YemekMuafOrani, 0.06},
-        {"GunlukSaat SozMemur", GunlukSaat[KadroTipiSozMemur], 8},
-        {"GunlukSaat SozPerson", GunlukSaat[KadroTipiSozPerson], 8},
-        {"GunlukSaat SozIsci", GunlukSaat[KadroTipiSozIsci], 8},
+        {"FarkGunSayisi", double(p.Ayarlar().FarkGunSayisi), 30},
+        {"FarkAySayisi", double(p.Ayarlar().FarkAySayisi), 12},
+        {"GunduzEkDersKatsayi", p.Ayarlar().GunduzEkDersKatsayi, 1.387871},
+        {"GeceEkDersKatsayi", p.Ayarlar().GeceEkDersKatsayi, 1.387871},
+        {"GvIndirimTutari", p.Ayarlar().GvIndirimTutari, 0},
+        {"VergiDilimSiniri2", p.Ayarlar().VergiDilimSiniri2, 400000},
+        {"VergiDilimSiniri3", p.Ayarlar().VergiDilimSiniri3, 1500000},
+        {"VergiOrani2", p.Ayarlar().VergiOrani2, 0.20},
+        {"VergiOrani3", p.Ayarlar().VergiOrani3, 0.27},
+        {"VergiOrani4", p.Ayarlar().VergiOrani4, 0.35},
+        {"IssizlikIsvOrani", p.Ayarlar().IssizlikIsvOrani, 0.02},
+        {"SaglikKisiOrani", p.Ayarlar().SaglikKisiOrani, 0.05},
+        {"EmeklilikKisiOrani", p.Ayarlar().EmeklilikKisiOrani, 0.09},
+        {"EmeklilikIsvOrani", p.Ayarlar().EmeklilikIsvOrani, 0.11},
+        {"DestekKisiOrani", p.Ayarlar().DestekKisiOrani, 0.075},
+        {"SigUstSinir", p.Ayarlar().SigUstSinir, 9 * p.Ayarlar().SigAltSinir},
+        {"CocukYrdMuafOrani", p.Ayarlar().CocukYrdMuafOrani, 0.04},
+        {"YemekMuafOrani", p.Ayarlar().YemekMuafOrani, 0.06},
+        {"GunlukSaat SozMemur", p.Ayarlar().GunlukSaat[KadroTipiSozMemur], 8},
+        {"GunlukSaat SozPerson", p.Ayarlar().GunlukSaat[KadroTipiSozPerson], 8},
+        {"GunlukSaat SozIsci", p.Ayarlar().GunlukSaat[KadroTipiSozIsci], 8},
     };
     for (const Setting &s : settings) EXPECT_DOUBLE_EQ(s.got, s.want) << s.name;
     EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "%900 (297270)");
@@ -245,10 +241,10 @@ TEST_F(ParamSetTest, UpgradeOfASetWithoutDataRecords) {
     EXPECT_EQ(p.Liste("UcretTurleriSec"), TParamSet::VarsayilanUcretTurleri());
     EXPECT_EQ(p.Liste("SgkOranlariSec").size(), 11);
     // Defaults of the own set: floor 2558,40 and ceiling 19188,00.
-    EXPECT_DOUBLE_EQ(SigAltSinir, 2558.40);
-    EXPECT_DOUBLE_EQ(SigUstSinir, 19188);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SigAltSinir, 2558.40);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SigUstSinir, 19188);
     EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "19188,00");
-    EXPECT_DOUBLE_EQ(IadeCocuk3Orani, 0.10);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeCocuk3Orani, 0.10);
 }
 
 TEST_F(ParamSetTest, OzelPuanlarRowsByCount) {
@@ -280,15 +276,15 @@ TEST_F(ParamSetTest, ReaderDefaultsAndLimits) {
         "[DataRecords]\nVersionNo=101\n"
         "[KatsayilarSec]\nK=1\nF=1\nFG=45\nFA=2\nG=1\nN=1\nH=-12\nP=0,5\nE=0\n"
         "[OzelPuanlarSec]\nAy=0\nSig=30\nAd=X\nT=abc\nAile\nYarım=0\nSigEk\nOzel\n");
-    EXPECT_DOUBLE_EQ(EkTazSiniri, 2);        // row 10 missing: 200 / 100
-    EXPECT_EQ(YuvarlamaHanesi, -8);          // -12 is clamped
-    EXPECT_EQ(AyGunSayisi, 1);               // below 1 counts as 1
-    EXPECT_EQ(FarkGunSayisi, 1);             // never more than the days of a month
-    EXPECT_DOUBLE_EQ(OzelOdenekTutari, 0);   // unconvertible: 0
-    EXPECT_FALSE(AileYrdVergiKesilsin);      // empty = no
-    EXPECT_TRUE(SigKesEkTazEklensin);        // empty = yes
-    EXPECT_TRUE(OzelOdenektenSigKesilsin);   // empty = yes
-    EXPECT_DOUBLE_EQ(SigAltSinir, 0);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().EkTazSiniri, 2);        // row 10 missing: 200 / 100
+    EXPECT_EQ(p.Ayarlar().YuvarlamaHanesi, -8);          // -12 is clamped
+    EXPECT_EQ(p.Ayarlar().AyGunSayisi, 1);               // below 1 counts as 1
+    EXPECT_EQ(p.Ayarlar().FarkGunSayisi, 1);             // never more than the days of a month
+    EXPECT_DOUBLE_EQ(p.Ayarlar().OzelOdenekTutari, 0);   // unconvertible: 0
+    EXPECT_FALSE(p.Ayarlar().AileYrdVergiKesilsin);      // empty = no
+    EXPECT_TRUE(p.Ayarlar().SigKesEkTazEklensin);        // empty = yes
+    EXPECT_TRUE(p.Ayarlar().OzelOdenektenSigKesilsin);   // empty = yes
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SigAltSinir, 0);
 }
 
 // Every row holds a value of its own, so a setting read from a neighbouring
@@ -313,77 +309,77 @@ TEST_F(ParamSetTest, EveryRowReachesItsSetting) {
         const char *name;
         double got, want;
     } settings[] = {
-        {"AylikKatsayi", AylikKatsayi, 1.25},
-        {"FarkKatsayi", FarkKatsayi, 1.5},
-        {"FarkGunSayisi", double(FarkGunSayisi), 20},
-        {"FarkAySayisi", double(FarkAySayisi), 6},
-        {"GunduzEkDersPuani", double(GunduzEkDersPuani), 140},
-        {"GeceEkDersPuani", double(GeceEkDersPuani), 150},
-        {"YuvarlamaHanesi", double(YuvarlamaHanesi), -3},
-        {"YuvarlamaPayi", YuvarlamaPayi, 0.4},
-        {"YukariYuvarlamaEsigi", YukariYuvarlamaEsigi, 0.7},
-        {"EkTazSiniri", EkTazSiniri, 3},
-        {"GunduzEkDersKatsayi", GunduzEkDersKatsayi, 1.1},
-        {"GeceEkDersKatsayi", GeceEkDersKatsayi, 1.2},
-        {"EsYardimiPuani", double(EsYardimiPuani), 1600},
-        {"KucukCocukPuani", double(KucukCocukPuani), 600},
-        {"BuyukCocukPuani", double(BuyukCocukPuani), 300},
-        {"GunduzEkDersUcreti", GunduzEkDersUcreti, 154},
-        {"GeceEkDersUcreti", GeceEkDersUcreti, 180},
-        {"AyGunSayisi", double(AyGunSayisi), 31},
-        {"SigortaGunSayisi", double(SigortaGunSayisi), 29},
-        {"OzelOdenekTutari", OzelOdenekTutari, 1250.5},
-        {"YarimAyGunSayisi", double(YarimAyGunSayisi), 15},
-        {"GvIndirimTutari", GvIndirimTutari, 100},
-        {"DamgaVergisiOrani", DamgaVergisiOrani, 0.005},
-        {"VergiDilimSiniri1", VergiDilimSiniri1, 1000},
-        {"VergiDilimSiniri2", VergiDilimSiniri2, 2000},
-        {"VergiDilimSiniri3", VergiDilimSiniri3, 3000},
-        {"VergiDilimSiniri4", VergiDilimSiniri4, 4000},
-        {"VergiOrani1", VergiOrani1, 0.11},
-        {"VergiOrani2", VergiOrani2, 0.12},
-        {"VergiOrani3", VergiOrani3, 0.13},
-        {"VergiOrani4", VergiOrani4, 0.14},
-        {"VergiOrani5", VergiOrani5, 0.16},
-        {"AylikDamgaIndirimi", AylikDamgaIndirimi, -1},
-        {"IadeAylikUcret", IadeAylikUcret, 2000},
-        {"IadeYillikUcret", IadeYillikUcret, 24000},
-        {"IadeIkinciDeger", IadeIkinciDeger, 7},
-        {"IadeKendiOrani", IadeKendiOrani, 0.51},
-        {"IadeEsOrani", IadeEsOrani, 0.11},
-        {"IadeCocuk1Orani", IadeCocuk1Orani, 0.071},
-        {"IadeCocuk2Orani", IadeCocuk2Orani, 0.072},
-        {"IadeCocuk3Orani", IadeCocuk3Orani, 0.073},
-        {"IadeDigerCocukOrani", IadeDigerCocukOrani, 0.052},
-        {"IadeOranSiniri", IadeOranSiniri, 0.9},
-        {"SigAltSinir", SigAltSinir, 1000},
-        {"SigUstSinir", SigUstSinir, 5000},
-        {"IssizlikKisiOrani", IssizlikKisiOrani, 0.011},
-        {"IssizlikIsvOrani", IssizlikIsvOrani, 0.021},
-        {"SaglikKisiOrani", SaglikKisiOrani, 0.051},
-        {"SaglikIsvOrani", SaglikIsvOrani, 0.071},
-        {"EmeklilikKisiOrani", EmeklilikKisiOrani, 0.091},
-        {"EmeklilikIsvOrani", EmeklilikIsvOrani, 0.111},
-        {"DestekKisiOrani", DestekKisiOrani, 0.072},
-        {"DestekIsvOrani", DestekIsvOrani, 0.222},
-        {"KisaVadeliOrani", KisaVadeliOrani, 0.022},
-        {"AileYrdMuafTutari", AileYrdMuafTutari, 201},
-        {"CocukYrdMuafTutari", CocukYrdMuafTutari, 41},
-        {"YemekMuafTutari", YemekMuafTutari, 2.1},
-        {"AileYrdMuafOrani", AileYrdMuafOrani, 0.21},
-        {"CocukYrdMuafOrani", CocukYrdMuafOrani, 0.041},
-        {"YemekMuafOrani", YemekMuafOrani, 0.061},
+        {"AylikKatsayi", p.Ayarlar().AylikKatsayi, 1.25},
+        {"FarkKatsayi", p.Ayarlar().FarkKatsayi, 1.5},
+        {"FarkGunSayisi", double(p.Ayarlar().FarkGunSayisi), 20},
+        {"FarkAySayisi", double(p.Ayarlar().FarkAySayisi), 6},
+        {"GunduzEkDersPuani", double(p.Ayarlar().GunduzEkDersPuani), 140},
+        {"GeceEkDersPuani", double(p.Ayarlar().GeceEkDersPuani), 150},
+        {"YuvarlamaHanesi", double(p.Ayarlar().YuvarlamaHanesi), -3},
+        {"YuvarlamaPayi", p.Ayarlar().YuvarlamaPayi, 0.4},
+        {"YukariYuvarlamaEsigi", p.Ayarlar().YukariYuvarlamaEsigi, 0.7},
+        {"EkTazSiniri", p.Ayarlar().EkTazSiniri, 3},
+        {"GunduzEkDersKatsayi", p.Ayarlar().GunduzEkDersKatsayi, 1.1},
+        {"GeceEkDersKatsayi", p.Ayarlar().GeceEkDersKatsayi, 1.2},
+        {"EsYardimiPuani", double(p.Ayarlar().EsYardimiPuani), 1600},
+        {"KucukCocukPuani", double(p.Ayarlar().KucukCocukPuani), 600},
+        {"BuyukCocukPuani", double(p.Ayarlar().BuyukCocukPuani), 300},
+        {"GunduzEkDersUcreti", p.Ayarlar().GunduzEkDersUcreti, 154},
+        {"GeceEkDersUcreti", p.Ayarlar().GeceEkDersUcreti, 180},
+        {"AyGunSayisi", double(p.Ayarlar().AyGunSayisi), 31},
+        {"SigortaGunSayisi", double(p.Ayarlar().SigortaGunSayisi), 29},
+        {"OzelOdenekTutari", p.Ayarlar().OzelOdenekTutari, 1250.5},
+        {"YarimAyGunSayisi", double(p.Ayarlar().YarimAyGunSayisi), 15},
+        {"GvIndirimTutari", p.Ayarlar().GvIndirimTutari, 100},
+        {"DamgaVergisiOrani", p.Ayarlar().DamgaVergisiOrani, 0.005},
+        {"VergiDilimSiniri1", p.Ayarlar().VergiDilimSiniri1, 1000},
+        {"VergiDilimSiniri2", p.Ayarlar().VergiDilimSiniri2, 2000},
+        {"VergiDilimSiniri3", p.Ayarlar().VergiDilimSiniri3, 3000},
+        {"VergiDilimSiniri4", p.Ayarlar().VergiDilimSiniri4, 4000},
+        {"VergiOrani1", p.Ayarlar().VergiOrani1, 0.11},
+        {"VergiOrani2", p.Ayarlar().VergiOrani2, 0.12},
+        {"VergiOrani3", p.Ayarlar().VergiOrani3, 0.13},
+        {"VergiOrani4", p.Ayarlar().VergiOrani4, 0.14},
+        {"VergiOrani5", p.Ayarlar().VergiOrani5, 0.16},
+        {"AylikDamgaIndirimi", p.Ayarlar().AylikDamgaIndirimi, -1},
+        {"IadeAylikUcret", p.Ayarlar().IadeAylikUcret, 2000},
+        {"IadeYillikUcret", p.Ayarlar().IadeYillikUcret, 24000},
+        {"IadeIkinciDeger", p.Ayarlar().IadeIkinciDeger, 7},
+        {"IadeKendiOrani", p.Ayarlar().IadeKendiOrani, 0.51},
+        {"IadeEsOrani", p.Ayarlar().IadeEsOrani, 0.11},
+        {"IadeCocuk1Orani", p.Ayarlar().IadeCocuk1Orani, 0.071},
+        {"IadeCocuk2Orani", p.Ayarlar().IadeCocuk2Orani, 0.072},
+        {"IadeCocuk3Orani", p.Ayarlar().IadeCocuk3Orani, 0.073},
+        {"IadeDigerCocukOrani", p.Ayarlar().IadeDigerCocukOrani, 0.052},
+        {"IadeOranSiniri", p.Ayarlar().IadeOranSiniri, 0.9},
+        {"SigAltSinir", p.Ayarlar().SigAltSinir, 1000},
+        {"SigUstSinir", p.Ayarlar().SigUstSinir, 5000},
+        {"IssizlikKisiOrani", p.Ayarlar().IssizlikKisiOrani, 0.011},
+        {"IssizlikIsvOrani", p.Ayarlar().IssizlikIsvOrani, 0.021},
+        {"SaglikKisiOrani", p.Ayarlar().SaglikKisiOrani, 0.051},
+        {"SaglikIsvOrani", p.Ayarlar().SaglikIsvOrani, 0.071},
+        {"EmeklilikKisiOrani", p.Ayarlar().EmeklilikKisiOrani, 0.091},
+        {"EmeklilikIsvOrani", p.Ayarlar().EmeklilikIsvOrani, 0.111},
+        {"DestekKisiOrani", p.Ayarlar().DestekKisiOrani, 0.072},
+        {"DestekIsvOrani", p.Ayarlar().DestekIsvOrani, 0.222},
+        {"KisaVadeliOrani", p.Ayarlar().KisaVadeliOrani, 0.022},
+        {"AileYrdMuafTutari", p.Ayarlar().AileYrdMuafTutari, 201},
+        {"CocukYrdMuafTutari", p.Ayarlar().CocukYrdMuafTutari, 41},
+        {"YemekMuafTutari", p.Ayarlar().YemekMuafTutari, 2.1},
+        {"AileYrdMuafOrani", p.Ayarlar().AileYrdMuafOrani, 0.21},
+        {"CocukYrdMuafOrani", p.Ayarlar().CocukYrdMuafOrani, 0.041},
+        {"YemekMuafOrani", p.Ayarlar().YemekMuafOrani, 0.061},
     };
     for (const Setting &s : settings) EXPECT_DOUBLE_EQ(s.got, s.want) << s.name;
-    for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(GunlukSaat[k], 7 + 0.25 * k) << KadroTipiAdi(k).toStdString();
-    EXPECT_EQ(OzelOdenekAdi, "Kira Yardımı");
-    EXPECT_TRUE(AileYrdVergiKesilsin);
-    EXPECT_FALSE(SigKesEkTazEklensin);
-    EXPECT_TRUE(OzelOdenektenSigKesilsin);
-    EXPECT_TRUE(EkDersEklensin);
-    EXPECT_FALSE(FarkEklensin);
-    EXPECT_TRUE(EklenecekUcuncu);
-    EXPECT_EQ((QStringList{GunduzUcrAdi, GunduzUcrKodu, GeceUcrAdi, GeceUcrKodu, NobetUcrAdi, NobetUcrKodu}),
+    for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[k], 7 + 0.25 * k) << KadroTipiAdi(k).toStdString();
+    EXPECT_EQ(p.Ayarlar().OzelOdenekAdi, "Kira Yardımı");
+    EXPECT_TRUE(p.Ayarlar().AileYrdVergiKesilsin);
+    EXPECT_FALSE(p.Ayarlar().SigKesEkTazEklensin);
+    EXPECT_TRUE(p.Ayarlar().OzelOdenektenSigKesilsin);
+    EXPECT_TRUE(p.Ayarlar().EkDersEklensin);
+    EXPECT_FALSE(p.Ayarlar().FarkEklensin);
+    EXPECT_TRUE(p.Ayarlar().EklenecekUcuncu);
+    EXPECT_EQ((QStringList{p.Ayarlar().GunduzUcrAdi, p.Ayarlar().GunduzUcrKodu, p.Ayarlar().GeceUcrAdi, p.Ayarlar().GeceUcrKodu, p.Ayarlar().NobetUcrAdi, p.Ayarlar().NobetUcrKodu}),
               (QStringList{"Gündüz", "201", "Gece", "202", "Nöbet", "219"}));
 }
 
@@ -394,8 +390,8 @@ TEST_F(ParamSetTest, NamesAndCaption) {
         "Müdür=Ali Veli\nSaymanlık Adı=Merkez Saymanlığı\nSaym. Kodu\n"
         "[OzelKesSec]\nA=Kefalet\nA2=TR12\nA3=Ayşe Kaya\nB=Lojman\n");
     EXPECT_EQ(Globals::KurumunAdi, "Işık Lisesi");
-    EXPECT_EQ(KurumunAdiKodu, "Işık Lisesi (123)");
-    EXPECT_EQ(SaymanlikAdiKodu, "Merkez Saymanlığı");
+    EXPECT_EQ(p.Ayarlar().KurumunAdiKodu, "Işık Lisesi (123)");
+    EXPECT_EQ(p.Ayarlar().SaymanlikAdiKodu, "Merkez Saymanlığı");
     EXPECT_EQ(p.Caption, "Parametreler  <Işık Lisesi>");
     TParamSet *saved = ParamSet;
     ParamSet = &p;
@@ -415,6 +411,11 @@ TEST_F(ParamSetTest, GradeListsByIndex) {
     EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::EkTazTipi, 1), 0.20);
     EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::YabDilTipi, 3), 1500);
     EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::YabDilTipi, 40), 0);   // beyond the list
+    // The settings value carries the same tables.
+    EXPECT_DOUBLE_EQ(p.Ayarlar().DereceDegeri(TDereceListesi::UcrGosTipi, 0), 22000);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().DereceDegeri(TDereceListesi::EkTazTipi, 1), 0.20);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().DereceDegeri(TDereceListesi::YabDilTipi, 3), 1500);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().DereceDegeri(TDereceListesi::YabDilTipi, 40), 0);
     EXPECT_EQ(DereceAdlari(TDereceListesi::YabDilTipi).size(), 4);
     EXPECT_FALSE(PersonelUnvanlari().isEmpty());
     ParamSet = saved;
@@ -437,8 +438,8 @@ TEST_F(ParamSetTest, PeriodicUpdateFindsTheNewestMonth) {
     const QStringList grades = p.Liste("UcrGosTipiSec");
     const QStringList names = p.Liste("IsimlerSec");
     ASSERT_TRUE(p.DonemselGuncelle());
-    EXPECT_DOUBLE_EQ(AylikKatsayi, 0.354507);
-    EXPECT_DOUBLE_EQ(SigUstSinir, 150018.75);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 0.354507);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SigUstSinir, 150018.75);
     EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "%750 (150018,75)");
     EXPECT_EQ(p.Liste("UcrGosTipiSec"), grades);
     EXPECT_EQ(p.Liste("IsimlerSec"), names);
@@ -525,7 +526,7 @@ TEST_F(ParamSetTest, LiveRecalculationOfTheSgkPage) {
     p.SetListe("SgkOranlariSec", so);
     p.SgkOranlariDegisti();
     EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "%750 (247725)");
-    EXPECT_DOUBLE_EQ(SigUstSinir, 247725);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().SigUstSinir, 247725);
 
     p.SgkOranlariHucreSecildi(1, 1);
     so = p.Liste("SgkOranlariSec");
@@ -553,6 +554,6 @@ TEST_F(ParamSetTest, LiveRecalculationOfTheSgkPage) {
     ParamHucre::DegerYaz(k, 7, "0");
     p.SetListe("KatsayilarSec", k);
     p.KatsayilarDegisti();
-    EXPECT_EQ(YuvarlamaHanesi, 0);
+    EXPECT_EQ(p.Ayarlar().YuvarlamaHanesi, 0);
 }
 }  // namespace

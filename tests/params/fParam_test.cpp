@@ -42,7 +42,6 @@ class ParamWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedDir = Globals::PrgDataDir;
-        savedRounding = {YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi};
         Globals::PrgDataDir = dir.path() + "/";
         set.DataFile.LoadFromFile(QStringLiteral(VELKORA_SOURCE_DIR "/data/Mendara.val"));
         QStringList is = set.Liste("IsimlerSec");
@@ -52,11 +51,9 @@ protected:
     }
     void TearDown() override {
         Globals::PrgDataDir = savedDir;
-        std::tie(YuvarlamaHanesi, YuvarlamaPayi, YukariYuvarlamaEsigi) = savedRounding;
     }
     QTemporaryDir dir;
     QString savedDir;
-    std::tuple<qint32, double, double> savedRounding;
     TParamSet set;
 };
 
@@ -113,7 +110,7 @@ TEST_F(ParamWindowTest, SgkPageRecalculatesWhileEditing) {
 
     typeInto(sgk, 0, 1, "2558,40");
     EXPECT_EQ(sgk->Value(2), "%750 (19188)");
-    EXPECT_DOUBLE_EQ(SigUstSinir, 19188);
+    EXPECT_DOUBLE_EQ(set.Ayarlar().SigUstSinir, 19188);
     EXPECT_EQ(muaf->Value(1), "511,68");
     EXPECT_EQ(muaf->Value(2), "102,34");
     EXPECT_EQ(muaf->Value(3), "5,12");
@@ -133,16 +130,16 @@ TEST_F(ParamWindowTest, ClosingCopiesTheSettings) {
     w.show();
     TValueListEditor *k = w.Editor("KatsayilarSec");
     typeInto(k, 0, 1, "1,5");
-    EXPECT_DOUBLE_EQ(AylikKatsayi, 1.387871);
+    EXPECT_DOUBLE_EQ(set.Ayarlar().AylikKatsayi, 1.387871);
     typeInto(k, 6, 1, "0");
-    EXPECT_EQ(YuvarlamaHanesi, 0);   // the precision applies at once
+    EXPECT_EQ(set.Ayarlar().YuvarlamaHanesi, 0);   // the precision applies at once
     typeInto(w.Editor("OzelPuanlarSec"), 0, 1, "28", true);   // still being edited
     w.MemoUnvanlar()->appendPlainText("Çağrı Görevlisi");
     w.close();
-    EXPECT_DOUBLE_EQ(AylikKatsayi, 1.5);
-    EXPECT_EQ(AyGunSayisi, 28);
+    EXPECT_DOUBLE_EQ(set.Ayarlar().AylikKatsayi, 1.5);
+    EXPECT_EQ(set.Ayarlar().AyGunSayisi, 28);
     EXPECT_EQ(set.Liste("MemoUnvanlar").last(), "Çağrı Görevlisi");
-    EXPECT_DOUBLE_EQ(GunduzEkDersUcreti, Yuvarla(1.387871 * 140, -6));
+    EXPECT_DOUBLE_EQ(set.Ayarlar().GunduzEkDersUcreti, Yuvarla(set.Ayarlar(), 1.387871 * 140, -6));
 }
 
 // Grade lists take new rows with unique names.

@@ -90,11 +90,14 @@ TEST_P(EdbTablesTest, EmptyRangesLoadsZeros) {
 }
 
 TEST_P(EdbTablesTest, RefundRule) {
-    const double rates[] = {0, 1000, 0, 0.50, 0.10, 0.075, 0.075, 0.10, 0.05, 0.85};
-    double cap = 0.85;
-    IadeKaynagi.IadeOrani = [&](int row) { return row == 9 ? cap : rates[row]; };
-    IadeKaynagi.VergiOrani = [](int row) { return row == 7 ? 0.15 : 0.0; };
-    IadeKaynagi.Yuvarla = [](double v) { return std::floor(v * 100 + 0.5) / 100; };
+    TIadeOranlari o;
+    o.AylikUcret = 1000;
+    o.KendiOrani = 0.50;
+    o.EsOrani = 0.10;
+    o.Cocuk1Orani = o.Cocuk2Orani = 0.075;
+    o.Cocuk3Orani = 0.10;
+    o.DigerCocukOrani = 0.05;
+    o.VergiOrani = 0.15;
     auto &db = module->DBYearDir;
     db.Exec("INSERT INTO \"VergiIade\" (KayitNo, EsIndirimiVar, CocukSayisi) VALUES (?, ?, ?)", {1, true, 4});
     const struct { double cap, rate, base, amount; } cases[] = {
@@ -102,10 +105,10 @@ TEST_P(EdbTablesTest, RefundRule) {
         {0.0, 0.90, 10800.00, 135.00},   // no cap
     };
     for (const auto &c : cases) {
-        cap = c.cap;
+        o.OranSiniri = c.cap;
         TEdbDataset ds(db, "VergiIade");
         ds.Open();
-        VergiIadesiHesapla(ds);
+        VergiIadesiHesapla(ds, o);
         ASSERT_EQ(ds.Post(), TEdbDataset::Result::Ok);
         ds.Refresh();
         EXPECT_DOUBLE_EQ(ds.Float("IadeOrani"), c.rate);
@@ -113,7 +116,6 @@ TEST_P(EdbTablesTest, RefundRule) {
         EXPECT_DOUBLE_EQ(ds.Float("IadeMatrahi"), c.base);
         EXPECT_DOUBLE_EQ(ds.Float("IadeTutari"), c.amount);
     }
-    IadeKaynagi = TIadeKaynagi();
 }
 
 TEST_P(EdbTablesTest, CumulativeTaxBases) {
