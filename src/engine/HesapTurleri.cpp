@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "components/Globals.h"
 #include "engine/HesapMotoru.h"
 #include "engine/fGeneller.h"
 #include "params/HesapAyarlari.h"
