@@ -3,7 +3,8 @@
 // its lists (TParamSet::UpdateValues) after every load and whenever the
 // parameter window closes. The calculation, the reports and the file writers
 // receive it; two values (two years, a test's own) never touch each other.
-// Before the first load every member is zero, except the rounding settings.
+// Before the first load every member is zero, except the rounding settings
+// and the age limit of a big child.
 #include <QDate>
 #include <QString>
 #include <QStringList>
