@@ -168,7 +168,8 @@ void cmdCalc(const TCliArgs &a, QTextStream &out, QTextStream &err) {
         err << QStringLiteral("Seçimin bordro türü \"%1\"; hesaplama yapılmadı\n").arg(TListeSorLogic::IslemAdi(0));
     HesapSonucu r;
     try {
-        ListeSinirlari = sinirlar;
+        // A run's selection becomes the program's current one, as in the main window.
+        if (sinirlar.IslemTipi >= IslemTipiGunluk && sinirlar.IslemTipi <= IslemTipiEkOdeme) ListeSinirlari = sinirlar;
         r = BordroHesapla(ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), sinirlar);
     } catch (const THesapHatasi &e) {
         throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Mesaj));

@@ -33,8 +33,8 @@ std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *pare
     l.ListeTipi = secim.ListeTipi;
     l.KadroTipi = secim.KadroTipi;
     l.SigortaTipi = secim.SigortaTipi;
-    // The run's selection becomes the program's current one, even when the run fails.
-    ListeSinirlari = l;
+    // A run's selection becomes the program's current one, even when the run fails.
+    if (l.IslemTipi >= IslemTipiGunluk && l.IslemTipi <= IslemTipiEkOdeme) ListeSinirlari = l;
     return HesaplaPencereyle(parent, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), l);
 };
 std::function<void(const QString &)> OpenFile = [](const QString &file) {
