@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QStringDecoder>
-#include <QUrl>
 #include <array>
 
 namespace LibDovrik {
