@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "shell/Program.h"
+#include "shell/ui/Program.h"
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);

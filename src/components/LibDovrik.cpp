@@ -1,11 +1,9 @@
 #include "components/LibDovrik.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QStringDecoder>
-#include <QUrl>
 #include <array>
 
 namespace LibDovrik {
@@ -304,11 +302,6 @@ QString SureMetni(quint32 code, const QString &dateFormat, QChar separator) {
 }
 
 QString SureMetni(quint32 code) { return SureMetni(code, QStringLiteral("dd.mm.yyyy"), '.'); }
-
-void DosyaAc(const QString &file, const QString &, const QString &, int) {
-    const QUrl url = QUrl::fromUserInput(file, QDir::currentPath(), QUrl::AssumeLocalFile);
-    QDesktopServices::openUrl(url);
-}
 
 namespace {
 void listEntries(QStringList &list, const QString &mask, const QString &prefix, bool clear,

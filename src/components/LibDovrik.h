@@ -90,11 +90,7 @@ QString SureMetni(quint32 code, const QString &dateFormat, QChar separator);
 // The same in the program's format, dd.mm.yyyy with ".".
 QString SureMetni(quint32 code);
 
-// Opens the file with the desktop's default program. The parameters, folder
-// and show mode of the other platform have no counterpart here and are
-// accepted only so that callers keep one form; the result is ignored.
-void DosyaAc(const QString &file, const QString &parameters = QString(),
-             const QString &folder = QString(), int showMode = 1);
+// DosyaAc (open a file with the desktop's program) is in components/ui/DosyaAc.h.
 
 // Sub-folders (without "." and "..") or files matching a mask such as
 // "/path/*.csv", as prefix + name, sorted; appended to `list`, which is

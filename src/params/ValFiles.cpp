@@ -2,21 +2,14 @@
 
 #include "components/LibDovrik.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
-#include <QListWidget>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTableWidget>
-#include <QTextEdit>
 #include <algorithm>
 #include <array>
 
 #include "params/SayiBicimi.h"
-#include "params/ValueListEditor.h"
 
 // ---------------------------------------------------------------- TCoderInfo
 
@@ -456,81 +449,6 @@ void TValueFiles::WriteValues(const QString &section, const QStringList *list) {
     WriteSection(section, *list);
 }
 
-void TValueFiles::ReadValues(const QString &section, QObject *object) {
-    const int i = SectionIndex(section);
-    if (!object || i < 0) return;
-    m_current = i;
-    const QStringList lines = m_sections.at(i).List;
-    if (auto *ed = qobject_cast<TValueListEditor *>(object)) {
-        ed->SetStrings(lines);
-    } else if (auto *grid = qobject_cast<QTableWidget *>(object)) {
-        grid->clearContents();
-        grid->setColumnCount(1);
-        grid->setRowCount(std::max<int>(1, static_cast<int>(lines.size())));
-        for (int r = 0; r < lines.size(); ++r) {
-            const QStringList fields = splitDelimited(lines.at(r), Delimiter);
-            if (fields.size() > grid->columnCount()) grid->setColumnCount(static_cast<int>(fields.size()));
-            for (int c = 0; c < fields.size(); ++c) grid->setItem(r, c, new QTableWidgetItem(fields.at(c)));
-        }
-    } else if (auto *lw = qobject_cast<QListWidget *>(object)) {
-        lw->clear();
-        const bool checks = lw->property("CheckList").toBool();
-        for (const QString &l : lines) {
-            if (!checks) {
-                lw->addItem(l);
-                continue;
-            }
-            auto *it = new QListWidgetItem(KeyName(l), lw);
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            qint64 v = 0;
-            const bool on = ProgStrToInt(KeyValue(l), v) && v != 0;
-            it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-        }
-    } else if (auto *cb = qobject_cast<QComboBox *>(object)) {
-        cb->clear();
-        cb->addItems(lines);
-    } else if (auto *pt = qobject_cast<QPlainTextEdit *>(object)) {
-        pt->setPlainText(lines.join(QLatin1Char('\n')));
-    } else if (auto *te = qobject_cast<QTextEdit *>(object)) {
-        te->setPlainText(lines.join(QLatin1Char('\n')));
-    } else if (OnReadValues) {
-        OnReadValues(*this, lines, object);
-    }
-}
+QStringList TValueFiles::SplitFields(const QString &line) const { return splitDelimited(line, Delimiter); }
 
-void TValueFiles::WriteValues(const QString &section, QObject *object) {
-    if (!object) return;
-    QStringList lines;
-    if (auto *ed = qobject_cast<TValueListEditor *>(object)) {
-        lines = ed->Strings();
-    } else if (auto *grid = qobject_cast<QTableWidget *>(object)) {
-        const bool singleEmpty = grid->rowCount() == 1 && grid->columnCount() == 1 &&
-                                 (!grid->item(0, 0) || grid->item(0, 0)->text().isEmpty());
-        if (!singleEmpty) {
-            for (int r = 0; r < grid->rowCount(); ++r) {
-                QStringList fields;
-                for (int c = 0; c < grid->columnCount(); ++c)
-                    fields << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
-                lines << joinDelimited(fields, Delimiter);
-            }
-        }
-    } else if (auto *lw = qobject_cast<QListWidget *>(object)) {
-        const bool checks = lw->property("CheckList").toBool();
-        for (int r = 0; r < lw->count(); ++r) {
-            const QListWidgetItem *it = lw->item(r);
-            lines << (checks ? it->text() + (it->checkState() == Qt::Checked ? QStringLiteral("=1")
-                                                                             : QStringLiteral("=0"))
-                             : it->text());
-        }
-    } else if (auto *cb = qobject_cast<QComboBox *>(object)) {
-        for (int r = 0; r < cb->count(); ++r) lines << cb->itemText(r);
-    } else if (auto *pt = qobject_cast<QPlainTextEdit *>(object)) {
-        lines = SplitLines(pt->toPlainText());
-    } else if (auto *te = qobject_cast<QTextEdit *>(object)) {
-        lines = SplitLines(te->toPlainText());
-    } else {
-        if (OnWriteValues) OnWriteValues(*this, section, object);
-        return;
-    }
-    WriteSection(section, lines);
-}
+QString TValueFiles::JoinFields(const QStringList &fields) const { return joinDelimited(fields, Delimiter); }

@@ -1,7 +1,6 @@
 #pragma once
 // A sectioned key=value text held in memory: read and written as a file or
-// as one text, typed access to single values, and whole sections moved into
-// and out of window controls.
+// as one text, typed access to single values and whole sections.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -117,8 +116,13 @@ public:
     // Control transfer
     void ReadValues(const QString &section, QStringList *list);
     void WriteValues(const QString &section, const QStringList *list);
-    void ReadValues(const QString &section, QObject *object);
-    void WriteValues(const QString &section, QObject *object);
+    // Transfers to and from window controls are in params/ui/ValFilesControls.h;
+    // controls they do not know go through OnReadValues and OnWriteValues.
+
+    // One delimited line of a grid row: strict Delimiter, fields may be
+    // quoted with '"'.
+    QStringList SplitFields(const QString &line) const;
+    QString JoinFields(const QStringList &fields) const;
 
     // File reading: UTF-8 (with or without byte-order mark), else Windows-1254.
     static QString DecodeFileBytes(const QByteArray &bytes);
@@ -133,7 +137,6 @@ private:
     QStringList saveLines();
     int findKeyInCurrent(int from, const QString &key) const;
     TSectionInfo *current();
-    // Checklist flag: a QListWidget with property "CheckList" set to true.
 
     QList<TSectionInfo> m_sections;
     int m_current = -1;

@@ -2,12 +2,8 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 
 #include "components/Globals.h"
-#include "shell/DateDirForm.h"
 
 namespace {
 QString withSlash(QString p) {
@@ -16,12 +12,12 @@ QString withSlash(QString p) {
 }
 }  // namespace
 
-TDateDir::TDateDir(QWidget *owner) : QObject(owner), m_owner(owner), m_date(QDate::currentDate()) {
+TDateDir::TDateDir(QObject *owner) : QObject(owner), m_owner(owner), m_date(QDate::currentDate()) {
     SetBasePath(QString());
 }
 
 TDateDir::~TDateDir() {
-    if (m_form) delete m_form.data();
+    if (m_formObject) delete m_formObject.data();
 }
 
 void TDateDir::SetBasePath(const QString &path) {
@@ -100,7 +96,7 @@ void TDateDir::rebuildPaths() {
     if (!m_useYearDir) m_yearDir.clear();
     m_dataPath = m_dataDir.isEmpty() ? m_basePath : m_basePath + m_dataDir + '/';
     m_yearPath = m_yearDir.isEmpty() ? m_dataPath : m_dataPath + m_yearDir + '/';
-    if (m_form) m_form->SyncFromComponent();
+    if (HasForm()) m_form->SyncFromComponent();
 }
 
 QStringList TDateDir::ExcludedNames() const {
@@ -147,7 +143,7 @@ int TDateDir::SelectedIndex(const QStringList &names) const {
 }
 
 void TDateDir::ReadDbNamesList() {
-    if (!m_form) return;
+    if (!HasForm()) return;
     const QStringList names = OfferedNames();
     m_form->FillNames(names, SelectedIndex(names));
 }
@@ -158,9 +154,11 @@ void TDateDir::CreateDirs() {
     if (CreateYearDir) QDir().mkpath(m_yearPath);
 }
 
-TDateDirForm *TDateDir::Form() {
-    if (!m_form) {
-        m_form = new TDateDirForm(this, m_owner);
+TDateDirView *TDateDir::Form() {
+    if (!HasForm()) {
+        if (!CreateForm) return nullptr;
+        m_form = CreateForm(*this);
+        m_formObject = m_form->Object();
         m_form->SyncFromComponent();
     }
     return m_form;
@@ -169,23 +167,18 @@ TDateDirForm *TDateDir::Form() {
 bool TDateDir::Execute(bool ShowForm) {
     if (BeforeExecute) BeforeExecute();
     if (ShowForm) {
-        TDateDirForm *f = Form();
+        TDateDirView *f = Form();
+        if (!f) return false;
         f->SyncFromComponent();
         ReadDbNamesList();
-        f->adjustSize();
-        const QWidget *anchor = Position == TDateDirPosition::MainFormCenter && m_owner ? m_owner->window() : nullptr;
-        QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry() : QRect();
-        if (area.isNull() && QGuiApplication::primaryScreen())
-            area = QGuiApplication::primaryScreen()->availableGeometry();
-        if (!area.isNull()) f->move(area.center() - QPoint(f->width() / 2, f->height() / 2));
-        if (f->exec() != QDialog::Accepted) return false;
+        if (!f->ShowModal()) return false;
     }
     CreateDirs();
     if (AfterExecute) AfterExecute();
     return true;
 }
 
-bool TDateDir::HasForm() const { return !m_form.isNull(); }
+bool TDateDir::HasForm() const { return !m_formObject.isNull(); }
 
-int TDateDir::FormWidth() { return Form()->FormWidth(); }
-int TDateDir::FormHeight() { return Form()->FormHeight(); }
+int TDateDir::FormWidth() { return Form() ? m_form->FormWidth() : 0; }
+int TDateDir::FormHeight() { return Form() ? m_form->FormHeight() : 0; }

@@ -1,7 +1,8 @@
 #pragma once
 // TDateDir: the choice of a processing date and a data folder, which it
 // turns into a data folder, a year folder and their paths. The component
-// works without a display; its dialog is created only when it is shown.
+// works without a display; its dialog comes from the window side
+// (shell/ui/DateDirForm.h) and is created only when it is shown.
 #include <QDate>
 #include <QObject>
 #include <QPointer>
@@ -9,17 +10,32 @@
 #include <QStringList>
 #include <functional>
 
-class QWidget;
-class TDateDirForm;
+class TDateDir;
 
 enum class TYearDirStyles { ysOneYear, ysTwoYears, ysYearMonth, ysYearMonthDay, ysMonthDay };
 enum class TDateDirPosition { MainFormCenter, DesktopCenter };
+
+// The dialog as the component drives it.
+class TDateDirView {
+public:
+    virtual ~TDateDirView() = default;
+    // Copies captions, switches and values of the component into the controls.
+    virtual void SyncFromComponent() = 0;
+    // Fills the folder field with the offered names.
+    virtual void FillNames(const QStringList &names, int selected) = 0;
+    // Shows the dialog modally at the component's Position; true on OK.
+    virtual bool ShowModal() = 0;
+    virtual int FormWidth() const = 0;
+    virtual int FormHeight() const = 0;
+    // The dialog object, which the component deletes with itself.
+    virtual QObject *Object() = 0;
+};
 
 class TDateDir : public QObject {
     Q_OBJECT
 public:
     // `owner` is the window the dialog is centred on and belongs to.
-    explicit TDateDir(QWidget *owner = nullptr);
+    explicit TDateDir(QObject *owner = nullptr);
     ~TDateDir() override;
 
     // Captions and switches; they reach the dialog each time it is shown.
@@ -51,6 +67,9 @@ public:
     std::function<void(QString &)> OnChangeDataDir;
     std::function<void(QDate &)> OnChangeDate;
     std::function<void(QStringList &)> OnReadDataDir;
+    // Makes the dialog; left empty where there is no display, and then
+    // Execute(true) fails.
+    std::function<TDateDirView *(TDateDir &)> CreateForm;
 
     // Values that rebuild the paths when set.
     QString BasePath() const { return m_basePath; }
@@ -101,17 +120,19 @@ public:
 
     static QString YearDirName(TYearDirStyles style, const QDate &date, int startMonth);
 
-    // The dialog, created on first use, and its client size.
-    TDateDirForm *Form();
+    // The dialog, created on first use (null without CreateForm), and its
+    // client size.
+    TDateDirView *Form();
     int FormWidth();
     int FormHeight();
     bool HasForm() const;
-    QWidget *Owner() const { return m_owner; }
+    QObject *Owner() const { return m_owner; }
 
 private:
     void rebuildPaths();
-    QWidget *m_owner;
-    QPointer<TDateDirForm> m_form;
+    QObject *m_owner;
+    QPointer<QObject> m_formObject;   // guards m_form
+    TDateDirView *m_form = nullptr;
     QString m_basePath;
     QDate m_date;
     QString m_dataDir = QStringLiteral("Data");

@@ -1,14 +1,10 @@
 #pragma once
-// The database settings dialog: local or server connection, server
-// address, port, login, database name and root folder, saved to "Database.ini".
-#include <QDialog>
+// The rules of the database settings dialog (shell/ui/DbSettingsDialog.h):
+// local or server connection, server address, port, login, database name and
+// root folder, saved to "Database.ini".
 #include <QString>
 
 #include "storage/EdbModule.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
 
 // The dialog's rules without the widgets.
 class TDbSettingsLogic {
@@ -49,35 +45,6 @@ private:
     void refreshServerIP();
     TDatabaseSettings m_saved;
     QString m_progDir;
-};
-
-class TDbSettings : public QDialog {
-    Q_OBJECT
-public:
-    // Edits the settings of `module`; Kaydet saves them to its file.
-    TDbSettings(TEdbModule *module, QWidget *parent = nullptr);
-
-    TDbSettingsLogic &Logic() { return m_logic; }
-    static QString DesignedCaption() { return QStringLiteral("Veritabanı Ayarları"); }
-    static QString ModuleVersion() { return QStringLiteral("1.0.0.3"); }
-
-    QComboBox *ComboConnectDB, *ComboIsServerDB, *ComboServerIP, *ComboServerPort, *ComboDataRootDir;
-    QLineEdit *EditServerIP, *EditServerPort, *EditDataRootDir, *EditServerUser, *EditServerDatabase;
-    QLabel *LabelFileName;
-
-public slots:
-    void Kaydet();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void toControls();
-    void fromControls();
-    TEdbModule *m_module;
-    TDbSettingsLogic m_logic;
-    bool m_addressKnown = false;
 };
 
 // Name of the current section of "Database.ini": the first section that is

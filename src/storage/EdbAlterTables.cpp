@@ -195,39 +195,17 @@ Structure readStructure(TEdbDatabase &db, const QString &name, const TableDef &c
         const int i = current.IndexOf(n);
         return i >= 0 ? current.Columns[i].Name : n;
     };
-    if (db.Engine() == SqlEngine::SQLite) {
-        QSqlQuery q = db.Exec(QStringLiteral("PRAGMA table_info(%1)").arg(Q(name)));
-        QMap<int, QString> pk;
-        while (q.next()) {
-            ColumnDef c;
-            c.Name = canonical(q.value("name").toString());
-            if (!parseType(q.value("type").toString(), c)) c.Type = ColType::VarChar, c.Length = 255;
-            c.Default = q.value("dflt_value").toString();
-            if (q.value("pk").toInt() > 0) pk.insert(q.value("pk").toInt(), c.Name);
-            s.columns << c;
-        }
-        s.primaryKey = pk.values();
-    } else {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT column_name, data_type, character_maximum_length, column_default "
-                                             "FROM information_schema.columns WHERE table_schema = current_schema() "
-                                             "AND table_name = ? ORDER BY ordinal_position"),
-                              {name});
-        while (q.next()) {
-            ColumnDef c;
-            c.Name = canonical(q.value(0).toString());
-            QString type = q.value(1).toString();
-            if (type == QLatin1String("character varying")) type = QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt());
-            if (!parseType(type, c)) c.Type = ColType::VarChar, c.Length = 255;
-            const QString def = q.value(3).toString();
-            if (!def.isEmpty() && !def.contains(QLatin1String("nextval"))) c.Default = def.section(QStringLiteral("::"), 0, 0);
-            s.columns << c;
-        }
-        QSqlQuery k = db.Exec(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
-                                             "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary "
-                                             "ORDER BY array_position(i.indkey, a.attnum)"),
-                              {Q(db.DatabaseName()) + '.' + Q(name)});
-        while (k.next()) s.primaryKey << canonical(k.value(0).toString());
+    QList<TDbColumnInfo> columns;
+    QStringList primaryKey;
+    db.Dialect().ReadStructure(db, name, columns, primaryKey);
+    for (const TDbColumnInfo &info : columns) {
+        ColumnDef c;
+        c.Name = canonical(info.Name);
+        if (!parseType(info.Type, c)) c.Type = ColType::VarChar, c.Length = 255;
+        c.Default = info.Default;
+        s.columns << c;
     }
+    for (const QString &k : primaryKey) s.primaryKey << canonical(k);
     for (ColumnDef &c : s.columns) {
         const int i = current.IndexOf(c.Name);
         c.Identity = i >= 0 && current.Columns[i].Identity;
@@ -317,21 +295,6 @@ bool applyClause(Structure &s, const QString &clause) {
     return false;
 }
 
-QString castTo(SqlEngine engine, const ColumnDef &c, const QString &expr) {
-    if (engine == SqlEngine::SQLite) return expr;
-    QString type;
-    switch (c.Type) {
-    case ColType::Integer: type = QStringLiteral("INTEGER"); break;
-    case ColType::Smallint: type = QStringLiteral("SMALLINT"); break;
-    case ColType::Float: type = QStringLiteral("DOUBLE PRECISION"); break;
-    case ColType::Boolean: type = QStringLiteral("BOOLEAN"); break;
-    case ColType::Date: type = QStringLiteral("DATE"); break;
-    case ColType::Blob: type = QStringLiteral("BYTEA"); break;
-    case ColType::VarChar: type = QStringLiteral("VARCHAR(%1)").arg(c.Length); break;
-    }
-    return QStringLiteral("CAST(%1 AS %2)").arg(expr, type);
-}
-
 void setVersion(TEdbDatabase &db, const QString &name, int version) { EdbModule->SetTableVersionNo(db, name, version); }
 }  // namespace
 
@@ -359,7 +322,7 @@ bool AlterTable(TEdbDatabase &DbX, const QString &name, const QStringList &claus
             const QString src = !s.source[i].isEmpty() ? s.source[i] : s.fillFrom[i];
             if (src.isEmpty()) continue;
             into << s.columns[i].Name;
-            from << castTo(DbX.Engine(), s.columns[i], src);
+            from << DbX.Dialect().CastTo(s.columns[i], src);
         }
         TEdbTransaction tr(DbX);
         DbX.Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Q(tmp)));
@@ -370,9 +333,10 @@ bool AlterTable(TEdbDatabase &DbX, const QString &name, const QStringList &claus
                          .arg(Q(tmp), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), Q(name)));
         DbX.Exec(QStringLiteral("DROP TABLE %1").arg(Q(name)));
         DbX.Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Q(tmp), Q(name)));
-        if (DbX.Engine() == SqlEngine::PostgreSQL && !target.PrimaryKey.isEmpty())
-            DbX.Exec(QStringLiteral("ALTER TABLE %1 RENAME CONSTRAINT %2 TO %3")
-                         .arg(Q(name), Q(tmp + QStringLiteral("_IdxPrimary")), Q(name + QStringLiteral("_IdxPrimary"))));
+        if (!target.PrimaryKey.isEmpty())
+            for (const QString &sql : DbX.Dialect().RenamePrimaryKeySql(name, tmp + QStringLiteral("_IdxPrimary"),
+                                                                        name + QStringLiteral("_IdxPrimary")))
+                DbX.Exec(sql);
         // Identity triggers are made for the final name.
         for (const QString &sql : CreateTableSql(DbX.Engine(), target, name).mid(1)) DbX.Exec(sql);
         tr.Commit();

@@ -138,20 +138,20 @@ QString TEdbDataset::keyCondition(const Row &row, QVariantList &binds) const {
     // Every original value must still be there: this finds the row and tells
     // whether another connection changed it since it was read.
     QStringList parts;
-    const bool pg = m_db.Engine() == SqlEngine::PostgreSQL;
+    const TSqlDialect &dialect = m_db.Dialect();
     for (int i = 0; i < m_def.Columns.size(); ++i) {
         const QString &name = m_def.Columns[i].Name;
         if (row.original[i].isNull()) {
             parts << name + QStringLiteral(" IS NULL");
         } else {
-            parts << (pg ? name + QStringLiteral(" IS NOT DISTINCT FROM ?") : name + QStringLiteral(" IS ?"));
+            parts << dialect.SameValueCondition(name);
             binds << row.original[i];
         }
     }
     QString cond = parts.join(QStringLiteral(" AND "));
     if (m_def.PrimaryKey.isEmpty()) {
         // Without a key, identical rows are possible: touch only one of them.
-        const QString rowId = pg ? QStringLiteral("ctid") : QStringLiteral("rowid");
+        const QString rowId = dialect.RowIdColumn();
         cond = QStringLiteral("%1 = (SELECT %1 FROM %2 WHERE %3 LIMIT 1)").arg(rowId, Q(m_table), cond);
     }
     return cond;

@@ -2,15 +2,12 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
 
 #include "components/IniFile.h"
-#include "storage/Collation.h"
 
 TEdbModule *EdbModule = nullptr;
 
@@ -19,35 +16,14 @@ const QString kSection = QStringLiteral("VelkoraDB");
 const QString kLegacySection = QStringLiteral("Database");
 const QString kConfigConnection = QStringLiteral("EdbConfiguration");
 const QString kDbFile = QStringLiteral("Velkora.sqlite");
-const QString kVersionTable = QStringLiteral("EdbTableVersions");
+const QString &kVersionTable = EdbVersionTable;
 
 QList<TEdbDatabase *> &liveDatabases() {
     static QList<TEdbDatabase *> list;
     return list;
 }
 
-QString errorText(const QSqlError &e) {
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty()) t = e.text().trimmed();
-    return t;
-}
-
-void openPg(QSqlDatabase &db, const TDatabaseSettings &s) {
-    db.setHostName(s.ServerIP);
-    db.setPort(s.ServerPort);
-    db.setDatabaseName(s.ServerDatabase);
-    db.setUserName(s.ServerUser);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Velkora"));
-    if (!db.open())
-        throw EdbError(QStringLiteral("Veritabanı sunucusuna bağlanılamadı (%1:%2): %3")
-                           .arg(s.ServerIP).arg(s.ServerPort).arg(errorText(db.lastError())));
-    QSqlQuery q(db);
-    // The collation lives in public so that every schema of the installation shares it.
-    q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'trk_ci'"));
-    if (!q.next())
-        q.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS public.trk_ci "
-                              "(provider = icu, locale = 'tr-TR-u-ks-level2', deterministic = false)"));
-}
+QString errorText(const QSqlError &e) { return SqlErrorText(e); }
 
 void bindAll(QSqlQuery &q, const QVariantList &binds) {
     for (const QVariant &v : binds) q.addBindValue(v);
@@ -71,9 +47,7 @@ int VersionFromReal(double value) {
 }
 
 QString PrefixCondition(SqlEngine engine, const QString &column, const QString &param) {
-    if (engine == SqlEngine::SQLite) return QStringLiteral("trk_prefix(%1, %2) = 1").arg(column, param);
-    return QStringLiteral("(%1 COLLATE \"tr-TR-x-icu\") ILIKE (replace(replace(replace(CAST(%2 AS text), '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%')")
-        .arg(column, param);
+    return SqlDialectFor(engine).PrefixCondition(column, param);
 }
 
 // ---------------------------------------------------------------- TEdbDatabase
@@ -115,29 +89,8 @@ QSqlDatabase TEdbDatabase::Db() {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) return db;
     }
-    if (m_engine == SqlEngine::SQLite) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(m_path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        if (!db.open())
-            throw EdbError(QStringLiteral("Veritabanı açılamadı: %1\r%2").arg(m_path, errorText(db.lastError())));
-        if (!RegisterSqliteTurkish(db))
-            throw EdbError(QStringLiteral("Türkçe sıralama tanımlanamadı: %1").arg(m_path));
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)").arg(Q(kVersionTable)));
-        return db;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    openPg(db, EdbModule ? EdbModule->Settings : TDatabaseSettings());
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET search_path TO %1, public").arg(Q(m_databaseName))))
-        throw EdbError(errorText(q.lastError()));
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)")
-               .arg(Q(m_databaseName), Q(kVersionTable)));
-    return db;
+    return Dialect().Connect(m_connectionName, m_databaseName, m_path,
+                             EdbModule ? EdbModule->Settings : TDatabaseSettings());
 }
 
 QSqlQuery TEdbDatabase::Exec(const QString &sql, const QVariantList &binds) {
@@ -220,19 +173,7 @@ QSqlDatabase TEdbModule::Configuration() {
         if (db.isOpen()) return db;
         QSqlDatabase::removeDatabase(kConfigConnection);
     }
-    if (Engine() == SqlEngine::PostgreSQL) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kConfigConnection);
-        openPg(db, Settings);
-        return db;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConfigConnection);
-    db.setDatabaseName(m_progDir + QStringLiteral("Configuration.sqlite"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open())
-        throw EdbError(QStringLiteral("Veritabanı kataloğu açılamadı: %1").arg(errorText(db.lastError())));
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Databases\" (Name TEXT PRIMARY KEY, Path TEXT)"));
-    return db;
+    return Dialect().ConnectCatalogue(kConfigConnection, m_progDir, Settings);
 }
 
 QString TEdbModule::TranslateFolder(const QString &folder) const {
@@ -266,30 +207,16 @@ QString TEdbModule::LocalPathFor(const QString &translatedDir) const {
 void TEdbModule::DatabaseCreate(TEdbDatabase &DbX, const QString &DbDir) {
     const QString translated = TranslateFolder(DbDir);
     const QString name = DatabaseNameFor(DbDir);
-    const QString path = Engine() == SqlEngine::SQLite ? LocalPathFor(translated) : QString();
+    const QString path = Dialect().UsesFiles() ? LocalPathFor(translated) : QString();
     DbX.Point(Engine(), name, path);
     if (DatabaseExists(name)) return;
-    QSqlDatabase cfg = Configuration();
-    QSqlQuery q(cfg);
-    if (Engine() == SqlEngine::PostgreSQL) {
-        if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Q(name))))
-            throw EdbError(errorText(q.lastError()));
-        return;
-    }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    q.prepare(QStringLiteral("INSERT INTO \"Databases\" (Name, Path) VALUES (?, ?)"));
-    q.addBindValue(name);
-    q.addBindValue(path);
-    if (!q.exec()) throw EdbError(errorText(q.lastError()));
+    Dialect().CreateDatabase(Configuration(), name, path);
 }
 
 bool TEdbModule::DatabaseExists(const QString &Dbase) {
     try {
         QSqlQuery q(Configuration());
-        if (Engine() == SqlEngine::PostgreSQL)
-            q.prepare(QStringLiteral("SELECT schema_name FROM information_schema.schemata WHERE schema_name = ?"));
-        else
-            q.prepare(QStringLiteral("SELECT Name FROM \"Databases\" WHERE Name = ?"));
+        q.prepare(Dialect().DatabaseExistsSql());
         q.addBindValue(Dbase);
         return q.exec() && q.next();
     } catch (const EdbError &) {
@@ -298,11 +225,9 @@ bool TEdbModule::DatabaseExists(const QString &Dbase) {
 }
 
 namespace {
-QStringList allDatabaseNames(QSqlDatabase cfg, SqlEngine engine) {
+QStringList allDatabaseNames(QSqlDatabase cfg, const TSqlDialect &dialect) {
     QSqlQuery q(cfg);
-    q.exec(engine == SqlEngine::PostgreSQL
-               ? QStringLiteral("SELECT schema_name FROM information_schema.schemata ORDER BY schema_name")
-               : QStringLiteral("SELECT Name FROM \"Databases\" ORDER BY Name"));
+    q.exec(dialect.DatabaseNamesSql());
     QStringList names;
     while (q.next()) names << q.value(0).toString();
     return names;
@@ -312,7 +237,7 @@ QStringList allDatabaseNames(QSqlDatabase cfg, SqlEngine engine) {
 void TEdbModule::DatabaseList(QStringList &List, const QString &RootDB) {
     List.clear();
     try {
-        for (const QString &name : allDatabaseNames(Configuration(), Engine())) {
+        for (const QString &name : allDatabaseNames(Configuration(), Dialect())) {
             if (!RootDB.isEmpty() && !name.startsWith(RootDB)) continue;
             if (RootDB.isEmpty() && !name.startsWith(DbPrefix + DbSeparator)) continue;
             const QString rest = RootDB.isEmpty() ? name : name.mid(RootDB.size());
@@ -326,50 +251,19 @@ void TEdbModule::DatabaseDelete(const QString &DbName, bool KeepData) {
     if (DbName.isEmpty()) return;
     QSqlDatabase cfg = Configuration();
     QStringList names;
-    for (const QString &n : allDatabaseNames(cfg, Engine()))
+    for (const QString &n : allDatabaseNames(cfg, Dialect()))
         if (n == DbName || n.startsWith(DbName + DbSeparator)) names << n;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
     for (const QString &name : names) {
         for (TEdbDatabase *d : liveDatabases())
             if (d->DatabaseName() == name) d->Close();
-        QSqlQuery q(cfg);
-        if (Engine() == SqlEngine::PostgreSQL) {
-            // Kept data moves to a schema whose name no longer starts with the prefix.
-            const QString kept = (QStringLiteral("Silinen_") + stamp + '_' + name).left(60);
-            const bool ok = KeepData ? q.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Q(name), Q(kept)))
-                                     : q.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Q(name)));
-            if (!ok) throw EdbError(errorText(q.lastError()));
-            continue;
-        }
-        q.prepare(QStringLiteral("SELECT Path FROM \"Databases\" WHERE Name = ?"));
-        q.addBindValue(name);
-        QString path;
-        if (q.exec() && q.next()) path = q.value(0).toString();
-        q.finish();
-        if (!path.isEmpty() && QFile::exists(path)) {
-            bool ok;
-            if (KeepData) {
-                ok = QFile::rename(path, path + QStringLiteral(".silinen-") + stamp);
-            } else {
-                ok = QFile::remove(path);
-            }
-            QFile::remove(path + QStringLiteral("-wal"));
-            QFile::remove(path + QStringLiteral("-shm"));
-            if (!ok) throw EdbError(QStringLiteral("Veritabanı dosyası silinemedi: %1").arg(path));
-        }
-        QSqlQuery d(cfg);
-        d.prepare(QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"));
-        d.addBindValue(name);
-        if (!d.exec()) throw EdbError(errorText(d.lastError()));
+        Dialect().DeleteDatabase(cfg, name, KeepData, stamp);
     }
 }
 
 bool TEdbModule::TableExists(TEdbDatabase &DbX, const QString &TblName) {
     QSqlQuery q(DbX.Db());
-    if (DbX.Engine() == SqlEngine::PostgreSQL)
-        q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?"));
-    else
-        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.prepare(DbX.Dialect().TableExistsSql());
     q.addBindValue(TblName);
     if (!q.exec()) throw EdbError(errorText(q.lastError()));
     return q.next();
@@ -379,10 +273,7 @@ void TEdbModule::DbTablesList(TEdbDatabase &DbX, QStringList &List) {
     List.clear();
     try {
         QSqlQuery q(DbX.Db());
-        q.exec(DbX.Engine() == SqlEngine::PostgreSQL
-                   ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
-                                    "AND table_type = 'BASE TABLE' ORDER BY table_name")
-                   : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        q.exec(DbX.Dialect().TableNamesSql());
         while (q.next()) {
             const QString n = q.value(0).toString();
             if (n == kVersionTable || n.startsWith(QLatin1String("sqlite_"))) continue;
@@ -403,14 +294,8 @@ void TEdbModule::DatabaseRepair(TEdbDatabase &DbX) {
     DbX.Close();
     QStringList tables;
     DbTablesList(DbX, tables);
-    for (const QString &t : tables)
-        DbX.Exec(DbX.Engine() == SqlEngine::PostgreSQL ? QStringLiteral("REINDEX TABLE %1").arg(Q(t))
-                                                       : QStringLiteral("REINDEX %1").arg(Q(t)));
-    if (DbX.Engine() == SqlEngine::SQLite) {
-        QSqlQuery q = DbX.Exec(QStringLiteral("PRAGMA integrity_check"));
-        if (q.next() && q.value(0).toString() != QLatin1String("ok"))
-            throw EdbError(QStringLiteral("Veritabanı bozuk: %1\r%2").arg(DbX.Path(), q.value(0).toString()));
-    }
+    for (const QString &t : tables) DbX.Exec(DbX.Dialect().ReindexSql(t));
+    DbX.Dialect().CheckIntegrity(DbX);
 }
 
 void TEdbModule::DeleteTables(TEdbDatabase &DbX) {

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <stdexcept>
 
-enum class SqlEngine { SQLite, PostgreSQL };
+#include "storage/SqlDialect.h"
 
 // An engine error passed on to the caller; `what()` is the engine's text.
 class EdbError : public std::runtime_error {
@@ -58,6 +58,7 @@ public:
     QString Path() const { return m_path; }                  // SQLite file (local mode)
     SqlEngine Engine() const { return m_engine; }
     bool IsServer() const { return m_engine == SqlEngine::PostgreSQL; }
+    const TSqlDialect &Dialect() const { return SqlDialectFor(m_engine); }
 
     // The Qt connection, opened on first use (collation registered, schema
     // selected). Throws EdbError when it cannot be opened.
@@ -103,6 +104,7 @@ public:
     QString DbPathPrefix;  // DbRootDir in server mode, empty otherwise
     QString SettingsFile() const { return m_progDir + QStringLiteral("Database.ini"); }
     SqlEngine Engine() const { return Settings.IsServerDB ? SqlEngine::PostgreSQL : SqlEngine::SQLite; }
+    const TSqlDialect &Dialect() const { return SqlDialectFor(Engine()); }
 
     void DatabaseCreate(TEdbDatabase &DbX, const QString &DbDir);
     bool DatabaseExists(const QString &Dbase);

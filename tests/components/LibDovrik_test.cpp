@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "components/LibDovrik.h"
+#include "components/ui/DosyaAc.h"
 
 using namespace LibDovrik;
 

@@ -6,7 +6,7 @@
 
 #include "HesapOrtami.h"
 #include "components/Globals.h"
-#include "engine/fHesaplaForm.h"
+#include "engine/ui/fHesaplaForm.h"
 #include "params/HesapAyarlari.h"
 
 namespace {

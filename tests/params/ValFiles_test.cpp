@@ -9,6 +9,7 @@
 
 #include "QtPrinters.h"
 #include "params/ValFiles.h"
+#include "params/ui/ValFilesControls.h"
 
 namespace {
 QStringList names(const TValueFiles &f) {
@@ -282,27 +283,27 @@ TEST(ValFiles, ControlTransfer) {
     TValueFiles f;
     f.LoadFromText("[Grid]\na;\"b;c\";d\nx\n[Check]\nBir=1\nİki=0\n[Memo]\nsatır 1\nsatır 2");
     QTableWidget grid;
-    f.ReadValues("Grid", &grid);
+    ReadValues(f, "Grid", &grid);
     EXPECT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.columnCount(), 3);
     EXPECT_EQ(grid.item(0, 1)->text(), "b;c");
-    f.WriteValues("Grid2", &grid);
+    WriteValues(f, "Grid2", &grid);
     EXPECT_EQ(f.SectionLines("Grid2"), (QStringList{"a;\"b;c\";d", "x;;"}));
 
     QListWidget checks;
     checks.setProperty("CheckList", true);
-    f.ReadValues("Check", &checks);
+    ReadValues(f, "Check", &checks);
     ASSERT_EQ(checks.count(), 2);
     EXPECT_EQ(checks.item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(checks.item(1)->checkState(), Qt::Unchecked);
     checks.item(1)->setCheckState(Qt::Checked);
-    f.WriteValues("Check", &checks);
+    WriteValues(f, "Check", &checks);
     EXPECT_EQ(f.SectionLines("Check"), (QStringList{"Bir=1", "İki=1"}));
 
     QPlainTextEdit memo;
-    f.ReadValues("Memo", &memo);
+    ReadValues(f, "Memo", &memo);
     EXPECT_EQ(memo.toPlainText(), "satır 1\nsatır 2");
-    f.ReadValues("Missing", &memo);   // a missing section changes nothing
+    ReadValues(f, "Missing", &memo);   // a missing section changes nothing
     EXPECT_EQ(memo.toPlainText(), "satır 1\nsatır 2");
 
     QStringList list;
@@ -310,7 +311,7 @@ TEST(ValFiles, ControlTransfer) {
     EXPECT_EQ(list.size(), 2);
     // An empty single-cell grid writes an empty section.
     QTableWidget empty(1, 1);
-    f.WriteValues("Grid", &empty);
+    WriteValues(f, "Grid", &empty);
     EXPECT_TRUE(f.SectionExists("Grid"));
     EXPECT_TRUE(f.SectionLines("Grid").isEmpty());
 
@@ -318,7 +319,7 @@ TEST(ValFiles, ControlTransfer) {
     QObject other;
     QStringList seen;
     f.OnReadValues = [&](TValueFiles &, const QStringList &lines, QObject *) { seen = lines; };
-    f.ReadValues("Check", &other);
+    ReadValues(f, "Check", &other);
     EXPECT_EQ(seen.size(), 2);
 }
 }  // namespace

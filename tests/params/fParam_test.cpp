@@ -15,8 +15,8 @@
 #include "params/HesapAyarlari.h"
 #include "params/ParamHucre.h"
 #include "params/ParamSet.h"
-#include "params/ValueListEditor.h"
-#include "params/fParam.h"
+#include "params/ui/ValueListEditor.h"
+#include "params/ui/fParam.h"
 
 namespace {
 // Types a text into a cell the way a clerk does: open the editor, replace

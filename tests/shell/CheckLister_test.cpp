@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "shell/CheckLister.h"
-#include "shell/CheckListerDialog.h"
+#include "shell/ui/CheckListerDialog.h"
 
 namespace {
 QStringList numbered(int n, const QString &stem) {

@@ -12,7 +12,7 @@
 #include "components/Globals.h"
 #include "shell/CheckLister.h"
 #include "shell/DataTransfer.h"
-#include "shell/DataTransferCommands.h"
+#include "shell/ui/DataTransferCommands.h"
 #include "storage/EdbTables.h"
 
 using namespace DataTransfer;

@@ -10,7 +10,7 @@
 #include "ShellTestUtil.h"
 #include "components/Globals.h"
 #include "shell/DateDir.h"
-#include "shell/DateDirForm.h"
+#include "shell/ui/DateDirForm.h"
 #include "shell/InstitutionChoice.h"
 
 TEST(DateDir, YearFolderStyles) {
@@ -124,6 +124,7 @@ struct DialogFixture : ::testing::Test {
         d.SetDataDir("Okul");
         d.OnReadDataDir = [](QStringList &l) { l = {"Okul", "Çamlık"}; };
         d.AfterExecute = [this] { ++after; };
+        UseDateDirForm(d);
     }
     QTemporaryDir base;
     TDateDir d;
@@ -189,7 +190,7 @@ TEST_F(DialogFixture, WithoutCancelOnlyOkCloses) {
 }
 
 TEST_F(DialogFixture, AddedControlGrowsTheDialogAndKeepsTheButtonsAtTheBottom) {
-    TDateDirForm *f = d.Form();
+    TDateDirForm *f = DateDirForm(d);
     const int h = f->height();
     const int fromBottom = f->height() - f->OkButton()->geometry().bottom();
     auto *extra = new QWidget;

@@ -11,9 +11,9 @@
 #include "ShellTestUtil.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
-#include "shell/DbSettings.h"
+#include "shell/ui/DbSettingsDialog.h"
 #include "shell/IniText.h"
-#include "shell/LoadDialog.h"
+#include "shell/ui/LoadDialog.h"
 
 namespace {
 TDatabaseSettings savedServer() {

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "components/Globals.h"
-#include "shell/UserPassDialog.h"
+#include "shell/ui/UserPassDialog.h"
 
 namespace {
 // Types text key by key; Turkish letters go as text of an unknown key, since

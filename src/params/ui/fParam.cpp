@@ -1,4 +1,4 @@
-#include "params/fParam.h"
+#include "params/ui/fParam.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
-#include "params/ValueListEditor.h"
+#include "params/ui/ValueListEditor.h"
 #include "storage/EdbModule.h"
 
 TParam::TParam(TParamSet &set, QWidget *parent) : QDialog(parent), m_set(set) {

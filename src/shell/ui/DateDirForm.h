@@ -3,13 +3,13 @@
 // laid out at fixed positions.
 #include <QDialog>
 
+#include "shell/DateDir.h"
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
-class TDateDir;
-
-class TDateDirForm : public QDialog {
+class TDateDirForm : public QDialog, public TDateDirView {
     Q_OBJECT
 public:
     TDateDirForm(TDateDir *owner, QWidget *parent);
@@ -18,17 +18,17 @@ public:
     // folder field and the buttons; the dialog grows by that height plus
     // the line spacing.
     void AddControl(QWidget *control, int height);
-    // Copies captions, switches and values of the component into the controls.
-    void SyncFromComponent();
-    // Fills the folder field with the offered names.
-    void FillNames(const QStringList &names, int selected);
+    void SyncFromComponent() override;
+    void FillNames(const QStringList &names, int selected) override;
+    bool ShowModal() override;
+    QObject *Object() override { return this; }
 
     QDateEdit *DateEdit() const { return m_date; }
     QComboBox *DataDirCombo() const { return m_dataDir; }
     QPushButton *OkButton() const { return m_ok; }
     QPushButton *CancelButton() const { return m_cancel; }
-    int FormWidth() const { return m_width; }
-    int FormHeight() const { return m_height; }
+    int FormWidth() const override { return m_width; }
+    int FormHeight() const override { return m_height; }
 
     void accept() override;
     void reject() override;
@@ -49,3 +49,8 @@ private:
     int m_height = 0;
     int m_extraTop = 0;  // where the next added control goes
 };
+
+// Lets the component show this dialog (Execute(true), Form()).
+void UseDateDirForm(TDateDir &component);
+// The dialog of the component, created on first use.
+TDateDirForm *DateDirForm(TDateDir &component);

@@ -1,4 +1,4 @@
-#include "shell/UserPassDialog.h"
+#include "shell/ui/UserPassDialog.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,5 +1,5 @@
-#include "shell/AnaForm.h"
-#include "shell/DataTransferCommands.h"
+#include "shell/ui/AnaForm.h"
+#include "shell/ui/DataTransferCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,14 +20,14 @@
 #include <QUrl>
 
 #include "components/Globals.h"
-#include "shell/AnaCommands.h"
-#include "shell/CheckListerDialog.h"
+#include "shell/ui/AnaCommands.h"
+#include "shell/ui/CheckListerDialog.h"
 #include "shell/DateDir.h"
-#include "shell/DateDirForm.h"
-#include "shell/DbSettings.h"
+#include "shell/ui/DateDirForm.h"
+#include "shell/ui/DbSettingsDialog.h"
 #include "shell/ProgramSettings.h"
-#include "shell/ShellArt.h"
-#include "shell/ShellHooks.h"
+#include "shell/ui/ShellArt.h"
+#include "shell/ui/ShellHooks.h"
 #include "storage/EdbModule.h"
 
 TAnaForm *AnaForm = nullptr;
@@ -125,6 +125,7 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
 
     // The two choice dialogs.
     DateDir1 = new TDateDir(this);
+    UseDateDirForm(*DateDir1);
     DateDir1->SetDataDir(QStringLiteral("Demo"));
     DateDir1->OnReadDataDir = [this](QStringList &list) {
         list = InstitutionChoice::InstitutionNames(DateDir1->ShowLocalDbList(), DateDir1->BasePath());
@@ -135,6 +136,7 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
     DateDir1->AfterExecute = [this] { choiceConfirmed(); };
 
     DateDir2 = new TDateDir(this);
+    UseDateDirForm(*DateDir2);
     DateDir2->Title = QStringLiteral("SİLİNECEK KURUMU SEÇİNİZ...");
     DateDir2->LabelDataDir = QStringLiteral("SİLİNECEK Kurum");
     DateDir2->ChangeDate = false;
@@ -148,7 +150,7 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
 
     CheckLocalDb = new QCheckBox(QStringLiteral("Lokal veritabanlarını göster"));
     CheckLocalDb->setObjectName(QStringLiteral("CheckLocalDb"));
-    DateDir1->Form()->AddControl(CheckLocalDb, 17);
+    DateDirForm(*DateDir1)->AddControl(CheckLocalDb, 17);
     connect(CheckLocalDb, &QCheckBox::clicked, this, [this] { localCheckClicked(); });
 
     // User password; a failed check ends the program.
@@ -259,7 +261,7 @@ void TAnaForm::followLocalState() {
 void TAnaForm::localCheckClicked() {
     CheckLocalDb->setEnabled(!DateDir1->IsLocalDatabase());
     DateDir1->SetShowLocalDbList(CheckLocalDb->isChecked());
-    if (DateDir1->HasForm() && DateDir1->Form()->isVisible()) DateDir1->ReadDbNamesList();
+    if (DateDir1->HasForm() && DateDirForm(*DateDir1)->isVisible()) DateDir1->ReadDbNamesList();
 }
 
 void TAnaForm::WindowShow(bool showDialog) {

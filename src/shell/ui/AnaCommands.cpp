@@ -1,16 +1,16 @@
-#include "shell/AnaCommands.h"
+#include "shell/ui/AnaCommands.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
 #include "components/Globals.h"
-#include "engine/fHesaplaForm.h"
+#include "engine/ui/fHesaplaForm.h"
 #include "storage/EdbTables.h"
 #include "params/ParamSet.h"
-#include "params/fParam.h"
-#include "shell/AnaForm.h"
-#include "shell/ShellHooks.h"
-#include "shell/UserPassDialog.h"
+#include "params/ui/fParam.h"
+#include "shell/ui/AnaForm.h"
+#include "shell/ui/ShellHooks.h"
+#include "shell/ui/UserPassDialog.h"
 
 namespace ShellHooks {
 std::function<bool(QWidget *, const QString &)> CheckUserPassword = [](QWidget *parent, const QString &) {

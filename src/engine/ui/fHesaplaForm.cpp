@@ -1,4 +1,4 @@
-#include "engine/fHesaplaForm.h"
+#include "engine/ui/fHesaplaForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "shell/DataTransferCommands.h"
+#include "shell/ui/DataTransferCommands.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "components/Globals.h"
-#include "shell/AnaCommands.h"
-#include "shell/AnaForm.h"
+#include "shell/ui/AnaCommands.h"
+#include "shell/ui/AnaForm.h"
 #include "shell/CheckLister.h"
 
 namespace DataTransfer {

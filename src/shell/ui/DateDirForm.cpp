@@ -1,14 +1,15 @@
-#include "shell/DateDirForm.h"
+#include "shell/ui/DateDirForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "components/Globals.h"
-#include "shell/DateDir.h"
 
 namespace {
 constexpr int kEditHeight = 21;
@@ -138,4 +139,26 @@ void TDateDirForm::accept() {
 void TDateDirForm::reject() {
     if (!m_component->CanCancel) return;
     QDialog::reject();
+}
+
+bool TDateDirForm::ShowModal() {
+    adjustSize();
+    const auto *owner = qobject_cast<const QWidget *>(m_component->Owner());
+    const QWidget *anchor = m_component->Position == TDateDirPosition::MainFormCenter && owner ? owner->window() : nullptr;
+    QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry() : QRect();
+    if (area.isNull() && QGuiApplication::primaryScreen())
+        area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (!area.isNull()) move(area.center() - QPoint(width() / 2, height() / 2));
+    return exec() == QDialog::Accepted;
+}
+
+void UseDateDirForm(TDateDir &component) {
+    component.CreateForm = [](TDateDir &c) -> TDateDirView * {
+        return new TDateDirForm(&c, qobject_cast<QWidget *>(c.Owner()));
+    };
+}
+
+TDateDirForm *DateDirForm(TDateDir &component) {
+    if (!component.CreateForm) UseDateDirForm(component);
+    return dynamic_cast<TDateDirForm *>(component.Form());
 }

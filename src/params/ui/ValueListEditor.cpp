@@ -1,4 +1,4 @@
-#include "params/ValueListEditor.h"
+#include "params/ui/ValueListEditor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

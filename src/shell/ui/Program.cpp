@@ -1,11 +1,11 @@
-#include "shell/Program.h"
+#include "shell/ui/Program.h"
 
 #include <QApplication>
 #include <memory>
 
 #include "components/Globals.h"
-#include "shell/AnaForm.h"
-#include "shell/ShellHooks.h"
+#include "shell/ui/AnaForm.h"
+#include "shell/ui/ShellHooks.h"
 #include "storage/EdbModule.h"
 
 int RunProgram(QApplication &app) {

@@ -1,4 +1,4 @@
-#include "shell/LoadDialog.h"
+#include "shell/ui/LoadDialog.h"
 
 #include "components/LibDovrik.h"
 

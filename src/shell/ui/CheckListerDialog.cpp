@@ -1,4 +1,4 @@
-#include "shell/CheckListerDialog.h"
+#include "shell/ui/CheckListerDialog.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "shell/ShellArt.h"
+#include "shell/ui/ShellArt.h"
 
 #include <QFileInfo>
 #include <QHash>

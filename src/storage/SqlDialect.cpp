@@ -1,0 +1,320 @@
+#include "storage/SqlDialect.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "storage/Collation.h"
+#include "storage/EdbModule.h"
+#include "storage/EdbTables.h"
+
+QString SqlErrorText(const QSqlError &e) {
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+
+const TSqlDialect &SqlDialectFor(SqlEngine engine) {
+    static const TSqliteDialect sqlite;
+    static const TPostgresDialect postgres;
+    if (engine == SqlEngine::PostgreSQL) return postgres;
+    return sqlite;
+}
+
+namespace {
+QString commonType(const ColumnDef &c, const QString &floatType, const QString &blobType) {
+    switch (c.Type) {
+    case ColType::Integer: return QStringLiteral("INTEGER");
+    case ColType::Smallint: return QStringLiteral("SMALLINT");
+    case ColType::Float: return floatType;
+    case ColType::Boolean: return QStringLiteral("BOOLEAN");
+    case ColType::Date: return QStringLiteral("DATE");
+    case ColType::Blob: return blobType;
+    case ColType::VarChar: return QStringLiteral("VARCHAR(%1) COLLATE TRK_CI").arg(c.Length);
+    }
+    return QString();
+}
+
+void openPg(QSqlDatabase &db, const TDatabaseSettings &s) {
+    db.setHostName(s.ServerIP);
+    db.setPort(s.ServerPort);
+    db.setDatabaseName(s.ServerDatabase);
+    db.setUserName(s.ServerUser);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Velkora"));
+    if (!db.open())
+        throw EdbError(QStringLiteral("Veritabanı sunucusuna bağlanılamadı (%1:%2): %3")
+                           .arg(s.ServerIP).arg(s.ServerPort).arg(SqlErrorText(db.lastError())));
+    QSqlQuery q(db);
+    // The collation lives in public so that every schema of the installation shares it.
+    q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'trk_ci'"));
+    if (!q.next())
+        q.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS public.trk_ci "
+                              "(provider = icu, locale = 'tr-TR-u-ks-level2', deterministic = false)"));
+}
+}  // namespace
+
+// ---------------------------------------------------------------- SQLite
+
+QSqlDatabase TSqliteDialect::Connect(const QString &connection, const QString &, const QString &path,
+                                     const TDatabaseSettings &) const {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!db.open())
+        throw EdbError(QStringLiteral("Veritabanı açılamadı: %1\r%2").arg(path, SqlErrorText(db.lastError())));
+    if (!RegisterSqliteTurkish(db))
+        throw EdbError(QStringLiteral("Türkçe sıralama tanımlanamadı: %1").arg(path));
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)").arg(Q(EdbVersionTable)));
+    return db;
+}
+
+QSqlDatabase TSqliteDialect::ConnectCatalogue(const QString &connection, const QString &progDir,
+                                              const TDatabaseSettings &) const {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(progDir + QStringLiteral("Configuration.sqlite"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw EdbError(QStringLiteral("Veritabanı kataloğu açılamadı: %1").arg(SqlErrorText(db.lastError())));
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Databases\" (Name TEXT PRIMARY KEY, Path TEXT)"));
+    return db;
+}
+
+void TSqliteDialect::CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &path) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSqlQuery q(catalogue);
+    q.prepare(QStringLiteral("INSERT INTO \"Databases\" (Name, Path) VALUES (?, ?)"));
+    q.addBindValue(name);
+    q.addBindValue(path);
+    if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
+}
+
+QString TSqliteDialect::DatabaseExistsSql() const { return QStringLiteral("SELECT Name FROM \"Databases\" WHERE Name = ?"); }
+
+QString TSqliteDialect::DatabaseNamesSql() const { return QStringLiteral("SELECT Name FROM \"Databases\" ORDER BY Name"); }
+
+void TSqliteDialect::DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,
+                                    const QString &stamp) const {
+    QSqlQuery q(catalogue);
+    q.prepare(QStringLiteral("SELECT Path FROM \"Databases\" WHERE Name = ?"));
+    q.addBindValue(name);
+    QString path;
+    if (q.exec() && q.next()) path = q.value(0).toString();
+    q.finish();
+    if (!path.isEmpty() && QFile::exists(path)) {
+        bool ok;
+        if (keepData) {
+            ok = QFile::rename(path, path + QStringLiteral(".silinen-") + stamp);
+        } else {
+            ok = QFile::remove(path);
+        }
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        if (!ok) throw EdbError(QStringLiteral("Veritabanı dosyası silinemedi: %1").arg(path));
+    }
+    QSqlQuery d(catalogue);
+    d.prepare(QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"));
+    d.addBindValue(name);
+    if (!d.exec()) throw EdbError(SqlErrorText(d.lastError()));
+}
+
+QString TSqliteDialect::TableExistsSql() const {
+    return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+}
+
+QString TSqliteDialect::TableNamesSql() const {
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+}
+
+QString TSqliteDialect::ReindexSql(const QString &table) const { return QStringLiteral("REINDEX %1").arg(Q(table)); }
+
+void TSqliteDialect::CheckIntegrity(TEdbDatabase &db) const {
+    QSqlQuery q = db.Exec(QStringLiteral("PRAGMA integrity_check"));
+    if (q.next() && q.value(0).toString() != QLatin1String("ok"))
+        throw EdbError(QStringLiteral("Veritabanı bozuk: %1\r%2").arg(db.Path(), q.value(0).toString()));
+}
+
+void TSqliteDialect::ReadStructure(TEdbDatabase &db, const QString &table, QList<TDbColumnInfo> &columns,
+                                   QStringList &primaryKey) const {
+    QSqlQuery q = db.Exec(QStringLiteral("PRAGMA table_info(%1)").arg(Q(table)));
+    QMap<int, QString> pk;
+    while (q.next()) {
+        TDbColumnInfo c;
+        c.Name = q.value("name").toString();
+        c.Type = q.value("type").toString();
+        c.Default = q.value("dflt_value").toString();
+        if (q.value("pk").toInt() > 0) pk.insert(q.value("pk").toInt(), c.Name);
+        columns << c;
+    }
+    primaryKey = pk.values();
+}
+
+QString TSqliteDialect::ColumnType(const ColumnDef &c) const {
+    return commonType(c, QStringLiteral("FLOAT"), QStringLiteral("BLOB"));
+}
+
+QString TSqliteDialect::IdentityClause() const { return QString(); }
+
+QStringList TSqliteDialect::IdentitySupportSql(const QString &table, const ColumnDef &c) const {
+    // SQLite numbers only its rowid; identity columns get the next number by trigger.
+    QStringList sql;
+    sql << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+                          "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+               .arg(Q(table + QStringLiteral("_Identity_") + c.Name), Q(table), c.Name);
+    // Keeps the trigger's MAX() a lookup instead of a scan.
+    sql << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(Q(table + QStringLiteral("_Identity_") + c.Name + QStringLiteral("_Idx")), Q(table), c.Name);
+    return sql;
+}
+
+// The trigger takes MAX() + 1 each time: there is no counter to move.
+void TSqliteDialect::SyncIdentity(TEdbDatabase &, const QString &) const {}
+
+// SQLite keeps any value in any column: the copy needs no cast.
+QString TSqliteDialect::CastTo(const ColumnDef &, const QString &expr) const { return expr; }
+
+// SQLite's constraint names live in the table text and need no renaming.
+QStringList TSqliteDialect::RenamePrimaryKeySql(const QString &, const QString &, const QString &) const { return {}; }
+
+QString TSqliteDialect::SameValueCondition(const QString &column) const { return column + QStringLiteral(" IS ?"); }
+
+QString TSqliteDialect::RowIdColumn() const { return QStringLiteral("rowid"); }
+
+QString TSqliteDialect::PrefixCondition(const QString &column, const QString &param) const {
+    return QStringLiteral("trk_prefix(%1, %2) = 1").arg(column, param);
+}
+
+// ---------------------------------------------------------------- PostgreSQL
+
+QSqlDatabase TPostgresDialect::Connect(const QString &connection, const QString &databaseName, const QString &,
+                                       const TDatabaseSettings &settings) const {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    openPg(db, settings);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET search_path TO %1, public").arg(Q(databaseName))))
+        throw EdbError(SqlErrorText(q.lastError()));
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)")
+               .arg(Q(databaseName), Q(EdbVersionTable)));
+    return db;
+}
+
+QSqlDatabase TPostgresDialect::ConnectCatalogue(const QString &connection, const QString &,
+                                                const TDatabaseSettings &settings) const {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    openPg(db, settings);
+    return db;
+}
+
+void TPostgresDialect::CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &) const {
+    QSqlQuery q(catalogue);
+    if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Q(name))))
+        throw EdbError(SqlErrorText(q.lastError()));
+}
+
+QString TPostgresDialect::DatabaseExistsSql() const {
+    return QStringLiteral("SELECT schema_name FROM information_schema.schemata WHERE schema_name = ?");
+}
+
+QString TPostgresDialect::DatabaseNamesSql() const {
+    return QStringLiteral("SELECT schema_name FROM information_schema.schemata ORDER BY schema_name");
+}
+
+void TPostgresDialect::DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,
+                                      const QString &stamp) const {
+    QSqlQuery q(catalogue);
+    // Kept data moves to a schema whose name no longer starts with the prefix.
+    const QString kept = (QStringLiteral("Silinen_") + stamp + '_' + name).left(60);
+    const bool ok = keepData ? q.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Q(name), Q(kept)))
+                             : q.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Q(name)));
+    if (!ok) throw EdbError(SqlErrorText(q.lastError()));
+}
+
+QString TPostgresDialect::TableExistsSql() const {
+    return QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?");
+}
+
+QString TPostgresDialect::TableNamesSql() const {
+    return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                          "AND table_type = 'BASE TABLE' ORDER BY table_name");
+}
+
+QString TPostgresDialect::ReindexSql(const QString &table) const { return QStringLiteral("REINDEX TABLE %1").arg(Q(table)); }
+
+// The server checks its own pages; there is nothing to ask it here.
+void TPostgresDialect::CheckIntegrity(TEdbDatabase &) const {}
+
+void TPostgresDialect::ReadStructure(TEdbDatabase &db, const QString &table, QList<TDbColumnInfo> &columns,
+                                     QStringList &primaryKey) const {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT column_name, data_type, character_maximum_length, column_default "
+                                         "FROM information_schema.columns WHERE table_schema = current_schema() "
+                                         "AND table_name = ? ORDER BY ordinal_position"),
+                          {table});
+    while (q.next()) {
+        TDbColumnInfo c;
+        c.Name = q.value(0).toString();
+        c.Type = q.value(1).toString();
+        if (c.Type == QLatin1String("character varying")) c.Type = QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt());
+        const QString def = q.value(3).toString();
+        if (!def.isEmpty() && !def.contains(QLatin1String("nextval"))) c.Default = def.section(QStringLiteral("::"), 0, 0);
+        columns << c;
+    }
+    QSqlQuery k = db.Exec(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                                         "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary "
+                                         "ORDER BY array_position(i.indkey, a.attnum)"),
+                          {Q(db.DatabaseName()) + '.' + Q(table)});
+    while (k.next()) primaryKey << k.value(0).toString();
+}
+
+QString TPostgresDialect::ColumnType(const ColumnDef &c) const {
+    return commonType(c, QStringLiteral("DOUBLE PRECISION"), QStringLiteral("BYTEA"));
+}
+
+QString TPostgresDialect::IdentityClause() const { return QStringLiteral(" GENERATED BY DEFAULT AS IDENTITY"); }
+
+QStringList TPostgresDialect::IdentitySupportSql(const QString &, const ColumnDef &) const { return {}; }
+
+void TPostgresDialect::SyncIdentity(TEdbDatabase &db, const QString &table) const {
+    const TableDef d = TableDefinition(table);
+    for (const ColumnDef &c : d.Columns) {
+        if (!c.Identity) continue;
+        const QString qualified = Q(db.DatabaseName()) + '.' + Q(table);
+        db.Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
+                    .arg(c.Name, qualified),
+                {qualified, c.Name.toLower()});
+    }
+}
+
+QString TPostgresDialect::CastTo(const ColumnDef &c, const QString &expr) const {
+    QString type;
+    switch (c.Type) {
+    case ColType::Integer: type = QStringLiteral("INTEGER"); break;
+    case ColType::Smallint: type = QStringLiteral("SMALLINT"); break;
+    case ColType::Float: type = QStringLiteral("DOUBLE PRECISION"); break;
+    case ColType::Boolean: type = QStringLiteral("BOOLEAN"); break;
+    case ColType::Date: type = QStringLiteral("DATE"); break;
+    case ColType::Blob: type = QStringLiteral("BYTEA"); break;
+    case ColType::VarChar: type = QStringLiteral("VARCHAR(%1)").arg(c.Length); break;
+    }
+    return QStringLiteral("CAST(%1 AS %2)").arg(expr, type);
+}
+
+QStringList TPostgresDialect::RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const {
+    return {QStringLiteral("ALTER TABLE %1 RENAME CONSTRAINT %2 TO %3").arg(Q(table), Q(from), Q(to))};
+}
+
+QString TPostgresDialect::SameValueCondition(const QString &column) const {
+    return column + QStringLiteral(" IS NOT DISTINCT FROM ?");
+}
+
+QString TPostgresDialect::RowIdColumn() const { return QStringLiteral("ctid"); }
+
+QString TPostgresDialect::PrefixCondition(const QString &column, const QString &param) const {
+    return QStringLiteral("(%1 COLLATE \"tr-TR-x-icu\") ILIKE (replace(replace(replace(CAST(%2 AS text), '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%')")
+        .arg(column, param);
+}

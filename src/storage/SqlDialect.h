@@ -1,0 +1,156 @@
+#pragma once
+// The SQL in which the two engines differ, one class per engine: a local
+// installation keeps each engine database in its own SQLite file, a server
+// installation keeps each as a schema of one PostgreSQL database. Callers
+// ask the dialect of their connection instead of testing the engine.
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+enum class SqlEngine { SQLite, PostgreSQL };
+
+struct ColumnDef;
+struct TDatabaseSettings;
+class QSqlError;
+class TEdbDatabase;
+
+// The table of table versions in every engine database.
+inline const QString EdbVersionTable = QStringLiteral("EdbTableVersions");
+
+// The engine's own text of an error.
+QString SqlErrorText(const QSqlError &e);
+
+// A column as the engine's catalogue gives it, in the words ColType is read
+// from ("VARCHAR(20)", "INTEGER", ...).
+struct TDbColumnInfo {
+    QString Name;
+    QString Type;
+    QString Default;   // SQL literal, empty for none
+};
+
+class TSqlDialect {
+public:
+    virtual ~TSqlDialect() = default;
+    virtual SqlEngine Engine() const = 0;
+
+    // ---- Connections and the catalogue of engine databases
+    // Opens the connection of one engine database (`path` is its file where
+    // the engine uses files) and makes sure its version table exists.
+    // Throws EdbError.
+    virtual QSqlDatabase Connect(const QString &connection, const QString &databaseName, const QString &path,
+                                 const TDatabaseSettings &settings) const = 0;
+    // Opens the catalogue connection that lists the engine databases.
+    virtual QSqlDatabase ConnectCatalogue(const QString &connection, const QString &progDir,
+                                          const TDatabaseSettings &settings) const = 0;
+    // Whether each engine database is a file of its own.
+    virtual bool UsesFiles() const = 0;
+    virtual void CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &path) const = 0;
+    // Takes one bound value, the name.
+    virtual QString DatabaseExistsSql() const = 0;
+    virtual QString DatabaseNamesSql() const = 0;
+    // Drops the database or, keeping its data, moves it out of the way under
+    // a name with `stamp` in it.
+    virtual void DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,
+                                const QString &stamp) const = 0;
+
+    // ---- Tables of the current engine database
+    // Takes one bound value, the table name.
+    virtual QString TableExistsSql() const = 0;
+    virtual QString TableNamesSql() const = 0;
+    virtual QString ReindexSql(const QString &table) const = 0;
+    // Throws EdbError when the engine finds the database damaged.
+    virtual void CheckIntegrity(TEdbDatabase &db) const = 0;
+    // The columns in order and the primary key in key order.
+    virtual void ReadStructure(TEdbDatabase &db, const QString &table, QList<TDbColumnInfo> &columns,
+                               QStringList &primaryKey) const = 0;
+
+    // ---- Column types and identity
+    virtual QString ColumnType(const ColumnDef &c) const = 0;
+    // Appended to an identity column's definition.
+    virtual QString IdentityClause() const = 0;
+    // Statements run after CREATE TABLE for an identity column.
+    virtual QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const = 0;
+    // After rows were inserted with explicit identity values, moves the
+    // engine's counters of the table past them.
+    virtual void SyncIdentity(TEdbDatabase &db, const QString &table) const = 0;
+
+    // ---- Table rebuilds
+    // A copied value in the column's type.
+    virtual QString CastTo(const ColumnDef &c, const QString &expr) const = 0;
+    // Statements that give a rebuilt table's primary key constraint the
+    // final table's name.
+    virtual QStringList RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const = 0;
+
+    // ---- Queries
+    // `column` equals the bound value, where NULL equals NULL.
+    virtual QString SameValueCondition(const QString &column) const = 0;
+    // The engine's hidden row address.
+    virtual QString RowIdColumn() const = 0;
+    // True when `column` starts with the value bound to `param` (given
+    // without "%"), Turkish and case-insensitive.
+    virtual QString PrefixCondition(const QString &column, const QString &param) const = 0;
+};
+
+const TSqlDialect &SqlDialectFor(SqlEngine engine);
+
+class TSqliteDialect final : public TSqlDialect {
+public:
+    SqlEngine Engine() const override { return SqlEngine::SQLite; }
+    QSqlDatabase Connect(const QString &connection, const QString &databaseName, const QString &path,
+                         const TDatabaseSettings &settings) const override;
+    QSqlDatabase ConnectCatalogue(const QString &connection, const QString &progDir,
+                                  const TDatabaseSettings &settings) const override;
+    bool UsesFiles() const override { return true; }
+    void CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &path) const override;
+    QString DatabaseExistsSql() const override;
+    QString DatabaseNamesSql() const override;
+    void DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,
+                        const QString &stamp) const override;
+    QString TableExistsSql() const override;
+    QString TableNamesSql() const override;
+    QString ReindexSql(const QString &table) const override;
+    void CheckIntegrity(TEdbDatabase &db) const override;
+    void ReadStructure(TEdbDatabase &db, const QString &table, QList<TDbColumnInfo> &columns,
+                       QStringList &primaryKey) const override;
+    QString ColumnType(const ColumnDef &c) const override;
+    QString IdentityClause() const override;
+    QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const override;
+    void SyncIdentity(TEdbDatabase &db, const QString &table) const override;
+    QString CastTo(const ColumnDef &c, const QString &expr) const override;
+    QStringList RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const override;
+    QString SameValueCondition(const QString &column) const override;
+    QString RowIdColumn() const override;
+    QString PrefixCondition(const QString &column, const QString &param) const override;
+};
+
+class TPostgresDialect final : public TSqlDialect {
+public:
+    SqlEngine Engine() const override { return SqlEngine::PostgreSQL; }
+    QSqlDatabase Connect(const QString &connection, const QString &databaseName, const QString &path,
+                         const TDatabaseSettings &settings) const override;
+    QSqlDatabase ConnectCatalogue(const QString &connection, const QString &progDir,
+                                  const TDatabaseSettings &settings) const override;
+    bool UsesFiles() const override { return false; }
+    void CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &path) const override;
+    QString DatabaseExistsSql() const override;
+    QString DatabaseNamesSql() const override;
+    void DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,
+                        const QString &stamp) const override;
+    QString TableExistsSql() const override;
+    QString TableNamesSql() const override;
+    QString ReindexSql(const QString &table) const override;
+    void CheckIntegrity(TEdbDatabase &db) const override;
+    void ReadStructure(TEdbDatabase &db, const QString &table, QList<TDbColumnInfo> &columns,
+                       QStringList &primaryKey) const override;
+    QString ColumnType(const ColumnDef &c) const override;
+    QString IdentityClause() const override;
+    QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const override;
+    void SyncIdentity(TEdbDatabase &db, const QString &table) const override;
+    QString CastTo(const ColumnDef &c, const QString &expr) const override;
+    QStringList RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const override;
+    QString SameValueCondition(const QString &column) const override;
+    QString RowIdColumn() const override;
+    QString PrefixCondition(const QString &column, const QString &param) const override;
+};
