@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway PostgreSQL server on
-# 127.0.0.1 and runs every test against SQLite and PostgreSQL.
+# 127.0.0.1 and runs every test against SQLite and PostgreSQL; then builds the
+# test programs again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/) and runs them once more on both engines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started_at=$SECONDS
+phase() { echo "== $1 ($(( SECONDS - started_at )) s)"; }
+phase "install"
 bash scripts/deps.sh test
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+phase "build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_WERROR=ON >/dev/null
 cmake --build build
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
@@ -29,4 +35,22 @@ done
 export VELKORA_TEST_PG_HOST=127.0.0.1 VELKORA_TEST_PG_PORT=$port VELKORA_TEST_PG_USER=postgres
 export XDG_RUNTIME_DIR=$(mktemp -d /tmp/velkora-xdg.XXXXXX)
 chmod 700 "$XDG_RUNTIME_DIR"
+phase "tests"
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+
+# Sanitizer run. Test discovery runs the programs at build time, so the
+# options hold for the build too. Suppressions cover only libraries outside
+# our code (see the files for why).
+san=$PWD/tests/sanitizer
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$san/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+phase "sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_WERROR=ON \
+  -DVELKORA_SANITIZE=ON >/dev/null
+# Only the test programs (and the command-line tool they run): no benchmarks, no GUI program.
+mapfile -t san_targets < <(ninja -C build-asan -t targets all | sed -n 's/^\(test_[a-z]*\): phony$/\1/p')
+cmake --build build-asan --target "${san_targets[@]}"
+phase "sanitizer tests"
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900
+phase "done"

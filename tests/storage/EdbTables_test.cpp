@@ -27,6 +27,65 @@ TEST(TableCatalogue, Names) {
     EXPECT_EQ(TableDefinition("IcraKes").Columns.last().Name, "KesTutari");
 }
 
+// Writes a definition back in the catalogue's column notation, so that the
+// ledger and person tables can be held against the layout every existing
+// database was created with.
+static QString notation(const TableDef &d) {
+    QStringList cols;
+    for (const ColumnDef &c : d.Columns) {
+        static const char *const letters[] = {"I", "S", "F", "B", "D", "L", "V"};
+        QString s = c.Name + ':' + letters[static_cast<int>(c.Type)];
+        if (c.Type == ColType::VarChar) s += QString::number(c.Length);
+        if (!c.Default.isEmpty()) s += '=' + c.Default;
+        if (c.Identity) s += "+id";
+        cols << s;
+    }
+    return cols.join(", ");
+}
+
+TEST(TableCatalogue, LedgerAndPersonLayoutsAreUnchanged) {
+    const struct { const char *table; int version; const char *columns; QStringList key; } cases[] = {
+        {"Defter", MakeVersion(1, 31),
+         "IslemAyi:S, IslemTipi:S, KayitNo:I, HesapAyi:S, KadroTipi:S, SigortaTipi:S, PerAdi:V15, Soyadi:V15, "
+         "Unvani:V15, GorBasTarihi:D, GorAyrTarihi:D, GorAyrNedeni:S, EksikGunSayisi:S, EksikGunNedeni:S, "
+         "AylikKatsayisi:F, NormSaati:I, NormUcreti:F, NormTutari:F, GeceSaati:I, GeceUcreti:F, GeceTutari:F, "
+         "SigGunSayisi:S, AylikUcreti:F, AylikTutari:F, UcretToplami:F, EkHizOrani:F, EkHizTaz:F, YabDilTaz:F, "
+         "SendikaTaz:F, EsYrdVar:B, AileYardimi:F, CocukSayisi:S, CocukYardimi:F, SigKesMatrahi:F, "
+         "SigKesDevlet:F, SigKesSahis:F, SigKesTop:F, IssizKesDevlet:F, IssizKesSahis:F, IssizKesTop:F, "
+         "YilGvMatrahi:F, GvMatrahi:F, GvIndirimi:F, GelirVergisi:F, DamgaMatrahi:F, DamgaVergisi:F, "
+         "SenMatrahi:F, SendikaKes:F, SenKayitNo:I, KiraKes:F, IcraKes:F, NafakaKes:F, EczaneKes:F, "
+         "HakToplami:F, KesToplami:F, NetOdenen:F, OncekiNet:F, OncekiGv:F, GvIadesi:F, IadeVergisi:F, "
+         "Ozel1Kes:F, Ozel2Kes:F, Ozel3Kes:F, Ozel4Kes:F, IsGunuSayisi:S, Ikramiye:F, SosyalYardim:F, "
+         "FiiliGunSayisi:S, YemekParasi:F, EkGidaParasi:F, VasitaParasi:F, YipranmaPrimi:F, IzinParasi:F, "
+         "TemizlikParasi:F, GiyimParasi:F, BayramParasi:F, SendikaYardimi:F, AskBorcu:F, IkramMatrahi:F, "
+         "EkOdeme:F, KiraYardimi:F, YakacakYardimi:F, KokuYardimi:F, IkramGunSayisi:S, SigMatrahi:F, "
+         "NormSaati2:I, NormUcreti2:F, NormTutari2:F, GeceSaati2:I, GeceUcreti2:F, GeceTutari2:F, "
+         "EkDersSaati:I, EkDersTutari:F, BesKes:F, BesKayitNo:I, EkUcret:F, CezaKes:F, KisiBorcu:F, "
+         "OzelOdenek:F, SigKisaVadeli:F, SigPrimiDevlet:F, SigPrimiSahis:F, SagPrimiDevlet:F, "
+         "SagPrimiSahis:F, DamgaIndirimi:F",
+         QString("IslemAyi, IslemTipi, KayitNo, HesapAyi").split(", ")},
+        {"Person", MakeVersion(1, 30),
+         "KayitNo:I, KayitTipi:S, KadroTipi:S, PerAdi:V15, Soyadi:V15, Unvani:V15, SigortaTipi:S, UcrGosTipi:S, "
+         "EkTazTipi:S, YabDilTipi:S, SenTazTipi:S, IlkSoyadi:V15, BabaAdi:V25, DogumYeri:V25, DogumTarihi:D, "
+         "BankHesNo:V26, KimlikNo:V15, VergiNo:V15, SayKisiNo:V15, SigSicil:V15, PerSicil:V15, SenUyeNo:V15, "
+         "SenKayitNo:S, EksikGunSayisi:S, EksikGunNedeni:S, KacGunFark:S, KacAyFark:S, UcretFarki:F, EsYrdVar:B, "
+         "IssizKesVar:B, GorBasTarihi:D, GorAyrTarihi:D, GorAyrNedeni:S, VergiIndirimi:F, OzSigIndirimi:F, "
+         "KiraKes:F, IcraKes:F, NafakaKes:F, SendikaKes:F, EczaneKes:F, Ozel1Kes:F, Ozel2Kes:F, Ozel3Kes:F, "
+         "Ozel4Kes:F, Kurumu:V40, EksikMesaiSayisi:S, Ikramiye:F, SosyalYardim:F, FiiliGunSayisi:S, "
+         "YemekParasi:F, EkGidaParasi:F, VasitaParasi:F, YipranmaPrimi:F, IzinParasi:F, TemizlikParasi:F, "
+         "GiyimParasi:F, BayramParasi:F, AileYardimi:F, CocukYardimi:F, SendikaTaz:F, SendikaYardimi:F, "
+         "AskBorcu:F, EkOdeme:F, KiraYardimi:F, YakacakYardimi:F, KokuYardimi:F, SskMatEkle:F, MeslekKodu:V15, "
+         "Telefon:V15, BesKes:F, BesKayitNo:S, BesUyeNo:V26, EkUcret:F, CezaKes:F, Email:V40, KisiBorcu:F",
+         QString("KayitNo").split(", ")},
+    };
+    for (const auto &c : cases) {
+        const TableDef d = TableDefinition(c.table);
+        EXPECT_EQ(notation(d), c.columns) << c.table;
+        EXPECT_EQ(d.PrimaryKey, c.key) << c.table;
+        EXPECT_EQ(d.Version, c.version) << c.table;
+    }
+}
+
 TEST_P(EdbTablesTest, PreparingTwiceCreatesNothing) {
     auto &db = module->DBYearDir;
     db.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, EsYrdVar, GorBasTarihi) VALUES (?, ?, ?, ?)",
