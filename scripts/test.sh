@@ -9,6 +9,9 @@ started_at=$SECONDS
 phase() { echo "== $1 ($(( SECONDS - started_at )) s)"; }
 phase "install"
 bash scripts/deps.sh test
+phase "format"
+# Code that differs from .clang-format fails the run; `clang-format -i` mends it.
+find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 phase "build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_WERROR=ON >/dev/null
 cmake --build build

@@ -63,29 +63,46 @@ struct Times {
 void buildYear(TEdbDatabase &db, int persons) {
     QRandomGenerator rnd(20240131);
     TEdbTransaction tr(db);
-    QSqlQuery person = prepare(db, "INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, PerAdi, Soyadi, Unvani, "
-                                   "SigortaTipi, UcrGosTipi, EkTazTipi, YabDilTipi, EsYrdVar, IssizKesVar, "
-                                   "SendikaKes, SenKayitNo, BesKes, BesKayitNo, YemekParasi, FiiliGunSayisi, "
-                                   "GorBasTarihi) VALUES (" + marks(19) + ")");
+    QSqlQuery person = prepare(db,
+                               "INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, PerAdi, Soyadi, Unvani, "
+                               "SigortaTipi, UcrGosTipi, EkTazTipi, YabDilTipi, EsYrdVar, IssizKesVar, "
+                               "SendikaKes, SenKayitNo, BesKes, BesKayitNo, YemekParasi, FiiliGunSayisi, "
+                               "GorBasTarihi) VALUES (" +
+                                   marks(19) + ")");
     // Child numbers given here: the engine's own numbering looks up the
     // greatest number for every row.
     QSqlQuery child = prepare(db, "INSERT INTO \"Cocuklar\" (SiraNo, KayitNo, DogTarihi, KisiAdi) VALUES (?, ?, ?, ?)");
     int childNo = 0;
-    QSqlQuery order = prepare(db, "INSERT INTO \"IcraKes\" (KayitNo, KesSiraNo, KesintiTipi, AylikKes, UcretKes, "
-                                  "Kesilecek) VALUES (?, ?, ?, ?, ?, ?)");
-    QSqlQuery sheet = prepare(db, "INSERT INTO \"EkDers\" (IslemAyi, IslemTipi, KayitNo, NormSaati, GeceSaati) "
-                                  "VALUES (?, ?, ?, ?, ?)");
+    QSqlQuery order = prepare(db,
+                              "INSERT INTO \"IcraKes\" (KayitNo, KesSiraNo, KesintiTipi, AylikKes, UcretKes, "
+                              "Kesilecek) VALUES (?, ?, ?, ?, ?, ?)");
+    QSqlQuery sheet = prepare(db,
+                              "INSERT INTO \"EkDers\" (IslemAyi, IslemTipi, KayitNo, NormSaati, GeceSaati) "
+                              "VALUES (?, ?, ?, ?, ?)");
     QSqlQuery list = prepare(db, "INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, ?)");
     static const int monthly[] = {KadroTipiSozMemur, KadroTipiSozPerson, KadroTipiSozIsci, KadroTipiDaimiIsci};
     for (int no = 1; no <= persons; ++no) {
         const bool lesson = rnd.bounded(100) < 30;
         const int kadro = lesson ? (rnd.bounded(2) ? KadroTipiUcrOgrt : KadroTipiUstaOgrt) : monthly[rnd.bounded(4)];
         const bool union_ = rnd.bounded(100) < 30, pension = rnd.bounded(100) < 20;
-        const QVariantList v{no, 1, kadro, QStringLiteral("Ad%1").arg(no), QStringLiteral("Soyadı%1").arg(no),
-                             "Memur", rnd.bounded(100) < 10 ? 1 : 0, rnd.bounded(3), rnd.bounded(3), 0,
-                             rnd.bounded(2) == 1, kadro >= KadroTipiSozIsci, union_ ? 0.01 : 0.0,
-                             union_ ? 1 + rnd.bounded(3) : 0, pension ? 0.03 : 0.0, pension ? 1 + rnd.bounded(2) : 0,
-                             rnd.bounded(100) < 20 ? 60.0 : 0.0, 20,
+        const QVariantList v{no,
+                             1,
+                             kadro,
+                             QStringLiteral("Ad%1").arg(no),
+                             QStringLiteral("Soyadı%1").arg(no),
+                             "Memur",
+                             rnd.bounded(100) < 10 ? 1 : 0,
+                             rnd.bounded(3),
+                             rnd.bounded(3),
+                             0,
+                             rnd.bounded(2) == 1,
+                             kadro >= KadroTipiSozIsci,
+                             union_ ? 0.01 : 0.0,
+                             union_ ? 1 + rnd.bounded(3) : 0,
+                             pension ? 0.03 : 0.0,
+                             pension ? 1 + rnd.bounded(2) : 0,
+                             rnd.bounded(100) < 20 ? 60.0 : 0.0,
+                             20,
                              rnd.bounded(100) < 3 ? QVariant(QDate(2024, 1, 1 + rnd.bounded(28))) : QVariant()};
         for (int i = 0; i < v.size(); ++i) person.bindValue(i, v[i]);
         exec(person);
@@ -134,8 +151,8 @@ Times floorSeconds(TEdbDatabase &db, int islemTipi, int *rows) {
     t.start();
     {
         TEdbTransaction tr(db);
-        QSqlQuery ins = prepare(db, "INSERT INTO \"xDefter\" (" + cols.join(", ") + ") VALUES (" +
-                                        marks(cols.size()) + ")");
+        QSqlQuery ins =
+            prepare(db, "INSERT INTO \"xDefter\" (" + cols.join(", ") + ") VALUES (" + marks(cols.size()) + ")");
         for (const QVariantList &v : data) {
             for (int i = 0; i < v.size(); ++i) ins.bindValue(i, v[i]);
             exec(ins);
@@ -146,8 +163,9 @@ Times floorSeconds(TEdbDatabase &db, int islemTipi, int *rows) {
 }
 
 void report(const char *what, int persons, int rows, Times run, Times floor) {
-    out << QStringLiteral("  %1 %2 persons, %3 rows: %4 s (cpu %5 s), %6 persons/s; "
-                          "floor %7 s (cpu %8 s); run / floor %9 (cpu %10)\n")
+    out << QStringLiteral(
+               "  %1 %2 persons, %3 rows: %4 s (cpu %5 s), %6 persons/s; "
+               "floor %7 s (cpu %8 s); run / floor %9 (cpu %10)\n")
                .arg(QLatin1String(what), -7)
                .arg(persons, 6)
                .arg(rows, 6)
@@ -197,8 +215,9 @@ void benchEngine(SqlEngine engine, int persons) {
 
         // The wage run on the lesson-paid persons, as the clerk selects them.
         db.Exec("DELETE FROM \"ListeSor\"");
-        db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) SELECT KayitNo, TRUE FROM \"Person\" "
-                "WHERE KadroTipi IN (2, 3)");
+        db.Exec(
+            "INSERT INTO \"ListeSor\" (KayitNo, Selected) SELECT KayitNo, TRUE FROM \"Person\" "
+            "WHERE KadroTipi IN (2, 3)");
         QSqlQuery c = db.Exec("SELECT COUNT(*) FROM \"ListeSor\"");
         c.next();
         const int lessonPaid = c.value(0).toInt();
@@ -230,8 +249,10 @@ int main(int argc, char **argv) {
     const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     try {
         benchEngine(SqlEngine::SQLite, persons);
-        if (PgAvailable()) benchEngine(SqlEngine::PostgreSQL, persons);
-        else out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
+        if (PgAvailable())
+            benchEngine(SqlEngine::PostgreSQL, persons);
+        else
+            out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
     } catch (const std::exception &e) {
         out << "failed: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

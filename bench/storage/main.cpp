@@ -41,20 +41,30 @@ void run(SqlEngine engine, QTextStream &out) {
     {
         TEdbTransaction tr(m.DBYearDir);
         QSqlQuery q(m.DBYearDir.Db());
-        q.prepare(QStringLiteral("INSERT INTO \"Defter\" (%1) VALUES (%2)").arg(d.ColumnNames().join(","), marks.join(",")));
+        q.prepare(
+            QStringLiteral("INSERT INTO \"Defter\" (%1) VALUES (%2)").arg(d.ColumnNames().join(","), marks.join(",")));
         for (int row = 0; row < 100000; ++row) {
             for (int c = 0; c < d.Columns.size(); ++c) {
                 const ColumnDef &col = d.Columns[c];
                 QVariant v;
-                if (c == 0) v = 1 + row % 12;
-                else if (c == 1) v = 2;
-                else if (c == 2) v = row / 12;
-                else if (c == 3) v = 1 + row % 12;
-                else if (col.Type == ColType::Float) v = 1234.56 + c;
-                else if (col.Type == ColType::VarChar) v = QStringLiteral("Şükrü");
-                else if (col.Type == ColType::Boolean) v = false;
-                else if (col.Type == ColType::Date) v = QDate(2026, 1, 1);
-                else v = c;
+                if (c == 0)
+                    v = 1 + row % 12;
+                else if (c == 1)
+                    v = 2;
+                else if (c == 2)
+                    v = row / 12;
+                else if (c == 3)
+                    v = 1 + row % 12;
+                else if (col.Type == ColType::Float)
+                    v = 1234.56 + c;
+                else if (col.Type == ColType::VarChar)
+                    v = QStringLiteral("Şükrü");
+                else if (col.Type == ColType::Boolean)
+                    v = false;
+                else if (col.Type == ColType::Date)
+                    v = QDate(2026, 1, 1);
+                else
+                    v = c;
                 q.addBindValue(v);
             }
             if (!q.exec()) throw EdbError(q.lastError().text());
@@ -62,8 +72,8 @@ void run(SqlEngine engine, QTextStream &out) {
         tr.Commit();
     }
     const qint64 insert = t.elapsed();
-    out << name << ": prepare three databases " << prepare << " ms; 100000 Defter rows in one transaction "
-        << insert << " ms (" << (insert ? 100000 * 1000 / insert : 0) << " rows/s)\n";
+    out << name << ": prepare three databases " << prepare << " ms; 100000 Defter rows in one transaction " << insert
+        << " ms (" << (insert ? 100000 * 1000 / insert : 0) << " rows/s)\n";
     out.flush();
     if (!pgDb.isEmpty()) {
         m.Deactivate();
@@ -76,7 +86,9 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     run(SqlEngine::SQLite, out);
-    if (PgAvailable()) run(SqlEngine::PostgreSQL, out);
-    else out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT)\n";
+    if (PgAvailable())
+        run(SqlEngine::PostgreSQL, out);
+    else
+        out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT)\n";
     return 0;
 }

@@ -5,20 +5,23 @@
 
 namespace {
 
-const QStringList kCommands = {QStringLiteral("open"),          QStringLiteral("export"),
-                               QStringLiteral("import"),        QStringLiteral("params-import"),
-                               QStringLiteral("params-export"), QStringLiteral("settings"),
-                               QStringLiteral("select"),        QStringLiteral("calc"),
-                               QStringLiteral("master-password")};
+const QStringList kCommands = {
+    QStringLiteral("open"),          QStringLiteral("export"),        QStringLiteral("import"),
+    QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
+    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password")};
 
 // Options that take a value, and the commands they belong to (empty: all).
-const QMap<QString, QString> kValueOptions = {
-    {QStringLiteral("home"), QString()},       {QStringLiteral("institution"), QString()},
-    {QStringLiteral("date"), QString()},       {QStringLiteral("dir"), QStringLiteral("export")},
-    {QStringLiteral("from"), QStringLiteral("import")}, {QStringLiteral("kind"), QStringLiteral("select calc")},
-    {QStringLiteral("first"), QStringLiteral("select")}, {QStringLiteral("last"), QStringLiteral("select")},
-    {QStringLiteral("post"), QStringLiteral("select")},  {QStringLiteral("insurance"), QStringLiteral("select")},
-    {QStringLiteral("order"), QStringLiteral("select")}};
+const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
+                                              {QStringLiteral("institution"), QString()},
+                                              {QStringLiteral("date"), QString()},
+                                              {QStringLiteral("dir"), QStringLiteral("export")},
+                                              {QStringLiteral("from"), QStringLiteral("import")},
+                                              {QStringLiteral("kind"), QStringLiteral("select calc")},
+                                              {QStringLiteral("first"), QStringLiteral("select")},
+                                              {QStringLiteral("last"), QStringLiteral("select")},
+                                              {QStringLiteral("post"), QStringLiteral("select")},
+                                              {QStringLiteral("insurance"), QStringLiteral("select")},
+                                              {QStringLiteral("order"), QStringLiteral("select")}};
 
 int number(const QString &option, const QString &text, int lo, int hi) {
     bool ok = false;
@@ -67,11 +70,11 @@ int ParseIslemTipi(const QString &text) {
     bool ok = false;
     const int v = t.toInt(&ok);
     if (ok) return v >= 0 && v <= 6 ? v : -1;
-    t.replace(QChar(0x0131), QLatin1Char('i'))  // ı
-        .replace(QChar(0x00FC), QLatin1Char('u'))  // ü
-        .replace(QChar(0x00F6), QLatin1Char('o'))  // ö
-        .replace(QChar(0x00E7), QLatin1Char('c'))  // ç
-        .replace(QChar(0x015F), QLatin1Char('s'))  // ş
+    t.replace(QChar(0x0131), QLatin1Char('i'))      // ı
+        .replace(QChar(0x00FC), QLatin1Char('u'))   // ü
+        .replace(QChar(0x00F6), QLatin1Char('o'))   // ö
+        .replace(QChar(0x00E7), QLatin1Char('c'))   // ç
+        .replace(QChar(0x015F), QLatin1Char('s'))   // ş
         .replace(QChar(0x011F), QLatin1Char('g'));  // ğ
     if (t.startsWith(QLatin1String("islemtipi"))) t = t.mid(9);
     for (int i = 0; i < 7; ++i)
@@ -127,13 +130,15 @@ TCliArgs ParseCliArgs(const QStringList &args) {
             throw CliUsageError(QStringLiteral("--%1 yalnızca %2 komutuyla kullanılır")
                                     .arg(it.key(), owner.split(QLatin1Char(' ')).join(QStringLiteral(" ve "))));
     }
-    if (flags.contains(QStringLiteral("trial")) && a.Command != QLatin1String("select") && a.Command != QLatin1String("calc"))
+    if (flags.contains(QStringLiteral("trial")) && a.Command != QLatin1String("select") &&
+        a.Command != QLatin1String("calc"))
         throw CliUsageError(QStringLiteral("--trial yalnızca select ve calc komutlarıyla kullanılır"));
 
     a.Home = values.value(QStringLiteral("home"));
     // The master password belongs to the installation, not to an institution.
     if (a.Command == QLatin1String("master-password")) {
-        if (!a.Positional.isEmpty() || values.contains(QStringLiteral("institution")) || values.contains(QStringLiteral("date")))
+        if (!a.Positional.isEmpty() || values.contains(QStringLiteral("institution")) ||
+            values.contains(QStringLiteral("date")))
             throw CliUsageError(QStringLiteral("master-password yalnızca --home alır; şifre standart girdiden okunur"));
         return a;
     }
@@ -149,7 +154,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
     if (cmd == QLatin1String("open") || cmd == QLatin1String("settings") || cmd == QLatin1String("calc") ||
         cmd == QLatin1String("select")) {
         if (!a.Positional.isEmpty())
-            throw CliUsageError(QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));
+            throw CliUsageError(
+                QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));
     } else if (cmd == QLatin1String("export") || cmd == QLatin1String("import")) {
         if (a.Positional.isEmpty()) throw CliUsageError(QStringLiteral("%1 için en az bir tablo adı gerekli").arg(cmd));
     } else if (a.Positional.size() != 1) {
@@ -165,14 +171,19 @@ TCliArgs ParseCliArgs(const QStringList &args) {
             throw CliUsageError(QStringLiteral("select için --kind ile bordro türü verilmeli"));
         a.Kind = ParseIslemTipi(values.value(QStringLiteral("kind")));
         if (a.Kind < 0)
-            throw CliUsageError(QStringLiteral("Geçersiz bordro türü: \"%1\"").arg(values.value(QStringLiteral("kind"))));
+            throw CliUsageError(
+                QStringLiteral("Geçersiz bordro türü: \"%1\"").arg(values.value(QStringLiteral("kind"))));
         const int maxNo = std::numeric_limits<qint32>::max();
-        if (values.contains(QStringLiteral("first"))) a.First = number(QStringLiteral("first"), values.value(QStringLiteral("first")), 0, maxNo);
-        if (values.contains(QStringLiteral("last"))) a.Last = number(QStringLiteral("last"), values.value(QStringLiteral("last")), 0, maxNo);
-        if (values.contains(QStringLiteral("post"))) a.Post = number(QStringLiteral("post"), values.value(QStringLiteral("post")), 0, 6);
+        if (values.contains(QStringLiteral("first")))
+            a.First = number(QStringLiteral("first"), values.value(QStringLiteral("first")), 0, maxNo);
+        if (values.contains(QStringLiteral("last")))
+            a.Last = number(QStringLiteral("last"), values.value(QStringLiteral("last")), 0, maxNo);
+        if (values.contains(QStringLiteral("post")))
+            a.Post = number(QStringLiteral("post"), values.value(QStringLiteral("post")), 0, 6);
         if (values.contains(QStringLiteral("insurance")))
             a.Insurance = number(QStringLiteral("insurance"), values.value(QStringLiteral("insurance")), 0, 3);
-        if (values.contains(QStringLiteral("order"))) a.Order = number(QStringLiteral("order"), values.value(QStringLiteral("order")), 0, 3);
+        if (values.contains(QStringLiteral("order")))
+            a.Order = number(QStringLiteral("order"), values.value(QStringLiteral("order")), 0, 3);
         a.Trial = flags.contains(QStringLiteral("trial"));
     }
     if (cmd == QLatin1String("calc")) {
@@ -181,7 +192,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         if (values.contains(QStringLiteral("kind"))) {
             a.Kind = ParseIslemTipi(values.value(QStringLiteral("kind")));
             if (a.Kind < 0)
-                throw CliUsageError(QStringLiteral("Geçersiz bordro türü: \"%1\"").arg(values.value(QStringLiteral("kind"))));
+                throw CliUsageError(
+                    QStringLiteral("Geçersiz bordro türü: \"%1\"").arg(values.value(QStringLiteral("kind"))));
         }
     }
     return a;

@@ -9,16 +9,14 @@
 // A command line that does not fit the usage: exit status 2.
 class CliUsageError : public std::runtime_error {
 public:
-    explicit CliUsageError(const QString &message)
-        : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit CliUsageError(const QString &message) : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 
 // Any other failure: exit status 1.
 class CliFailure : public std::runtime_error {
 public:
-    explicit CliFailure(const QString &message)
-        : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit CliFailure(const QString &message) : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 

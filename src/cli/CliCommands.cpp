@@ -39,8 +39,7 @@ void cmdExport(const TCliArgs &a, const QStringList &tables, TEdbModule &module,
     const QString dir = a.Dir.isEmpty() ? Globals::ProgDir : QDir(a.Dir).absolutePath() + QLatin1Char('/');
     if (!QFileInfo(dir).isDir()) throw CliFailure(QStringLiteral("Klasör bulunamadı: %1").arg(dir));
     const DataTransfer::TReport report =
-        DataTransfer::ExportTables(module, tables, dir, Globals::DataName,
-                                   DataTransfer::ProgramFormat());
+        DataTransfer::ExportTables(module, tables, dir, Globals::DataName, DataTransfer::ProgramFormat());
     for (const DataTransfer::TOutcome &o : report.Tables)
         if (o.State == DataTransfer::TOutcome::Done) out << o.Text() << QStringLiteral(" -> ") << o.File << '\n';
     if (!report.Ok())
@@ -111,7 +110,8 @@ void cmdParamsImport(const TCliArgs &a, QTextStream &out) {
     int lists = 0;
     for (const QString &name : TParamSet::ListeAdlari()) lists += probe.SectionExists(name) ? 1 : 0;
     if (lists == 0)
-        throw CliFailure(QStringLiteral("%1 bir parametre dosyası değil: parametre listelerinden hiçbiri yok").arg(path));
+        throw CliFailure(
+            QStringLiteral("%1 bir parametre dosyası değil: parametre listelerinden hiçbiri yok").arg(path));
     try {
         {
             // The file replaces the set: lists it lacks do not survive from the old one.

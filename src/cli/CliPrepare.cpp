@@ -27,7 +27,8 @@ void PrepareInstitution(TEdbModule &module, const QString &institution, const QD
     if (!r.Ok()) {
         const QString what = r.DatabasesReady ? QStringLiteral("Kurum ve tarih hazırlanamadı")
                                               : QStringLiteral("Veritabanları hazırlanamadı");
-        throw CliFailure(what + QStringLiteral(" (%1, %2): ").arg(institution, date.toString(QStringLiteral("dd.MM.yyyy"))) +
+        throw CliFailure(what +
+                         QStringLiteral(" (%1, %2): ").arg(institution, date.toString(QStringLiteral("dd.MM.yyyy"))) +
                          r.Errors.join(QStringLiteral("; ")));
     }
 }

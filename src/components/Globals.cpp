@@ -59,12 +59,18 @@ QString QtDateFormat() {
     QString out;
     for (const QChar c : fmt) {
         const QChar l = c.toLower();
-        if (l == 'd') out += 'd';
-        else if (l == 'm') out += 'M';
-        else if (l == 'y') out += 'y';
-        else if (c == '/') out += DateSeparator;
-        else if (c.isLetter() || c == '\'') out += QStringLiteral("'") + c + QStringLiteral("'");
-        else out += c;
+        if (l == 'd')
+            out += 'd';
+        else if (l == 'm')
+            out += 'M';
+        else if (l == 'y')
+            out += 'y';
+        else if (c == '/')
+            out += DateSeparator;
+        else if (c.isLetter() || c == '\'')
+            out += QStringLiteral("'") + c + QStringLiteral("'");
+        else
+            out += c;
     }
     return out;
 }
@@ -93,8 +99,8 @@ void ReadVersionRecord() {
     PrgVerInt = (major << 24) | (minor << 16) | (release & 0xFFFF);
     PrgCaption = QStringLiteral("Velkora Bordro Programı v") + PrgVersion;
     // __DATE__ is "Mmm dd yyyy" in English.
-    const QDate built = QLocale(QLocale::English).toDate(
-        QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    const QDate built =
+        QLocale(QLocale::English).toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
     PrgDateStr = built.isValid() ? built.toString(QStringLiteral("dd.MM.yyyy")) : QString::fromLatin1(__DATE__);
 }
 }  // namespace Globals

@@ -1,11 +1,11 @@
 #include "components/IniFile.h"
 
-#include "components/LibDovrik.h"
-
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextStream>
+
+#include "components/LibDovrik.h"
 
 QString TIniFile::DecodeText(const QByteArray &bytes) { return LibDovrik::MetinDosyasi(bytes); }
 
@@ -65,9 +65,9 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
 int TIniFile::ReadInteger(const QString &section, const QString &key, int def) const {
     const QString v = ReadString(section, key).trimmed();
     bool ok = false;
-    int n = v.startsWith('$') ? v.mid(1).toInt(&ok, 16)
-          : v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? v.mid(2).toInt(&ok, 16)
-                                                                   : v.toInt(&ok);
+    int n = v.startsWith('$')                                        ? v.mid(1).toInt(&ok, 16)
+            : v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? v.mid(2).toInt(&ok, 16)
+                                                                     : v.toInt(&ok);
     return ok ? n : def;
 }
 
@@ -86,7 +86,10 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QString clean = value;
     clean.replace('\r', ' ').replace('\n', ' ');
     for (auto &e : s.entries)
-        if (e.first.compare(key, Qt::CaseInsensitive) == 0) { e.second = clean; return; }
+        if (e.first.compare(key, Qt::CaseInsensitive) == 0) {
+            e.second = clean;
+            return;
+        }
     s.entries.append({key, clean});
 }
 

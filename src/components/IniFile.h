@@ -28,7 +28,10 @@ public:
     static QString DecodeText(const QByteArray &bytes);
 
 private:
-    struct Section { QString name; QList<QPair<QString, QString>> entries; };
+    struct Section {
+        QString name;
+        QList<QPair<QString, QString>> entries;
+    };
     const Section *find(const QString &section) const;
     Section &findOrAdd(const QString &section);
     QString m_file;

@@ -11,21 +11,19 @@ namespace LibDovrik {
 const QString TurkceBuyukHarfler = QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVXWYZ");
 const QString TurkceKucukHarfler = QStringLiteral("abcçdefgğhıijklmnoöpqrsştuüvxwyz");
 
-const QStringList AyAdlari = {
-    QStringLiteral("Ocak"),    QStringLiteral("Şubat"),   QStringLiteral("Mart"),
-    QStringLiteral("Nisan"),   QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
-    QStringLiteral("Temmuz"),  QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
-    QStringLiteral("Ekim"),    QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
+const QStringList AyAdlari = {QStringLiteral("Ocak"),   QStringLiteral("Şubat"),   QStringLiteral("Mart"),
+                              QStringLiteral("Nisan"),  QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
+                              QStringLiteral("Temmuz"), QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
+                              QStringLiteral("Ekim"),   QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
 
 namespace {
 const std::array<int, 12> kAyGunleri = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Windows-1254 bytes 0x80..0x9F; undefined bytes keep their C1 code point.
-const std::array<char16_t, 32> kAnsi80 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x008E, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178};
+const std::array<char16_t, 32> kAnsi80 = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x008E, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178};
 
 char16_t ansiChar(uchar b) {
     if (b < 0x80) return b;
@@ -62,9 +60,7 @@ QString SolaDoldur(const QString &text, int length, QChar c) {
     return QString(length - text.size(), c) + text;
 }
 
-QString SayiDoldur(qint64 value, int length, QChar c) {
-    return SolaDoldur(QString::number(value), length, c);
-}
+QString SayiDoldur(qint64 value, int length, QChar c) { return SolaDoldur(QString::number(value), length, c); }
 
 QString HarfCevir(const QString &text, const QString &source, const QString &target) {
     const qsizetype n = qMin(source.size(), target.size());
@@ -153,8 +149,8 @@ QString MetinDosyasi(const QByteArray &bytes) {
 }
 
 QString TarihMetni(const QDate &date, const QString &separator) {
-    return SayiDoldur(date.year(), 4, '0') + separator + SayiDoldur(date.month(), 2, '0') +
-           separator + SayiDoldur(date.day(), 2, '0');
+    return SayiDoldur(date.year(), 4, '0') + separator + SayiDoldur(date.month(), 2, '0') + separator +
+           SayiDoldur(date.day(), 2, '0');
 }
 
 QString TarihMetni(const QDate &date, QChar separator) { return TarihMetni(date, QString(separator)); }
@@ -205,9 +201,7 @@ void Parcala(const QString &text, QStringList &list, QChar delimiter, bool grow)
     for (qsizetype k = filled; k < list.size(); ++k) list[k].clear();
 }
 
-int DizideAra(const QString &text, const QStringList &list) {
-    return static_cast<int>(list.indexOf(text));
-}
+int DizideAra(const QString &text, const QStringList &list) { return static_cast<int>(list.indexOf(text)); }
 
 int AyDuzelt(int month) { return ((month - 1) % 12 + 12) % 12 + 1; }
 
@@ -261,13 +255,10 @@ quint32 SureKodu(const TGecenSure &s) {
 }
 
 TGecenSure SureKodunuAc(quint32 code) {
-    return {static_cast<int>(code >> 16), static_cast<int>((code >> 8) & 0xFF),
-            static_cast<int>(code & 0xFF)};
+    return {static_cast<int>(code >> 16), static_cast<int>((code >> 8) & 0xFF), static_cast<int>(code & 0xFF)};
 }
 
-quint32 GecenSureKodu(const QDate &later, const QDate &earlier) {
-    return SureKodu(GecenSure(later, earlier));
-}
+quint32 GecenSureKodu(const QDate &later, const QDate &earlier) { return SureKodu(GecenSure(later, earlier)); }
 
 QString SureMetni(quint32 code, const QString &dateFormat, QChar separator) {
     QStringList parts;
@@ -304,8 +295,8 @@ QString SureMetni(quint32 code, const QString &dateFormat, QChar separator) {
 QString SureMetni(quint32 code) { return SureMetni(code, QStringLiteral("dd.mm.yyyy"), '.'); }
 
 namespace {
-void listEntries(QStringList &list, const QString &mask, const QString &prefix, bool clear,
-                 QDir::Filters kind, bool withoutExtension) {
+void listEntries(QStringList &list, const QString &mask, const QString &prefix, bool clear, QDir::Filters kind,
+                 bool withoutExtension) {
     if (clear) list.clear();
     const QString m = QDir::fromNativeSeparators(mask);
     const qsizetype slash = m.lastIndexOf('/');
@@ -314,10 +305,8 @@ void listEntries(QStringList &list, const QString &mask, const QString &prefix, 
     if (pattern.isEmpty()) pattern = QStringLiteral("*");
     QDir dir(folder);
     const QFileInfoList entries =
-        dir.entryInfoList({pattern}, kind | QDir::NoDotAndDotDot,
-                          QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QFileInfo &fi : entries)
-        list << prefix + (withoutExtension ? fi.completeBaseName() : fi.fileName());
+        dir.entryInfoList({pattern}, kind | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QFileInfo &fi : entries) list << prefix + (withoutExtension ? fi.completeBaseName() : fi.fileName());
 }
 }  // namespace
 
@@ -325,13 +314,12 @@ void KlasorListesi(QStringList &list, const QString &mask, const QString &prefix
     listEntries(list, mask, prefix, clear, QDir::Dirs, false);
 }
 
-void DosyaListesi(QStringList &list, const QString &mask, const QString &prefix, bool clear,
-                  bool withoutExtension) {
+void DosyaListesi(QStringList &list, const QString &mask, const QString &prefix, bool clear, bool withoutExtension) {
     listEntries(list, mask, prefix, clear, QDir::Files, withoutExtension);
 }
 
-QString AdBirlestir(const QString &level1, const QString &level2, const QString &suffix,
-                    const QString &prefix, const QString &separator) {
+QString AdBirlestir(const QString &level1, const QString &level2, const QString &suffix, const QString &prefix,
+                    const QString &separator) {
     QString out = prefix;
     for (const QString &level : {level1, level2}) {
         if (level.isEmpty()) continue;
@@ -349,8 +337,6 @@ QString IlkIpv4(const QList<QHostAddress> &addresses) {
     return QStringLiteral("127.0.0.1");
 }
 
-QString YerelIpAdresi() {
-    return IlkIpv4(QHostInfo::fromName(QHostInfo::localHostName()).addresses());
-}
+QString YerelIpAdresi() { return IlkIpv4(QHostInfo::fromName(QHostInfo::localHostName()).addresses()); }
 
 }  // namespace LibDovrik

@@ -96,13 +96,12 @@ QString SureMetni(quint32 code);
 // "/path/*.csv", as prefix + name, sorted; appended to `list`, which is
 // emptied first when `clear` is set.
 void KlasorListesi(QStringList &list, const QString &mask, const QString &prefix, bool clear);
-void DosyaListesi(QStringList &list, const QString &mask, const QString &prefix, bool clear,
-                  bool withoutExtension);
+void DosyaListesi(QStringList &list, const QString &mask, const QString &prefix, bool clear, bool withoutExtension);
 
 // prefix, then each non-empty level joined by the separator (a backslash
 // in a level becomes the separator's first character), then the suffix.
-QString AdBirlestir(const QString &level1, const QString &level2, const QString &suffix,
-                    const QString &prefix, const QString &separator);
+QString AdBirlestir(const QString &level1, const QString &level2, const QString &suffix, const QString &prefix,
+                    const QString &separator);
 
 // First IPv4 address of this computer's host name; "127.0.0.1" when none.
 QString YerelIpAdresi();

@@ -21,8 +21,8 @@ const QStringList &IslemTipiAdlari() {
     return l;
 }
 const QStringList &SigortaTipiAdlari() {
-    static const QStringList l = {QStringLiteral("Normal"), QStringLiteral("Emekli"),
-                                  QStringLiteral("Sig.Yok"), QStringLiteral("Hepsi")};
+    static const QStringList l = {QStringLiteral("Normal"), QStringLiteral("Emekli"), QStringLiteral("Sig.Yok"),
+                                  QStringLiteral("Hepsi")};
     return l;
 }
 const QStringList &ListeTipiAdlari() {

@@ -42,11 +42,11 @@ enum TListeTipi : quint8 {
 };
 
 // Display names in ordinal order (list items, keys of GunlukSaatSec, reports).
-const QStringList &KadroTipiAdlari();   // 7 names, "Hepsi" last
-const QStringList &IslemTipiAdlari();   // 7 names
-const QStringList &SigortaTipiAdlari(); // 4 names, "Hepsi" last
-const QStringList &ListeTipiAdlari();   // 2 names
-QString KadroTipiAdi(int ordinal);      // empty for an unknown ordinal
+const QStringList &KadroTipiAdlari();    // 7 names, "Hepsi" last
+const QStringList &IslemTipiAdlari();    // 7 names
+const QStringList &SigortaTipiAdlari();  // 4 names, "Hepsi" last
+const QStringList &ListeTipiAdlari();    // 2 names
+QString KadroTipiAdi(int ordinal);       // empty for an unknown ordinal
 QString IslemTipiAdi(int ordinal);
 QString SigortaTipiAdi(int ordinal);
 QString ListeTipiAdi(int ordinal);

@@ -17,8 +17,7 @@ inline qint32 HaneSinirla(qint64 hane) {
 
 // Power of ten of a precision's magnitude; magnitudes above 8 use 8.
 inline double HaneKuvveti(qint32 h) {
-    constexpr qint32 k[EnBuyukHane + 1] = {1,      10,      100,      1000,     10000,
-                                           100000, 1000000, 10000000, 100000000};
+    constexpr qint32 k[EnBuyukHane + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     const qint64 m = std::min<qint64>(std::llabs(static_cast<qint64>(h)), EnBuyukHane);
     return static_cast<double>(k[m]);
 }

@@ -11,16 +11,16 @@
 namespace {
 // Ledger columns summed into the totals column of the same name.
 constexpr int AyniAdlilar[] = {
-    Df::UcretToplami, Df::EkHizTaz, Df::YabDilTaz, Df::SendikaTaz, Df::AileYardimi,
-    Df::CocukYardimi, Df::SendikaYardimi, Df::AskBorcu, Df::SigKesMatrahi, Df::SigKesDevlet,
-    Df::SigKesSahis, Df::SigKesTop, Df::IssizKesDevlet, Df::IssizKesSahis, Df::IssizKesTop,
-    Df::GelirVergisi, Df::DamgaVergisi, Df::SendikaKes, Df::CezaKes, Df::KisiBorcu, Df::KiraKes,
-    Df::IcraKes, Df::NafakaKes, Df::EczaneKes, Df::HakToplami, Df::KesToplami, Df::NetOdenen,
-    Df::GvIadesi, Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi, Df::YipranmaPrimi,
-    Df::Ikramiye, Df::EkOdeme, Df::KiraYardimi, Df::YakacakYardimi, Df::KokuYardimi,
-    Df::IzinParasi, Df::TemizlikParasi, Df::GiyimParasi, Df::SosyalYardim, Df::BayramParasi,
-    Df::OzelOdenek, Df::SigKisaVadeli, Df::SigPrimiDevlet, Df::SigPrimiSahis, Df::SagPrimiDevlet,
-    Df::SagPrimiSahis, Df::BesKes,
+    Df::UcretToplami,   Df::EkHizTaz,       Df::YabDilTaz,      Df::SendikaTaz,     Df::AileYardimi,
+    Df::CocukYardimi,   Df::SendikaYardimi, Df::AskBorcu,       Df::SigKesMatrahi,  Df::SigKesDevlet,
+    Df::SigKesSahis,    Df::SigKesTop,      Df::IssizKesDevlet, Df::IssizKesSahis,  Df::IssizKesTop,
+    Df::GelirVergisi,   Df::DamgaVergisi,   Df::SendikaKes,     Df::CezaKes,        Df::KisiBorcu,
+    Df::KiraKes,        Df::IcraKes,        Df::NafakaKes,      Df::EczaneKes,      Df::HakToplami,
+    Df::KesToplami,     Df::NetOdenen,      Df::GvIadesi,       Df::YemekParasi,    Df::EkGidaParasi,
+    Df::VasitaParasi,   Df::YipranmaPrimi,  Df::Ikramiye,       Df::EkOdeme,        Df::KiraYardimi,
+    Df::YakacakYardimi, Df::KokuYardimi,    Df::IzinParasi,     Df::TemizlikParasi, Df::GiyimParasi,
+    Df::SosyalYardim,   Df::BayramParasi,   Df::OzelOdenek,     Df::SigKisaVadeli,  Df::SigPrimiDevlet,
+    Df::SigPrimiSahis,  Df::SagPrimiDevlet, Df::SagPrimiSahis,  Df::BesKes,
 };
 
 int dfIndex(const QString &kolon) {
@@ -76,19 +76,32 @@ double TGenelToplam::Deger(const QString &kolon) const {
     if (k == "iadevergisi") return 0;
     if (k == "beskes") return Yuvarla(m_ayar, m_toplam[Df::BesKes], 0);
     double x = 0;
-    if (k == "ucrsozlesmeli") x = m_ucrSozlesmeli;
-    else if (k == "ucrucretli") x = m_ucrUcretli;
-    else if (k == "ucrustaogrt") x = m_ucrUstaOgrt;
-    else if (k == "fazlamesai") x = m_fazlaMesai;
-    else if (k == "ayliktutari") x = m_aylikTutari;
-    else if (k == "isciayligi") x = m_isciAyligi;
-    else if (k == "emkkesmatrahi") x = m_emkKesMatrahi;
-    else if (k == "emkkesdevlet") x = m_emkKesDevlet;
-    else if (k == "emkkessahis") x = m_emkKesSahis;
-    else if (k == "emkkestop") x = m_emkKesTop;
-    else if (k == "emkkisavadeli") x = m_emkKisaVadeli;
-    else if (k == "emkprimidevlet") x = m_emkPrimiDevlet;
-    else if (k == "emkprimisahis") x = m_emkPrimiSahis;
+    if (k == "ucrsozlesmeli")
+        x = m_ucrSozlesmeli;
+    else if (k == "ucrucretli")
+        x = m_ucrUcretli;
+    else if (k == "ucrustaogrt")
+        x = m_ucrUstaOgrt;
+    else if (k == "fazlamesai")
+        x = m_fazlaMesai;
+    else if (k == "ayliktutari")
+        x = m_aylikTutari;
+    else if (k == "isciayligi")
+        x = m_isciAyligi;
+    else if (k == "emkkesmatrahi")
+        x = m_emkKesMatrahi;
+    else if (k == "emkkesdevlet")
+        x = m_emkKesDevlet;
+    else if (k == "emkkessahis")
+        x = m_emkKesSahis;
+    else if (k == "emkkestop")
+        x = m_emkKesTop;
+    else if (k == "emkkisavadeli")
+        x = m_emkKisaVadeli;
+    else if (k == "emkprimidevlet")
+        x = m_emkPrimiDevlet;
+    else if (k == "emkprimisahis")
+        x = m_emkPrimiSahis;
     else {
         const int i = dfIndex(kolon);
         if (i >= 0) x = m_toplam[i];
@@ -96,15 +109,13 @@ double TGenelToplam::Deger(const QString &kolon) const {
     return TutarYuvarla(m_ayar, x);
 }
 
-void TGenelToplam::GenelToplamiKaydet(QSqlDatabase db, const QString &tablo, int islemAyi,
-                                      int islemTipi) const {
+void TGenelToplam::GenelToplamiKaydet(QSqlDatabase db, const QString &tablo, int islemAyi, int islemTipi) const {
     const TableDef def = TableDefinition(tablo);
     QStringList kolonlar, atamalar, yerler;
     QVariantList degerler;
     for (const ColumnDef &c : def.Columns) {
         const QString k = c.Name;
-        if (k.compare("IslemAyi", Qt::CaseInsensitive) == 0 ||
-            k.compare("IslemTipi", Qt::CaseInsensitive) == 0)
+        if (k.compare("IslemAyi", Qt::CaseInsensitive) == 0 || k.compare("IslemTipi", Qt::CaseInsensitive) == 0)
             continue;
         kolonlar << k;
         atamalar << k + " = ?";
@@ -122,20 +133,18 @@ void TGenelToplam::GenelToplamiKaydet(QSqlDatabase db, const QString &tablo, int
         if (!q.exec()) throw EdbError(q.lastError().text());
         return q;
     };
-    QSqlQuery var = calistir("SELECT COUNT(*) FROM " + Q(tablo) + " WHERE IslemAyi = ? AND IslemTipi = ?",
-                             {islemAyi, islemTipi});
+    QSqlQuery var =
+        calistir("SELECT COUNT(*) FROM " + Q(tablo) + " WHERE IslemAyi = ? AND IslemTipi = ?", {islemAyi, islemTipi});
     const bool mevcut = var.next() && var.value(0).toInt() > 0;
     if (mevcut) {
         QVariantList b = degerler;
         b << islemAyi << islemTipi;
-        calistir("UPDATE " + Q(tablo) + " SET " + atamalar.join(", ") +
-                     " WHERE IslemAyi = ? AND IslemTipi = ?",
-                 b);
+        calistir("UPDATE " + Q(tablo) + " SET " + atamalar.join(", ") + " WHERE IslemAyi = ? AND IslemTipi = ?", b);
     } else {
         QVariantList b{islemAyi, islemTipi};
         b << degerler;
-        calistir("INSERT INTO " + Q(tablo) + " (IslemAyi, IslemTipi, " + kolonlar.join(", ") +
-                     ") VALUES (?, ?, " + yerler.join(", ") + ")",
+        calistir("INSERT INTO " + Q(tablo) + " (IslemAyi, IslemTipi, " + kolonlar.join(", ") + ") VALUES (?, ?, " +
+                     yerler.join(", ") + ")",
                  b);
     }
 }

@@ -26,9 +26,9 @@
 struct TKisi {
     std::array<QVariant, Pr::Sayisi> v;
     QList<QDate> cocuklar;
-    QList<int> icra;       // indices into THesapMotoru::m_icra, in key order
-    int ekDersAy = -1;     // the month's timesheet row (lowest kind), index into m_ekDers
-    int ekDersTur = -1;    // the month's timesheet row of the run's kind
+    QList<int> icra;     // indices into THesapMotoru::m_icra, in key order
+    int ekDersAy = -1;   // the month's timesheet row (lowest kind), index into m_ekDers
+    int ekDersTur = -1;  // the month's timesheet row of the run's kind
 
     double f(int k) const { return v[k].toDouble(); }
     int i(int k) const { return v[k].toInt(); }
@@ -50,7 +50,7 @@ struct TIcraSatiri {
     int kayitNo = 0;
     int kesSiraNo = 0;
     int kesintiTipi = 0;
-    std::array<QVariant, 4> talimat;       // the deduction instruction per family
+    std::array<QVariant, 4> talimat;  // the deduction instruction per family
     QVariant kesilecek, kesToplam;
     std::array<std::array<QVariant, 12>, 4> ay;  // [family][month-1]
     QVariant islemTipi, kesTutari;
@@ -70,8 +70,20 @@ struct TMatrahSatiri {
 // the month whose monthly refund is set off).
 namespace Vi {
 enum : int {
-    KayitNo, KayitTipi, GvIadesiVar, EsIndirimiVar, CocukSayisi, YillikUcret, IadeOrani,
-    IadeMatrahi, IadeTutari, Odenecek, Oran, Aylik, Ucret, Sayisi
+    KayitNo,
+    KayitTipi,
+    GvIadesiVar,
+    EsIndirimiVar,
+    CocukSayisi,
+    YillikUcret,
+    IadeOrani,
+    IadeMatrahi,
+    IadeTutari,
+    Odenecek,
+    Oran,
+    Aylik,
+    Ucret,
+    Sayisi
 };
 }
 struct TIadeSatiri {
@@ -91,7 +103,9 @@ public:
 private:
     enum class Calisma { Bordro, Ucret };
     enum class AylikTuru { Aylik, YarimAylik, Gunluk };
-    struct Donem { QDate c, e; };
+    struct Donem {
+        QDate c, e;
+    };
 
     HesapSonucu calistir(Calisma calisma);
     void hazirla(Calisma calisma);
@@ -143,9 +157,9 @@ private:
     const TIadeOranlari m_iadeOranlari;
     TListeSinirlari m_sinirlar;
     ProgressCallback m_progress;
-    QDate m_tarih;    // processing date
-    int m_ay = 0;     // its month
-    int m_tur = 0;    // the run's kind
+    QDate m_tarih;  // processing date
+    int m_ay = 0;   // its month
+    int m_tur = 0;  // the run's kind
     bool m_deneme = false;
     int m_matrahKolonu = 0;  // 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret
     int m_iadeAyi = 0;       // month of the refund columns
@@ -163,14 +177,14 @@ private:
     TYazici &sorgu(std::unique_ptr<TYazici> &q, const QString &sql);
 
     // Rows of the run.
-    QList<int> m_sira;                 // selected persons, first occurrence order
-    std::vector<TKisi> m_kisiler;      // read once, never moved afterwards
-    QHash<int, int> m_kisiSirasi;      // KayitNo -> index into m_kisiler
+    QList<int> m_sira;             // selected persons, first occurrence order
+    std::vector<TKisi> m_kisiler;  // read once, never moved afterwards
+    QHash<int, int> m_kisiSirasi;  // KayitNo -> index into m_kisiler
     TKisi *kisiBul(int kayitNo);
     QList<TEkDersSatiri> m_ekDers;
     QList<TIcraSatiri> m_icra;
     QHash<int, TMatrahSatiri> m_matrah;
-    QHash<int, double> m_digerMatrah;      // month's base of the other kinds sharing the column
+    QHash<int, double> m_digerMatrah;  // month's base of the other kinds sharing the column
     QHash<int, TIadeSatiri> m_iade;
     QHash<qint64, double> m_dereceler;
     QList<int> m_matrahDegisen;            // existing tax-base rows whose base was written
@@ -178,7 +192,7 @@ private:
 
     // Current person.
     TKisi *m_kisi = nullptr;
-    TIadeSatiri m_iadeBekleyen;   // refund row in editing
+    TIadeSatiri m_iadeBekleyen;  // refund row in editing
     bool m_iadeKaydedildi = false;
     double m_devirMatrahi = 0, m_kisiMatrahi = 0, m_kisiNeti = 0, m_kisiGelirVergisi = 0;
     int m_kisiSatirlari = 0;

@@ -1,9 +1,10 @@
 #include "engine/HesapOkuyucu.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <sqlite3.h>
 
 #include "storage/EdbModule.h"
 
@@ -83,8 +84,8 @@ QVariant TOkuyucu::value(int i) const {
         return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
                                           sqlite3_column_bytes(m_stmt, i)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
-                                   sqlite3_column_bytes(m_stmt, i)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
     default: return QVariant();
     }
 }
@@ -103,8 +104,10 @@ TYazici::~TYazici() {
 }
 
 void TYazici::bind(int i, const QVariant &v) {
-    if (m_stmt) baglaSqlite(m_stmt, i, v);
-    else m_q->bindValue(i, v);
+    if (m_stmt)
+        baglaSqlite(m_stmt, i, v);
+    else
+        m_q->bindValue(i, v);
 }
 
 void TYazici::exec() {

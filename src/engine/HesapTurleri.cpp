@@ -12,20 +12,19 @@ double RD(const THesapAyarlari &a, double x) { return TutarYuvarla(a, x); }
 
 // Post types paid by the month (and given differences and bonuses).
 bool aylikKadro(int kt) {
-    return kt == KadroTipiSozMemur || kt == KadroTipiSozPerson || kt == KadroTipiSozIsci ||
-           kt == KadroTipiDaimiIsci;
+    return kt == KadroTipiSozMemur || kt == KadroTipiSozPerson || kt == KadroTipiSozIsci || kt == KadroTipiDaimiIsci;
 }
 // Post types whose family and child allowances are exempt from the premium base.
-bool muafKadro(int kt) {
-    return kt == KadroTipiSozMemur || kt == KadroTipiSozPerson || kt == KadroTipiDaimiIsci;
-}
+bool muafKadro(int kt) { return kt == KadroTipiSozMemur || kt == KadroTipiSozPerson || kt == KadroTipiDaimiIsci; }
 
 // A person amount that may be a number of monthly pay units (negative).
 double birimli(double v, double aylikUcreti) { return v < 0 ? -v * aylikUcreti : v; }
 
 // Days of a pay month and insured days of a full month, never 0 in a division.
 int ayGun(const THesapAyarlari &a) { return std::max(1, int(a.AyGunSayisi)); }
-double sigortaOrani(const THesapAyarlari &a, double gun) { return a.SigortaGunSayisi > 0 ? gun / a.SigortaGunSayisi : 0.0; }
+double sigortaOrani(const THesapAyarlari &a, double gun) {
+    return a.SigortaGunSayisi > 0 ? gun / a.SigortaGunSayisi : 0.0;
+}
 
 struct Oranlar {
     double isvEmeklilik = 0, kisiEmeklilik = 0, isvSaglik = 0, kisiSaglik = 0, kisaVadeli = 0;
@@ -73,7 +72,8 @@ void ikramiyeMatrahi(const THesapAyarlari &a, TDefterSatiri &r, double tavan) {
 // The person's other allowances, each resolved by its coding and rounded;
 // leave pay, holiday allowance, bonus and extra payment are not reduced for a
 // share of the month.
-void digerOdemeler(const THesapAyarlari &a, TDefterSatiri &r, const TKisi &p, int AGS, double UT, double AU, double pay) {
+void digerOdemeler(const THesapAyarlari &a, TDefterSatiri &r, const TKisi &p, int AGS, double UT, double AU,
+                   double pay) {
     {
         double v = p.f(Pr::YipranmaPrimi);
         v = v < 0 ? -v * AGS : (v < 1 ? v * UT : v);
@@ -165,7 +165,10 @@ void THesapMotoru::ekDersleri(TDefterSatiri &r, const TEkDersSatiri *ek) {
     const double u = m_kisi->f(Pr::UcretFarki);
     const double gunduz = Yuvarla(m_ayar, m_ayar.GunduzEkDersUcreti + m_ayar.GunduzEkDersUcreti * u, -6);
     const double gece = Yuvarla(m_ayar, m_ayar.GeceEkDersUcreti + m_ayar.GeceEkDersUcreti * u, -6);
-    struct Cift { int saat, ucret, tutar, kaynak; bool gunduz; };
+    struct Cift {
+        int saat, ucret, tutar, kaynak;
+        bool gunduz;
+    };
     static constexpr Cift ciftler[4] = {
         {Df::NormSaati, Df::NormUcreti, Df::NormTutari, 0, true},
         {Df::GeceSaati, Df::GeceUcreti, Df::GeceTutari, 2, false},
@@ -184,8 +187,10 @@ void THesapMotoru::ekDersleri(TDefterSatiri &r, const TEkDersSatiri *ek) {
     double tutar = 0;
     for (const Cift &c : ciftler) {
         const double h = r.f(c.saat);
-        if (h == 0) r.d(c.ucret, 0);
-        else if (r.f(c.ucret) == 0) r.d(c.ucret, c.gunduz ? gunduz : gece);
+        if (h == 0)
+            r.d(c.ucret, 0);
+        else if (r.f(c.ucret) == 0)
+            r.d(c.ucret, c.gunduz ? gunduz : gece);
         r.d(c.tutar, RD(r.f(c.ucret) * h));
         saat += r.i(c.saat);
         tutar += r.f(c.tutar);
@@ -209,9 +214,8 @@ void THesapMotoru::sendikaKesintisi(TDefterSatiri &r) {
         r.d(Df::SenMatrahi, r.f(Df::AylikUcreti));
         v = -v * r.f(Df::SenMatrahi);
     } else if (v < 1) {
-        r.d(Df::SenMatrahi, m_kisi->i(Pr::KadroTipi) == KadroTipiDaimiIsci
-                                ? r.f(Df::AylikUcreti)
-                                : r.f(Df::AylikTutari) + r.f(Df::EkHizTaz));
+        r.d(Df::SenMatrahi, m_kisi->i(Pr::KadroTipi) == KadroTipiDaimiIsci ? r.f(Df::AylikUcreti)
+                                                                           : r.f(Df::AylikTutari) + r.f(Df::EkHizTaz));
         v = v * r.f(Df::SenMatrahi);
     }
     r.d(Df::SendikaKes, RD(v));
@@ -240,8 +244,7 @@ void THesapMotoru::damgaIndirimi(TDefterSatiri &r) {
 // the refund after the part granted through the other kind of payment
 // (`dusulen`), at most the tax; recorded in the refund row under `yazilan`.
 void THesapMotoru::vergiIadesiUygula(TDefterSatiri &r, int dusulen, int yazilan) {
-    double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) -
-               m_iadeBekleyen.v[dusulen].toDouble();
+    double t = RD(m_iadeBekleyen.v[Vi::IadeTutari].toDouble()) - m_iadeBekleyen.v[dusulen].toDouble();
     if (t < 0) t = 0;
     t = std::min(t, r.f(Df::GelirVergisi));
     const double io = m_iadeBekleyen.v[Vi::IadeOrani].toDouble();
@@ -257,9 +260,8 @@ void THesapMotoru::vergiIadesiUygula(TDefterSatiri &r, int dusulen, int yazilan)
 
 void THesapMotoru::gelirVergisi(TDefterSatiri &r) {
     double gm = r.f(Df::GvMatrahi);
-    const double z = std::min(r.f(Df::GvIndirimi) + r.f(Df::SendikaKes) + r.f(Df::SigKesSahis) +
-                                  r.f(Df::IssizKesSahis),
-                              gm);
+    const double z =
+        std::min(r.f(Df::GvIndirimi) + r.f(Df::SendikaKes) + r.f(Df::SigKesSahis) + r.f(Df::IssizKesSahis), gm);
     gm = gm - z;
     r.d(Df::GvMatrahi, gm);
     r.d(Df::YilGvMatrahi, m_devirMatrahi + m_kisiMatrahi);
@@ -267,15 +269,15 @@ void THesapMotoru::gelirVergisi(TDefterSatiri &r) {
 }
 
 void THesapMotoru::toplamlar(TDefterSatiri &r) {
-    static constexpr int hak[] = {
-        Df::EkHizTaz, Df::SendikaTaz, Df::YabDilTaz, Df::AileYardimi, Df::CocukYardimi,
-        Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi, Df::YipranmaPrimi, Df::Ikramiye,
-        Df::EkOdeme, Df::KiraYardimi, Df::YakacakYardimi, Df::KokuYardimi, Df::SendikaYardimi,
-        Df::IzinParasi, Df::TemizlikParasi, Df::GiyimParasi, Df::SosyalYardim, Df::BayramParasi,
-        Df::SigKesDevlet, Df::IssizKesDevlet};
-    static constexpr int kes[] = {
-        Df::GelirVergisi, Df::SigKesTop, Df::IssizKesTop, Df::SendikaKes, Df::BesKes, Df::EczaneKes,
-        Df::NafakaKes, Df::AskBorcu, Df::KiraKes, Df::IcraKes, Df::CezaKes, Df::KisiBorcu};
+    static constexpr int hak[] = {Df::EkHizTaz,       Df::SendikaTaz,    Df::YabDilTaz,      Df::AileYardimi,
+                                  Df::CocukYardimi,   Df::YemekParasi,   Df::EkGidaParasi,   Df::VasitaParasi,
+                                  Df::YipranmaPrimi,  Df::Ikramiye,      Df::EkOdeme,        Df::KiraYardimi,
+                                  Df::YakacakYardimi, Df::KokuYardimi,   Df::SendikaYardimi, Df::IzinParasi,
+                                  Df::TemizlikParasi, Df::GiyimParasi,   Df::SosyalYardim,   Df::BayramParasi,
+                                  Df::SigKesDevlet,   Df::IssizKesDevlet};
+    static constexpr int kes[] = {Df::GelirVergisi, Df::SigKesTop, Df::IssizKesTop, Df::SendikaKes,
+                                  Df::BesKes,       Df::EczaneKes, Df::NafakaKes,   Df::AskBorcu,
+                                  Df::KiraKes,      Df::IcraKes,   Df::CezaKes,     Df::KisiBorcu};
     double h = r.f(Df::UcretToplami);
     for (int k : hak) h += r.f(k);
     double k = r.f(Df::DamgaVergisi);
@@ -322,12 +324,16 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     Donem d;
     switch (tur) {
     case AylikTuru::Aylik:
-        if (sozPerson) d = {T, T.addMonths(1).addDays(-1)};
-        else d = {T.addMonths(-1).addDays(1), T};
+        if (sozPerson)
+            d = {T, T.addMonths(1).addDays(-1)};
+        else
+            d = {T.addMonths(-1).addDays(1), T};
         break;
     case AylikTuru::YarimAylik:
-        if (sozPerson) d = {T, T.addDays(m_ayar.YarimAyGunSayisi - 1)};
-        else d = {T.addDays(-m_ayar.YarimAyGunSayisi + 1), T};
+        if (sozPerson)
+            d = {T, T.addDays(m_ayar.YarimAyGunSayisi - 1)};
+        else
+            d = {T.addDays(-m_ayar.YarimAyGunSayisi + 1), T};
         break;
     case AylikTuru::Gunluk:
         if (sozPerson) {
@@ -414,11 +420,10 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
 
     // The allowances common to the premium, stamp and income-tax bases.
     auto ekler = [&r](double t) {
-        static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi,
-                                    Df::YipranmaPrimi, Df::Ikramiye, Df::EkOdeme, Df::KiraYardimi,
-                                    Df::YakacakYardimi, Df::KokuYardimi, Df::SendikaYardimi,
-                                    Df::IzinParasi, Df::TemizlikParasi, Df::GiyimParasi,
-                                    Df::SosyalYardim, Df::BayramParasi};
+        static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi,   Df::VasitaParasi, Df::YipranmaPrimi,
+                                    Df::Ikramiye,    Df::EkOdeme,        Df::KiraYardimi,  Df::YakacakYardimi,
+                                    Df::KokuYardimi, Df::SendikaYardimi, Df::IzinParasi,   Df::TemizlikParasi,
+                                    Df::GiyimParasi, Df::SosyalYardim,   Df::BayramParasi};
         for (int c : k) t += r.f(c);
         return t;
     };
@@ -437,8 +442,10 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     const Oranlar o = oranlar(m_ayar, r);
     r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
     ikramiyeMatrahi(m_ayar, r, tavan);
-    if (r.i(Df::SigGunSayisi) == m_ayar.SigortaGunSayisi) r.n(Df::EksikGunNedeni, 0);
-    else r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
+    if (r.i(Df::SigGunSayisi) == m_ayar.SigortaGunSayisi)
+        r.n(Df::EksikGunNedeni, 0);
+    else
+        r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
     primler(m_ayar, r, o);
     issizlik(r);
     sendikaKesintisi(r);
@@ -508,11 +515,15 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     Donem d;
     if (gunluk) {
         const QDate M = T.addMonths(-m_ayar.FarkAySayisi);
-        if (sozPerson) d = {M.addDays(-m_ayar.FarkGunSayisi), M.addDays(-1)};
-        else d = {M.addDays(-m_ayar.FarkGunSayisi + 1), M};
+        if (sozPerson)
+            d = {M.addDays(-m_ayar.FarkGunSayisi), M.addDays(-1)};
+        else
+            d = {M.addDays(-m_ayar.FarkGunSayisi + 1), M};
     } else {
-        if (sozPerson) d = {T.addMonths(-m_ayar.FarkAySayisi), T.addDays(-1)};
-        else d = {T.addMonths(-m_ayar.FarkAySayisi).addDays(1), T};
+        if (sozPerson)
+            d = {T.addMonths(-m_ayar.FarkAySayisi), T.addDays(-1)};
+        else
+            d = {T.addMonths(-m_ayar.FarkAySayisi).addDays(1), T};
     }
     const QDate bas = p.t(Pr::GorBasTarihi);
     const QDate ayr = p.t(Pr::GorAyrTarihi);
@@ -523,8 +534,8 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     TDefterSatiri r;
     basliklar(r, m_ay + (gunluk ? 1 : 2), false);
     if (m_tur == IslemTipiAylik)
-        r.v[Df::Unvani] = QStringLiteral("%1 %2").arg(n).arg(gunluk ? QStringLiteral("Günlük Fark")
-                                                                   : QStringLiteral("Aylık Fark"));
+        r.v[Df::Unvani] =
+            QStringLiteral("%1 %2").arg(n).arg(gunluk ? QStringLiteral("Günlük Fark") : QStringLiteral("Aylık Fark"));
     double AU = derece(int(TDereceListesi::UcrFarkTipi), p.i(Pr::UcrGosTipi));
     if (AU == 0 && kt == KadroTipiSozMemur) AU = derece(int(TDereceListesi::UcrGosTipi), p.i(Pr::UcrGosTipi));
     r.d(Df::AylikUcreti, AU);
@@ -556,11 +567,10 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     digerOdemeler(m_ayar, r, p, AGS, UT, AU, f);
 
     auto ekler = [&r](double t) {
-        static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi, Df::VasitaParasi,
-                                    Df::YipranmaPrimi, Df::Ikramiye, Df::EkOdeme, Df::KiraYardimi,
-                                    Df::YakacakYardimi, Df::KokuYardimi, Df::SendikaYardimi,
-                                    Df::IzinParasi, Df::TemizlikParasi, Df::GiyimParasi,
-                                    Df::SosyalYardim, Df::BayramParasi};
+        static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi,   Df::VasitaParasi, Df::YipranmaPrimi,
+                                    Df::Ikramiye,    Df::EkOdeme,        Df::KiraYardimi,  Df::YakacakYardimi,
+                                    Df::KokuYardimi, Df::SendikaYardimi, Df::IzinParasi,   Df::TemizlikParasi,
+                                    Df::GiyimParasi, Df::SosyalYardim,   Df::BayramParasi};
         for (int c : k) t += r.f(c);
         return t;
     };
@@ -765,8 +775,10 @@ bool THesapMotoru::UcretHesapla() {
     r.d(Df::SigKesMatrahi, sinirla(UT, taban, tavan));
     const Oranlar o = oranlar(m_ayar, r);
     r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
-    if (a == S) r.n(Df::EksikGunNedeni, 0);
-    else r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
+    if (a == S)
+        r.n(Df::EksikGunNedeni, 0);
+    else
+        r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
     primler(m_ayar, r, o);
     issizlik(r);
     besKesintisi(r);

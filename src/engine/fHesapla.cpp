@@ -16,8 +16,8 @@
 
 namespace {
 constexpr const char *AileAdlari[4] = {"AylikKes", "UcretKes", "IkramKes", "GunlukKes"};
-constexpr const char *MatrahAdlari[5] = {"ToplamMatrah", "GunlukMatrahi", "AylikMatrahi",
-                                         "FarkMatrahi", "UcretMatrahi"};
+constexpr const char *MatrahAdlari[5] = {"ToplamMatrah", "GunlukMatrahi", "AylikMatrahi", "FarkMatrahi",
+                                         "UcretMatrahi"};
 
 QSqlQuery sqlHazirla(QSqlDatabase db, const QString &sql) {
     QSqlQuery q(db);
@@ -54,11 +54,9 @@ bool ayni(const QVariant &a, const QVariant &b) {
 void kolonlariDenetle(const QString &tablo, const char *const *adlar, int sayi) {
     const QStringList k = TableDefinition(tablo).ColumnNames();
     bool uygun = k.size() == sayi;
-    for (int i = 0; uygun && i < sayi; ++i)
-        uygun = k[i].compare(QLatin1String(adlar[i]), Qt::CaseInsensitive) == 0;
+    for (int i = 0; uygun && i < sayi; ++i) uygun = k[i].compare(QLatin1String(adlar[i]), Qt::CaseInsensitive) == 0;
     if (!uygun)
-        throw EdbError(QStringLiteral("\"%1\" tablosunun kolonları hesaplamanın beklediği gibi değil.")
-                           .arg(tablo));
+        throw EdbError(QStringLiteral("\"%1\" tablosunun kolonları hesaplamanın beklediği gibi değil.").arg(tablo));
 }
 
 // The base of a month by its column: 1 Gunluk, 2 Aylik, 3 Fark, 4 Ucret.
@@ -118,8 +116,8 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     default: m_matrahKolonu = 3; break;
     }
     m_iadeAyi = calisma == Calisma::Ucret ? std::max(1, m_tarih.day() > 20 ? m_ay : m_ay - 1) : m_ay;
-    m_iadeKolonlari = QStringList{"KayitNo", "KayitTipi", "GvIadesiVar", "EsIndirimiVar", "CocukSayisi",
-                                  "YillikUcret", "IadeOrani", "IadeMatrahi", "IadeTutari", "Odenecek"};
+    m_iadeKolonlari = QStringList{"KayitNo",     "KayitTipi", "GvIadesiVar", "EsIndirimiVar", "CocukSayisi",
+                                  "YillikUcret", "IadeOrani", "IadeMatrahi", "IadeTutari",    "Odenecek"};
     for (const char *k : {"Oran", "Aylik", "Ucret"}) m_iadeKolonlari << QLatin1String(k) + QString::number(m_iadeAyi);
     m_defter = TableName(Tbl::Defter, m_deneme);
     m_nakitTop = TableName(Tbl::NakitTop, m_deneme);
@@ -146,10 +144,9 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         m_toplam.GenelToplamiSifirla();
         oku(calisma);
 
-        m_defterEkle = std::make_unique<QSqlQuery>(
-            sqlHazirla(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(Q(m_defter), TableDefinition(m_defter).ColumnNames().join(", "),
-                                     yerTutucular(Df::Sayisi))));
+        m_defterEkle = std::make_unique<QSqlQuery>(sqlHazirla(
+            m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Q(m_defter), TableDefinition(m_defter).ColumnNames().join(", "), yerTutucular(Df::Sayisi))));
         for (int a = 0; a < 4; ++a)
             m_icraGuncelle[a] = std::make_unique<TYazici>(
                 m_db, QStringLiteral("UPDATE %1 SET Kesilecek = ?, KesToplam = ?, IslemTipi = ?, "
@@ -181,12 +178,14 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         sorgulariKapat();
         QString mesaj;
         if (kayitNo != 0 && hesaplanan)
-            mesaj = QStringLiteral("%1 (Kayıt No %2) hesaplanırken hata oluştu:\n%3\n\n"
-                                   "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
+            mesaj = QStringLiteral(
+                        "%1 (Kayıt No %2) hesaplanırken hata oluştu:\n%3\n\n"
+                        "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
                         .arg(adSoyadi(*hesaplanan).trimmed(), QString::number(kayitNo), hataMetni(e));
         else
-            mesaj = QStringLiteral("Bordro hesaplanırken hata oluştu:\n%1\n\n"
-                                   "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
+            mesaj = QStringLiteral(
+                        "Bordro hesaplanırken hata oluştu:\n%1\n\n"
+                        "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
                         .arg(hataMetni(e));
         throw THesapHatasi(mesaj, kayitNo);
     }
@@ -203,7 +202,8 @@ bool THesapMotoru::secimKayitli() {
                                               .arg(Q(TableName(Tbl::Ranges))));
     if (!q.next()) return false;
     const TListeSinirlari &r = m_sinirlar;
-    const qint64 beklenen[] = {r.IlkKayitNo, r.SonKayitNo, r.IslemTipi, r.ListeTipi, r.KadroTipi, r.SigortaTipi, r.IndexNo};
+    const qint64 beklenen[] = {r.IlkKayitNo, r.SonKayitNo,  r.IslemTipi, r.ListeTipi,
+                               r.KadroTipi,  r.SigortaTipi, r.IndexNo};
     for (int i = 0; i < 7; ++i)
         if (q.value(i).isNull() || q.value(i).toLongLong() != beklenen[i]) return false;
     return !q.next();
@@ -215,14 +215,14 @@ bool THesapMotoru::secimKayitli() {
 // selection when they are written back.
 void THesapMotoru::hazirla(Calisma) {
     sqlCalistir(m_db,
-             QStringLiteral("UPDATE %1 SET KayitTipi = ? WHERE KayitTipi <> ? AND KayitNo NOT IN "
-                            "(SELECT KayitNo FROM %2 WHERE Selected = TRUE AND KayitNo IS NOT NULL)")
-                 .arg(Q(TableName(Tbl::VergiIade)), Q(m_listeSor)),
-             {0, 0});
+                QStringLiteral("UPDATE %1 SET KayitTipi = ? WHERE KayitTipi <> ? AND KayitNo NOT IN "
+                               "(SELECT KayitNo FROM %2 WHERE Selected = TRUE AND KayitNo IS NOT NULL)")
+                    .arg(Q(TableName(Tbl::VergiIade)), Q(m_listeSor)),
+                {0, 0});
     sqlCalistir(m_db,
-             QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ? AND IslemTipi = ? AND KayitNo IN (%2)")
-                 .arg(Q(m_defter), m_secim),
-             {m_ay, m_tur});
+                QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ? AND IslemTipi = ? AND KayitNo IN (%2)")
+                    .arg(Q(m_defter), m_secim),
+                {m_ay, m_tur});
 }
 
 void THesapMotoru::oku(Calisma calisma) {
@@ -240,16 +240,16 @@ void THesapMotoru::oku(Calisma calisma) {
     }
     {
         // Identity, contact and bank columns play no part in the calculation.
-        static constexpr int kullanilmayan[] = {
-            Pr::KayitTipi, Pr::SenTazTipi, Pr::IlkSoyadi, Pr::BabaAdi, Pr::DogumYeri, Pr::DogumTarihi,
-            Pr::BankHesNo, Pr::KimlikNo, Pr::VergiNo, Pr::SayKisiNo, Pr::SigSicil, Pr::PerSicil,
-            Pr::SenUyeNo, Pr::OzSigIndirimi, Pr::EczaneKes, Pr::Kurumu, Pr::MeslekKodu, Pr::Telefon,
-            Pr::BesUyeNo, Pr::Email};
+        static constexpr int kullanilmayan[] = {Pr::KayitTipi,  Pr::SenTazTipi,    Pr::IlkSoyadi, Pr::BabaAdi,
+                                                Pr::DogumYeri,  Pr::DogumTarihi,   Pr::BankHesNo, Pr::KimlikNo,
+                                                Pr::VergiNo,    Pr::SayKisiNo,     Pr::SigSicil,  Pr::PerSicil,
+                                                Pr::SenUyeNo,   Pr::OzSigIndirimi, Pr::EczaneKes, Pr::Kurumu,
+                                                Pr::MeslekKodu, Pr::Telefon,       Pr::BesUyeNo,  Pr::Email};
         QStringList k;
         for (const char *a : Pr::Adlar) k << QLatin1String(a);
         for (int i : kullanilmayan) k[i] = QStringLiteral("NULL");
         TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                            .arg(k.join(", "), Q(TableName(Tbl::Person)), m_secim));
+                             .arg(k.join(", "), Q(TableName(Tbl::Person)), m_secim));
         m_kisiler.reserve(m_sira.size());
         m_kisiSirasi.reserve(m_sira.size());
         while (q.next()) {
@@ -260,20 +260,20 @@ void THesapMotoru::oku(Calisma calisma) {
     }
     if (calisma == Calisma::Bordro) {
         TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, DogTarihi FROM %1 WHERE KayitNo IN (%2) "
-                                                    "ORDER BY KayitNo, DogTarihi, SiraNo")
-                                         .arg(Q(TableName(Tbl::Cocuklar)), m_secim));
+                                        "ORDER BY KayitNo, DogTarihi, SiraNo")
+                             .arg(Q(TableName(Tbl::Cocuklar)), m_secim));
         while (q.next()) {
             if (TKisi *k = kisiBul(q.value(0).toInt())) k->cocuklar << q.value(1).toDate();
         }
     }
     {
-        QStringList k{"KayitNo", "KesSiraNo", "KesintiTipi", "AylikKes", "UcretKes", "IkramKes",
-                      "GunlukKes", "Kesilecek", "KesToplam", "IslemTipi", "KesTutari"};
+        QStringList k{"KayitNo",   "KesSiraNo", "KesintiTipi", "AylikKes",  "UcretKes", "IkramKes",
+                      "GunlukKes", "Kesilecek", "KesToplam",   "IslemTipi", "KesTutari"};
         for (const char *a : AileAdlari)
             for (int m = 1; m <= 12; ++m) k << QLatin1String(a) + QString::number(m);
         TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3) "
-                                                    "ORDER BY KayitNo, KesSiraNo")
-                                         .arg(k.join(", "), Q(TableName(Tbl::IcraKes)), m_secim));
+                                        "ORDER BY KayitNo, KesSiraNo")
+                             .arg(k.join(", "), Q(TableName(Tbl::IcraKes)), m_secim));
         while (q.next()) {
             TIcraSatiri s;
             s.kayitNo = q.value(0).toInt();
@@ -293,13 +293,12 @@ void THesapMotoru::oku(Calisma calisma) {
         }
     }
     if (calisma == Calisma::Ucret || m_ayar.EkDersEklensin) {
-        TOkuyucu q(
-            m_db,
-            QStringLiteral("SELECT KayitNo, IslemTipi, NormSaati, NormUcreti, GeceSaati, GeceUcreti, "
-                           "NormSaati2, NormUcreti2, GeceSaati2, GeceUcreti2, Ozel3Kes, Ozel4Kes "
-                           "FROM %1 WHERE IslemAyi = ? AND KayitNo IN (%2) ORDER BY KayitNo, IslemTipi")
-                .arg(Q(TableName(Tbl::EkDers)), m_secim),
-            {m_ay});
+        TOkuyucu q(m_db,
+                   QStringLiteral("SELECT KayitNo, IslemTipi, NormSaati, NormUcreti, GeceSaati, GeceUcreti, "
+                                  "NormSaati2, NormUcreti2, GeceSaati2, GeceUcreti2, Ozel3Kes, Ozel4Kes "
+                                  "FROM %1 WHERE IslemAyi = ? AND KayitNo IN (%2) ORDER BY KayitNo, IslemTipi")
+                       .arg(Q(TableName(Tbl::EkDers)), m_secim),
+                   {m_ay});
         while (q.next()) {
             TEkDersSatiri s;
             s.kayitNo = q.value(0).toInt();
@@ -321,18 +320,19 @@ void THesapMotoru::oku(Calisma calisma) {
         QStringList digerleri;
         for (int t : {int(IslemTipiFark), int(IslemTipiOdenek), int(IslemTipiEkOdeme)})
             if (t != m_tur) digerleri << QString::number(t);
-        TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, SUM(GvMatrahi) FROM %1 WHERE IslemAyi = ? AND "
-                                        "IslemTipi IN (%2) AND GvMatrahi IS NOT NULL AND KayitNo IN (%3) "
-                                        "GROUP BY KayitNo")
-                             .arg(Q(TableName(Tbl::Defter)), digerleri.join(", "), m_secim),
+        TOkuyucu q(m_db,
+                   QStringLiteral("SELECT KayitNo, SUM(GvMatrahi) FROM %1 WHERE IslemAyi = ? AND "
+                                  "IslemTipi IN (%2) AND GvMatrahi IS NOT NULL AND KayitNo IN (%3) "
+                                  "GROUP BY KayitNo")
+                       .arg(Q(TableName(Tbl::Defter)), digerleri.join(", "), m_secim),
                    {m_ay});
         while (q.next()) m_digerMatrah.insert(q.value(0).toInt(), q.value(1).toDouble());
     }
     {
-        TOkuyucu q(m_db, QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
-                                            .arg(QString::number(m_ay),
-                                                 QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay),
-                                                 Q(TableName(Tbl::Matrah)), m_secim));
+        TOkuyucu q(m_db,
+                   QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
+                       .arg(QString::number(m_ay), QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay),
+                            Q(TableName(Tbl::Matrah)), m_secim));
         m_matrah.reserve(m_sira.size());
         while (q.next()) {
             TMatrahSatiri &s = m_matrah[q.value(0).toInt()];
@@ -343,7 +343,7 @@ void THesapMotoru::oku(Calisma calisma) {
     }
     {
         TOkuyucu q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE KayitNo IN (%3)")
-                                            .arg(m_iadeKolonlari.join(", "), Q(TableName(Tbl::VergiIade)), m_secim));
+                             .arg(m_iadeKolonlari.join(", "), Q(TableName(Tbl::VergiIade)), m_secim));
         m_iade.reserve(m_sira.size());
         while (q.next()) {
             TIadeSatiri &s = m_iade[q.value(Vi::KayitNo).toInt()];
@@ -397,8 +397,10 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
         switch (m_tur) {
         case IslemTipiGunluk: GunlukHesapla(); break;
         case IslemTipiAylik:
-            if (m_ayar.YarimAyGunSayisi < 1) AylikHesapla();
-            else YarimAylikHesapla();
+            if (m_ayar.YarimAyGunSayisi < 1)
+                AylikHesapla();
+            else
+                YarimAylikHesapla();
             break;
         case IslemTipiOdenek: OzelOdenekHesapla(); break;
         case IslemTipiEkOdeme: IkramiyeHesapla(); break;
@@ -445,15 +447,16 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
                 m_iadeIsareti[yeni.v[Vi::KayitTipi].toInt()] << yeni.v[Vi::KayitNo].toInt();
             return;
         }
-        TYazici &q = sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                                 .arg(Q(TableName(Tbl::VergiIade)), m_iadeKolonlari.mid(1).join(" = ?, ")));
+        TYazici &q =
+            sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
+                                      .arg(Q(TableName(Tbl::VergiIade)), m_iadeKolonlari.mid(1).join(" = ?, ")));
         for (int i = 1; i < Vi::Sayisi; ++i) q.bind(i - 1, yeni.v[i]);
         q.bind(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
         q.exec();
     } else if (m_iadeKaydedildi) {
-        TYazici &q = sorgu(m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(Q(TableName(Tbl::VergiIade)), m_iadeKolonlari.join(", "),
-                                                  yerTutucular(Vi::Sayisi)));
+        TYazici &q = sorgu(
+            m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Q(TableName(Tbl::VergiIade)), m_iadeKolonlari.join(", "), yerTutucular(Vi::Sayisi)));
         for (int i = 0; i < Vi::Sayisi; ++i) q.bind(i, yeni.v[i]);
         q.exec();
     }
@@ -465,8 +468,9 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
     if (eski.mevcut && ayni(eski.tur, matrah)) return;
     const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
     if (eski.mevcut) {
-        TYazici &q = sorgu(m_matrahGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                                 .arg(Q(TableName(Tbl::Matrah)), tur));
+        TYazici &q =
+            sorgu(m_matrahGuncelle,
+                  QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?").arg(Q(TableName(Tbl::Matrah)), tur));
         q.bind(0, matrah);
         q.bind(1, kayitNo);
         q.exec();
@@ -477,9 +481,9 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
     std::array<TAyMatrahlari, 12> aylar{};
     matrahAlani(aylar[m_ay - 1], m_matrahKolonu) = matrah;
     const std::array<double, 12> toplam = MatrahToplamlari(aylar);
-    TYazici &q = sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
-                                         .arg(Q(TableName(Tbl::Matrah)), tur, toplamKolonlari().join(", "),
-                                              yerTutucular(14)));
+    TYazici &q =
+        sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
+                                .arg(Q(TableName(Tbl::Matrah)), tur, toplamKolonlari().join(", "), yerTutucular(14)));
     q.bind(0, kayitNo);
     q.bind(1, matrah);
     for (int m = 1; m <= 12; ++m) q.bind(1 + m, toplam[m - 1]);
@@ -563,20 +567,20 @@ void THesapMotoru::kaydetToplamlar() {
         const QString defter = Q(TableName(Tbl::Defter));
         sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(Tbl::SenKes))), {m_ay});
         sqlCalistir(m_db,
-                 QStringLiteral("INSERT INTO %1 (SenKayitNo, IslemAyi, KesTutari) "
-                                "SELECT COALESCE(SenKayitNo, 0), IslemAyi, SUM(SendikaKes) FROM %2 "
-                                "WHERE IslemAyi = ? AND SendikaKes IS NOT NULL "
-                                "GROUP BY COALESCE(SenKayitNo, 0), IslemAyi")
-                     .arg(Q(TableName(Tbl::SenKes)), defter),
-                 {m_ay});
+                    QStringLiteral("INSERT INTO %1 (SenKayitNo, IslemAyi, KesTutari) "
+                                   "SELECT COALESCE(SenKayitNo, 0), IslemAyi, SUM(SendikaKes) FROM %2 "
+                                   "WHERE IslemAyi = ? AND SendikaKes IS NOT NULL "
+                                   "GROUP BY COALESCE(SenKayitNo, 0), IslemAyi")
+                        .arg(Q(TableName(Tbl::SenKes)), defter),
+                    {m_ay});
         sqlCalistir(m_db, QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(Tbl::BesKes))), {m_ay});
         sqlCalistir(m_db,
-                 QStringLiteral("INSERT INTO %1 (BesKayitNo, IslemAyi, KesTutari) "
-                                "SELECT COALESCE(BesKayitNo, 0), IslemAyi, SUM(BesKes) FROM %2 "
-                                "WHERE IslemAyi = ? AND BesKes IS NOT NULL "
-                                "GROUP BY COALESCE(BesKayitNo, 0), IslemAyi")
-                     .arg(Q(TableName(Tbl::BesKes)), defter),
-                 {m_ay});
+                    QStringLiteral("INSERT INTO %1 (BesKayitNo, IslemAyi, KesTutari) "
+                                   "SELECT COALESCE(BesKayitNo, 0), IslemAyi, SUM(BesKes) FROM %2 "
+                                   "WHERE IslemAyi = ? AND BesKes IS NOT NULL "
+                                   "GROUP BY COALESCE(BesKayitNo, 0), IslemAyi")
+                        .arg(Q(TableName(Tbl::BesKes)), defter),
+                    {m_ay});
     }
     m_toplam.GenelToplamiKaydet(m_db, m_nakitTop, m_ay, m_tur);
 }

@@ -1,9 +1,9 @@
 #include "params/HesapAyarlari.h"
 
+#include <algorithm>
+
 #include "params/ParamHucre.h"
 #include "params/ParamSet.h"
-
-#include <algorithm>
 
 double THesapAyarlari::DereceDegeri(TDereceListesi l, int derece) const {
     return ParamHucre::Sayi(Dereceler[static_cast<int>(l)], derece + 1, 0);

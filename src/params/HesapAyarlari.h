@@ -17,11 +17,11 @@
 
 // The five grade tables, by a person's 0-based grade index.
 enum class TDereceListesi { UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi };
-QString DereceListesiAdi(TDereceListesi liste);   // "UcrGosTipiSec" ...
+QString DereceListesiAdi(TDereceListesi liste);  // "UcrGosTipiSec" ...
 
 struct THesapAyarlari {
     // Rounding (these initial values hold until the first set is loaded).
-    qint32 YuvarlamaHanesi = -2;        // -2: two decimals
+    qint32 YuvarlamaHanesi = -2;  // -2: two decimals
     double YuvarlamaPayi = 0.5;
     double YukariYuvarlamaEsigi = 0.0;
 
@@ -43,7 +43,7 @@ struct THesapAyarlari {
     QString KurumunKodu;
     QString SaymanlikAdi;
     QString SaymanlikKodu;
-    QString KurumunAdiKodu;     // "Ad (Kod)", or the name alone
+    QString KurumunAdiKodu;  // "Ad (Kod)", or the name alone
     QString SaymanlikAdiKodu;
 
     // KatsayilarSec
@@ -53,14 +53,14 @@ struct THesapAyarlari {
     qint32 FarkAySayisi = 0;
     qint32 GunduzEkDersPuani = 0;
     qint32 GeceEkDersPuani = 0;
-    double EkTazSiniri = 0;          // row 10 / 100 (default row 200 -> 2)
+    double EkTazSiniri = 0;  // row 10 / 100 (default row 200 -> 2)
     double GunduzEkDersKatsayi = 0;
     double GeceEkDersKatsayi = 0;
     qint32 EsYardimiPuani = 0;
     qint32 KucukCocukPuani = 0;
     qint32 BuyukCocukPuani = 0;
-    double GunduzEkDersUcreti = 0;   // Yuvarla(row 11 * row 5, -6)
-    double GeceEkDersUcreti = 0;     // Yuvarla(row 12 * row 6, -6)
+    double GunduzEkDersUcreti = 0;  // Yuvarla(row 11 * row 5, -6)
+    double GeceEkDersUcreti = 0;    // Yuvarla(row 12 * row 6, -6)
 
     // OzelPuanlarSec
     qint32 AyGunSayisi = 0;
@@ -75,19 +75,19 @@ struct THesapAyarlari {
     // VergiOranlariSec (rows 3..11 are the brackets above)
     double GvIndirimTutari = 0;
     double DamgaVergisiOrani = 0;
-    double AylikDamgaIndirimi = 0;   // negative: the whole base is exempt
+    double AylikDamgaIndirimi = 0;  // negative: the whole base is exempt
 
     // IadeOranlariSec
     double IadeAylikUcret = 0;
-    double IadeYillikUcret = 0;      // 12 * IadeAylikUcret
-    double IadeIkinciDeger = 0;      // row 2, read but not used
+    double IadeYillikUcret = 0;  // 12 * IadeAylikUcret
+    double IadeIkinciDeger = 0;  // row 2, read but not used
     double IadeKendiOrani = 0;
     double IadeEsOrani = 0;
     double IadeCocuk1Orani = 0;
     double IadeCocuk2Orani = 0;
     double IadeCocuk3Orani = 0;
     double IadeDigerCocukOrani = 0;
-    double IadeOranSiniri = 0;       // 0: no limit
+    double IadeOranSiniri = 0;  // 0: no limit
 
     // SgkOranlariSec
     double SigAltSinir = 0;
@@ -105,7 +105,7 @@ struct THesapAyarlari {
     // SgkMuafiyetSec
     double AileYrdMuafTutari = 0;
     double CocukYrdMuafTutari = 0;
-    double YemekMuafTutari = 0;      // per day
+    double YemekMuafTutari = 0;  // per day
     double AileYrdMuafOrani = 0;
     double CocukYrdMuafOrani = 0;
     double YemekMuafOrani = 0;
@@ -116,7 +116,7 @@ struct THesapAyarlari {
     // EklenecekSec
     bool EkDersEklensin = false;
     bool FarkEklensin = false;
-    bool EklenecekUcuncu = false;        // row 3, read but not used
+    bool EklenecekUcuncu = false;  // row 3, read but not used
 
     // UcretTurleriSec
     QString GunduzUcrAdi;
@@ -136,9 +136,7 @@ struct THesapAyarlari {
 // Rounds at precision h with the settings' offset.
 inline double Yuvarla(const THesapAyarlari &a, double x, qint32 h) { return Yuvarla(x, h, a.YuvarlamaPayi); }
 // Yuvarla at YuvarlamaHanesi: every amount of the ledger.
-inline double TutarYuvarla(const THesapAyarlari &a, double x) {
-    return Yuvarla(x, a.YuvarlamaHanesi, a.YuvarlamaPayi);
-}
+inline double TutarYuvarla(const THesapAyarlari &a, double x) { return Yuvarla(x, a.YuvarlamaHanesi, a.YuvarlamaPayi); }
 // Goes up when the fractional part exceeds YukariYuvarlamaEsigi.
 inline double YukariYuvarla(const THesapAyarlari &a, double x, qint32 h) {
     return YukariYuvarla(x, h, a.YukariYuvarlamaEsigi);
@@ -169,9 +167,9 @@ double DereceDegeri(TDereceListesi liste, int derece);
 QStringList DereceAdlari(TDereceListesi liste);
 
 // Any list of the current set.
-QString ParamMetni(const QString &liste, int satir);                 // value text
-QString ParamAdi(const QString &liste, int satir);                   // row name
-QString ParamAdla(const QString &liste, const QString &ad);          // value by name
+QString ParamMetni(const QString &liste, int satir);         // value text
+QString ParamAdi(const QString &liste, int satir);           // row name
+QString ParamAdla(const QString &liste, const QString &ad);  // value by name
 double ParamSayisi(const QString &liste, int satir, double varsayilan = 0);
 QStringList ParamAdlari(const QString &liste);
 // The lines "name=value" of a list, as combo boxes show them.
@@ -179,4 +177,4 @@ QStringList ParamSatirlari(const QString &liste);
 // The personnel titles, one per line.
 QStringList PersonelUnvanlari();
 // Display names of the four special deductions (OzelKesSec rows 1,4,7,10).
-QString OzelKesintiAdi(int no);   // no 1..4
+QString OzelKesintiAdi(int no);  // no 1..4

@@ -72,8 +72,7 @@ QString Adla(const QStringList &liste, const QString &ad) {
 QString YuzdeGeriYaz(const QString &metin, double deger) {
     const TSayiMetni s = SayiMetni(metin);
     if (!s.Yuzde) return s.Indirgenmis;
-    return QLatin1Char('%') + s.Indirgenmis + QStringLiteral(" (") + ProgFloatToStr(deger) +
-           QLatin1Char(')');
+    return QLatin1Char('%') + s.Indirgenmis + QStringLiteral(" (") + ProgFloatToStr(deger) + QLatin1Char(')');
 }
 
 int AdIndeksi(const QStringList &liste, const QString &ad) {

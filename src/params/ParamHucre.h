@@ -13,7 +13,7 @@ qint64 Tamsayi(const QStringList &liste, int satir, qint64 varsayilan = 0);
 // Parsing of a number cell: blanks trimmed, everything from the first "("
 // dropped, a leading or trailing "%" marks a percentage.
 struct TSayiMetni {
-    QString Indirgenmis;   // the text without "(...)" and without "%"
+    QString Indirgenmis;  // the text without "(...)" and without "%"
     bool Yuzde = false;
 };
 TSayiMetni SayiMetni(const QString &metin);
@@ -33,7 +33,7 @@ QString Adla(const QStringList &liste, const QString &ad);
 QString YuzdeGeriYaz(const QString &metin, double deger);
 
 // Line editing with names compared without regard to case.
-int AdIndeksi(const QStringList &liste, const QString &ad);   // -1 when none
+int AdIndeksi(const QStringList &liste, const QString &ad);  // -1 when none
 void AdaYaz(QStringList &liste, const QString &ad, const QString &deger);
-void DegerYaz(QStringList &liste, int satir, const QString &deger);   // keeps the name
+void DegerYaz(QStringList &liste, int satir, const QString &deger);  // keeps the name
 }  // namespace ParamHucre

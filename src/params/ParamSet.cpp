@@ -61,24 +61,18 @@ qint32 tamsayi32(const QStringList &l, int satir, qint64 varsayilan = 0) {
 const QString TParamSet::MemoUnvanlar = QStringLiteral("MemoUnvanlar");
 
 const QStringList &TParamSet::ListeAdlari() {
-    static const QStringList l = {Katsayilar,  VergiOranlari, SgkOranlari, SgkMuafiyet,  IadeOranlari,
-                                  OzelPuanlar, UcrGosTipi,    UcrFarkTipi, EkTazTipi,    EkFarkTipi,
-                                  YabDilTipi,  GunlukSaatL,   UcretTurleri, Eklenecek,   OzelKes,
-                                  Isimler,     MemoUnvanlar};
+    static const QStringList l = {Katsayilar,   VergiOranlari, SgkOranlari, SgkMuafiyet, IadeOranlari, OzelPuanlar,
+                                  UcrGosTipi,   UcrFarkTipi,   EkTazTipi,   EkFarkTipi,  YabDilTipi,   GunlukSaatL,
+                                  UcretTurleri, Eklenecek,     OzelKes,     Isimler,     MemoUnvanlar};
     return l;
 }
 
 QStringList TParamSet::VarsayilanSgkOranlari() {
-    return {QStringLiteral("Sig.Alt Sınır Matrahı=2558,40"),
-            QStringLiteral("Sig.Üst Sınır Matrahı=19188,00"),
-            QStringLiteral("İşsizlik Sig.Kes.Oranı (Kişi)=%1"),
-            QStringLiteral("İşsizlik Sig.Kes.Oranı (İşv.)=%2"),
-            QStringLiteral("Sağlık Sig.Kes.Oranı (Kişi)=%5"),
-            QStringLiteral("Sağlık Sig.Kes.Oranı (İşv.)=%7,5"),
-            QStringLiteral("Emeklilik Sig.Kes.Oranı (Kişi)=%9"),
-            QStringLiteral("Emeklilik Sig.Kes.Oranı (İşv.)=%11"),
-            QStringLiteral("Destekleme Primi Oranı (Kişi)=%7,5"),
-            QStringLiteral("Destekleme Primi Oranı (İşv.)=%22,5"),
+    return {QStringLiteral("Sig.Alt Sınır Matrahı=2558,40"),      QStringLiteral("Sig.Üst Sınır Matrahı=19188,00"),
+            QStringLiteral("İşsizlik Sig.Kes.Oranı (Kişi)=%1"),   QStringLiteral("İşsizlik Sig.Kes.Oranı (İşv.)=%2"),
+            QStringLiteral("Sağlık Sig.Kes.Oranı (Kişi)=%5"),     QStringLiteral("Sağlık Sig.Kes.Oranı (İşv.)=%7,5"),
+            QStringLiteral("Emeklilik Sig.Kes.Oranı (Kişi)=%9"),  QStringLiteral("Emeklilik Sig.Kes.Oranı (İşv.)=%11"),
+            QStringLiteral("Destekleme Primi Oranı (Kişi)=%7,5"), QStringLiteral("Destekleme Primi Oranı (İşv.)=%22,5"),
             QStringLiteral("Kısa Vadeli Sig.Primi Oranı=%2")};
 }
 
@@ -144,8 +138,7 @@ QString TParamSet::SaveToText() { return DataFile.SaveToText(); }
 
 QString TParamSet::DosyaYolu(TDosyaTuru tur) {
     if (tur == TDosyaTuru::Varsayilan) return Globals::PrgDataDir + QStringLiteral("Mendara.val");
-    return Globals::PrgDataDir +
-           QStringLiteral("s%1-%2.val").arg(Globals::IslemYili).arg(Globals::IslemAyi);
+    return Globals::PrgDataDir + QStringLiteral("s%1-%2.val").arg(Globals::IslemYili).arg(Globals::IslemAyi);
 }
 
 QString TParamSet::DosyaOlarakKaydet(TDosyaTuru tur) {
@@ -154,8 +147,8 @@ QString TParamSet::DosyaOlarakKaydet(TDosyaTuru tur) {
     for (const QString &ad : {Katsayilar, VergiOranlari, SgkOranlari, SgkMuafiyet, IadeOranlari})
         x.WriteSection(ad, saklanacak(Liste(ad)));
     if (tur == TDosyaTuru::Varsayilan) {
-        for (const QString &ad : {OzelPuanlar, UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi,
-                                  GunlukSaatL, UcretTurleri, Eklenecek})
+        for (const QString &ad : {OzelPuanlar, UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi, GunlukSaatL,
+                                  UcretTurleri, Eklenecek})
             x.WriteSection(ad, saklanacak(Liste(ad)));
         // Names and accounts of one institution do not belong in the default.
         x.WriteSection(OzelKes, saklanacak(adlarYalniz(Liste(OzelKes))));
@@ -196,10 +189,9 @@ void TParamSet::DataFileAfterLoad(TValueFiles &f) {
         DataVersionNo = f.ReadInteger(DataRecords, VersionNo, 0);
     }
     AlterDataRecords(f);
-    static const QStringList sira = {Katsayilar,  SgkMuafiyet, SgkOranlari, VergiOranlari, IadeOranlari,
-                                     UcrGosTipi,  UcrFarkTipi, EkTazTipi,   EkFarkTipi,    YabDilTipi,
-                                     GunlukSaatL, OzelKes,     Isimler,     Eklenecek,     MemoUnvanlar,
-                                     OzelPuanlar, UcretTurleri};
+    static const QStringList sira = {Katsayilar,  SgkMuafiyet, SgkOranlari,  VergiOranlari, IadeOranlari, UcrGosTipi,
+                                     UcrFarkTipi, EkTazTipi,   EkFarkTipi,   YabDilTipi,    GunlukSaatL,  OzelKes,
+                                     Isimler,     Eklenecek,   MemoUnvanlar, OzelPuanlar,   UcretTurleri};
     for (const QString &ad : sira)
         if (f.SectionExists(ad)) m_listeler[ad] = f.SectionLines(ad);
     Yuklendi = true;
@@ -278,9 +270,11 @@ void TParamSet::UpdateValues() {
     m_ayar.SaymanlikAdi = Adla(is, QStringLiteral("Saymanlık Adı"));
     m_ayar.SaymanlikKodu = Adla(is, QStringLiteral("Saym. Kodu"));
     m_ayar.KurumunAdiKodu = Globals::KurumunAdi;
-    if (!m_ayar.KurumunKodu.isEmpty()) m_ayar.KurumunAdiKodu += QStringLiteral(" (") + m_ayar.KurumunKodu + QLatin1Char(')');
+    if (!m_ayar.KurumunKodu.isEmpty())
+        m_ayar.KurumunAdiKodu += QStringLiteral(" (") + m_ayar.KurumunKodu + QLatin1Char(')');
     m_ayar.SaymanlikAdiKodu = m_ayar.SaymanlikAdi;
-    if (!m_ayar.SaymanlikKodu.isEmpty()) m_ayar.SaymanlikAdiKodu += QStringLiteral(" (") + m_ayar.SaymanlikKodu + QLatin1Char(')');
+    if (!m_ayar.SaymanlikKodu.isEmpty())
+        m_ayar.SaymanlikAdiKodu += QStringLiteral(" (") + m_ayar.SaymanlikKodu + QLatin1Char(')');
     Caption = QStringLiteral("Parametreler  <") + Globals::KurumunAdi + QLatin1Char('>');
 
     // 2. coefficients
@@ -442,9 +436,7 @@ void TParamSet::SgkMuafiyetDegisti() {
     }
 }
 
-void TParamSet::KatsayilarDegisti() {
-    m_ayar.YuvarlamaHanesi = HaneSinirla(Tamsayi(m_listeler[Katsayilar], 7, 0));
-}
+void TParamSet::KatsayilarDegisti() { m_ayar.YuvarlamaHanesi = HaneSinirla(Tamsayi(m_listeler[Katsayilar], 7, 0)); }
 
 // ---------------------------------------------------------------- program entry
 

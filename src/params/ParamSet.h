@@ -21,7 +21,7 @@ public:
 
     // The seventeen lists (section names) in the order they are stored.
     static const QStringList &ListeAdlari();
-    static const QString MemoUnvanlar;   // the free-text list
+    static const QString MemoUnvanlar;  // the free-text list
     // Default rows written into the own set when the section is missing.
     static QStringList VarsayilanSgkOranlari();
     static QStringList VarsayilanUcretTurleri();
@@ -29,7 +29,7 @@ public:
     // The set's own file object ("DataFile", "Values.ini").
     TValueFiles DataFile;
 
-    const QStringList &Liste(const QString &ad) const;   // empty for an unknown name
+    const QStringList &Liste(const QString &ad) const;  // empty for an unknown name
     // Replaces a list (the window's edits); no recalculation.
     void SetListe(const QString &ad, const QStringList &satirlar);
 
@@ -47,14 +47,14 @@ public:
     std::function<void(const QString &liste)> OnListeDegisti;
 
     // --- database
-    void LoadValues();   // the year's set: table row, else Velkora.val, else Mendara.val
-    void SaveValues();   // into the table row "ParamFile"
+    void LoadValues();  // the year's set: table row, else Velkora.val, else Mendara.val
+    void SaveValues();  // into the table row "ParamFile"
 
     // --- text and file copies
-    void LoadFromText(const QString &text);   // through DataFileAfterLoad
-    QString SaveToText();                      // through DataFileBeforeSave
+    void LoadFromText(const QString &text);  // through DataFileAfterLoad
+    QString SaveToText();                    // through DataFileBeforeSave
     enum class TDosyaTuru { Varsayilan, Donemsel };
-    static QString DosyaYolu(TDosyaTuru tur);   // Mendara.val or sYYYY-M.val in PrgDataDir
+    static QString DosyaYolu(TDosyaTuru tur);  // Mendara.val or sYYYY-M.val in PrgDataDir
     // Writes a file copy and returns its path (errors reach the caller).
     QString DosyaOlarakKaydet(TDosyaTuru tur);
     // Newest periodic file of the processing year up to its month; empty when none.
@@ -70,7 +70,7 @@ public:
     void DataFileBeforeSave(TValueFiles &f);
 
     // --- live recalculation of the SGK page while editing
-    void SgkOranlariHucreSecildi(int satir, int sutun);   // 1-based row, column 1 = value
+    void SgkOranlariHucreSecildi(int satir, int sutun);  // 1-based row, column 1 = value
     void SgkMuafiyetHucreSecildi();
     void SgkOranlariDegisti();
     void SgkMuafiyetDegisti();

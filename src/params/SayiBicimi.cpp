@@ -23,8 +23,7 @@ QString ProgFloatToStr(double value) {
 }
 
 bool ProgStrToFloat(const QString &text, double &value) {
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
     // Thousands grouped the Turkish way (33.030,00) are what a clerk types;
     // only exact groups of three are taken, anything else is no number. A
     // first group of 0 is no grouping: 0.075 is a rate typed with a dot,
@@ -83,14 +82,11 @@ QDate ProgStrToDate(const QString &text) {
     return QDate(y, m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-QString ProgTimeToStr(const QTime &time) {
-    return time.isValid() ? time.toString(QStringLiteral("hh:mm")) : QString();
-}
+QString ProgTimeToStr(const QTime &time) { return time.isValid() ? time.toString(QStringLiteral("hh:mm")) : QString(); }
 
 QTime ProgStrToTime(const QString &text) {
     static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
     const auto m = re.match(text.trimmed());
     if (!m.hasMatch()) return QTime();
-    return QTime(m.captured(1).toInt(), m.captured(2).toInt(),
-                 m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
 }

@@ -15,7 +15,7 @@ bool ProgStrToFloat(const QString &text, double &value);
 // Whole number in decimal, or hexadecimal after "0x"/"0X"/"$".
 bool ProgStrToInt(const QString &text, qint64 &value);
 
-QString ProgDateToStr(const QDate &date);          // dd.mm.yyyy
-QDate ProgStrToDate(const QString &text);          // invalid when not a date
-QString ProgTimeToStr(const QTime &time);          // hh:mm
-QTime ProgStrToTime(const QString &text);          // hh:mm or hh:mm:ss
+QString ProgDateToStr(const QDate &date);  // dd.mm.yyyy
+QDate ProgStrToDate(const QString &text);  // invalid when not a date
+QString ProgTimeToStr(const QTime &time);  // hh:mm
+QTime ProgStrToTime(const QString &text);  // hh:mm or hh:mm:ss

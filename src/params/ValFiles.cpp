@@ -1,7 +1,5 @@
 #include "params/ValFiles.h"
 
-#include "components/LibDovrik.h"
-
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -9,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "components/LibDovrik.h"
 #include "params/SayiBicimi.h"
 
 // ---------------------------------------------------------------- TCoderInfo
@@ -98,7 +97,7 @@ QStringList splitDelimited(const QString &line, QChar delim) {
         }
         out << field;
         if (i >= n) break;
-        ++i;   // the delimiter
+        ++i;  // the delimiter
     }
     return out;
 }
@@ -167,9 +166,7 @@ QStringList TValueFiles::SplitLines(const QString &text) {
     return lines;
 }
 
-quint8 TValueFiles::CodeTable(int level, quint8 byte) {
-    return codeTables().t[std::clamp(level, 1, 6) - 1][byte];
-}
+quint8 TValueFiles::CodeTable(int level, quint8 byte) { return codeTables().t[std::clamp(level, 1, 6) - 1][byte]; }
 
 QByteArray TValueFiles::Code(const QByteArray &bytes) const {
     QByteArray out(bytes.size(), Qt::Uninitialized);
@@ -202,8 +199,7 @@ void TValueFiles::LoadFromFile(const QString &fileName) {
     QFile f(m_fileName);
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(
-                QStringLiteral("%1 okunamadı: %2").arg(m_fileName, f.errorString()).toStdString());
+            throw std::runtime_error(QStringLiteral("%1 okunamadı: %2").arg(m_fileName, f.errorString()).toStdString());
         lines = SplitLines(DecodeFileBytes(f.readAll()));
     }
     loadLines(lines);
@@ -261,10 +257,8 @@ void TValueFiles::SaveToFile(const QString &fileName) {
     QString text;
     for (const QString &l : saveLines()) text += l + QStringLiteral("\r\n");
     QFile f(fileName.isEmpty() ? m_fileName : fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.toUtf8()) < 0 ||
-        !f.flush())
-        throw std::runtime_error(
-            QStringLiteral("%1 yazılamadı: %2").arg(f.fileName(), f.errorString()).toStdString());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.toUtf8()) < 0 || !f.flush())
+        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(f.fileName(), f.errorString()).toStdString());
     f.close();
     if (AfterSave) AfterSave(*this);
 }

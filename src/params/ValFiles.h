@@ -44,7 +44,7 @@ public:
     TValueFiles(const TValueFiles &) = delete;
     TValueFiles &operator=(const TValueFiles &) = delete;
 
-    QString Name;   // component name ("DataFile" for the parameter set's own)
+    QString Name;  // component name ("DataFile" for the parameter set's own)
 
     // Properties
     QString FileName() const { return m_fileName; }
@@ -62,11 +62,11 @@ public:
 
     // Sections
     const QList<TSectionInfo> &Sections() const { return m_sections; }
-    void SetSections(const QList<TSectionInfo> &sections);   // copies, then AfterLoad
+    void SetSections(const QList<TSectionInfo> &sections);  // copies, then AfterLoad
     int Count() const { return static_cast<int>(m_sections.size()); }
     int CurrentIndex() const { return m_current; }
     const TSectionInfo *CurrentSection() const;
-    int SectionIndex(const QString &name) const;   // -1 when missing
+    int SectionIndex(const QString &name) const;  // -1 when missing
     bool SectionExists(const QString &name) const { return SectionIndex(name) >= 0; }
     // Lines of a section (empty when missing).
     QStringList SectionLines(const QString &name) const;
@@ -130,7 +130,7 @@ public:
     static QStringList SplitLines(const QString &text);
     // The coding: each byte through the table of its level.
     QByteArray Code(const QByteArray &bytes) const;
-    static quint8 CodeTable(int level, quint8 byte);   // level 1..6
+    static quint8 CodeTable(int level, quint8 byte);  // level 1..6
 
 private:
     void loadLines(QStringList lines);

@@ -10,7 +10,7 @@
 namespace {
 const char *const kSiralama[] = {"Kayıt No", "Soyadı, Adı", "Kadrosu, Soyadı, Adı", "Adı, Soyadı"};
 const char *const kKadro[] = {"Sözleş.Memur", "Sözleş.Personel", "Ücretli Öğrt.", "Usta Öğretici",
-                              "Sözleş. İşçi",  "Daimi İşçi",       "Hepsi"};
+                              "Sözleş. İşçi", "Daimi İşçi",      "Hepsi"};
 const char *const kSigorta[] = {"Normal", "Emekli", "Sig.Yok", "Hepsi"};
 const char *const kIslem[] = {"Vergi İadesi", "Günlük Ücret", "Aylık Ücret", "Aylık Farkı",
                               "Ders Ücreti",  "Özel Ödenek",  "Ek Ödemeler"};
@@ -46,9 +46,7 @@ QString TListeSorLogic::KadroAdi(int k) { return pick(kKadro, k); }
 QString TListeSorLogic::SigortaAdi(int s) { return pick(kSigorta, s); }
 QString TListeSorLogic::IslemAdi(int i) { return pick(kIslem, i); }
 
-QString TListeSorLogic::ListeTablosu(quint8 listeTipi) {
-    return TableName(Tbl::ListeSor, listeTipi == ListeDeneme);
-}
+QString TListeSorLogic::ListeTablosu(quint8 listeTipi) { return TableName(Tbl::ListeSor, listeTipi == ListeDeneme); }
 
 QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
     binds.clear();
@@ -238,7 +236,9 @@ void TListeSorLogic::SortBy(Column column) {
         }
     };
     std::stable_sort(m_items.begin(), m_items.end(), [&](const TKayitSecItem &a, const TKayitSecItem &b) {
-        const int cmp = column == Column::No ? (a.KayitNo < b.KayitNo ? -1 : a.KayitNo > b.KayitNo ? 1 : 0)
+        const int cmp = column == Column::No ? (a.KayitNo < b.KayitNo   ? -1
+                                                : a.KayitNo > b.KayitNo ? 1
+                                                                        : 0)
                                              : collator.compare(text(a), text(b));
         return descending ? cmp > 0 : cmp < 0;
     });

@@ -27,13 +27,9 @@ void TCheckLister::SetCheckAll(bool on) {
     ApplyCheckAll();
 }
 
-bool TCheckLister::Checked(int index) const {
-    return index >= 0 && index < Count() && m_entries.at(index).Checked;
-}
+bool TCheckLister::Checked(int index) const { return index >= 0 && index < Count() && m_entries.at(index).Checked; }
 
-bool TCheckLister::ItemEnabled(int index) const {
-    return index >= 0 && index < Count() && m_entries.at(index).Enabled;
-}
+bool TCheckLister::ItemEnabled(int index) const { return index >= 0 && index < Count() && m_entries.at(index).Enabled; }
 
 void TCheckLister::clickCheck(int index) {
     if (OnClickCheck) OnClickCheck(*this, index);

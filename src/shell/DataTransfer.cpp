@@ -1,8 +1,5 @@
 #include "shell/DataTransfer.h"
 
-#include "components/LibDovrik.h"
-#include "shell/CheckLister.h"
-
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -18,6 +15,8 @@
 #include <limits>
 
 #include "components/Globals.h"
+#include "components/LibDovrik.h"
+#include "shell/CheckLister.h"
 
 namespace DataTransfer {
 
@@ -29,8 +28,7 @@ const QString kB64 = QStringLiteral("b64:");
 
 bool isExcluded(const QString &table, const QString &column) {
     if (table.compare(QStringLiteral("Param"), Qt::CaseInsensitive) == 0) return false;
-    return column.compare(kDataYok, Qt::CaseInsensitive) == 0 ||
-           column.compare(kParaYok, Qt::CaseInsensitive) == 0;
+    return column.compare(kDataYok, Qt::CaseInsensitive) == 0 || column.compare(kParaYok, Qt::CaseInsensitive) == 0;
 }
 
 bool hasIdentity(const TableDef &def) {
@@ -268,7 +266,8 @@ QVariant ParseValue(const ColumnDef &col, const QString &text, const TFormat &fm
         QDate d = QDate::fromString(t, fmt.DateFormat);
         if (!d.isValid()) {
             QString lenient = fmt.DateFormat;
-            lenient.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
+            lenient.replace(QStringLiteral("dd"), QStringLiteral("d"))
+                .replace(QStringLiteral("MM"), QStringLiteral("M"));
             d = QDate::fromString(t, lenient);
         }
         if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);

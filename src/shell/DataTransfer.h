@@ -68,17 +68,17 @@ struct TOutcome {
     QString Table;
     Status State = Done;
     QString File;
-    int Rows = 0;   // rows written or imported
-    int Line = 0;   // line of the file that failed, 0 when none
+    int Rows = 0;  // rows written or imported
+    int Line = 0;  // line of the file that failed, 0 when none
     QString Message;
     QString Text() const;  // one Turkish line for the clerk
 };
 
 struct TReport {
     QList<TOutcome> Tables;
-    bool Ok() const;                 // no table failed
-    QStringList Failures() const;    // texts of the failed tables
-    QStringList Notes() const;       // texts of the skipped tables
+    bool Ok() const;               // no table failed
+    QStringList Failures() const;  // texts of the failed tables
+    QStringList Notes() const;     // texts of the skipped tables
 };
 
 using TProgress = std::function<void()>;
@@ -86,14 +86,14 @@ using TProgress = std::function<void()>;
 // Writes one file per table into dir (replacing existing files). Tables are
 // handled in the order given; a table that cannot be read or written is
 // reported and the next one follows.
-TReport ExportTables(TEdbModule &module, const QStringList &tables, const QString &dir,
-                     const QString &dataName, const TFormat &fmt = {}, const TProgress &progress = {});
+TReport ExportTables(TEdbModule &module, const QStringList &tables, const QString &dir, const QString &dataName,
+                     const TFormat &fmt = {}, const TProgress &progress = {});
 
 // The folder, name prefix and extension of the files of one export, from any
 // one of its files: the prefix runs to the first "^", or without one to the
 // first "~".
 struct TImportSource {
-    QString Folder;     // ends with "/"
+    QString Folder;  // ends with "/"
     QString Prefix;
     QString Extension;  // with the dot
     static TImportSource FromFile(const QString &path);
@@ -114,8 +114,7 @@ struct TImportOptions {
 // when any table was imported, rows of persons missing from Person are
 // removed.
 TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImportSource &source,
-                     const TFormat &fmt = {}, const TImportOptions &options = {},
-                     const TProgress &progress = {});
+                     const TFormat &fmt = {}, const TImportOptions &options = {}, const TProgress &progress = {});
 
 // Deletes the rows of the person tables after Person whose KayitNo has no
 // person; one transaction.

@@ -55,9 +55,7 @@ void TDateDir::SetStartMonth(int month) {
 
 void TDateDir::SetCommonDir(const QString &dir) { m_commonDir = dir; }
 
-QString TDateDir::CommonPath() const {
-    return m_commonDir.isEmpty() ? m_basePath : m_basePath + m_commonDir + '/';
-}
+QString TDateDir::CommonPath() const { return m_commonDir.isEmpty() ? m_basePath : m_basePath + m_commonDir + '/'; }
 
 void TDateDir::SetUseDataDir(bool use) {
     m_useDataDir = use;

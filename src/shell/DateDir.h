@@ -131,7 +131,7 @@ public:
 private:
     void rebuildPaths();
     QObject *m_owner;
-    QPointer<QObject> m_formObject;   // guards m_form
+    QPointer<QObject> m_formObject;  // guards m_form
     TDateDirView *m_form = nullptr;
     QString m_basePath;
     QDate m_date;

@@ -70,8 +70,7 @@ void TDbSettingsLogic::LeaveServerPort() {
 }
 
 void TDbSettingsLogic::LeaveDataRootDir() {
-    if (!DataRootDir.isEmpty() && !DataRootDir.endsWith('/') && !DataRootDir.endsWith('\\'))
-        DataRootDir += '/';
+    if (!DataRootDir.isEmpty() && !DataRootDir.endsWith('/') && !DataRootDir.endsWith('\\')) DataRootDir += '/';
 }
 
 TDatabaseSettings TDbSettingsLogic::Result() const {

@@ -1,11 +1,11 @@
 #include "shell/IniText.h"
 
-#include "components/LibDovrik.h"
-
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include "components/LibDovrik.h"
 
 void TIniText::Load() {
     m_sections.clear();
@@ -90,8 +90,8 @@ QString TIniText::ReadString(const QString &section, const QString &key, const Q
 int TIniText::ReadInteger(const QString &section, const QString &key, int def) const {
     bool ok = false;
     const QString text = ReadString(section, key, QString()).trimmed();
-    const int v = text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16)
-                                                                                : text.toInt(&ok);
+    const int v =
+        text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok);
     return ok ? v : def;
 }
 

@@ -29,8 +29,8 @@ bool step(TResult &r, const std::function<void()> &fn) {
 }
 }  // namespace
 
-TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
-              const QString &dataPath, const QString &yearPath) {
+TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date, const QString &dataPath,
+              const QString &yearPath) {
     TResult r;
     Globals::SetIslemTarihi(date);
     Globals::DataPath = dataPath;

@@ -24,8 +24,8 @@ struct TResult {
 // institution and year databases with their tables, reads the last
 // selection and loads the parameters. Every step after the databases runs
 // even when preparing them failed; each failure is reported in Errors.
-TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
-              const QString &dataPath, const QString &yearPath);
+TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date, const QString &dataPath,
+              const QString &yearPath);
 // The same for a folder name and a date, with the default year folder.
 TResult Apply(const QString &dataDir, const QDate &date);
 // The same with the values of a confirmed dialog.

@@ -170,8 +170,7 @@ void TPassChecker::CloseStore() { m_store.reset(); }
 
 void TPassChecker::readUserList(QStringList &users) {
     if (!m_store) return;
-    for (const QString &key : m_store->Keys(GetStr(Database())))
-        users << (Encrypted ? Coder(key) : key);
+    for (const QString &key : m_store->Keys(GetStr(Database()))) users << (Encrypted ? Coder(key) : key);
 }
 
 bool TPassChecker::checkUserPass(const QString &user, const QString &password) {
@@ -210,7 +209,6 @@ bool WriteSuperPassword(const QString &iniFile, const QString &password) {
     if (password.isEmpty())
         ini.Delete(QStringLiteral("Program"), QStringLiteral("SuperPassword"));
     else  // quoted: the hash holds commas that some settings readers split at
-        ini.Write(QStringLiteral("Program"), QStringLiteral("SuperPassword"),
-                  '"' + PasswordHash::Make(password) + '"');
+        ini.Write(QStringLiteral("Program"), QStringLiteral("SuperPassword"), '"' + PasswordHash::Make(password) + '"');
     return ini.Save();
 }

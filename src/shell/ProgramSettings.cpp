@@ -36,7 +36,7 @@ bool TProgramSettings::Save(const QString &fileName) const {
     TIniText ini(fileName);
     // Our keys go first in their order; keys that others keep in the same
     // section (the master password hash) follow unchanged.
-    static const QStringList ours = {"DateFormat", "TimeFormat", "DateChar", "Decimal", "NewDate",
+    static const QStringList ours = {"DateFormat", "TimeFormat", "DateChar",   "Decimal",  "NewDate",
                                      "UseDate",    "DataDir",    "AllReports", "AllExport"};
     QList<QPair<QString, QString>> others;
     for (const auto &kv : ini.SectionValues(kSection))
@@ -47,7 +47,8 @@ bool TProgramSettings::Save(const QString &fileName) const {
     ini.WriteString(kSection, QStringLiteral("DateChar"), DateChar);
     ini.WriteString(kSection, QStringLiteral("Decimal"), Decimal);
     ini.WriteInteger(kSection, QStringLiteral("NewDate"), NewDate);
-    ini.WriteString(kSection, QStringLiteral("UseDate"), Globals::DateText(UseDate.isValid() ? UseDate : QDate::currentDate()));
+    ini.WriteString(kSection, QStringLiteral("UseDate"),
+                    Globals::DateText(UseDate.isValid() ? UseDate : QDate::currentDate()));
     ini.WriteString(kSection, QStringLiteral("DataDir"), DataDir);
     ini.WriteBool(kSection, QStringLiteral("AllReports"), AllReports);
     ini.WriteInteger(kSection, QStringLiteral("AllExport"), AllExport);

@@ -32,7 +32,7 @@ bool IsOurs(const QString &value) {
     if (!v.startsWith(kPrefix) || v.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES)) return false;
     // -1 means the text is not a valid argon2id hash at all.
     return crypto_pwhash_argon2id_str_needs_rehash(v.constData(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
-                                                    crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE) != -1;
+                                                   crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE) != -1;
 }
 
 bool Verify(const QString &hash, const QString &password) {
@@ -66,8 +66,7 @@ bool TUserPass::SetSuperPasswordHash(const QString &hash) {
 }
 
 QString TUserPass::Coder(const QString &st) {
-    static const QString alphabet =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     static const int keys[6] = {17, 29, 41, 5, 53, 11};
     const int n = static_cast<int>(alphabet.size());
     QString out = st;
@@ -130,13 +129,12 @@ bool TUserPass::RunAction(TPasswordActionType action, bool showForm) {
 void TUserPass::DialogShow() {
     Fields.CurPass.clear();
     Fields.NewPass.clear();
-    Fields.UserName = !m_username.isEmpty()      ? m_username
+    Fields.UserName = !m_username.isEmpty()       ? m_username
                       : Fields.UserList.isEmpty() ? QString()
                                                   : Fields.UserList.first();
     Fields.CurPassEnabled = !Fields.UserList.isEmpty();
     Fields.NewPassVisible = m_action != TPasswordActionType::pwdCheck;
-    Fields.NewPassEnabled =
-        m_action == TPasswordActionType::pwdChange || m_action == TPasswordActionType::pwdAddEdit;
+    Fields.NewPassEnabled = m_action == TPasswordActionType::pwdChange || m_action == TPasswordActionType::pwdAddEdit;
     Fields.DeleteVisible = false;
 }
 

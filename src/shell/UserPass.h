@@ -83,8 +83,7 @@ public:
     std::function<void(TUserPass &)> AfterCheckPass;
     std::function<bool(TUserPass &, const QString &user, const QString &password)> OnCheckUserPass;
     std::function<bool(TUserPass &, const QString &user)> OnDeleteUsername;
-    std::function<bool(TUserPass &, const QString &user, const QString &password, TPasswordActionType)>
-        OnSaveUserPass;
+    std::function<bool(TUserPass &, const QString &user, const QString &password, TPasswordActionType)> OnSaveUserPass;
     std::function<void(TUserPass &, QStringList &users)> OnReadUserList;
 
     // Shows the dialog modally and tells whether it closed with OK; set by

@@ -1,10 +1,11 @@
 #include "storage/Collation.h"
 
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+
 #include <QLocale>
 #include <QSqlDriver>
 #include <QVariant>
-#include <sqlite3.h>
-#include <unicode/ucol.h>
 
 namespace {
 UCollator *turkishCollator() {
@@ -21,8 +22,8 @@ UCollator *turkishCollator() {
 int collate(void *, int len1, const void *s1, int len2, const void *s2) {
     UCollator *c = turkishCollator();
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = ucol_strcoll(c, static_cast<const UChar *>(s1), len1 / 2,
-                                            static_cast<const UChar *>(s2), len2 / 2);
+    const UCollationResult r =
+        ucol_strcoll(c, static_cast<const UChar *>(s1), len1 / 2, static_cast<const UChar *>(s2), len2 / 2);
     (void)status;
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 // lists, so a column is added in one place (with its upgrade step in
 // EdbAlterTables for the databases that already exist).
 
+// clang-format off
 #define VELKORA_DEFTER_KOLONLARI(X) \
     X(IslemAyi, S) X(IslemTipi, S) X(KayitNo, I) X(HesapAyi, S) X(KadroTipi, S) X(SigortaTipi, S) \
     X(PerAdi, V15) X(Soyadi, V15) X(Unvani, V15) X(GorBasTarihi, D) X(GorAyrTarihi, D) X(GorAyrNedeni, S) \
@@ -46,3 +47,4 @@
 #define VELKORA_KOLON_NOTASYONU(name, type) ", " #name ":" #type
 // The list notation begins with a separator; skip it.
 #define VELKORA_KOLON_LISTESI(LIST) (LIST(VELKORA_KOLON_NOTASYONU) + 2)
+// clang-format on

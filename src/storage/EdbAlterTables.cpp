@@ -52,103 +52,123 @@ const QHash<QString, QList<Step>> &steps() {
             bank31 << QStringLiteral("ALTER COLUMN %1 AS VarChar(40)").arg(QLatin1String(c));
         }
         h["bankbil"] = {{V(1, 16), {alter(bank16)}}, {V(1, 31), {alter(bank31)}}};
-        h["nakitbil"] = {{V(1, 1), {alter({"ALTER COLUMN BankaHesNo AS VarChar(26)"})}},
-                         {V(1, 6), {alter({"ADD COLUMN EkBilgi1 VarChar(40) AT 28", "ADD COLUMN EkBilgi2 VarChar(40) AT 29"})}}};
+        h["nakitbil"] = {
+            {V(1, 1), {alter({"ALTER COLUMN BankaHesNo AS VarChar(26)"})}},
+            {V(1, 6), {alter({"ADD COLUMN EkBilgi1 VarChar(40) AT 28", "ADD COLUMN EkBilgi2 VarChar(40) AT 29"})}}};
         h["sendika"] = {{V(1, 1), {alter({"ALTER COLUMN BankaHesNo AS VarChar(26)"})}},
-                        {V(1, 16), {alter({"ALTER COLUMN SendikaAdi AS VarChar(40)", "ALTER COLUMN GenMrkAdresi AS VarChar(50)",
-                                           "ALTER COLUMN BankaSubesi AS VarChar(40)"})}},
+                        {V(1, 16),
+                         {alter({"ALTER COLUMN SendikaAdi AS VarChar(40)", "ALTER COLUMN GenMrkAdresi AS VarChar(50)",
+                                 "ALTER COLUMN BankaSubesi AS VarChar(40)"})}},
                         {V(1, 17), {alter({"ALTER COLUMN Ekonomik MOVE TO 2"})}}};
         {
-            QStringList set = repeat(QStringLiteral("EsasKazanc%1 = 0"), 1, 6) + repeat(QStringLiteral("PrimOrani%1 = 0"), 1, 6) +
+            QStringList set = repeat(QStringLiteral("EsasKazanc%1 = 0"), 1, 6) +
+                              repeat(QStringLiteral("PrimOrani%1 = 0"), 1, 6) +
                               repeat(QStringLiteral("PrimTutari%1 = 0"), 1, 6);
             set << QStringLiteral("PrimToplami = 0");
             Step s16{V(1, 16),
-                     {update(QStringLiteral("SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE PrimToplami <> 0")),
+                     {update(QStringLiteral("SET ") + set.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE PrimToplami <> 0")),
                       alter({"ADD COLUMN IsyeriIli VarChar(3) AT 5", "ADD COLUMN IsyeriUniteX VarChar(2) AT 4"})},
                      true};
             h["sskbil"] = {s16, {V(1, 17), {alter({"ALTER COLUMN BelgeTuru AS VarChar(7)"})}}};
         }
-        h["defter"] = {
-            {V(1, 4), {alter({"ADD COLUMN EsYrdVar Boolean AT 30", "ADD COLUMN AileYardimi Float AT 31",
-                              "ADD COLUMN CocukSayisi Smallint AT 32", "ADD COLUMN CocukYardimi Float AT 33"})}},
-            {V(1, 5), {alter({"ADD COLUMN KiraKes Float AT 50"})}},
-            {V(1, 7), {alter({"ADD COLUMN IsGunuSayisi Smallint", "ADD COLUMN Ikramiye Float", "ADD COLUMN SosyalYardim Float"})}},
-            {V(1, 10), {alter(QStringList{"ADD COLUMN FiiliGunSayisi Smallint"} +
-                              adds("Float", {"YemekParasi", "EkGidaParasi", "VasitaParasi", "YipranmaPrimi", "IzinParasi",
-                                             "TemizlikParasi", "GiyimParasi", "BayramParasi"}))}},
-            {V(1, 11), {alter(adds("Float", {"SendikaYardimi", "AskBorcu"}))}},
-            {V(1, 12), {alter(adds("Float", {"IkramMatrahi"}))}},
-            {V(1, 13), {alter(adds("Float", {"EkOdeme", "KiraYardimi", "YakacakYardimi", "KokuYardimi"}))}},
-            {V(1, 15), {alter({"ADD COLUMN IkramGunSayisi Smallint"})}},
-            {V(1, 16), {alter({"ADD COLUMN SigMatrahi Float DEFAULT SigKesMatrahi"})}},
-            {V(1, 17), {alter({"ADD COLUMN NormSaati2 Integer", "ADD COLUMN NormUcreti2 Float", "ADD COLUMN NormTutari2 Float",
-                               "ADD COLUMN GeceSaati2 Integer", "ADD COLUMN GeceUcreti2 Float", "ADD COLUMN GeceTutari2 Float"})}},
-            {V(1, 18), {alter({"ADD COLUMN EkDersSaati Integer", "ADD COLUMN EkDersTutari Float"})}},
-            {V(1, 19), {alter({"ADD COLUMN BesKes Float", "ADD COLUMN BesKayitNo Integer"})}},
-            {V(1, 20), {alter(adds("Float", {"EkUcret", "CezaKes"}))}},
-            {V(1, 21), {alter(adds("Float", {"KisiBorcu"}))}},
-            {V(1, 22), {alter(adds("Float", {"OzelOdenek", "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis",
-                                             "SagPrimiDevlet", "SagPrimiSahis"}))}},
-            {V(1, 31), {alter(adds("Float", {"DamgaIndirimi"}))}}};
-        h["ekders"] = {
-            {V(1, 7), {alter({"ADD COLUMN KacAylik Smallint Default 1 AT 6"})}},
-            {V(1, 16), {alter({"ADD COLUMN NormSaati2 Integer AT 11", "ADD COLUMN NormUcreti2 Float AT 12",
-                               "ADD COLUMN GeceSaati2 Integer AT 13", "ADD COLUMN GeceUcreti2 Float AT 14"})}},
-            {V(1, 17), {alter(repeat(QStringLiteral("ADD COLUMN Gece%1 Smallint"), 0, 31) +
-                              repeat(QStringLiteral("ADD COLUMN Nob%1 Smallint"), 0, 31) +
-                              QStringList{"ADD COLUMN Gun0 Smallint AT 21"}),
-                        update(QStringLiteral("SET Gun0 = Haftalik WHERE Haftalik IS NOT NULL"))}},
-            {V(1, 31), {alter(repeat(QStringLiteral("ADD COLUMN EkSaat%1 Smallint"), 0, 31))}}};
-        h["hafders"] = {
-            {V(1, 16), {alter(repeat(QStringLiteral("ADD COLUMN Gece%1 Smallint"), 0, 7) +
-                              QStringList{"ADD COLUMN Gun0 Smallint AT 3"}),
-                        update(QStringLiteral("SET Gun0 = Haftalik WHERE Haftalik IS NOT NULL"))}},
-            {V(1, 31), {alter(repeat(QStringLiteral("ADD COLUMN EkSaat%1 Smallint"), 0, 7))}}};
-        h["icrakes"] = {
-            {V(1, 16), {alter({"ALTER COLUMN DaireAdi AS VarChar(50)"})}},
-            {V(1, 17), {alter(QStringList{"DROP COLUMN IslemTipi", "DROP COLUMN KesTutari",
-                                          "ALTER COLUMN KesintiTipi AS Smallint Default 0"} +
-                              adds("Float", {"AylikKes", "UcretKes", "IkramKes", "Kesilecek", "KesToplam"}) +
-                              repeat(QStringLiteral("ADD COLUMN AylikKes%1 Float"), 1, 12) +
-                              repeat(QStringLiteral("ADD COLUMN UcretKes%1 Float"), 1, 12) +
-                              repeat(QStringLiteral("ADD COLUMN IkramKes%1 Float"), 1, 12) +
-                              QStringList{"ADD COLUMN IslemTipi Smallint", "ADD COLUMN KesTutari Float"})}},
-            {V(1, 18), {alter(repeat(QStringLiteral("ADD COLUMN GunlukKes%1 Float"), 1, 12, 48) +
-                              QStringList{"ADD COLUMN GunlukKes Float AT 11"})}}};
+        h["defter"] = {{V(1, 4),
+                        {alter({"ADD COLUMN EsYrdVar Boolean AT 30", "ADD COLUMN AileYardimi Float AT 31",
+                                "ADD COLUMN CocukSayisi Smallint AT 32", "ADD COLUMN CocukYardimi Float AT 33"})}},
+                       {V(1, 5), {alter({"ADD COLUMN KiraKes Float AT 50"})}},
+                       {V(1, 7),
+                        {alter({"ADD COLUMN IsGunuSayisi Smallint", "ADD COLUMN Ikramiye Float",
+                                "ADD COLUMN SosyalYardim Float"})}},
+                       {V(1, 10),
+                        {alter(QStringList{"ADD COLUMN FiiliGunSayisi Smallint"} +
+                               adds("Float", {"YemekParasi", "EkGidaParasi", "VasitaParasi", "YipranmaPrimi",
+                                              "IzinParasi", "TemizlikParasi", "GiyimParasi", "BayramParasi"}))}},
+                       {V(1, 11), {alter(adds("Float", {"SendikaYardimi", "AskBorcu"}))}},
+                       {V(1, 12), {alter(adds("Float", {"IkramMatrahi"}))}},
+                       {V(1, 13), {alter(adds("Float", {"EkOdeme", "KiraYardimi", "YakacakYardimi", "KokuYardimi"}))}},
+                       {V(1, 15), {alter({"ADD COLUMN IkramGunSayisi Smallint"})}},
+                       {V(1, 16), {alter({"ADD COLUMN SigMatrahi Float DEFAULT SigKesMatrahi"})}},
+                       {V(1, 17),
+                        {alter({"ADD COLUMN NormSaati2 Integer", "ADD COLUMN NormUcreti2 Float",
+                                "ADD COLUMN NormTutari2 Float", "ADD COLUMN GeceSaati2 Integer",
+                                "ADD COLUMN GeceUcreti2 Float", "ADD COLUMN GeceTutari2 Float"})}},
+                       {V(1, 18), {alter({"ADD COLUMN EkDersSaati Integer", "ADD COLUMN EkDersTutari Float"})}},
+                       {V(1, 19), {alter({"ADD COLUMN BesKes Float", "ADD COLUMN BesKayitNo Integer"})}},
+                       {V(1, 20), {alter(adds("Float", {"EkUcret", "CezaKes"}))}},
+                       {V(1, 21), {alter(adds("Float", {"KisiBorcu"}))}},
+                       {V(1, 22),
+                        {alter(adds("Float", {"OzelOdenek", "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis",
+                                              "SagPrimiDevlet", "SagPrimiSahis"}))}},
+                       {V(1, 31), {alter(adds("Float", {"DamgaIndirimi"}))}}};
+        h["ekders"] = {{V(1, 7), {alter({"ADD COLUMN KacAylik Smallint Default 1 AT 6"})}},
+                       {V(1, 16),
+                        {alter({"ADD COLUMN NormSaati2 Integer AT 11", "ADD COLUMN NormUcreti2 Float AT 12",
+                                "ADD COLUMN GeceSaati2 Integer AT 13", "ADD COLUMN GeceUcreti2 Float AT 14"})}},
+                       {V(1, 17),
+                        {alter(repeat(QStringLiteral("ADD COLUMN Gece%1 Smallint"), 0, 31) +
+                               repeat(QStringLiteral("ADD COLUMN Nob%1 Smallint"), 0, 31) +
+                               QStringList{"ADD COLUMN Gun0 Smallint AT 21"}),
+                         update(QStringLiteral("SET Gun0 = Haftalik WHERE Haftalik IS NOT NULL"))}},
+                       {V(1, 31), {alter(repeat(QStringLiteral("ADD COLUMN EkSaat%1 Smallint"), 0, 31))}}};
+        h["hafders"] = {{V(1, 16),
+                         {alter(repeat(QStringLiteral("ADD COLUMN Gece%1 Smallint"), 0, 7) +
+                                QStringList{"ADD COLUMN Gun0 Smallint AT 3"}),
+                          update(QStringLiteral("SET Gun0 = Haftalik WHERE Haftalik IS NOT NULL"))}},
+                        {V(1, 31), {alter(repeat(QStringLiteral("ADD COLUMN EkSaat%1 Smallint"), 0, 7))}}};
+        h["icrakes"] = {{V(1, 16), {alter({"ALTER COLUMN DaireAdi AS VarChar(50)"})}},
+                        {V(1, 17),
+                         {alter(QStringList{"DROP COLUMN IslemTipi", "DROP COLUMN KesTutari",
+                                            "ALTER COLUMN KesintiTipi AS Smallint Default 0"} +
+                                adds("Float", {"AylikKes", "UcretKes", "IkramKes", "Kesilecek", "KesToplam"}) +
+                                repeat(QStringLiteral("ADD COLUMN AylikKes%1 Float"), 1, 12) +
+                                repeat(QStringLiteral("ADD COLUMN UcretKes%1 Float"), 1, 12) +
+                                repeat(QStringLiteral("ADD COLUMN IkramKes%1 Float"), 1, 12) +
+                                QStringList{"ADD COLUMN IslemTipi Smallint", "ADD COLUMN KesTutari Float"})}},
+                        {V(1, 18),
+                         {alter(repeat(QStringLiteral("ADD COLUMN GunlukKes%1 Float"), 1, 12, 48) +
+                                QStringList{"ADD COLUMN GunlukKes Float AT 11"})}}};
         h["listesor"] = {{V(1, 2), {drop()}}};
         h["nakittop"] = {
             {V(1, 4), {alter({"ADD COLUMN AileYardimi Float AT 13", "ADD COLUMN CocukYardimi Float AT 14"})}},
             {V(1, 5), {alter({"ADD COLUMN KiraKes Float AT 31"})}},
             {V(1, 7), {alter(adds("Float", {"Ikramiye", "SosyalYardim"}))}},
-            {V(1, 10), {alter(adds("Float", {"IsciAyligi", "FazlaMesai", "YemekParasi", "EkGidaParasi", "VasitaParasi",
-                                             "YipranmaPrimi", "IzinParasi", "TemizlikParasi", "GiyimParasi", "BayramParasi"}))}},
+            {V(1, 10),
+             {alter(adds("Float", {"IsciAyligi", "FazlaMesai", "YemekParasi", "EkGidaParasi", "VasitaParasi",
+                                   "YipranmaPrimi", "IzinParasi", "TemizlikParasi", "GiyimParasi", "BayramParasi"}))}},
             {V(1, 11), {alter(adds("Float", {"SendikaYardimi", "AskBorcu"}))}},
             {V(1, 13), {alter(adds("Float", {"EkOdeme", "KiraYardimi", "YakacakYardimi", "KokuYardimi"}))}},
             {V(1, 16), {alter(adds("Float", {"BesKes"}))}},
             {V(1, 17), {alter(adds("Float", {"CezaKes"}))}},
             {V(1, 18), {alter(adds("Float", {"KisiBorcu"}))}},
-            {V(1, 19), {alter(adds("Float", {"OzelOdenek", "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis", "SagPrimiDevlet",
-                                             "SagPrimiSahis", "EmkKisaVadeli", "EmkPrimiDevlet", "EmkPrimiSahis"}))}}};
+            {V(1, 19),
+             {alter(adds("Float", {"OzelOdenek", "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis", "SagPrimiDevlet",
+                                   "SagPrimiSahis", "EmkKisaVadeli", "EmkPrimiDevlet", "EmkPrimiSahis"}))}}};
         h["person"] = {
             {V(1, 1), {alter({"ALTER COLUMN BankHesNo AS VarChar(26)"})}},
             {V(1, 4), {alter({"ADD COLUMN EsYrdVar Boolean AT 29"})}},
             {V(1, 5), {alter({"ADD COLUMN KiraKes Float AT 36"})}},
-            {V(1, 7), {alter({"ADD COLUMN EksikMesaiSayisi Smallint", "ADD COLUMN Ikramiye Float", "ADD COLUMN SosyalYardim Float"})}},
-            {V(1, 10), {alter(QStringList{"ADD COLUMN FiiliGunSayisi Smallint"} +
-                              adds("Float", {"YemekParasi", "EkGidaParasi", "VasitaParasi", "YipranmaPrimi", "IzinParasi",
-                                             "TemizlikParasi", "GiyimParasi", "BayramParasi"}))}},
-            {V(1, 11), {alter(adds("Float", {"AileYardimi", "CocukYardimi", "SendikaTaz", "SendikaYardimi", "AskBorcu"}))}},
+            {V(1, 7),
+             {alter({"ADD COLUMN EksikMesaiSayisi Smallint", "ADD COLUMN Ikramiye Float",
+                     "ADD COLUMN SosyalYardim Float"})}},
+            {V(1, 10),
+             {alter(QStringList{"ADD COLUMN FiiliGunSayisi Smallint"} +
+                    adds("Float", {"YemekParasi", "EkGidaParasi", "VasitaParasi", "YipranmaPrimi", "IzinParasi",
+                                   "TemizlikParasi", "GiyimParasi", "BayramParasi"}))}},
+            {V(1, 11),
+             {alter(adds("Float", {"AileYardimi", "CocukYardimi", "SendikaTaz", "SendikaYardimi", "AskBorcu"}))}},
             {V(1, 13), {alter(adds("Float", {"EkOdeme", "KiraYardimi", "YakacakYardimi", "KokuYardimi"}))}},
             {V(1, 14), {alter(adds("Float", {"SskMatEkle"}))}},
             {V(1, 16), {alter({"ADD COLUMN MeslekKodu VarChar(15)"})}},
             {V(1, 17), {alter({"ADD COLUMN Telefon VarChar(15)"})}},
-            {V(1, 18), {alter({"ADD COLUMN BesKes Float", "ADD COLUMN BesKayitNo Smallint", "ADD COLUMN BesUyeNo VarChar(15)"})}},
+            {V(1, 18),
+             {alter({"ADD COLUMN BesKes Float", "ADD COLUMN BesKayitNo Smallint", "ADD COLUMN BesUyeNo VarChar(15)"})}},
             {V(1, 19), {alter(adds("Float", {"EkUcret", "CezaKes"}))}},
             {V(1, 20), {alter({"ALTER COLUMN BesUyeNo AS VarChar(26)"})}},
             {V(1, 21), {alter({"ADD COLUMN Email VarChar(40)"})}},
             {V(1, 22), {alter(adds("Float", {"KisiBorcu"}))}}};
-        h["senkes"] = {{V(1, 1), {alter({"ALTER COLUMN SenKayitNo MOVE TO 0",
-                                         "ALTER CONSTRAINT IdxPrimary PRIMARY KEY (SenKayitNo, IslemAyi)"})}}};
+        h["senkes"] = {{V(1, 1),
+                        {alter({"ALTER COLUMN SenKayitNo MOVE TO 0",
+                                "ALTER CONSTRAINT IdxPrimary PRIMARY KEY (SenKayitNo, IslemAyi)"})}}};
         return h;
     }();
     return s;
@@ -178,14 +198,21 @@ bool parseType(const QString &text, ColumnDef &c) {
         c.Length = m.captured(1).toInt();
         return true;
     }
-    if (t.startsWith(QLatin1String("SMALLINT"))) c.Type = ColType::Smallint;
-    else if (t.startsWith(QLatin1String("INTEGER")) || t == QLatin1String("INT")) c.Type = ColType::Integer;
-    else if (t.startsWith(QLatin1String("FLOAT")) || t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL")))
+    if (t.startsWith(QLatin1String("SMALLINT")))
+        c.Type = ColType::Smallint;
+    else if (t.startsWith(QLatin1String("INTEGER")) || t == QLatin1String("INT"))
+        c.Type = ColType::Integer;
+    else if (t.startsWith(QLatin1String("FLOAT")) || t.startsWith(QLatin1String("DOUBLE")) ||
+             t.startsWith(QLatin1String("REAL")))
         c.Type = ColType::Float;
-    else if (t.startsWith(QLatin1String("BOOLEAN"))) c.Type = ColType::Boolean;
-    else if (t.startsWith(QLatin1String("DATE"))) c.Type = ColType::Date;
-    else if (t.startsWith(QLatin1String("BLOB")) || t.startsWith(QLatin1String("BYTEA"))) c.Type = ColType::Blob;
-    else return false;
+    else if (t.startsWith(QLatin1String("BOOLEAN")))
+        c.Type = ColType::Boolean;
+    else if (t.startsWith(QLatin1String("DATE")))
+        c.Type = ColType::Date;
+    else if (t.startsWith(QLatin1String("BLOB")) || t.startsWith(QLatin1String("BYTEA")))
+        c.Type = ColType::Blob;
+    else
+        return false;
     return true;
 }
 
@@ -226,11 +253,13 @@ bool applyClause(Structure &s, const QString &clause) {
     static const QRegularExpression add(
         QStringLiteral("^ADD COLUMN (\\w+) (\\w+(?:\\(\\d+\\))?)(?: DEFAULT (\\S+))?(?: AT (-?\\d+))?$"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression alterAs(QStringLiteral("^ALTER COLUMN (\\w+) AS (\\w+(?:\\(\\d+\\))?)(?: DEFAULT (\\S+))?$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression alterAs(
+        QStringLiteral("^ALTER COLUMN (\\w+) AS (\\w+(?:\\(\\d+\\))?)(?: DEFAULT (\\S+))?$"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression move(QStringLiteral("^ALTER COLUMN (\\w+) MOVE TO (-?\\d+)$"),
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dropCol(QStringLiteral("^DROP COLUMN (\\w+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropCol(QStringLiteral("^DROP COLUMN (\\w+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression pk(QStringLiteral("^ALTER CONSTRAINT \\w+ PRIMARY KEY \\(([^)]*)\\)$"),
                                        QRegularExpression::CaseInsensitiveOption);
     const QString c = clause.simplified();
@@ -244,9 +273,12 @@ bool applyClause(Structure &s, const QString &clause) {
         if (!def.isEmpty()) {
             bool numeric = false;
             def.toDouble(&numeric);
-            if (numeric) col.Default = def;
-            else if (s.indexOf(def) >= 0) fill = s.columns[s.indexOf(def)].Name;
-            else return false;
+            if (numeric)
+                col.Default = def;
+            else if (s.indexOf(def) >= 0)
+                fill = s.columns[s.indexOf(def)].Name;
+            else
+                return false;
         }
         const int at = m.captured(4).isEmpty() ? s.columns.size() : position(m.captured(4), s.columns.size());
         s.columns.insert(at, col);
@@ -353,7 +385,8 @@ bool AlterTable(TEdbDatabase &DbX, const QString &name, const QStringList &claus
 void UpgradeTable(TEdbDatabase &DbX, const QString &name, int found, int current) {
     if (found < MakeVersion(1, 0) || found >= current) return;
     QString key = name.toLower();
-    if (key == QLatin1String("xdefter") || key == QLatin1String("xnakittop") || key == QLatin1String("xlistesor")) key = key.mid(1);
+    if (key == QLatin1String("xdefter") || key == QLatin1String("xnakittop") || key == QLatin1String("xlistesor"))
+        key = key.mid(1);
     const QList<Step> list = steps().value(key);
     for (const Step &step : list) {
         if (found >= step.version) continue;
@@ -374,9 +407,7 @@ void UpgradeTable(TEdbDatabase &DbX, const QString &name, int found, int current
             case Statement::Update:
                 if (!step.updateFirst && alterOk) runUpdate(st);
                 break;
-            case Statement::Drop:
-                try {
-                    EdbModule->DeleteTable(DbX, name);
+            case Statement::Drop: try { EdbModule->DeleteTable(DbX, name);
                 } catch (const EdbError &) {
                     break;
                 }

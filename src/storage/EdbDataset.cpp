@@ -4,7 +4,8 @@
 #include <QSqlError>
 
 namespace {
-const QString kConflictText = QStringLiteral("Kayıt, okunduktan sonra başka bir kullanıcı tarafından değiştirilmiş veya silinmiş.");
+const QString kConflictText =
+    QStringLiteral("Kayıt, okunduktan sonra başka bir kullanıcı tarafından değiştirilmiş veya silinmiş.");
 }
 
 TEdbDataset::TEdbDataset(TEdbDatabase &db, const QString &tableName)
@@ -29,7 +30,8 @@ QVariant TEdbDataset::normalize(int col, const QVariant &v) const {
             return s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1");
         }
         return v.toBool();
-    case ColType::Date: return v.typeId() == QMetaType::QDate ? v : QVariant(QDate::fromString(v.toString().left(10), Qt::ISODate));
+    case ColType::Date:
+        return v.typeId() == QMetaType::QDate ? v : QVariant(QDate::fromString(v.toString().left(10), Qt::ISODate));
     case ColType::Blob: return v.toByteArray();
     case ColType::VarChar: return v.toString();
     }
@@ -49,7 +51,8 @@ QList<TEdbDataset::Row> TEdbDataset::readRows(const QString &extraCondition, con
     for (auto it = m_binds.begin(); it != m_binds.end(); ++it)
         q.bindValue(it.key().startsWith(':') ? it.key() : ':' + it.key(), it.value());
     for (const QVariant &v : extraBinds) q.addBindValue(v);
-    if (!q.exec()) throw EdbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    if (!q.exec())
+        throw EdbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
     QList<Row> rows;
     const int n = m_def.Columns.size();
     while (q.next()) {
@@ -231,14 +234,18 @@ TEdbDataset::Result TEdbDataset::Post() {
                     const int c = m_def.IndexOf(k);
                     if (inserted.values[c].isNull() || m_rows[r].values[c] != inserted.values[c]) same = false;
                 }
-                if (same) { m_cur = r; break; }
+                if (same) {
+                    m_cur = r;
+                    break;
+                }
             }
             return Result::Ok;
         }
         QStringList sets;
         QVariantList binds;
         for (int i = 0; i < m_def.Columns.size(); ++i) {
-            if (m_pending.values[i] == m_pending.original[i] && m_pending.values[i].isNull() == m_pending.original[i].isNull())
+            if (m_pending.values[i] == m_pending.original[i] &&
+                m_pending.values[i].isNull() == m_pending.original[i].isNull())
                 continue;
             sets << m_def.Columns[i].Name + QStringLiteral(" = ?");
             binds << m_pending.values[i];
@@ -248,7 +255,8 @@ TEdbDataset::Result TEdbDataset::Post() {
             return Result::Ok;
         }
         const QString cond = keyCondition(m_pending, binds);
-        QSqlQuery q = m_db.Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Q(m_table), sets.join(QStringLiteral(", ")), cond), binds);
+        QSqlQuery q = m_db.Exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Q(m_table), sets.join(QStringLiteral(", ")), cond), binds);
         if (q.numRowsAffected() == 0) return conflict();
         for (int i = 0; i < m_pending.values.size(); ++i) m_pending.original[i] = m_pending.values[i];
         m_rows[m_cur] = m_pending;

@@ -24,7 +24,7 @@ public:
     void SetFilter(const QString &condition, const QVariantMap &binds = {});
     void SetOrder(const QString &orderBy);
 
-    void Open();     // throws EdbError
+    void Open();  // throws EdbError
     void Close();
     void Refresh();  // re-reads, keeping the current position where possible
     bool Active() const { return m_state != State::Inactive; }
@@ -35,7 +35,7 @@ public:
     bool IsEmpty() const { return m_rows.isEmpty(); }
     void First();
     void Last();
-    bool Next();   // false at the end
+    bool Next();  // false at the end
     bool Prior();
     void MoveTo(int row);
     bool Locate(const QString &field, const QVariant &value);
@@ -46,8 +46,8 @@ public:
     void SetValue(const QString &field, const QVariant &value);  // enters Edit when browsing
     bool Modified() const;
 
-    Result Edit();   // checks that the row is still as it was read
-    void Insert();   // new row with column defaults, posted as an INSERT
+    Result Edit();  // checks that the row is still as it was read
+    void Insert();  // new row with column defaults, posted as an INSERT
     Result Post();
     void Cancel();
     Result Delete();
@@ -64,7 +64,10 @@ public:
     QString TableName() const { return m_table; }
 
 private:
-    struct Row { QVariantList original; QVariantList values; };
+    struct Row {
+        QVariantList original;
+        QVariantList values;
+    };
     Result fail(const QString &msg);
     Result conflict();
     QString keyCondition(const Row &row, QVariantList &binds) const;

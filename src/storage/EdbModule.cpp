@@ -83,8 +83,7 @@ void TEdbDatabase::Close() {
 }
 
 QSqlDatabase TEdbDatabase::Db() {
-    if (m_databaseName.isEmpty())
-        throw EdbError(QStringLiteral("Veritabanı seçilmemiş (%1).").arg(m_connectionName));
+    if (m_databaseName.isEmpty()) throw EdbError(QStringLiteral("Veritabanı seçilmemiş (%1).").arg(m_connectionName));
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) return db;
@@ -124,8 +123,7 @@ QSqlQuery TEdbDatabase::Exec(const QString &sql, const QVariantMap &binds) {
 // ------------------------------------------------------------- TEdbTransaction
 
 TEdbTransaction::TEdbTransaction(TEdbDatabase &db) : m_db(db.Db()) {
-    if (!m_db.transaction())
-        throw EdbError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(m_db.lastError())));
+    if (!m_db.transaction()) throw EdbError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(m_db.lastError())));
     m_active = true;
 }
 
@@ -317,7 +315,8 @@ void TEdbModule::EmptyTable(TEdbDatabase &DbX, const QString &TblName) {
 int TEdbModule::GetTableVersionNo(TEdbDatabase &DbX, const QString &TblName) {
     try {
         if (!TableExists(DbX, TblName)) return -1;
-        QSqlQuery q = DbX.Exec(QStringLiteral("SELECT Version FROM %1 WHERE Name = ?").arg(Q(kVersionTable)), {TblName});
+        QSqlQuery q =
+            DbX.Exec(QStringLiteral("SELECT Version FROM %1 WHERE Name = ?").arg(Q(kVersionTable)), {TblName});
         if (!q.next()) return -2;
         return q.value(0).toInt();
     } catch (const EdbError &) {
@@ -329,7 +328,8 @@ void TEdbModule::SetTableVersionNo(TEdbDatabase &DbX, const QString &TblName, in
     try {
         if (!TableExists(DbX, TblName)) return;
         DbX.Exec(QStringLiteral("DELETE FROM %1 WHERE Name = ?").arg(Q(kVersionTable)), {TblName});
-        DbX.Exec(QStringLiteral("INSERT INTO %1 (Name, Version) VALUES (?, ?)").arg(Q(kVersionTable)), {TblName, Version});
+        DbX.Exec(QStringLiteral("INSERT INTO %1 (Name, Version) VALUES (?, ?)").arg(Q(kVersionTable)),
+                 {TblName, Version});
     } catch (const EdbError &) {
     }
 }
@@ -351,7 +351,8 @@ void TEdbModule::LoadDatabaseSettings() {
     Settings.DbOldChars = ini.ReadString(s, key("DbOldChars", "DbOldChars"), d.DbOldChars);
     Settings.DbNewChars = ini.ReadString(s, key("DbNewChars", "DbNewChars"), d.DbNewChars);
     Settings.HostName = ini.ReadString(s, key("HostName", "HostName"), d.HostName);
-    Settings.ServerDatabase = legacy ? d.ServerDatabase : ini.ReadString(s, QStringLiteral("ServerDatabase"), d.ServerDatabase);
+    Settings.ServerDatabase =
+        legacy ? d.ServerDatabase : ini.ReadString(s, QStringLiteral("ServerDatabase"), d.ServerDatabase);
     Settings.ServerUser = legacy ? d.ServerUser : ini.ReadString(s, QStringLiteral("ServerUser"), d.ServerUser);
     if (!Settings.DbRootDir.isEmpty() && !Settings.DbRootDir.endsWith('/') && !Settings.DbRootDir.endsWith('\\'))
         Settings.DbRootDir += '/';
@@ -372,8 +373,7 @@ void TEdbModule::SaveDatabaseSettings() {
     ini.WriteString(s, QStringLiteral("HostName"), Settings.HostName);
     ini.WriteString(s, QStringLiteral("ServerDatabase"), Settings.ServerDatabase);
     ini.WriteString(s, QStringLiteral("ServerUser"), Settings.ServerUser);
-    if (!ini.Save())
-        throw EdbError(QStringLiteral("Veritabanı ayarları kaydedilemedi: %1").arg(SettingsFile()));
+    if (!ini.Save()) throw EdbError(QStringLiteral("Veritabanı ayarları kaydedilemedi: %1").arg(SettingsFile()));
 }
 
 void TEdbModule::UpdateDatabaseSettings() {

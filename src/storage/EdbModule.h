@@ -25,8 +25,8 @@ constexpr int MaxDbNameLength = 40;
 
 // Versions: major in the high 16 bits, minor in the low 16 bits.
 constexpr int MakeVersion(int major, int minor) { return (major << 16) | minor; }
-QString VersionText(int version);          // 1.04
-int VersionFromReal(double value);         // 1.3 -> major 1, minor 30
+QString VersionText(int version);   // 1.04
+int VersionFromReal(double value);  // 1.3 -> major 1, minor 30
 
 struct TDatabaseSettings {
     bool IsServerDB = false;
@@ -85,6 +85,7 @@ public:
     explicit TEdbTransaction(TEdbDatabase &db);
     ~TEdbTransaction();
     void Commit();
+
 private:
     QSqlDatabase m_db;
     bool m_active = false;

@@ -26,9 +26,15 @@ QList<ColumnDef> parseColumns(const QString &columns) {
         QString name = item.left(colon);
         QString type = item.mid(colon + 1);
         ColumnDef c;
-        if (type.endsWith(QLatin1String("+id"))) { c.Identity = true; type.chop(3); }
+        if (type.endsWith(QLatin1String("+id"))) {
+            c.Identity = true;
+            type.chop(3);
+        }
         const int eq = type.indexOf('=');
-        if (eq >= 0) { c.Default = type.mid(eq + 1); type = type.left(eq); }
+        if (eq >= 0) {
+            c.Default = type.mid(eq + 1);
+            type = type.left(eq);
+        }
         switch (type.at(0).toLatin1()) {
         case 'I': c.Type = ColType::Integer; break;
         case 'S': c.Type = ColType::Smallint; break;
@@ -36,7 +42,10 @@ QList<ColumnDef> parseColumns(const QString &columns) {
         case 'B': c.Type = ColType::Boolean; break;
         case 'D': c.Type = ColType::Date; break;
         case 'L': c.Type = ColType::Blob; break;
-        case 'V': c.Type = ColType::VarChar; c.Length = type.mid(1).toInt(); break;
+        case 'V':
+            c.Type = ColType::VarChar;
+            c.Length = type.mid(1).toInt();
+            break;
         default: throw std::logic_error("bad column type");
         }
         const auto m = range.match(name);
@@ -70,25 +79,29 @@ const QHash<QString, TableDef> &definitions() {
         l << def("DefKod", V130, "IslemNo:I+id, SiraNo:I=0, HesapNo:V4, FinansKodu:V4, Ekonomik:V12, IslemCesidi:V40",
                  "IslemNo, SiraNo");
         l << def("Sendika", V130,
-                 "SenKayitNo:I+id, Ekonomik:V12, SendikaAdi:V40, GenMrkAdresi:V50, VergiNo:V15, BankaSubesi:V40, BankaHesNo:V26",
+                 "SenKayitNo:I+id, Ekonomik:V12, SendikaAdi:V40, GenMrkAdresi:V50, VergiNo:V15, BankaSubesi:V40, "
+                 "BankaHesNo:V26",
                  "SenKayitNo");
         l << def("BesBil", V130,
-                 "BesKayitNo:I+id, Ekonomik:V12, BesKurumAdi:V40, GenMrkAdresi:V50, VergiNo:V15, BankaSubesi:V40, BankaHesNo:V26",
+                 "BesKayitNo:I+id, Ekonomik:V12, BesKurumAdi:V40, GenMrkAdresi:V50, VergiNo:V15, BankaSubesi:V40, "
+                 "BankaHesNo:V26",
                  "BesKayitNo");
         l << def("NakitKod", V130,
                  "IslemNo:I+id, SiraNo:I=0, HesapNo:V4, FinansKodu:V4, Ekonomik:V12, IslemCesidi:V40, Borc:F, Alacak:F",
                  "IslemNo, SiraNo");
-        l << def("NakitBil", V130,
-                 "SaymanKodu:V6, Saymanlik:V30, KurumKodu:V12, KurumAdi:V40, BirimKodu:V6, BirimAdi:V40, ButceYili:V4, "
-                 "Kurumsal:V12, Fonksiyonel:V12, AlacakliAdi:V40, VergiNo:V12, BankaSubesi:V40, BankaHesNo:V26, "
-                 "VergiDairesi:V40, ItaAmiri:V25, ItaAmiriUnvani:V25, Mutemet:V25, MutemetUnvani:V25, TahMemuru:V25, "
-                 "TahMemUnvani:V25, MuhYetkilisi:V25, YetkiliUnvani:V25, Belgeler1:V40, Belgeler2:V40, Belgeler3:V40, "
-                 "Belgeler4:V40, Belgeler5:V40, EkBilgi1:V40, EkBilgi2:V40, EgtKatkiPayi:F, OzelVergi:F, NakitTipi:S, "
-                 "EskiPerSayisi:I, EskiTahakkuk:F, EskiOdenecek:F, GelenPerSayisi:I, GelenTahakkuk:F, GelenOdenecek:F, "
-                 "GidenPerSayisi:I, GidenTahakkuk:F, GidenOdenecek:F, SimdiPerSayisi:I, SimdiTahakkuk:F, SimdiOdenecek:F, "
-                 "PerSayisi:I, Tahakkuk:F, Odenecek:F, Kesintiler:F, GvIadesi:F");
+        l << def(
+            "NakitBil", V130,
+            "SaymanKodu:V6, Saymanlik:V30, KurumKodu:V12, KurumAdi:V40, BirimKodu:V6, BirimAdi:V40, ButceYili:V4, "
+            "Kurumsal:V12, Fonksiyonel:V12, AlacakliAdi:V40, VergiNo:V12, BankaSubesi:V40, BankaHesNo:V26, "
+            "VergiDairesi:V40, ItaAmiri:V25, ItaAmiriUnvani:V25, Mutemet:V25, MutemetUnvani:V25, TahMemuru:V25, "
+            "TahMemUnvani:V25, MuhYetkilisi:V25, YetkiliUnvani:V25, Belgeler1:V40, Belgeler2:V40, Belgeler3:V40, "
+            "Belgeler4:V40, Belgeler5:V40, EkBilgi1:V40, EkBilgi2:V40, EgtKatkiPayi:F, OzelVergi:F, NakitTipi:S, "
+            "EskiPerSayisi:I, EskiTahakkuk:F, EskiOdenecek:F, GelenPerSayisi:I, GelenTahakkuk:F, GelenOdenecek:F, "
+            "GidenPerSayisi:I, GidenTahakkuk:F, GidenOdenecek:F, SimdiPerSayisi:I, SimdiTahakkuk:F, SimdiOdenecek:F, "
+            "PerSayisi:I, Tahakkuk:F, Odenecek:F, Kesintiler:F, GvIadesi:F");
         l << def("BankBil", V131,
-                 "BankaAdi:V40, SubeKodu:V40, FirmaKodu:V40, FirmaHesNo:V40, Aciklama:V40, DosyaAdi:V40, GonTarihi:D, OdeTarihi:D");
+                 "BankaAdi:V40, SubeKodu:V40, FirmaKodu:V40, FirmaHesNo:V40, Aciklama:V40, DosyaAdi:V40, GonTarihi:D, "
+                 "OdeTarihi:D");
         l << def("SskBil", V130,
                  "IsyeriSicilM:V2, IsyeriIsKolu:V4, IsyeriUnite:V4, IsyeriUniteX:V2, IsyeriSiraNo:V7, IsyeriIli:V3, "
                  "IsyeriIlce:V5, IsyeriKonNo:V3, IsyeriAraci:V3, BelgeTuru:V7, IsverenUnvani1:V40, IsverenUnvani2:V40, "
@@ -100,8 +113,7 @@ const QHash<QString, TableDef> &definitions() {
         l << def("Param", V130, "KayitNo:I+id, Name:V25, Info:L");
         l << def("Ranges", V130,
                  "IlkKayitNo:I, SonKayitNo:I, IslemTipi:S, ListeTipi:S, KadroTipi:S, SigortaTipi:S, IndexNo:S");
-        l << def("Person", V130, VELKORA_KOLON_LISTESI(VELKORA_PERSON_KOLONLARI),
-                 "KayitNo");
+        l << def("Person", V130, VELKORA_KOLON_LISTESI(VELKORA_PERSON_KOLONLARI), "KayitNo");
         l << def("Defter", V131, VELKORA_KOLON_LISTESI(VELKORA_DEFTER_KOLONLARI),
                  "IslemAyi, IslemTipi, KayitNo, HesapAyi");
         l << def("Aileler", V130,
@@ -161,9 +173,9 @@ const QHash<QString, TableDef> &definitions() {
     return defs;
 }
 
-const char *const kNames[] = {"Param",   "Ranges",  "DefKod",  "Sendika",   "NakitKod", "NakitBil", "BankBil",
-                              "SskBil",  "BesBil",  "Person",  "Defter",    "Aileler",  "Cocuklar", "BankOde",
-                              "EkDers",  "HafDers", "Matrah",  "VergiIade", "IcraKes",  "SenKes",   "BesKes",
+const char *const kNames[] = {"Param",    "Ranges",   "DefKod",   "Sendika",   "NakitKod", "NakitBil", "BankBil",
+                              "SskBil",   "BesBil",   "Person",   "Defter",    "Aileler",  "Cocuklar", "BankOde",
+                              "EkDers",   "HafDers",  "Matrah",   "VergiIade", "IcraKes",  "SenKes",   "BesKes",
                               "NakitTop", "ListeSor", "xPrimler", "xBilListe"};
 
 QString baseName(const QString &name) {
@@ -222,7 +234,8 @@ QStringList CreateTableSql(SqlEngine engine, const TableDef &def, const QString 
     QStringList lines;
     for (const ColumnDef &c : def.Columns) lines << ColumnSql(engine, c);
     if (!def.PrimaryKey.isEmpty())
-        lines << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(Q(name + QStringLiteral("_IdxPrimary")), def.PrimaryKey.join(", "));
+        lines << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
+                     .arg(Q(name + QStringLiteral("_IdxPrimary")), def.PrimaryKey.join(", "));
     QStringList sql;
     sql << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(Q(name), lines.join(QStringLiteral(",\n  ")));
     for (const ColumnDef &c : def.Columns)
@@ -255,9 +268,9 @@ void CreateDataTables(TEdbDatabase &DbX) {
 }
 
 void CreateYearTables(TEdbDatabase &DbX) {
-    for (const char *t : {"Aileler", "BankOde", "BesKes", "Cocuklar", "Defter", "EkDers", "HafDers", "IcraKes",
-                          "ListeSor", "Matrah", "NakitTop", "Param", "Person", "Ranges", "SenKes", "VergiIade",
-                          "xDefter", "xListeSor", "xNakitTop", "xPrimler", "xBilListe"})
+    for (const char *t : {"Aileler", "BankOde",   "BesKes",  "Cocuklar",  "Defter",    "EkDers",   "HafDers",
+                          "IcraKes", "ListeSor",  "Matrah",  "NakitTop",  "Param",     "Person",   "Ranges",
+                          "SenKes",  "VergiIade", "xDefter", "xListeSor", "xNakitTop", "xPrimler", "xBilListe"})
         EnsureTable(DbX, QString::fromLatin1(t));
 }
 
@@ -280,7 +293,8 @@ void SaveRanges() { SaveRanges(ListeSinirlari); }
 void SaveRanges(const TListeSinirlari &r) {
     if (r.ListeTipi == ListeTipiDenemeValue) return;
     TEdbDatabase &db = EdbModule->DBYearDir;
-    const QVariantList values{r.IlkKayitNo, r.SonKayitNo, r.IslemTipi, r.ListeTipi, r.KadroTipi, r.SigortaTipi, r.IndexNo};
+    const QVariantList values{r.IlkKayitNo, r.SonKayitNo,  r.IslemTipi, r.ListeTipi,
+                              r.KadroTipi,  r.SigortaTipi, r.IndexNo};
     TEdbTransaction tr(db);
     QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM \"Ranges\""));
     const bool empty = !q.next() || q.value(0).toInt() == 0;

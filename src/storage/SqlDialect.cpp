@@ -46,13 +46,16 @@ void openPg(QSqlDatabase &db, const TDatabaseSettings &s) {
     db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Velkora"));
     if (!db.open())
         throw EdbError(QStringLiteral("Veritabanı sunucusuna bağlanılamadı (%1:%2): %3")
-                           .arg(s.ServerIP).arg(s.ServerPort).arg(SqlErrorText(db.lastError())));
+                           .arg(s.ServerIP)
+                           .arg(s.ServerPort)
+                           .arg(SqlErrorText(db.lastError())));
     QSqlQuery q(db);
     // The collation lives in public so that every schema of the installation shares it.
     q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'trk_ci'"));
     if (!q.next())
-        q.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS public.trk_ci "
-                              "(provider = icu, locale = 'tr-TR-u-ks-level2', deterministic = false)"));
+        q.exec(
+            QStringLiteral("CREATE COLLATION IF NOT EXISTS public.trk_ci "
+                           "(provider = icu, locale = 'tr-TR-u-ks-level2', deterministic = false)"));
 }
 }  // namespace
 
@@ -66,12 +69,12 @@ QSqlDatabase TSqliteDialect::Connect(const QString &connection, const QString &,
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!db.open())
         throw EdbError(QStringLiteral("Veritabanı açılamadı: %1\r%2").arg(path, SqlErrorText(db.lastError())));
-    if (!RegisterSqliteTurkish(db))
-        throw EdbError(QStringLiteral("Türkçe sıralama tanımlanamadı: %1").arg(path));
+    if (!RegisterSqliteTurkish(db)) throw EdbError(QStringLiteral("Türkçe sıralama tanımlanamadı: %1").arg(path));
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)").arg(Q(EdbVersionTable)));
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)")
+               .arg(Q(EdbVersionTable)));
     return db;
 }
 
@@ -96,9 +99,13 @@ void TSqliteDialect::CreateDatabase(QSqlDatabase catalogue, const QString &name,
     if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
 }
 
-QString TSqliteDialect::DatabaseExistsSql() const { return QStringLiteral("SELECT Name FROM \"Databases\" WHERE Name = ?"); }
+QString TSqliteDialect::DatabaseExistsSql() const {
+    return QStringLiteral("SELECT Name FROM \"Databases\" WHERE Name = ?");
+}
 
-QString TSqliteDialect::DatabaseNamesSql() const { return QStringLiteral("SELECT Name FROM \"Databases\" ORDER BY Name"); }
+QString TSqliteDialect::DatabaseNamesSql() const {
+    return QStringLiteral("SELECT Name FROM \"Databases\" ORDER BY Name");
+}
 
 void TSqliteDialect::DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,
                                     const QString &stamp) const {
@@ -165,11 +172,13 @@ QString TSqliteDialect::IdentityClause() const { return QString(); }
 QStringList TSqliteDialect::IdentitySupportSql(const QString &table, const ColumnDef &c) const {
     // SQLite numbers only its rowid; identity columns get the next number by trigger.
     QStringList sql;
-    sql << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
-                          "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+    sql << QStringLiteral(
+               "CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+               "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
                .arg(Q(table + QStringLiteral("_Identity_") + c.Name), Q(table), c.Name);
     // Keeps the trigger's MAX() a lookup instead of a scan.
-    sql << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(Q(table + QStringLiteral("_Identity_") + c.Name + QStringLiteral("_Idx")), Q(table), c.Name);
+    sql << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+               .arg(Q(table + QStringLiteral("_Identity_") + c.Name + QStringLiteral("_Idx")), Q(table), c.Name);
     return sql;
 }
 
@@ -236,15 +245,19 @@ void TPostgresDialect::DeleteDatabase(QSqlDatabase catalogue, const QString &nam
 }
 
 QString TPostgresDialect::TableExistsSql() const {
-    return QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?");
+    return QStringLiteral(
+        "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?");
 }
 
 QString TPostgresDialect::TableNamesSql() const {
-    return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
-                          "AND table_type = 'BASE TABLE' ORDER BY table_name");
+    return QStringLiteral(
+        "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+        "AND table_type = 'BASE TABLE' ORDER BY table_name");
 }
 
-QString TPostgresDialect::ReindexSql(const QString &table) const { return QStringLiteral("REINDEX TABLE %1").arg(Q(table)); }
+QString TPostgresDialect::ReindexSql(const QString &table) const {
+    return QStringLiteral("REINDEX TABLE %1").arg(Q(table));
+}
 
 // The server checks its own pages; there is nothing to ask it here.
 void TPostgresDialect::CheckIntegrity(TEdbDatabase &) const {}
@@ -259,15 +272,18 @@ void TPostgresDialect::ReadStructure(TEdbDatabase &db, const QString &table, QLi
         TDbColumnInfo c;
         c.Name = q.value(0).toString();
         c.Type = q.value(1).toString();
-        if (c.Type == QLatin1String("character varying")) c.Type = QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt());
+        if (c.Type == QLatin1String("character varying"))
+            c.Type = QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt());
         const QString def = q.value(3).toString();
-        if (!def.isEmpty() && !def.contains(QLatin1String("nextval"))) c.Default = def.section(QStringLiteral("::"), 0, 0);
+        if (!def.isEmpty() && !def.contains(QLatin1String("nextval")))
+            c.Default = def.section(QStringLiteral("::"), 0, 0);
         columns << c;
     }
-    QSqlQuery k = db.Exec(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
-                                         "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary "
-                                         "ORDER BY array_position(i.indkey, a.attnum)"),
-                          {Q(db.DatabaseName()) + '.' + Q(table)});
+    QSqlQuery k =
+        db.Exec(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                               "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary "
+                               "ORDER BY array_position(i.indkey, a.attnum)"),
+                {Q(db.DatabaseName()) + '.' + Q(table)});
     while (k.next()) primaryKey << k.value(0).toString();
 }
 
@@ -284,7 +300,8 @@ void TPostgresDialect::SyncIdentity(TEdbDatabase &db, const QString &table) cons
     for (const ColumnDef &c : d.Columns) {
         if (!c.Identity) continue;
         const QString qualified = Q(db.DatabaseName()) + '.' + Q(table);
-        db.Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
+        db.Exec(QStringLiteral(
+                    "SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
                     .arg(c.Name, qualified),
                 {qualified, c.Name.toLower()});
     }
@@ -315,6 +332,8 @@ QString TPostgresDialect::SameValueCondition(const QString &column) const {
 QString TPostgresDialect::RowIdColumn() const { return QStringLiteral("ctid"); }
 
 QString TPostgresDialect::PrefixCondition(const QString &column, const QString &param) const {
-    return QStringLiteral("(%1 COLLATE \"tr-TR-x-icu\") ILIKE (replace(replace(replace(CAST(%2 AS text), '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%')")
+    return QStringLiteral(
+               "(%1 COLLATE \"tr-TR-x-icu\") ILIKE (replace(replace(replace(CAST(%2 AS text), '\\', '\\\\'), '%', "
+               "'\\%'), '_', '\\_') || '%')")
         .arg(column, param);
 }

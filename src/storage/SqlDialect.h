@@ -27,7 +27,7 @@ QString SqlErrorText(const QSqlError &e);
 struct TDbColumnInfo {
     QString Name;
     QString Type;
-    QString Default;   // SQL literal, empty for none
+    QString Default;  // SQL literal, empty for none
 };
 
 class TSqlDialect {

@@ -8,7 +8,7 @@
 // The refund rates (IadeOranlariSec), the tax rate of the first bracket and
 // the ledger rounding the refund rule needs.
 struct TIadeOranlari {
-    double AylikUcret = 0;       // IadeAylikUcret
+    double AylikUcret = 0;  // IadeAylikUcret
     double KendiOrani = 0;
     double EsOrani = 0;
     double Cocuk1Orani = 0;

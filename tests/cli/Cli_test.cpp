@@ -99,29 +99,32 @@ protected:
 };
 
 TEST_P(CliTest, BadCommandLinesAreRefusedBeforeAnyDatabaseIsPrepared) {
-    const QStringList base = {QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
-                              QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.01.2024")};
+    const QStringList base = {QStringLiteral("--home"),        homePath(),
+                              QStringLiteral("--institution"), QStringLiteral("Okul"),
+                              QStringLiteral("--date"),        QStringLiteral("31.01.2024")};
     struct Case {
         QStringList args;
         QString message;
         int code = 2;
     } cases[] = {
         {{}, QStringLiteral("Komut verilmedi")},
-        {{QStringLiteral("--home"), homePath(), QStringLiteral("--date"), QStringLiteral("31.01.2024"), QStringLiteral("open")},
+        {{QStringLiteral("--home"), homePath(), QStringLiteral("--date"), QStringLiteral("31.01.2024"),
+          QStringLiteral("open")},
          QStringLiteral("--institution")},
-        {{QStringLiteral("--institution"), QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.02.2024"),
-          QStringLiteral("open")},
+        {{QStringLiteral("--institution"), QStringLiteral("Okul"), QStringLiteral("--date"),
+          QStringLiteral("31.02.2024"), QStringLiteral("open")},
          QStringLiteral("Geçersiz tarih: \"31.02.2024\"")},
-        {{QStringLiteral("--institution"), QStringLiteral("prgdata"), QStringLiteral("--date"), QStringLiteral("31.01.2024"),
-          QStringLiteral("open")},
+        {{QStringLiteral("--institution"), QStringLiteral("prgdata"), QStringLiteral("--date"),
+          QStringLiteral("31.01.2024"), QStringLiteral("open")},
          QStringLiteral("kurum adı olarak kullanılamaz")},
         {base + QStringList{QStringLiteral("frobnicate")}, QStringLiteral("Bilinmeyen komut: frobnicate")},
-        {base + QStringList{QStringLiteral("open"), QStringLiteral("--bogus")}, QStringLiteral("Bilinmeyen seçenek: --bogus")},
+        {base + QStringList{QStringLiteral("open"), QStringLiteral("--bogus")},
+         QStringLiteral("Bilinmeyen seçenek: --bogus")},
         {base + QStringList{QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("Ranges")},
          QStringLiteral("Bilinmeyen tablo: Ranges")},
         {base + QStringList{QStringLiteral("import"), QStringLiteral("Person")}, QStringLiteral("--from")},
-        {base + QStringList{QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--dir"), QStringLiteral("x"),
-                            QStringLiteral("--from"), QStringLiteral("y")},
+        {base + QStringList{QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--dir"),
+                            QStringLiteral("x"), QStringLiteral("--from"), QStringLiteral("y")},
          QStringLiteral("--dir yalnızca export")},
         {base + QStringList{QStringLiteral("select")}, QStringLiteral("--kind")},
         {base + QStringList{QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("9")},
@@ -131,9 +134,11 @@ TEST_P(CliTest, BadCommandLinesAreRefusedBeforeAnyDatabaseIsPrepared) {
          QStringLiteral("--post için geçersiz değer")},
         {base + QStringList{QStringLiteral("params-import")}, QStringLiteral("tek bir dosya")},
         // Missing files are no usage errors, but are refused as early.
-        {base + QStringList{QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"), file("yok.csv")},
+        {base +
+             QStringList{QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"), file("yok.csv")},
          QStringLiteral("Dosya bulunamadı: "), 1},
-        {base + QStringList{QStringLiteral("params-import"), file("yok.val")}, QStringLiteral("Parametre dosyası bulunamadı"), 1},
+        {base + QStringList{QStringLiteral("params-import"), file("yok.val")},
+         QStringLiteral("Parametre dosyası bulunamadı"), 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -149,14 +154,15 @@ TEST_P(CliTest, BadCommandLinesAreRefusedBeforeAnyDatabaseIsPrepared) {
 
 TEST_P(CliTest, ImportAndExportWriteWhatTheMainWindowWrites) {
     write(file(QStringLiteral("Person.csv")), personFile());
-    const CliRun imp = cli({QStringLiteral("import"), QStringLiteral("person"), QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
+    const CliRun imp = cli({QStringLiteral("import"), QStringLiteral("person"), QStringLiteral("--from"),
+                            file(QStringLiteral("Person.csv"))});
     ASSERT_EQ(imp.code, 0) << imp.err.toStdString();
     EXPECT_EQ(imp.out, QStringLiteral("Person: 3 kayıt\n"));
     EXPECT_EQ(persons(), (QStringList{"1 Ayşe Nur Yılmaz", "2 Mehmet Öztürk", "3 Oya Kaya; Demir"}));
 
     QDir().mkpath(file(QStringLiteral("out")));
-    const CliRun exp = cli({QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("Sendika"), QStringLiteral("--dir"),
-                         file(QStringLiteral("out"))});
+    const CliRun exp = cli({QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("Sendika"),
+                            QStringLiteral("--dir"), file(QStringLiteral("out"))});
     ASSERT_EQ(exp.code, 0) << exp.err.toStdString();
     // The library, as the main window calls it, writes the same bytes.
     QTemporaryDir lib;
@@ -173,20 +179,21 @@ TEST_P(CliTest, ImportAndExportWriteWhatTheMainWindowWrites) {
     }
 
     // A file that fails on its third line leaves the table as it was.
-    write(file(QStringLiteral("Person.csv")),
-          "KayitNo;PerAdi;DogumTarihi\n4;Ali;01.02.1990\n5;Veli;1990-13-45\n");
-    const CliRun bad = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
+    write(file(QStringLiteral("Person.csv")), "KayitNo;PerAdi;DogumTarihi\n4;Ali;01.02.1990\n5;Veli;1990-13-45\n");
+    const CliRun bad = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"),
+                            file(QStringLiteral("Person.csv"))});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("Person tablosu, 3. satır"))) << bad.err.toStdString();
     EXPECT_TRUE(bad.err.contains(QStringLiteral("Hiçbir tablo değiştirilmedi"))) << bad.err.toStdString();
     EXPECT_EQ(persons().size(), 3);
 
     // So does a missing file or a folder that cannot take the export.
-    const CliRun missing = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("Defter"), QStringLiteral("--from"),
-                             file(QStringLiteral("Person.csv"))});
+    const CliRun missing = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("Defter"),
+                                QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Defter.csv dosyası bulunamadı"))) << missing.err.toStdString();
-    const CliRun nowhere = cli({QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("--dir"), file(QStringLiteral("yok"))});
+    const CliRun nowhere =
+        cli({QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("--dir"), file(QStringLiteral("yok"))});
     EXPECT_EQ(nowhere.code, 1);
     EXPECT_FALSE(nowhere.err.isEmpty());
 }
@@ -239,7 +246,8 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
     EXPECT_TRUE(institutionExists());
 
     write(file(QStringLiteral("Person.csv")), personFile());
-    const CliRun imp = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
+    const CliRun imp = cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"),
+                            file(QStringLiteral("Person.csv"))});
     ASSERT_EQ(imp.code, 0) << imp.err.toStdString();
 
     const QByteArray params = parameterFile();
@@ -254,15 +262,17 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
     QStringList sorted = lines;
     sorted.sort();
     EXPECT_EQ(lines, sorted);
-    for (const QString &expected : {QStringLiteral("AylikKatsayi=0.5"), QStringLiteral("SigAltSinir=10000"),
-                                    QStringLiteral("SigUstSinir=75000"), QStringLiteral("DamgaVergisiOrani=0.00759"),
-                                    QStringLiteral("VergiDilimSiniri1=110000"), QStringLiteral("KurumunAdi=Deneme Okulu")})
+    for (const QString &expected :
+         {QStringLiteral("AylikKatsayi=0.5"), QStringLiteral("SigAltSinir=10000"), QStringLiteral("SigUstSinir=75000"),
+          QStringLiteral("DamgaVergisiOrani=0.00759"), QStringLiteral("VergiDilimSiniri1=110000"),
+          QStringLiteral("KurumunAdi=Deneme Okulu")})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << settings.out.toStdString();
 
     // The stored set goes back out as the parameter text.
     const CliRun pexp = cli({QStringLiteral("params-export"), file(QStringLiteral("geri.val"))});
     ASSERT_EQ(pexp.code, 0) << pexp.err.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(read(file(QStringLiteral("geri.val")))).contains(QStringLiteral("Aylık Katsayı=0,5")));
+    EXPECT_TRUE(
+        QString::fromUtf8(read(file(QStringLiteral("geri.val")))).contains(QStringLiteral("Aylık Katsayı=0,5")));
 
     const CliRun sel = cli({QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik")});
     ASSERT_EQ(sel.code, 0) << sel.err.toStdString();
@@ -287,14 +297,15 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
     }
     yearDb().Close();
 
-    const CliRun exp = cli({QStringLiteral("export"), QStringLiteral("Defter"), QStringLiteral("--dir"), files->path()});
+    const CliRun exp =
+        cli({QStringLiteral("export"), QStringLiteral("Defter"), QStringLiteral("--dir"), files->path()});
     ASSERT_EQ(exp.code, 0) << exp.err.toStdString();
     const QList<DataTransfer::TRecord> rows =
         DataTransfer::ParseRecords(QString::fromUtf8(read(file(QStringLiteral("Velkor~Okul^Defter.csv")))));
     ASSERT_EQ(rows.size(), 3);
     const QStringList header = rows[0].Values;
     const TableDef defter = TableDefinition(QStringLiteral("Defter"));
-    const THesapAyarlari kurus;   // amounts are compared at the kuruş
+    const THesapAyarlari kurus;  // amounts are compared at the kuruş
     auto amount = [&](int row, const QString &column) {
         const int i = header.indexOf(column);
         QString error;
@@ -334,7 +345,8 @@ TEST_P(CliTest, MasterPasswordIsSetFromStandardInputAsAHashOnly) {
     ASSERT_EQ(clear.code, 0) << clear.err.toStdString();
     EXPECT_TRUE(ReadSuperPasswordHash(ini).isEmpty());
     EXPECT_EQ(raw({QStringLiteral("--home"), homePath(), QStringLiteral("--institution"), QStringLiteral("Okul"),
-                   QStringLiteral("master-password")}).code,
+                   QStringLiteral("master-password")})
+                  .code,
               2);
 }
 

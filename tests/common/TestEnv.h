@@ -39,7 +39,5 @@ protected:
     QString pgDatabase;
 };
 
-#define VELKORA_ON_BOTH_ENGINES(Suite)                                                        \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                  \
-                             ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL), \
-                             EngineName)
+#define VELKORA_ON_BOTH_ENGINES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL), EngineName)

@@ -1,3 +1,5 @@
+#include "components/LibDovrik.h"
+
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -6,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "components/LibDovrik.h"
 #include "components/ui/DosyaAc.h"
 
 using namespace LibDovrik;
@@ -34,11 +35,15 @@ TEST(LibDovrik, TextHelpers) {
 }
 
 TEST(LibDovrik, TurkishCase) {
-    struct Case { QChar in; QChar lower; QChar upper; };
+    struct Case {
+        QChar in;
+        QChar lower;
+        QChar upper;
+    };
     const Case cases[] = {
-        {u'I', u'ı', u'I'}, {u'İ', u'i', u'İ'}, {u'i', u'i', u'İ'}, {u'ı', u'ı', u'I'},
-        {u'Ş', u'ş', u'Ş'}, {u'ç', u'ç', u'Ç'}, {u'W', u'w', u'W'}, {u'5', u'5', u'5'},
-        {u'é', u'é', u'é'},  // outside the alphabets: unchanged
+        {u'I', u'ı', u'I'}, {u'İ', u'i', u'İ'}, {u'i', u'i', u'İ'}, {u'ı', u'ı', u'I'}, {u'Ş', u'ş', u'Ş'},
+        {u'ç', u'ç', u'Ç'}, {u'W', u'w', u'W'}, {u'5', u'5', u'5'}, {u'é', u'é', u'é'},  // outside the alphabets:
+                                                                                         // unchanged
     };
     for (const Case &c : cases) {
         EXPECT_EQ(KucukHarf(c.in), c.lower) << QString(c.in).toStdString();
@@ -69,7 +74,10 @@ TEST(LibDovrik, AnsiRoundTrip) {
 }
 
 TEST(LibDovrik, SiradakiParca) {
-    struct Case { QString text; QStringList values; };
+    struct Case {
+        QString text;
+        QStringList values;
+    };
     const Case cases[] = {
         {"a;\"b;c\";d", {"a", "b;c", "d"}},
         {"\"say \"\"hi\"\"\";x", {"say \"hi\"", "x"}},
@@ -104,20 +112,26 @@ TEST(LibDovrik, Parcala) {
 }
 
 TEST(LibDovrik, MonthArithmetic) {
-    struct Day { int year, month, days; };
-    for (const Day &d : {Day{2024, 2, 29}, Day{2023, 2, 28}, Day{1900, 2, 29}, Day{2024, 14, 28},
-                         Day{0, 2, 28}, Day{2023, 0, 31}, Day{2023, 4, 30}})
+    struct Day {
+        int year, month, days;
+    };
+    for (const Day &d : {Day{2024, 2, 29}, Day{2023, 2, 28}, Day{1900, 2, 29}, Day{2024, 14, 28}, Day{0, 2, 28},
+                         Day{2023, 0, 31}, Day{2023, 4, 30}})
         EXPECT_EQ(AyinGunSayisi(d.year, d.month), d.days) << d.year << "/" << d.month;
 
-    struct Fix { int month, fixed; };
+    struct Fix {
+        int month, fixed;
+    };
     for (const Fix &f : {Fix{0, 12}, Fix{13, 1}, Fix{-1, 11}, Fix{12, 12}, Fix{25, 1}, Fix{-12, 12}})
         EXPECT_EQ(AyDuzelt(f.month), f.fixed) << f.month;
     EXPECT_EQ(AyEkle(1, -1), 12);
     EXPECT_EQ(AyEkle(11, 3), 2);
 
-    struct YM { int year, month, year2, month2; };
-    for (const YM &c : {YM{2023, 13, 2024, 1}, YM{2023, 12, 2023, 12}, YM{2023, 0, 2022, 12},
-                        YM{2023, -1, 2022, 11}, YM{2023, 25, 2025, 1}, YM{2023, -12, 2021, 12}}) {
+    struct YM {
+        int year, month, year2, month2;
+    };
+    for (const YM &c : {YM{2023, 13, 2024, 1}, YM{2023, 12, 2023, 12}, YM{2023, 0, 2022, 12}, YM{2023, -1, 2022, 11},
+                        YM{2023, 25, 2025, 1}, YM{2023, -12, 2021, 12}}) {
         int y = c.year, m = c.month;
         AyYilDuzelt(y, m);
         EXPECT_EQ(y, c.year2) << c.year << "/" << c.month;
@@ -131,7 +145,10 @@ TEST(LibDovrik, MonthArithmetic) {
 }
 
 TEST(LibDovrik, GecenSure) {
-    struct Case { QDate later, earlier; TGecenSure expected; };
+    struct Case {
+        QDate later, earlier;
+        TGecenSure expected;
+    };
     const Case cases[] = {
         {QDate(2024, 3, 10), QDate(1990, 5, 20), {33, 9, 19}},
         {QDate(2024, 3, 14), QDate(2024, 1, 15), {0, 1, 28}},  // February 2024 borrowed
@@ -151,13 +168,17 @@ TEST(LibDovrik, GecenSure) {
 
 TEST(LibDovrik, SureMetni) {
     const quint32 code = SureKodu({35, 2, 9});
-    struct Case { QString format; QChar sep; QString expected; };
+    struct Case {
+        QString format;
+        QChar sep;
+        QString expected;
+    };
     const Case cases[] = {
         {"dd.mm.yyyy", '.', "09.02.0035"},
         {"dd.mm.yyyy", QChar(), "09.02.0035"},
         {"yyyy-MM-dd", QChar(), "0035-02-09"},
         {"d/m/yy", '.', "9.2.35"},
-        {"ddmmyyyy", '/', "09/02/0035"},          // a letter change starts a new part
+        {"ddmmyyyy", '/', "09/02/0035"},              // a letter change starts a new part
         {"yyyyyyyyyy.mm.dd", '.', "00000035.02.09"},  // at most 8 digits
     };
     for (const Case &c : cases) EXPECT_EQ(s(SureMetni(code, c.format, c.sep)), s(c.expected)) << s(c.format);
@@ -225,8 +246,7 @@ TEST(LibDovrik, DosyaAcHandsTheFileToTheDesktop) {
 TEST(LibDovrik, YerelIpAdresi) {
     EXPECT_EQ(s(IlkIpv4({})), "127.0.0.1");
     EXPECT_EQ(s(IlkIpv4({QHostAddress("::1")})), "127.0.0.1");
-    EXPECT_EQ(s(IlkIpv4({QHostAddress("fe80::1"), QHostAddress("10.1.2.3"), QHostAddress("10.9.9.9")})),
-              "10.1.2.3");
+    EXPECT_EQ(s(IlkIpv4({QHostAddress("fe80::1"), QHostAddress("10.1.2.3"), QHostAddress("10.9.9.9")})), "10.1.2.3");
     QHostAddress a;
     ASSERT_TRUE(a.setAddress(YerelIpAdresi()));
     EXPECT_EQ(a.protocol(), QAbstractSocket::IPv4Protocol);

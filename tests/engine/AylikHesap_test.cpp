@@ -58,9 +58,18 @@ TEST_P(AylikHesap, CompleteRowColumnByColumn) {
     ayar.YemekMuafTutari = 30;
     ayar.AylikDamgaIndirimi = 5000;
     ayar.IadeAylikUcret = 10000;
-    kisi(1, {{"EkTazTipi", 0}, {"YabDilTipi", 1}, {"EsYrdVar", true}, {"YemekParasi", 50},
-             {"FiiliGunSayisi", 20}, {"EkUcret", 300}, {"SendikaKes", 0.01}, {"SenKayitNo", 3},
-             {"BesKes", 0.04}, {"BesKayitNo", 2}, {"IssizKesVar", true}, {"Ozel1Kes", 100},
+    kisi(1, {{"EkTazTipi", 0},
+             {"YabDilTipi", 1},
+             {"EsYrdVar", true},
+             {"YemekParasi", 50},
+             {"FiiliGunSayisi", 20},
+             {"EkUcret", 300},
+             {"SendikaKes", 0.01},
+             {"SenKayitNo", 3},
+             {"BesKes", 0.04},
+             {"BesKayitNo", 2},
+             {"IssizKesVar", true},
+             {"Ozel1Kes", 100},
              {"EksikGunNedeni", 7}});
     cocuk(1, QDate(2020, 5, 1));
     cocuk(1, QDate(2015, 3, 1));
@@ -78,25 +87,63 @@ TEST_P(AylikHesap, CompleteRowColumnByColumn) {
         const char *ad;
         double deger;
     } const kolonlar[] = {
-        {"AylikUcreti", 40000},    {"AylikKatsayisi", 0.5},    {"IsGunuSayisi", 30},
-        {"SigGunSayisi", 30},      {"EksikGunSayisi", 0},      {"EksikGunNedeni", 0},
-        {"AylikTutari", 20000},    {"EkHizOrani", 0.5},        {"EkHizTaz", 250},
-        {"YabDilTaz", 50},         {"SendikaTaz", 0},          {"EkUcret", 300},
-        {"UcretToplami", 20300},   {"AileYardimi", 750},       {"CocukSayisi", 2},
-        {"CocukYardimi", 375},     {"FiiliGunSayisi", 20},     {"YemekParasi", 1000},
-        {"EkGidaParasi", 0},       {"VasitaParasi", 0},        {"SigMatrahi", 21150},
-        {"SigKesMatrahi", 21150},  {"IkramMatrahi", 0},        {"SigKisaVadeli", 423},
-        {"SigPrimiDevlet", 2326.5}, {"SigPrimiSahis", 1903.5}, {"SagPrimiDevlet", 1586.25},
-        {"SagPrimiSahis", 1057.5}, {"SigKesSahis", 2961},      {"SigKesDevlet", 4335.75},
-        {"SigKesTop", 7296.75},    {"IssizKesDevlet", 423},    {"IssizKesSahis", 211.5},
-        {"IssizKesTop", 634.5},    {"SenMatrahi", 20250},      {"SendikaKes", 202.5},
-        {"SenKayitNo", 3},         {"BesKes", 846},            {"BesKayitNo", 2},
-        {"DamgaIndirimi", 5000},   {"DamgaMatrahi", 16600},    {"DamgaVergisi", 125.99},
-        {"GvIndirimi", 0},         {"GvMatrahi", 17925},       {"YilGvMatrahi", 0},
-        {"IadeVergisi", 0.5},      {"GvIadesi", 750},          {"GelirVergisi", 1938.75},
-        {"Ozel1Kes", 100},         {"CezaKes", 0},             {"HakToplami", 27483.75},
-        {"NafakaKes", 1000},       {"IcraKes", 0},             {"KesToplami", 12044.49},
-        {"NetOdenen", 15439.26},   {"OncekiNet", 0},           {"OncekiGv", 0},
+        {"AylikUcreti", 40000},
+        {"AylikKatsayisi", 0.5},
+        {"IsGunuSayisi", 30},
+        {"SigGunSayisi", 30},
+        {"EksikGunSayisi", 0},
+        {"EksikGunNedeni", 0},
+        {"AylikTutari", 20000},
+        {"EkHizOrani", 0.5},
+        {"EkHizTaz", 250},
+        {"YabDilTaz", 50},
+        {"SendikaTaz", 0},
+        {"EkUcret", 300},
+        {"UcretToplami", 20300},
+        {"AileYardimi", 750},
+        {"CocukSayisi", 2},
+        {"CocukYardimi", 375},
+        {"FiiliGunSayisi", 20},
+        {"YemekParasi", 1000},
+        {"EkGidaParasi", 0},
+        {"VasitaParasi", 0},
+        {"SigMatrahi", 21150},
+        {"SigKesMatrahi", 21150},
+        {"IkramMatrahi", 0},
+        {"SigKisaVadeli", 423},
+        {"SigPrimiDevlet", 2326.5},
+        {"SigPrimiSahis", 1903.5},
+        {"SagPrimiDevlet", 1586.25},
+        {"SagPrimiSahis", 1057.5},
+        {"SigKesSahis", 2961},
+        {"SigKesDevlet", 4335.75},
+        {"SigKesTop", 7296.75},
+        {"IssizKesDevlet", 423},
+        {"IssizKesSahis", 211.5},
+        {"IssizKesTop", 634.5},
+        {"SenMatrahi", 20250},
+        {"SendikaKes", 202.5},
+        {"SenKayitNo", 3},
+        {"BesKes", 846},
+        {"BesKayitNo", 2},
+        {"DamgaIndirimi", 5000},
+        {"DamgaMatrahi", 16600},
+        {"DamgaVergisi", 125.99},
+        {"GvIndirimi", 0},
+        {"GvMatrahi", 17925},
+        {"YilGvMatrahi", 0},
+        {"IadeVergisi", 0.5},
+        {"GvIadesi", 750},
+        {"GelirVergisi", 1938.75},
+        {"Ozel1Kes", 100},
+        {"CezaKes", 0},
+        {"HakToplami", 27483.75},
+        {"NafakaKes", 1000},
+        {"IcraKes", 0},
+        {"KesToplami", 12044.49},
+        {"NetOdenen", 15439.26},
+        {"OncekiNet", 0},
+        {"OncekiGv", 0},
     };
     for (const Kolon &k : kolonlar) EXPECT_TUTAR(r, k.ad, k.deger);
     EXPECT_TRUE(r.value("EsYrdVar").toBool());
@@ -162,8 +209,12 @@ TEST_P(AylikHesap, PeriodAndDays) {
         ++no;
         SCOPED_TRACE(no);
         tarih(d.tarih.year(), d.tarih.month(), d.tarih.day());
-        kisi(no, {{"KadroTipi", d.kadro}, {"GorBasTarihi", d.bas}, {"GorAyrTarihi", d.ayr},
-                  {"EksikGunSayisi", d.eksikGun}, {"EksikMesaiSayisi", d.eksikMesai}, {"EksikGunNedeni", 5}});
+        kisi(no, {{"KadroTipi", d.kadro},
+                  {"GorBasTarihi", d.bas},
+                  {"GorAyrTarihi", d.ayr},
+                  {"EksikGunSayisi", d.eksikGun},
+                  {"EksikMesaiSayisi", d.eksikMesai},
+                  {"EksikGunNedeni", 5}});
         sec({no});
         hesapla(IslemTipiAylik);
         const QSqlRecord r = defter(no, IslemTipiAylik, d.tarih.month());
@@ -194,7 +245,7 @@ TEST_P(AylikHesap, PremiumBaseFloorCeilingAndBonus) {
         double ikramiye;
         double sigKesMatrahi, ikramMatrahi, sigPrimiSahis;
     } const durumlar[] = {
-        {4, SigortaTipiNormal, 0, 10000, 0, 900},        // 1000 below the floor
+        {4, SigortaTipiNormal, 0, 10000, 0, 900},            // 1000 below the floor
         {1, SigortaTipiNormal, 5000, 19188, 2188, 1726.92},  // 22000 above: 19188 − 17000
         {2, SigortaTipiNormal, 5000, 19188, 0, 1726.92},     // 25000: 20000 is over the ceiling
         {1, SigortaTipiEmekli, 0, 17000, 0, 1275},           // support premium 7,5 %
@@ -203,8 +254,11 @@ TEST_P(AylikHesap, PremiumBaseFloorCeilingAndBonus) {
     int no = 0;
     for (const Durum &d : durumlar) {
         ++no;
-        kisi(no, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", d.derece}, {"SigortaTipi", d.sigorta},
-                  {"Ikramiye", d.ikramiye}, {"EksikGunNedeni", 9}});
+        kisi(no, {{"KadroTipi", KadroTipiSozPerson},
+                  {"UcrGosTipi", d.derece},
+                  {"SigortaTipi", d.sigorta},
+                  {"Ikramiye", d.ikramiye},
+                  {"EksikGunNedeni", 9}});
     }
     tarih(2024, 1, 1);
     sec({1, 2, 3, 4, 5});
@@ -311,31 +365,42 @@ TEST_P(AylikHesap, AlimonyAndEnforcement) {
 TEST_P(AylikHesap, CodedPersonFields) {
     ayar.DamgaVergisiOrani = 0;
     ayar.VergiOrani1 = 0;
-    kisi(1, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok},
-             {"BayramParasi", -2}, {"Ikramiye", -1}, {"AileYardimi", 500}, {"EsYrdVar", true},
-             {"YipranmaPrimi", 0.1}, {"KokuYardimi", -10}, {"Ozel1Kes", 100}});
+    kisi(1, {{"KadroTipi", KadroTipiSozPerson},
+             {"UcrGosTipi", 3},
+             {"SigortaTipi", SigortaTipiSigYok},
+             {"BayramParasi", -2},
+             {"Ikramiye", -1},
+             {"AileYardimi", 500},
+             {"EsYrdVar", true},
+             {"YipranmaPrimi", 0.1},
+             {"KokuYardimi", -10},
+             {"Ozel1Kes", 100}});
     cocuk(1, QDate(2023, 1, 1));
-    kisi(2, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok},
-             {"CocukYardimi", 120}, {"AileYardimi", -5}, {"SendikaTaz", -0.5}});
+    kisi(2, {{"KadroTipi", KadroTipiSozPerson},
+             {"UcrGosTipi", 3},
+             {"SigortaTipi", SigortaTipiSigYok},
+             {"CocukYardimi", 120},
+             {"AileYardimi", -5},
+             {"SendikaTaz", -0.5}});
     cocuk(2, QDate(2010, 1, 1));
     tarih(2024, 1, 1);
     sec({1, 2});
     hesapla(IslemTipiAylik);
     const QSqlRecord r1 = defter(1, IslemTipiAylik, 1);
-    EXPECT_TUTAR(r1, "BayramParasi", 8000);   // two monthly pays of 4000
+    EXPECT_TUTAR(r1, "BayramParasi", 8000);  // two monthly pays of 4000
     EXPECT_TUTAR(r1, "Ikramiye", 4000);
     EXPECT_EQ(r1.value("IkramGunSayisi").toInt(), 1);
-    EXPECT_TUTAR(r1, "AileYardimi", 500);     // replaces 0,5 × 1500
-    EXPECT_TUTAR(r1, "CocukYardimi", 250);    // 0,5 × 500 for a small child
-    EXPECT_TUTAR(r1, "YipranmaPrimi", 400);   // 10 % of the pay
-    EXPECT_TUTAR(r1, "KokuYardimi", 300);     // 10 a day for 30 days
+    EXPECT_TUTAR(r1, "AileYardimi", 500);    // replaces 0,5 × 1500
+    EXPECT_TUTAR(r1, "CocukYardimi", 250);   // 0,5 × 500 for a small child
+    EXPECT_TUTAR(r1, "YipranmaPrimi", 400);  // 10 % of the pay
+    EXPECT_TUTAR(r1, "KokuYardimi", 300);    // 10 a day for 30 days
     EXPECT_TUTAR(r1, "Ozel1Kes", 100);
     EXPECT_TUTAR(r1, "KesToplami", 0);
     EXPECT_TUTAR(r1, "NetOdenen", 4000 + 8000 + 4000 + 500 + 250 + 400 + 300);
     const QSqlRecord r2 = defter(2, IslemTipiAylik, 1);
-    EXPECT_TUTAR(r2, "CocukYardimi", 120);    // replaces 0,5 × 250 for a big child
-    EXPECT_TUTAR(r2, "AileYardimi", 0);       // no spouse: a negative value is ignored
-    EXPECT_TUTAR(r2, "SendikaTaz", 2000);     // half a monthly pay
+    EXPECT_TUTAR(r2, "CocukYardimi", 120);  // replaces 0,5 × 250 for a big child
+    EXPECT_TUTAR(r2, "AileYardimi", 0);     // no spouse: a negative value is ignored
+    EXPECT_TUTAR(r2, "SendikaTaz", 2000);   // half a monthly pay
 }
 
 // The premium base adds its terms one by one in their order: 20000 + 750,03
@@ -356,8 +421,8 @@ TEST_P(AylikHesap, PremiumBaseAddsItsTermsInOrder) {
 TEST_P(AylikHesap, ExtraLessonsOnTheMonthlyRow) {
     ayar.EkDersEklensin = true;
     kisi(1);
-    ekDers(1, IslemTipiUcret, {{"NormSaati", 10}, {"GeceSaati", 2}, {"NormSaati2", 1}, {"NormUcreti2", 50},
-                               {"GeceUcreti2", 80}});
+    ekDers(1, IslemTipiUcret,
+           {{"NormSaati", 10}, {"GeceSaati", 2}, {"NormSaati2", 1}, {"NormUcreti2", 50}, {"GeceUcreti2", 80}});
     kisi(2);
     sec({1, 2});
     hesapla(IslemTipiAylik);

@@ -148,18 +148,18 @@ TEST_P(HesapCalismasi, KindsSharingTheDifferenceBase) {
 // stored rows, however often and in whatever order the runs are made.
 TEST_P(HesapCalismasi, UnionAndPensionTotalsFollowTheLedger) {
     kisi(1, {{"SendikaKes", 100}, {"SenKayitNo", 1}, {"BesKes", 50}, {"BesKayitNo", 1}, {"Ikramiye", 1000}});
-    kisi(2, {{"SendikaKes", 30}, {"SenKayitNo", 1}, {"BesKes", 20}, {"BesKayitNo", 1},
-             {"KadroTipi", KadroTipiUcrOgrt}});
+    kisi(2,
+         {{"SendikaKes", 30}, {"SenKayitNo", 1}, {"BesKes", 20}, {"BesKayitNo", 1}, {"KadroTipi", KadroTipiUcrOgrt}});
     ekDers(2, IslemTipiUcret, {{"NormSaati", 10}, {"NormUcreti", 100}});
     sec({1, 2});
-    hesapla(IslemTipiAylik);   // person 1: 100 and 50 (2 is not paid monthly)
-    hesapla(IslemTipiEkOdeme); // person 1 again: 100 and 50
-    hesapla(IslemTipiEkOdeme); // a rerun adds nothing
-    hesapla(IslemTipiUcret);   // person 2: pension 20, no union dues on wages
+    hesapla(IslemTipiAylik);    // person 1: 100 and 50 (2 is not paid monthly)
+    hesapla(IslemTipiEkOdeme);  // person 1 again: 100 and 50
+    hesapla(IslemTipiEkOdeme);  // a rerun adds nothing
+    hesapla(IslemTipiUcret);    // person 2: pension 20, no union dues on wages
     EXPECT_TUTAR(satir("SenKes", {{"SenKayitNo", 1}, {"IslemAyi", 1}}), "KesTutari", 200);
     EXPECT_TUTAR(satir("BesKes", {{"BesKayitNo", 1}, {"IslemAyi", 1}}), "KesTutari", 120);
     sec({1});
-    hesapla(IslemTipiAylik);   // a monthly run keeps the bonus deductions
+    hesapla(IslemTipiAylik);  // a monthly run keeps the bonus deductions
     EXPECT_TUTAR(satir("SenKes", {{"SenKayitNo", 1}, {"IslemAyi", 1}}), "KesTutari", 200);
     EXPECT_TUTAR(satir("BesKes", {{"BesKayitNo", 1}, {"IslemAyi", 1}}), "KesTutari", 120);
 }
@@ -187,8 +187,8 @@ TEST_P(HesapCalismasi, TotalsOfAnEmptyRunAndRetiredPersons) {
     EXPECT_TUTAR(t, "IsciAyligi", 30000);  // daily wage 1000 × 30
     const QSqlRecord r1 = defter(1, IslemTipiAylik, 1);
     EXPECT_TUTAR(t, "EmkKesSahis", r1.value("SigKesSahis").toDouble());
-    EXPECT_TUTAR(t, "NetOdenen", r1.value("NetOdenen").toDouble() +
-                                     defter(2, IslemTipiAylik, 1).value("NetOdenen").toDouble());
+    EXPECT_TUTAR(t, "NetOdenen",
+                 r1.value("NetOdenen").toDouble() + defter(2, IslemTipiAylik, 1).value("NetOdenen").toDouble());
 }
 
 // A failure in the middle of a run rolls the whole run back and names the
@@ -216,8 +216,7 @@ TEST_P(HesapCalismasi, FailingRunLeavesNothingBehind) {
     // Just before person 2 a row with the key of its monthly row appears, so
     // that storing it fails in the engine.
     auto engel = [this](int sira, int, const QString &) {
-        if (sira == 2)
-            db().Exec("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi) VALUES (1, 2, 2, 1)");
+        if (sira == 2) db().Exec("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi) VALUES (1, 2, 2, 1)");
     };
     try {
         BordroHesapla(ayar, islemTarihi, sin, engel);

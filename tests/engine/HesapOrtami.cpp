@@ -164,13 +164,14 @@ QSqlRecord HesapTest::satir(const QString &tablo, const QVariantMap &anahtar) {
 }
 
 QSqlRecord HesapTest::defter(int no, int islemTipi, int hesapAyi, bool deneme) {
-    return satir(TableName(Tbl::Defter, deneme),
-                 {{"IslemAyi", islemTarihi.month()}, {"IslemTipi", islemTipi}, {"KayitNo", no}, {"HesapAyi", hesapAyi}});
+    return satir(
+        TableName(Tbl::Defter, deneme),
+        {{"IslemAyi", islemTarihi.month()}, {"IslemTipi", islemTipi}, {"KayitNo", no}, {"HesapAyi", hesapAyi}});
 }
 
 int HesapTest::sayi(const QString &tablo, const QString &kosul, const QVariantList &binds) {
-    QSqlQuery q = db().Exec(QStringLiteral("SELECT COUNT(*) FROM %1%2")
-                                .arg(Q(tablo), kosul.isEmpty() ? QString() : " WHERE " + kosul),
-                            binds);
+    QSqlQuery q = db().Exec(
+        QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(Q(tablo), kosul.isEmpty() ? QString() : " WHERE " + kosul),
+        binds);
     return q.next() ? q.value(0).toInt() : -1;
 }

@@ -48,6 +48,6 @@ protected:
 };
 
 // Ledger amounts are compared at the kuruş.
-#define EXPECT_TUTAR(record, column, expected)                                            \
+#define EXPECT_TUTAR(record, column, expected)                                                            \
     EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, (record).value(column).toDouble()), TutarYuvarla(ayar, expected)) \
         << "column " << QString(column).toStdString()

@@ -57,8 +57,8 @@ TEST_P(HesapTurleri, DailyRowCarriesPersonDeductions) {
     const QSqlRecord r = defter(1, IslemTipiGunluk, 0);
     EXPECT_TUTAR(r, "NafakaKes", 100);
     EXPECT_TUTAR(r, "IcraKes", 0);
-    const double digerleri = r.value("DamgaVergisi").toDouble() + r.value("GelirVergisi").toDouble() +
-                             r.value("SigKesTop").toDouble();
+    const double digerleri =
+        r.value("DamgaVergisi").toDouble() + r.value("GelirVergisi").toDouble() + r.value("SigKesTop").toDouble();
     EXPECT_TUTAR(r, "KesToplami", digerleri + 50 + 20 + 100);
     EXPECT_TUTAR(satir("IcraKes", {{"KayitNo", 1}}), "GunlukKes1", 100);
 }
@@ -74,19 +74,15 @@ TEST_P(HesapTurleri, HalfMonth) {
         QDate bas, ayr;
         int gun;  // -1: no row
     } const durumlar[] = {
-        {KadroTipiSozMemur, {2024, 1, 10}, {}, 6},
-        {KadroTipiSozMemur, {}, {2024, 1, 5}, 5},
-        {KadroTipiSozMemur, {2024, 1, 16}, {}, -1},
-        {KadroTipiSozMemur, {}, {2023, 12, 31}, -1},
-        {KadroTipiSozPerson, {}, {}, 15},
-        {KadroTipiSozPerson, {2024, 1, 15}, {}, 15},
-        {KadroTipiSozPerson, {}, {2024, 1, 20}, 6},
-        {KadroTipiSozPerson, {2024, 1, 16}, {}, -1},
+        {KadroTipiSozMemur, {2024, 1, 10}, {}, 6},  {KadroTipiSozMemur, {}, {2024, 1, 5}, 5},
+        {KadroTipiSozMemur, {2024, 1, 16}, {}, -1}, {KadroTipiSozMemur, {}, {2023, 12, 31}, -1},
+        {KadroTipiSozPerson, {}, {}, 15},           {KadroTipiSozPerson, {2024, 1, 15}, {}, 15},
+        {KadroTipiSozPerson, {}, {2024, 1, 20}, 6}, {KadroTipiSozPerson, {2024, 1, 16}, {}, -1},
     };
     QList<int> liste{1};
     for (int i = 0; i < int(std::size(durumlar)); ++i) {
-        kisi(i + 2, {{"KadroTipi", durumlar[i].kadro}, {"GorBasTarihi", durumlar[i].bas},
-                     {"GorAyrTarihi", durumlar[i].ayr}});
+        kisi(i + 2,
+             {{"KadroTipi", durumlar[i].kadro}, {"GorBasTarihi", durumlar[i].bas}, {"GorAyrTarihi", durumlar[i].ayr}});
         liste << i + 2;
     }
     sec(liste);
@@ -129,8 +125,8 @@ TEST_P(HesapTurleri, Differences) {
     EXPECT_EQ(g.value("IsGunuSayisi").toInt(), 10);
     EXPECT_TUTAR(g, "AylikUcreti", 3000);
     EXPECT_TUTAR(g, "AylikKatsayisi", 0.6);
-    EXPECT_TUTAR(g, "AylikTutari", 600);       // 0,6 × 3000 × 10 / 30
-    EXPECT_TUTAR(g, "AileYardimi", 300);       // 0,6 × 1500 × 10/30
+    EXPECT_TUTAR(g, "AylikTutari", 600);  // 0,6 × 3000 × 10 / 30
+    EXPECT_TUTAR(g, "AileYardimi", 300);  // 0,6 × 1500 × 10/30
     EXPECT_EQ(g.value("Unvani").toString(), "Memur");
     EXPECT_TRUE(g.value("SigGunSayisi").isNull());
     // Monthly difference 01.02 - 31.03: 60 days, allowances twice a month.
@@ -168,20 +164,17 @@ TEST_P(HesapTurleri, DifferencePeriods) {
         QDate bas, ayr;
         int gunluk, aylik;  // paid days of the two rows, -1: no row
     } const durumlar[] = {
-        {KadroTipiSozMemur, {2024, 1, 25}, {}, 7, 60},
-        {KadroTipiSozMemur, {2024, 1, 31}, {}, 1, 60},
-        {KadroTipiSozMemur, {2024, 2, 1}, {}, -1, 60},
-        {KadroTipiSozMemur, {}, {2024, 2, 10}, 10, 10},
-        {KadroTipiSozMemur, {}, {2024, 1, 22}, 1, -1},
-        {KadroTipiSozMemur, {}, {2024, 3, 29}, 10, 58},
-        {KadroTipiSozPerson, {2024, 1, 21}, {}, 10, 60},
-        {KadroTipiSozPerson, {2024, 1, 31}, {}, -1, 60},
-        {KadroTipiSozPerson, {}, {2024, 3, 29}, 10, 59},
-        {KadroTipiSozPerson, {}, {2024, 1, 20}, -1, -1},
+        {KadroTipiSozMemur, {2024, 1, 25}, {}, 7, 60},   {KadroTipiSozMemur, {2024, 1, 31}, {}, 1, 60},
+        {KadroTipiSozMemur, {2024, 2, 1}, {}, -1, 60},   {KadroTipiSozMemur, {}, {2024, 2, 10}, 10, 10},
+        {KadroTipiSozMemur, {}, {2024, 1, 22}, 1, -1},   {KadroTipiSozMemur, {}, {2024, 3, 29}, 10, 58},
+        {KadroTipiSozPerson, {2024, 1, 21}, {}, 10, 60}, {KadroTipiSozPerson, {2024, 1, 31}, {}, -1, 60},
+        {KadroTipiSozPerson, {}, {2024, 3, 29}, 10, 59}, {KadroTipiSozPerson, {}, {2024, 1, 20}, -1, -1},
     };
     QList<int> liste;
     for (int i = 0; i < int(std::size(durumlar)); ++i) {
-        kisi(i + 1, {{"KadroTipi", durumlar[i].kadro}, {"UcrGosTipi", 1}, {"GorBasTarihi", durumlar[i].bas},
+        kisi(i + 1, {{"KadroTipi", durumlar[i].kadro},
+                     {"UcrGosTipi", 1},
+                     {"GorBasTarihi", durumlar[i].bas},
                      {"GorAyrTarihi", durumlar[i].ayr}});
         liste << i + 1;
     }
@@ -238,7 +231,11 @@ TEST_P(HesapTurleri, BonusAgainstCeiling) {
         {{{"Ikramiye", 25000}}, true, 19188, 13376, 25000},  // y = 5812
         {{{"Ikramiye", 40000}}, true, 19188, 0, 40000},
         {{{"Ikramiye", 0}}, false, 0, 0, 0},
-        {{{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 2}, {"Ikramiye", -1}}, true, 19188, 18376, 20000},  // y = 812
+        {{{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 2}, {"Ikramiye", -1}},
+         true,
+         19188,
+         18376,
+         20000},  // y = 812
         // left on 10.01: ceiling 10/30 of 19188
         {{{"Ikramiye", 15000}, {"GorAyrTarihi", QDate(2024, 1, 10)}}, true, 6396, 0, 15000},
         // 10 missing days: ceiling 20/30 of 19188 = 12792, y = 12208
@@ -251,7 +248,10 @@ TEST_P(HesapTurleri, BonusAgainstCeiling) {
     }
     kisi(20, {{"BayramParasi", 500}, {"SendikaKes", 150}, {"SenKayitNo", 4}});
     kisi(21, {{"Ikramiye", 1000}, {"SendikaKes", 0.01}, {"SenKayitNo", 4}});
-    kisi(22, {{"Ikramiye", 1000}, {"SendikaKes", 0.01}, {"SenKayitNo", 4}, {"KadroTipi", KadroTipiDaimiIsci},
+    kisi(22, {{"Ikramiye", 1000},
+              {"SendikaKes", 0.01},
+              {"SenKayitNo", 4},
+              {"KadroTipi", KadroTipiDaimiIsci},
               {"UcrGosTipi", 4}});
     liste << 20 << 21 << 22;
     sec(liste);
@@ -313,8 +313,7 @@ TEST_P(HesapTurleri, ReductionsByKind) {
     ayar.AylikDamgaIndirimi = 50;
     ayar.OzelOdenekTutari = 1000;
     ayar.FarkGunSayisi = 10;
-    for (int no : {1, 2})
-        kisi(no, {{"UcrGosTipi", 1}, {"Ikramiye", 1000}, {"VergiIndirimi", no == 1 ? 20 : -1}});
+    for (int no : {1, 2}) kisi(no, {{"UcrGosTipi", 1}, {"Ikramiye", 1000}, {"VergiIndirimi", no == 1 ? 20 : -1}});
     for (int no : {3, 4}) {
         kisi(no, {{"KadroTipi", KadroTipiUcrOgrt}, {"VergiIndirimi", no == 3 ? 20 : -1}});
         ekDers(no, IslemTipiUcret, {{"NormSaati", 10}, {"NormUcreti", 100}});
@@ -406,9 +405,9 @@ TEST_P(HesapTurleri, WageInsuredDays) {
 TEST_P(HesapTurleri, WageRows) {
     kisi(1, {{"KadroTipi", KadroTipiUcrOgrt}, {"UcretFarki", 0.1}});
     ekDers(1, IslemTipiUcret, {{"NormSaati", 10}, {"GeceSaati", 2}, {"GeceUcreti", 150}, {"Ozel3Kes", 12.345}});
-    kisi(2, {{"KadroTipi", KadroTipiUcrOgrt}});                                   // no timesheet row
+    kisi(2, {{"KadroTipi", KadroTipiUcrOgrt}});  // no timesheet row
     kisi(3, {{"KadroTipi", KadroTipiUcrOgrt}});
-    ekDers(3, IslemTipiUcret, {{"NormSaati", 0}});                                // no hours
+    ekDers(3, IslemTipiUcret, {{"NormSaati", 0}});                                     // no hours
     kisi(4, {{"KadroTipi", KadroTipiUcrOgrt}, {"GorAyrTarihi", QDate(2023, 10, 1)}});  // left earlier
     ekDers(4, IslemTipiUcret, {{"NormSaati", 1}, {"NormUcreti", 100}});
     kisi(5, {{"KadroTipi", KadroTipiSozMemur}});
@@ -450,8 +449,8 @@ TEST_P(HesapTurleri, WageRefundMonth) {
         SCOPED_TRACE(no);
         tarih(d.tarih.year(), d.tarih.month(), d.tarih.day());
         kisi(no, {{"KadroTipi", d.kadro}});
-        ekle("VergiIade", {{"KayitNo", no}, {"KayitTipi", 0}, {"GvIadesiVar", true},
-                           {QStringLiteral("Aylik%1").arg(d.ay), 200}});
+        ekle("VergiIade",
+             {{"KayitNo", no}, {"KayitTipi", 0}, {"GvIadesiVar", true}, {QStringLiteral("Aylik%1").arg(d.ay), 200}});
         ekDers(no, IslemTipiUcret, {{"NormSaati", 100}, {"NormUcreti", 100}});
         sec({no});
         hesapla(IslemTipiUcret);

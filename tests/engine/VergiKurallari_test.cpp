@@ -45,8 +45,11 @@ TEST_P(VergiKurallari, RefundRowsAgree) {
     for (int i = 0; i < int(std::size(kisiler)); ++i) {
         const int no = i + 1;
         kisi(no);
-        ekle("VergiIade", {{"KayitNo", no}, {"KayitTipi", 0}, {"GvIadesiVar", true},
-                           {"EsIndirimiVar", kisiler[i].es}, {"CocukSayisi", kisiler[i].cocuk}});
+        ekle("VergiIade", {{"KayitNo", no},
+                           {"KayitTipi", 0},
+                           {"GvIadesiVar", true},
+                           {"EsIndirimiVar", kisiler[i].es},
+                           {"CocukSayisi", kisiler[i].cocuk}});
         nolar << no;
     }
     sec(nolar);
@@ -59,7 +62,7 @@ TEST_P(VergiKurallari, RefundRowsAgree) {
     db().Exec("UPDATE \"VergiIade\" SET IadeOrani = NULL, YillikUcret = NULL, IadeMatrahi = NULL, IadeTutari = NULL");
     TEdbDataset ds(db(), "VergiIade");
     ds.Open();
-    for (ds.First(); ds.RecNo() >= 0; ) {
+    for (ds.First(); ds.RecNo() >= 0;) {
         VergiIadesiHesapla(ds, IadeOranlariniAl(ayar));
         ASSERT_EQ(ds.Post(), TEdbDataset::Result::Ok);
         if (!ds.Next()) break;
@@ -73,20 +76,26 @@ TEST_P(VergiKurallari, CumulativeBasesAgree) {
     // person 2 has no row yet.
     kisi(1);
     kisi(2, {{"UcrGosTipi", 2}});
-    ekle("Matrah", {{"KayitNo", 1}, {"GunlukMatrahi1", 1234.56}, {"AylikMatrahi1", 17002.12},
-                    {"FarkMatrahi3", 0.1}, {"UcretMatrahi3", 0.2}, {"AylikMatrahi4", 5}, {"UcretMatrahi7", 333.33},
-                    {"ToplamMatrah1", 1}, {"ToplamMatrah12", 2}});
+    ekle("Matrah", {{"KayitNo", 1},
+                    {"GunlukMatrahi1", 1234.56},
+                    {"AylikMatrahi1", 17002.12},
+                    {"FarkMatrahi3", 0.1},
+                    {"UcretMatrahi3", 0.2},
+                    {"AylikMatrahi4", 5},
+                    {"UcretMatrahi7", 333.33},
+                    {"ToplamMatrah1", 1},
+                    {"ToplamMatrah12", 2}});
     sec({1, 2});
     hesapla(IslemTipiAylik);
     QStringList adlar;
     for (int m = 1; m <= 12; ++m) adlar << QStringLiteral("ToplamMatrah%1").arg(m);
     const auto motor = kolonlar("Matrah", adlar);
-    EXPECT_NE(motor[1][3].toDouble(), motor[1][2].toDouble());   // April's base was added
+    EXPECT_NE(motor[1][3].toDouble(), motor[1][2].toDouble());  // April's base was added
 
     db().Exec("UPDATE \"Matrah\" SET " + adlar.join(" = NULL, ") + " = NULL");
     TEdbDataset ds(db(), "Matrah");
     ds.Open();
-    for (ds.First(); ds.RecNo() >= 0; ) {
+    for (ds.First(); ds.RecNo() >= 0;) {
         MatrahToplamlari(ds);
         ASSERT_EQ(ds.Post(), TEdbDataset::Result::Ok);
         if (!ds.Next()) break;

@@ -1,7 +1,8 @@
 // Rounding, bracket tax and child-age primitives.
+#include "engine/fGeneller.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/fGeneller.h"
 #include "HesapOrtami.h"
 
 namespace {
@@ -27,21 +28,28 @@ TEST_F(GenellerTest, YuvarlaTable) {
         int h;
         double want;
     } cases[] = {
-        {1234.5678, -2, 1234.57}, {1234.5678, 0, 1235},   {1234.5678, 2, 1200},
-        {1250, 2, 1300},          {1.236, -2, 1.24},      {1.005, -2, 1.00},  // 100.4999.. in base 2
-        {-1.236, -2, -1.23},      {-1.235, -2, -1.23},    {-1.234, -2, -1.22},
-        {2.5, 0, 3},              {-2.5, 0, -2},          // offset first, then toward zero
-        {7, 9, 0},                // 9 works as 8: 7e-8 + 0.5 truncates to 0
-        {123456789, 8, 100000000}, {0.123456785, -9, 0.12345679},   // -9 works as -8
+        {1234.5678, -2, 1234.57},
+        {1234.5678, 0, 1235},
+        {1234.5678, 2, 1200},
+        {1250, 2, 1300},
+        {1.236, -2, 1.24},
+        {1.005, -2, 1.00},  // 100.4999.. in base 2
+        {-1.236, -2, -1.23},
+        {-1.235, -2, -1.23},
+        {-1.234, -2, -1.22},
+        {2.5, 0, 3},
+        {-2.5, 0, -2},  // offset first, then toward zero
+        {7, 9, 0},      // 9 works as 8: 7e-8 + 0.5 truncates to 0
+        {123456789, 8, 100000000},
+        {0.123456785, -9, 0.12345679},  // -9 works as -8
     };
-    for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(Yuvarla(ayar, c.x, c.h), c.want) << c.x << " at " << c.h;
+    for (const Case &c : cases) EXPECT_DOUBLE_EQ(Yuvarla(ayar, c.x, c.h), c.want) << c.x << " at " << c.h;
 }
 
 TEST_F(GenellerTest, TutarYuvarlaFollowsSettings) {
     EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, 1.005), 1.00);
     EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, -1.235), -1.23);
-    ayar.YuvarlamaPayi = 0;   // a set without an offset truncates
+    ayar.YuvarlamaPayi = 0;  // a set without an offset truncates
     EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, 9.999), 9.99);
     ayar.YuvarlamaPayi = 0.5;
     ayar.YuvarlamaHanesi = 0;
@@ -54,9 +62,9 @@ TEST_F(GenellerTest, YukariYuvarlaTable) {
         int h;
         double want;
     } cases[] = {
-        {0, 10.0, 0, 10},   {0, 10.0001, 0, 11}, {0, 10.01, 0, 11}, {0.5, 10.4, 0, 10},
-        {0.5, 10.6, 0, 11}, {0, -10.4, 0, -10},  // truncation toward zero for negatives
-        {0, 1.231, -2, 1.24}, {0, 1250, 2, 1300}, {0, 1200, 2, 1200},
+        {0, 10.0, 0, 10},     {0, 10.0001, 0, 11}, {0, 10.01, 0, 11},
+        {0.5, 10.4, 0, 10},   {0.5, 10.6, 0, 11},  {0, -10.4, 0, -10},  // truncation toward zero for negatives
+        {0, 1.231, -2, 1.24}, {0, 1250, 2, 1300},  {0, 1200, 2, 1200},
     };
     for (const Case &c : cases) {
         ayar.YukariYuvarlamaEsigi = c.esik;
@@ -118,7 +126,7 @@ TEST_F(GenellerTest, TwoYearsSideBySide) {
     y2025.VergiDilimSiniri2 = 330000;
     y2025.VergiDilimSiniri3 = 1200000;
     y2025.VergiDilimSiniri4 = 4300000;
-    y2025.YuvarlamaPayi = 0;   // that year truncates
+    y2025.YuvarlamaPayi = 0;  // that year truncates
     const double aylik = 17002.12;
     double k2024 = 0, k2025 = 0;
     for (int ay = 1; ay <= 12; ++ay) {
@@ -139,16 +147,13 @@ TEST_F(GenellerTest, CocukBuyukMuTable) {
         QDate islem, dogum;
         bool buyuk;
     } cases[] = {
-        {QDate(2024, 3, 15), QDate(2018, 3, 15), true},
-        {QDate(2024, 3, 15), QDate(2018, 3, 16), false},
-        {QDate(2024, 2, 28), QDate(2018, 3, 1), false},
-        {QDate(2024, 3, 1), QDate(2018, 3, 1), true},
-        {QDate(2024, 12, 31), QDate(2019, 1, 1), false},
-        {QDate(2025, 1, 1), QDate(2019, 1, 1), true},
+        {QDate(2024, 3, 15), QDate(2018, 3, 15), true},  {QDate(2024, 3, 15), QDate(2018, 3, 16), false},
+        {QDate(2024, 2, 28), QDate(2018, 3, 1), false},  {QDate(2024, 3, 1), QDate(2018, 3, 1), true},
+        {QDate(2024, 12, 31), QDate(2019, 1, 1), false}, {QDate(2025, 1, 1), QDate(2019, 1, 1), true},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(CocukBuyukMu(ayar, c.dogum, c.islem), c.buyuk) << c.dogum.toString().toStdString() << " on "
-                                                   << c.islem.toString().toStdString();
+        EXPECT_EQ(CocukBuyukMu(ayar, c.dogum, c.islem), c.buyuk)
+            << c.dogum.toString().toStdString() << " on " << c.islem.toString().toStdString();
     }
 }
 

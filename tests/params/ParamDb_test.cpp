@@ -91,9 +91,9 @@ TEST_P(ParamDbTest, SourcesInOrder) {
     EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 0.5);
     EXPECT_EQ(rows().size(), 1);
 
-    module->DBYearDir.Exec("UPDATE \"Param\" SET Name = ?, Info = ?",
-                           {QStringLiteral("PARAMFILE"),
-                            QByteArray("[DataRecords]\r\nVersionNo=101\r\n[KatsayilarSec]\r\nK=0,75\r\n")});
+    module->DBYearDir.Exec(
+        "UPDATE \"Param\" SET Name = ?, Info = ?",
+        {QStringLiteral("PARAMFILE"), QByteArray("[DataRecords]\r\nVersionNo=101\r\n[KatsayilarSec]\r\nK=0,75\r\n")});
     TParamSet q;
     q.LoadValues();
     EXPECT_DOUBLE_EQ(q.Ayarlar().AylikKatsayi, 0.75);
@@ -105,9 +105,9 @@ TEST_P(ParamDbTest, SourcesInOrder) {
 
 // A set stored by the old program in the Turkish code page loads with its letters.
 TEST_P(ParamDbTest, StoredCodePage1254Text) {
-    module->DBYearDir.Exec("INSERT INTO \"Param\" (Name, Info) VALUES (?, ?)",
-                           {QStringLiteral("ParamFile"),
-                            QByteArray("[IsimlerSec]\r\nKurum Ad\xFD=I\xFE\xFDk Lisesi\r\n")});
+    module->DBYearDir.Exec(
+        "INSERT INTO \"Param\" (Name, Info) VALUES (?, ?)",
+        {QStringLiteral("ParamFile"), QByteArray("[IsimlerSec]\r\nKurum Ad\xFD=I\xFE\xFDk Lisesi\r\n")});
     TParamSet p;
     p.LoadValues();
     EXPECT_EQ(Globals::KurumunAdi, "Işık Lisesi");

@@ -1,16 +1,17 @@
 // The parameter set: cell readers, the upgrade of old sets, the settings of
 // the calculation, the file copies and the live recalculation of the SGK page.
+#include "params/ParamSet.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "components/Globals.h"
 #include "QtPrinters.h"
+#include "components/Globals.h"
 #include "params/HesapAyarlari.h"
 #include "params/ParamHucre.h"
-#include "params/ParamSet.h"
 #include "params/SayiBicimi.h"
 
 namespace {
@@ -45,12 +46,25 @@ TEST(ParamHucre, NumberReadingTable) {
         QString text;
         double def, want;
     } cases[] = {
-        {"% 9", -1, 0.09},  {"9%", -1, 0.09},     {"9", -1, 9},         {"%", -1, -1},
-        {"7,5 (8)", -1, 7.5}, {" 19188,00 ", -1, 19188}, {"%750 (19188)", -1, 7.5},
-        {"", -1, -1},       {"abc", -1, -1},      {"-0,5", 0, -0.5},
+        {"% 9", -1, 0.09},
+        {"9%", -1, 0.09},
+        {"9", -1, 9},
+        {"%", -1, -1},
+        {"7,5 (8)", -1, 7.5},
+        {" 19188,00 ", -1, 19188},
+        {"%750 (19188)", -1, 7.5},
+        {"", -1, -1},
+        {"abc", -1, -1},
+        {"-0,5", 0, -0.5},
         // Turkish thousands groups are read; anything else with a dot is no number.
-        {"2.558,40", -1, 2558.4}, {"1.500.000", -1, 1500000}, {"1.387871", -1, -1}, {"0.5", -1, -1},
-        {"12.34,5", -1, -1}, {"0.759", -1, -1}, {"%0.075", 0, 0}, {"-0.500", -1, -1},
+        {"2.558,40", -1, 2558.4},
+        {"1.500.000", -1, 1500000},
+        {"1.387871", -1, -1},
+        {"0.5", -1, -1},
+        {"12.34,5", -1, -1},
+        {"0.759", -1, -1},
+        {"%0.075", 0, 0},
+        {"-0.500", -1, -1},
         {"%0,759", 0, 0.00759},
     };
     for (const Case &c : cases)
@@ -63,12 +77,9 @@ TEST(ParamHucre, NumberOfABaseAndWriteBack) {
         double base, want;
         QString written;
     } cases[] = {
-        {"%750", 2558.40, 19188, "%750 (19188)"},
-        {"750%", 2558.40, 19188, "%750 (19188)"},
-        {"%750 (12345)", 2558.40, 19188, "%750 (19188)"},
-        {"19188,00", 2558.40, 19188, "19188,00"},
-        {"%900", 33030, 297270, "%900 (297270)"},
-        {"yok", 2558.40, 0, "yok"},
+        {"%750", 2558.40, 19188, "%750 (19188)"},         {"750%", 2558.40, 19188, "%750 (19188)"},
+        {"%750 (12345)", 2558.40, 19188, "%750 (19188)"}, {"19188,00", 2558.40, 19188, "19188,00"},
+        {"%900", 33030, 297270, "%900 (297270)"},         {"yok", 2558.40, 0, "yok"},
     };
     for (const Case &c : cases) {
         const double v = ParamHucre::MetinTabanSayisi(c.text, c.base);
@@ -80,10 +91,10 @@ TEST(ParamHucre, NumberOfABaseAndWriteBack) {
 TEST(ParamHucre, RowsYesNoAndNames) {
     const QStringList l = {"A=evet", "B", "C=Hayır", "Kurum Adı=Işık Lisesi", "D=12x"};
     EXPECT_TRUE(ParamHucre::EvetMi(l, 1, 'H'));
-    EXPECT_FALSE(ParamHucre::EvetMi(l, 2, 'H'));   // empty: the given default
+    EXPECT_FALSE(ParamHucre::EvetMi(l, 2, 'H'));  // empty: the given default
     EXPECT_TRUE(ParamHucre::EvetMi(l, 2, 'E'));
     EXPECT_FALSE(ParamHucre::EvetMi(l, 3, 'E'));
-    EXPECT_TRUE(ParamHucre::EvetMi(l, 9, 'E'));    // a missing row reads as empty
+    EXPECT_TRUE(ParamHucre::EvetMi(l, 9, 'E'));  // a missing row reads as empty
     EXPECT_EQ(ParamHucre::Adla(l, "KURUM ADI"), "Işık Lisesi");
     EXPECT_EQ(ParamHucre::Adla(l, "yok"), "");
     EXPECT_EQ(ParamHucre::Tamsayi(l, 5, 7), 7);
@@ -184,10 +195,10 @@ TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
 TEST_F(ParamSetTest, ShippedDefaultListsAreComplete) {
     TParamSet p;
     p.DataFile.LoadFromFile(shippedDefault());
-    const QMap<QString, int> rows = {{"KatsayilarSec", 15}, {"OzelPuanlarSec", 8},  {"VergiOranlariSec", 12},
+    const QMap<QString, int> rows = {{"KatsayilarSec", 15},  {"OzelPuanlarSec", 8},  {"VergiOranlariSec", 12},
                                      {"IadeOranlariSec", 9}, {"SgkOranlariSec", 11}, {"SgkMuafiyetSec", 6},
-                                     {"GunlukSaatSec", 6},  {"EklenecekSec", 3},    {"UcretTurleriSec", 6},
-                                     {"OzelKesSec", 12},    {"IsimlerSec", 14}};
+                                     {"GunlukSaatSec", 6},   {"EklenecekSec", 3},    {"UcretTurleriSec", 6},
+                                     {"OzelKesSec", 12},     {"IsimlerSec", 14}};
     for (auto it = rows.begin(); it != rows.end(); ++it)
         EXPECT_EQ(p.Liste(it.key()).size(), it.value()) << it.key().toStdString();
     for (const QString &ad : TParamSet::ListeAdlari()) {
@@ -230,9 +241,8 @@ TEST_F(ParamSetTest, UpgradeOfASetWithoutDataRecords) {
     EXPECT_EQ(p.Liste("KatsayilarSec").size(), 15);
     EXPECT_EQ(ParamHucre::Adla(p.Liste("KatsayilarSec"), "Küçük Çocuk Puanı"), "500");
     EXPECT_EQ(ParamHucre::AdIndeksi(p.Liste("KatsayilarSec"), "Eğt.Ödeneği Tutarı"), -1);
-    EXPECT_EQ(p.Liste("GunlukSaatSec"),
-              (QStringList{"Sözleş.Memur=0", "Sözleş.Personel=0", "Ücretli Öğrt.=0", "Usta Öğretici=0",
-                           "Sözleş. İşçi=0", "Daimi İşçi=0"}));
+    EXPECT_EQ(p.Liste("GunlukSaatSec"), (QStringList{"Sözleş.Memur=0", "Sözleş.Personel=0", "Ücretli Öğrt.=0",
+                                                     "Usta Öğretici=0", "Sözleş. İşçi=0", "Daimi İşçi=0"}));
     EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkMuafiyetSec"), 6), "0,06");
     EXPECT_EQ(p.Liste("IadeOranlariSec").at(6), "3.Çocuk İndirim Oranı=0,10");
     EXPECT_EQ(p.Liste("IadeOranlariSec").last(), "Toplam İnd.Oranı Sınırı=0,0");
@@ -276,14 +286,14 @@ TEST_F(ParamSetTest, ReaderDefaultsAndLimits) {
         "[DataRecords]\nVersionNo=101\n"
         "[KatsayilarSec]\nK=1\nF=1\nFG=45\nFA=2\nG=1\nN=1\nH=-12\nP=0,5\nE=0\n"
         "[OzelPuanlarSec]\nAy=0\nSig=30\nAd=X\nT=abc\nAile\nYarım=0\nSigEk\nOzel\n");
-    EXPECT_DOUBLE_EQ(p.Ayarlar().EkTazSiniri, 2);        // row 10 missing: 200 / 100
-    EXPECT_EQ(p.Ayarlar().YuvarlamaHanesi, -8);          // -12 is clamped
-    EXPECT_EQ(p.Ayarlar().AyGunSayisi, 1);               // below 1 counts as 1
-    EXPECT_EQ(p.Ayarlar().FarkGunSayisi, 1);             // never more than the days of a month
-    EXPECT_DOUBLE_EQ(p.Ayarlar().OzelOdenekTutari, 0);   // unconvertible: 0
-    EXPECT_FALSE(p.Ayarlar().AileYrdVergiKesilsin);      // empty = no
-    EXPECT_TRUE(p.Ayarlar().SigKesEkTazEklensin);        // empty = yes
-    EXPECT_TRUE(p.Ayarlar().OzelOdenektenSigKesilsin);   // empty = yes
+    EXPECT_DOUBLE_EQ(p.Ayarlar().EkTazSiniri, 2);       // row 10 missing: 200 / 100
+    EXPECT_EQ(p.Ayarlar().YuvarlamaHanesi, -8);         // -12 is clamped
+    EXPECT_EQ(p.Ayarlar().AyGunSayisi, 1);              // below 1 counts as 1
+    EXPECT_EQ(p.Ayarlar().FarkGunSayisi, 1);            // never more than the days of a month
+    EXPECT_DOUBLE_EQ(p.Ayarlar().OzelOdenekTutari, 0);  // unconvertible: 0
+    EXPECT_FALSE(p.Ayarlar().AileYrdVergiKesilsin);     // empty = no
+    EXPECT_TRUE(p.Ayarlar().SigKesEkTazEklensin);       // empty = yes
+    EXPECT_TRUE(p.Ayarlar().OzelOdenektenSigKesilsin);  // empty = yes
     EXPECT_DOUBLE_EQ(p.Ayarlar().SigAltSinir, 0);
 }
 
@@ -371,7 +381,8 @@ TEST_F(ParamSetTest, EveryRowReachesItsSetting) {
         {"YemekMuafOrani", p.Ayarlar().YemekMuafOrani, 0.061},
     };
     for (const Setting &s : settings) EXPECT_DOUBLE_EQ(s.got, s.want) << s.name;
-    for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[k], 7 + 0.25 * k) << KadroTipiAdi(k).toStdString();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[k], 7 + 0.25 * k) << KadroTipiAdi(k).toStdString();
     EXPECT_EQ(p.Ayarlar().OzelOdenekAdi, "Kira Yardımı");
     EXPECT_TRUE(p.Ayarlar().AileYrdVergiKesilsin);
     EXPECT_FALSE(p.Ayarlar().SigKesEkTazEklensin);
@@ -379,7 +390,8 @@ TEST_F(ParamSetTest, EveryRowReachesItsSetting) {
     EXPECT_TRUE(p.Ayarlar().EkDersEklensin);
     EXPECT_FALSE(p.Ayarlar().FarkEklensin);
     EXPECT_TRUE(p.Ayarlar().EklenecekUcuncu);
-    EXPECT_EQ((QStringList{p.Ayarlar().GunduzUcrAdi, p.Ayarlar().GunduzUcrKodu, p.Ayarlar().GeceUcrAdi, p.Ayarlar().GeceUcrKodu, p.Ayarlar().NobetUcrAdi, p.Ayarlar().NobetUcrKodu}),
+    EXPECT_EQ((QStringList{p.Ayarlar().GunduzUcrAdi, p.Ayarlar().GunduzUcrKodu, p.Ayarlar().GeceUcrAdi,
+                           p.Ayarlar().GeceUcrKodu, p.Ayarlar().NobetUcrAdi, p.Ayarlar().NobetUcrKodu}),
               (QStringList{"Gündüz", "201", "Gece", "202", "Nöbet", "219"}));
 }
 
@@ -410,7 +422,7 @@ TEST_F(ParamSetTest, GradeListsByIndex) {
     EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::UcrGosTipi, 0), 22000);
     EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::EkTazTipi, 1), 0.20);
     EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::YabDilTipi, 3), 1500);
-    EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::YabDilTipi, 40), 0);   // beyond the list
+    EXPECT_DOUBLE_EQ(DereceDegeri(TDereceListesi::YabDilTipi, 40), 0);  // beyond the list
     // The settings value carries the same tables.
     EXPECT_DOUBLE_EQ(p.Ayarlar().DereceDegeri(TDereceListesi::UcrGosTipi, 0), 22000);
     EXPECT_DOUBLE_EQ(p.Ayarlar().DereceDegeri(TDereceListesi::EkTazTipi, 1), 0.20);
@@ -430,7 +442,7 @@ TEST_F(ParamSetTest, PeriodicUpdateFindsTheNewestMonth) {
               "[DataRecords]\nVersionNo=101\n[KatsayilarSec]\nAylık Katsayı=0,354507\n"
               "[VergiOranlariSec]\nİnd=0\nDamga=%0,759\n[SgkOranlariSec]\nAlt=20002,50\nÜst=%750\n"
               "[SgkMuafiyetSec]\nA=1\n[IadeOranlariSec]\nI=0\n");
-    writeFile(dir.filePath("s2024-6.val"), "[KatsayilarSec]\nK=2\n");   // after the processing month
+    writeFile(dir.filePath("s2024-6.val"), "[KatsayilarSec]\nK=2\n");  // after the processing month
     EXPECT_EQ(TParamSet::DonemselDosyaBul(), dir.filePath("s2024-3.val"));
 
     TParamSet p;
@@ -537,13 +549,13 @@ TEST_F(ParamSetTest, LiveRecalculationOfTheSgkPage) {
     const QStringList &sm = p.Liste("SgkMuafiyetSec");
     EXPECT_EQ(ParamHucre::Metin(sm, 1), "511,68");
     EXPECT_EQ(ParamHucre::Metin(sm, 2), "102,34");
-    EXPECT_EQ(ParamHucre::Metin(sm, 3), "5,12");   // 2558,40 x 0,06 / 30 = 5,1168
+    EXPECT_EQ(ParamHucre::Metin(sm, 3), "5,12");  // 2558,40 x 0,06 / 30 = 5,1168
     EXPECT_TRUE(changed.contains("SgkMuafiyetSec"));
 
     // Changing only one rate recomputes only its amount.
     p.SgkMuafiyetHucreSecildi();
     QStringList m = p.Liste("SgkMuafiyetSec");
-    ParamHucre::DegerYaz(m, 1, "1");   // a hand-typed amount stays ...
+    ParamHucre::DegerYaz(m, 1, "1");  // a hand-typed amount stays ...
     ParamHucre::DegerYaz(m, 5, "0,05");
     p.SetListe("SgkMuafiyetSec", m);
     p.SgkMuafiyetDegisti();

@@ -1,4 +1,6 @@
 // The sectioned key=value text: parsing, saving, typed access, files and coding.
+#include "params/ValFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
-#include "params/ValFiles.h"
 #include "params/ui/ValFilesControls.h"
 
 namespace {
@@ -30,8 +31,7 @@ TEST(ValFiles, ParsingTable) {
         {"header without bracket", "[Açık başlık\nx", {"Açık başlık"}, {{"x"}}},
         {"header name not trimmed, rest ignored", "[ A ]tail\ny", {" A "}, {{"y"}}},
         {"empty lines kept", "[S]\n\nk=1\n", {"S"}, {{"", "k=1"}}},
-        {"repeated header merges", "[A]\na=1\n[B]\nb=1\n[a]\na=2",
-         {"A", "B"}, {{"a=1", "a=2"}, {"b=1"}}},
+        {"repeated header merges", "[A]\na=1\n[B]\nb=1\n[a]\na=2", {"A", "B"}, {{"a=1", "a=2"}, {"b=1"}}},
         {"one empty line", "\r\n", {""}, {{""}}},
         {"CR only breaks", "[S]\rk=1\rm=2", {"S"}, {{"k=1", "m=2"}}},
     };
@@ -39,8 +39,7 @@ TEST(ValFiles, ParsingTable) {
         TValueFiles f;
         f.LoadFromText(c.text);
         ASSERT_EQ(names(f), c.sections) << c.name;
-        for (int i = 0; i < c.lines.size(); ++i)
-            EXPECT_EQ(f.Sections().at(i).List, c.lines.at(i)) << c.name;
+        for (int i = 0; i < c.lines.size(); ++i) EXPECT_EQ(f.Sections().at(i).List, c.lines.at(i)) << c.name;
     }
 }
 
@@ -80,7 +79,7 @@ TEST(ValFiles, ReadIntegerTable) {
     struct Case {
         QString value;
         qint32 want;
-    } cases[] = {{"0x1F", 31}, {"0X1f", 31}, {"1F", -7}, {"12abc", -7}, {"", -7},
+    } cases[] = {{"0x1F", 31}, {"0X1f", 31}, {"1F", -7}, {"12abc", -7},      {"", -7},
                  {"42", 42},   {"-3", -3},   {"0x", -7}, {"99999999999", -7}};
     for (const Case &c : cases) {
         TValueFiles f;
@@ -125,9 +124,9 @@ TEST(ValFiles, EmptyValueStoresBareKey) {
 TEST(ValFiles, KeyOperations) {
     TValueFiles f;
     f.LoadFromText("[A]\nx=1\n[S]\nk=1\nm=2\nk=3\nbare");
-    f.WriteString("A", "y", "2");   // the current section moves to A
+    f.WriteString("A", "y", "2");  // the current section moves to A
     EXPECT_EQ(f.SectionLines("A"), (QStringList{"x=1", "y=2"}));
-    f.WriteString("New", "n", "5");   // a missing section is added at the end
+    f.WriteString("New", "n", "5");  // a missing section is added at the end
     EXPECT_EQ(f.Sections().last().Name, "New");
     EXPECT_EQ(f.FindKey("S", "K"), 0);
     EXPECT_EQ(f.FindNextKey(0, "k"), 2);
@@ -157,7 +156,7 @@ TEST(ValFiles, WriteSectionPositions) {
     f.WriteSection("Z", 0);
     EXPECT_EQ(names(f), (QStringList{"Z", "A", "B"}));
     EXPECT_EQ(f.CurrentSection()->Name, "Z");
-    f.WriteSection("b", 0);   // exists: only made current
+    f.WriteSection("b", 0);  // exists: only made current
     EXPECT_EQ(names(f), (QStringList{"Z", "A", "B"}));
     EXPECT_EQ(f.CurrentSection()->Name, "B");
     f.WriteSection("Y", 99);
@@ -193,7 +192,7 @@ TEST(ValFiles, FilesUtf8AndCodePage1254) {
     TValueFiles f;
     f.WriteString("İsimler", "Kurum Adı", "Işık Ortaokulu Şubesi");
     f.SaveToFile(path);
-    EXPECT_EQ(f.FileName(), "Values.ini");   // saving to a named file keeps FileName
+    EXPECT_EQ(f.FileName(), "Values.ini");  // saving to a named file keeps FileName
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
@@ -267,12 +266,12 @@ TEST(ValFiles, CoderLevelsStayOrdered) {
     c.SetMinLevel(0);
     EXPECT_EQ(c.MinLevel(), 1);
     c.SetMinLevel(9);
-    EXPECT_EQ(c.MinLevel(), 4);   // never above MaxLevel
+    EXPECT_EQ(c.MinLevel(), 4);  // never above MaxLevel
     EXPECT_EQ(c.StartLevel(), 4);
     c.SetMaxLevel(10);
     EXPECT_EQ(c.MaxLevel(), 6);
     c.SetMaxLevel(2);
-    EXPECT_EQ(c.MaxLevel(), 4);   // never below MinLevel
+    EXPECT_EQ(c.MaxLevel(), 4);  // never below MinLevel
     c.SetMinLevel(2);
     c.SetStartLevel(1);
     EXPECT_EQ(c.StartLevel(), 2);
@@ -303,7 +302,7 @@ TEST(ValFiles, ControlTransfer) {
     QPlainTextEdit memo;
     ReadValues(f, "Memo", &memo);
     EXPECT_EQ(memo.toPlainText(), "satır 1\nsatır 2");
-    ReadValues(f, "Missing", &memo);   // a missing section changes nothing
+    ReadValues(f, "Missing", &memo);  // a missing section changes nothing
     EXPECT_EQ(memo.toPlainText(), "satır 1\nsatır 2");
 
     QStringList list;

@@ -1,5 +1,7 @@
 // The parameter window driven offscreen: real cell edits, the live SGK
 // recalculation and the settings copied when the window closes.
+#include "params/ui/fParam.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,7 +18,6 @@
 #include "params/ParamHucre.h"
 #include "params/ParamSet.h"
 #include "params/ui/ValueListEditor.h"
-#include "params/ui/fParam.h"
 
 namespace {
 // Types a text into a cell the way a clerk does: open the editor, replace
@@ -49,9 +50,7 @@ protected:
         set.SetListe("IsimlerSec", is);
         set.UpdateValues();
     }
-    void TearDown() override {
-        Globals::PrgDataDir = savedDir;
-    }
+    void TearDown() override { Globals::PrgDataDir = savedDir; }
     QTemporaryDir dir;
     QString savedDir;
     TParamSet set;
@@ -64,8 +63,8 @@ TEST_F(ParamWindowTest, LayoutAndToolbar) {
     EXPECT_EQ(w.windowTitle(), "Parametreler  <Işık Mesleki ve Teknik Anadolu Lisesi>");
     QStringList tabs;
     for (int i = 0; i < w.Pages()->count(); ++i) tabs << w.Pages()->tabText(i);
-    EXPECT_EQ(tabs, (QStringList{"Yetkili İsimler", "Katsayılar", "Vergi Oranları", "Göstergeler", "Tazminatlar",
-                                 "SGK", "Diğerleri"}));
+    EXPECT_EQ(tabs, (QStringList{"Yetkili İsimler", "Katsayılar", "Vergi Oranları", "Göstergeler", "Tazminatlar", "SGK",
+                                 "Diğerleri"}));
     EXPECT_EQ(w.Pages()->tabText(w.Pages()->currentIndex()), "Katsayılar");
     const QMap<QString, QString> hints = {{"SecCikis", "Çık ve Geri Dön"},
                                           {"SecKaydet", "Tümünü Kaydet"},
@@ -115,11 +114,11 @@ TEST_F(ParamWindowTest, SgkPageRecalculatesWhileEditing) {
     EXPECT_EQ(muaf->Value(2), "102,34");
     EXPECT_EQ(muaf->Value(3), "5,12");
 
-    typeInto(muaf, 3, 1, "0,25");   // the family rate alone
+    typeInto(muaf, 3, 1, "0,25");  // the family rate alone
     EXPECT_EQ(muaf->Value(1), "639,6");
     EXPECT_EQ(muaf->Value(2), "102,34");
 
-    typeInto(sgk, 1, 1, "19188,00");   // a plain amount stays as typed
+    typeInto(sgk, 1, 1, "19188,00");  // a plain amount stays as typed
     EXPECT_EQ(sgk->Value(2), "19188,00");
     w.grab().save(QStringLiteral(VELKORA_BINARY_DIR "/param_sgk.png"));
 }
@@ -132,8 +131,8 @@ TEST_F(ParamWindowTest, ClosingCopiesTheSettings) {
     typeInto(k, 0, 1, "1,5");
     EXPECT_DOUBLE_EQ(set.Ayarlar().AylikKatsayi, 1.387871);
     typeInto(k, 6, 1, "0");
-    EXPECT_EQ(set.Ayarlar().YuvarlamaHanesi, 0);   // the precision applies at once
-    typeInto(w.Editor("OzelPuanlarSec"), 0, 1, "28", true);   // still being edited
+    EXPECT_EQ(set.Ayarlar().YuvarlamaHanesi, 0);             // the precision applies at once
+    typeInto(w.Editor("OzelPuanlarSec"), 0, 1, "28", true);  // still being edited
     w.MemoUnvanlar()->appendPlainText("Çağrı Görevlisi");
     w.close();
     EXPECT_DOUBLE_EQ(set.Ayarlar().AylikKatsayi, 1.5);
@@ -152,13 +151,13 @@ TEST_F(ParamWindowTest, GradeListsTakeNewRows) {
     y->setCurrentCell(0, 0);
     QTest::keyClick(y, Qt::Key_Insert);
     ASSERT_EQ(y->rowCount(), 5);
-    typeInto(y, 4, 0, "yabancı dil yok");   // the name of row 1, other case
+    typeInto(y, 4, 0, "yabancı dil yok");  // the name of row 1, other case
     typeInto(y, 4, 1, "450");
     const QStringList l = set.Liste("YabDilTipiSec");
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l.last(), "yabancı dil yok (5)=450");
     w.Editor("SgkOranlariSec")->setFocus();
-    QTest::keyClick(w.Editor("SgkOranlariSec"), Qt::Key_Insert);   // fixed names: no new rows
+    QTest::keyClick(w.Editor("SgkOranlariSec"), Qt::Key_Insert);  // fixed names: no new rows
     EXPECT_EQ(w.Editor("SgkOranlariSec")->rowCount(), 11);
 }
 
@@ -172,7 +171,7 @@ TEST_F(ParamWindowTest, ToolbarWritesFileCopies) {
     w.Action("SecVarsayilanYap")->trigger();
     EXPECT_TRUE(QFile::exists(dir.filePath("Mendara.val")));
     typeInto(w.Editor("KatsayilarSec"), 0, 1, "9");
-    w.Action("SecGuncelle")->trigger();   // loads s2026-3.val back
+    w.Action("SecGuncelle")->trigger();  // loads s2026-3.val back
     EXPECT_EQ(w.Editor("KatsayilarSec")->Value(1), "1,387871");
 }
 }  // namespace

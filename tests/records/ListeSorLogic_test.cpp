@@ -1,7 +1,8 @@
+#include "records/ListeSorLogic.h"
+
 #include <QSqlQuery>
 
 #include "../common/TestEnv.h"
-#include "records/ListeSorLogic.h"
 #include "storage/EdbTables.h"
 
 namespace {
@@ -17,9 +18,9 @@ struct Kisi {
 
 // Numbers out of name order on purpose, some above 255.
 const Kisi kKisiler[] = {
-    {3, 1, 0, 0, "Zeynep", "Acar"},    {300, 1, 1, 0, "Ali", "Çelik"},   {7, 1, 0, 1, "Cem", "Cengiz"},
-    {512, 1, 2, 2, "İpek", "Demir"},  {12, 0, 0, 0, "Oya", "Bulut"},    {20, 2, 0, 0, "Ece", "Aydın"},
-    {256, 1, 0, 0, "Işık", "Irmak"},  {40, 1, 5, 0, "Şule", "Şahin"},
+    {3, 1, 0, 0, "Zeynep", "Acar"},  {300, 1, 1, 0, "Ali", "Çelik"}, {7, 1, 0, 1, "Cem", "Cengiz"},
+    {512, 1, 2, 2, "İpek", "Demir"}, {12, 0, 0, 0, "Oya", "Bulut"},  {20, 2, 0, 0, "Ece", "Aydın"},
+    {256, 1, 0, 0, "Işık", "Irmak"}, {40, 1, 5, 0, "Şule", "Şahin"},
 };
 
 class ListeSorTest : public EngineTest {
@@ -31,10 +32,11 @@ protected:
         CreateYearTables(module->DBYearDir);
         ListeSinirlari = TListeSinirlari();
         for (const Kisi &k : kKisiler)
-            db().Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, SigortaTipi, PerAdi, Soyadi) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {k.KayitNo, k.KayitTipi, k.KadroTipi, k.SigortaTipi, QString::fromUtf8(k.PerAdi),
-                       QString::fromUtf8(k.Soyadi)});
+            db().Exec(
+                QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, SigortaTipi, PerAdi, Soyadi) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                {k.KayitNo, k.KayitTipi, k.KadroTipi, k.SigortaTipi, QString::fromUtf8(k.PerAdi),
+                 QString::fromUtf8(k.Soyadi)});
     }
     TEdbDatabase &db() { return module->DBYearDir; }
 
@@ -72,11 +74,7 @@ TEST_P(ListeSorTest, NewListWithZeroRangeMarksEveryActivePersonOfTheFilters) {
         quint8 kadro, sigorta;
         QList<int> expected;  // in KayitNo order
     } cases[] = {
-        {6, 3, {3, 7, 40, 256, 300, 512}},
-        {0, 3, {3, 7, 256}},
-        {0, 0, {3, 256}},
-        {6, 2, {512}},
-        {4, 3, {}},
+        {6, 3, {3, 7, 40, 256, 300, 512}}, {0, 3, {3, 7, 256}}, {0, 0, {3, 256}}, {6, 2, {512}}, {4, 3, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "kadro " << int(c.kadro) << " sigorta " << int(c.sigorta));
@@ -120,8 +118,8 @@ TEST_P(ListeSorTest, SamePersonAsBothEndsMarksOnlyThatPerson) {
 
 TEST_P(ListeSorTest, UnknownRangeEndsFallBackToFirstAndLastRow) {
     auto l = newList(9999, 8888, 1);
-    EXPECT_EQ(l->IlkKayitNo, 3);    // Acar
-    EXPECT_EQ(l->SonKayitNo, 40);   // Şahin
+    EXPECT_EQ(l->IlkKayitNo, 3);   // Acar
+    EXPECT_EQ(l->SonKayitNo, 40);  // Şahin
     EXPECT_EQ(l->IlkAdi(), QStringLiteral("Zeynep Acar"));
     EXPECT_EQ(l->SonAdi(), QStringLiteral("Şule Şahin"));
     EXPECT_EQ(l->SelectedCount(), 6);
@@ -144,8 +142,8 @@ TEST_P(ListeSorTest, ConfirmStoresTheShownMarksAndTheRecordThenTheStoredListRead
     EXPECT_EQ(ListeSinirlari.SonKayitNo, 512);
     EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
     EXPECT_EQ(ListeSinirlari.ListeTipi, 0);
-    const QList<std::pair<int, bool>> want = {{3, true},    {7, true},    {40, true},
-                                              {256, true},  {300, false}, {512, false}};
+    const QList<std::pair<int, bool>> want = {{3, true},   {7, true},    {40, true},
+                                              {256, true}, {300, false}, {512, false}};
     EXPECT_EQ(stored(QStringLiteral("ListeSor")), want);
     EXPECT_TRUE(stored(QStringLiteral("xListeSor")).isEmpty());
 

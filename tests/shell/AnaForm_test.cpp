@@ -1,10 +1,12 @@
+#include "shell/ui/AnaForm.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,13 +19,12 @@
 #include "ShellTestUtil.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
-#include "shell/ui/AnaCommands.h"
-#include "shell/ui/AnaForm.h"
 #include "shell/DateDir.h"
-#include "shell/ui/DateDirForm.h"
-#include "shell/ui/DbSettingsDialog.h"
 #include "shell/IniText.h"
 #include "shell/InstitutionChoice.h"
+#include "shell/ui/AnaCommands.h"
+#include "shell/ui/DateDirForm.h"
+#include "shell/ui/DbSettingsDialog.h"
 #include "shell/ui/ShellHooks.h"
 #include "storage/EdbTables.h"
 
@@ -183,8 +184,7 @@ TEST_P(AnaFormTest, ChoosingAnExistingInstitutionOffersItAndKeepsItsData) {
 }
 
 TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
-    for (const char *name : {"Okul", "Okul2"})
-        ASSERT_TRUE(InstitutionChoice::Apply(name, QDate(2024, 3, 1)).Ok());
+    for (const char *name : {"Okul", "Okul2"}) ASSERT_TRUE(InstitutionChoice::Apply(name, QDate(2024, 3, 1)).Ok());
     auto form = newForm();
     form->DateDir1->SetDataDir("Okul");
     form->WindowShow(false);
@@ -462,8 +462,10 @@ TEST_P(AnaFormTest, PayrollRunsOnTheStoredSelectionUntilTheSelectionWindowExists
     const auto r = InstitutionChoice::Apply("Okul", QDate(2026, 1, 31));
     ASSERT_TRUE(r.Ok()) << r.Errors.join("; ").toStdString();
     TEdbDatabase &db = module->DBYearDir;
-    db.Exec("INSERT INTO \"Person\" (KayitNo, KadroTipi, SigortaTipi, PerAdi, Soyadi, UcrGosTipi) VALUES (?, ?, ?, ?, ?, ?)",
-            {1, 1, 0, "Gül", "Şahin", 0});
+    db.Exec(
+        "INSERT INTO \"Person\" (KayitNo, KadroTipi, SigortaTipi, PerAdi, Soyadi, UcrGosTipi) VALUES (?, ?, ?, ?, ?, "
+        "?)",
+        {1, 1, 0, "Gül", "Şahin", 0});
     db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, ?)", {1, true});
     ListeSinirlari = TListeSinirlari{1, 1, 0, 0, 2, 6, 3};
     SaveRanges();

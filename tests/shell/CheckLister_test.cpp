@@ -1,3 +1,5 @@
+#include "shell/CheckLister.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/CheckLister.h"
 #include "shell/ui/CheckListerDialog.h"
 
 namespace {
@@ -71,16 +72,19 @@ TEST(CheckLister, LinkingRuleFromTheExample) {
 }
 
 TEST(CheckLister, RuleOperators) {
-    struct Case { QString rule; bool targetBefore; bool clickedNow; bool targetAfter; };
+    struct Case {
+        QString rule;
+        bool targetBefore;
+        bool clickedNow;
+        bool targetAfter;
+    };
     const Case cases[] = {
-        {"+1", false, false, true},  {"+1", true, true, true},    {"+1", false, true, false},
-        {"-1", true, true, false},   {"-1", true, false, true},
-        {"=1", true, false, false},  {"=1", false, true, true},
-        {"x1", false, false, true},  {"x1", true, true, false},
-        {"1", false, true, true},    {"1", true, false, true},    {"?1", false, true, true},
+        {"+1", false, false, true}, {"+1", true, true, true},   {"+1", false, true, false}, {"-1", true, true, false},
+        {"-1", true, false, true},  {"=1", true, false, false}, {"=1", false, true, true},  {"x1", false, false, true},
+        {"x1", true, true, false},  {"1", false, true, true},   {"1", true, false, true},   {"?1", false, true, true},
         {"abc", false, true, true},  // operator "a" (as none), "bc" does not convert: target 0
-        {"-9", true, true, true},     // beyond the entries: skipped
-        {"--1", true, true, true},    // "-1" is a negative target: skipped
+        {"-9", true, true, true},    // beyond the entries: skipped
+        {"--1", true, true, true},   // "-1" is a negative target: skipped
     };
     for (const Case &c : cases) {
         TCheckLister l;
@@ -90,8 +94,8 @@ TEST(CheckLister, RuleOperators) {
         l.Select = {"2=" + c.rule};
         l.UserTick(2, c.clickedNow);
         const int target = c.rule == "abc" ? 0 : 1;
-        EXPECT_EQ(l.Checked(target), c.targetAfter) << c.rule.toStdString() << " " << c.targetBefore
-                                                    << "/" << c.clickedNow;
+        EXPECT_EQ(l.Checked(target), c.targetAfter)
+            << c.rule.toStdString() << " " << c.targetBefore << "/" << c.clickedNow;
     }
 }
 
@@ -162,7 +166,10 @@ TEST(CheckLister, ExecuteEvents) {
 
     l.BeforeExecute = [](TCheckLister &, bool &r) { r = false; };
     bool seen = true;
-    l.AfterExecute = [&](TCheckLister &, bool &r) { seen = r; r = true; };
+    l.AfterExecute = [&](TCheckLister &, bool &r) {
+        seen = r;
+        r = true;
+    };
     EXPECT_TRUE(l.Execute());  // AfterExecute may change the result
     EXPECT_FALSE(seen);
     EXPECT_EQ(shown, 1);
@@ -220,7 +227,9 @@ TEST(CheckListerDialog, Layout) {
 
 TEST(CheckListerDialog, ClerkTicksAndConfirms) {
     TCheckLister l;
-    FillTableCheckList(l, [](int i) { return QStringList{"Param", "x", "x", "Sendika", "NakitKod"}.value(i, "T" + QString::number(i)); });
+    FillTableCheckList(l, [](int i) {
+        return QStringList{"Param", "x", "x", "Sendika", "NakitKod"}.value(i, "T" + QString::number(i));
+    });
     l.Title = "Data Dışa Aktar";
     l.Select = {"0=+2"};  // unticking Param ticks NakitKod
     BindCheckListerDialog(l, nullptr);

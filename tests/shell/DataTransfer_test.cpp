@@ -1,17 +1,17 @@
+#include "shell/DataTransfer.h"
+
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-
-#include <QAbstractButton>
-#include <QMessageBox>
 
 #include "../common/TestEnv.h"
 #include "ShellTestUtil.h"
 #include "components/Globals.h"
 #include "shell/CheckLister.h"
-#include "shell/DataTransfer.h"
 #include "shell/ui/DataTransferCommands.h"
 #include "storage/EdbTables.h"
 
@@ -346,14 +346,16 @@ TEST_P(DataTransferTest, MissingOrHeaderOnlyFilesLeaveTheirTablesAlone) {
     fillAll();
     const auto before = snapshotAll();
     write(fileOf(QStringLiteral("Matrah")), "KayitNo;ToplamMatrah1\n");
-    const TReport r = importFrom({QStringLiteral("Matrah"), QStringLiteral("Cocuklar")}, fileOf(QStringLiteral("Matrah")));
+    const TReport r =
+        importFrom({QStringLiteral("Matrah"), QStringLiteral("Cocuklar")}, fileOf(QStringLiteral("Matrah")));
     EXPECT_TRUE(r.Ok());
     EXPECT_EQ(r.Notes().size(), 2);
     EXPECT_EQ(snapshotAll(), before);
 
     TImportOptions strict;
     strict.RequireFiles = true;
-    const TReport s = ImportTables(*module, {QStringLiteral("Cocuklar")}, TImportSource::FromFile(fileOf("Matrah")), {}, strict);
+    const TReport s =
+        ImportTables(*module, {QStringLiteral("Cocuklar")}, TImportSource::FromFile(fileOf("Matrah")), {}, strict);
     EXPECT_FALSE(s.Ok());
     EXPECT_EQ(snapshotAll(), before);
 }
@@ -365,7 +367,8 @@ TEST_P(DataTransferTest, FilesInTheWindowsCodePageAreRead) {
         QByteArray bytes;
     } cases[] = {
         {"windows-1254", QByteArray("KayitNo;PerAdi;Soyadi\r\n5;I\xFE\xFDk;\xDE\xFCkr\xFC\r\n")},
-        {"utf-8 with bom", QByteArray("\xEF\xBB\xBF") + QStringLiteral("KayitNo;PerAdi;Soyadi\r\n5;Işık;Şükrü\r\n").toUtf8()},
+        {"utf-8 with bom",
+         QByteArray("\xEF\xBB\xBF") + QStringLiteral("KayitNo;PerAdi;Soyadi\r\n5;Işık;Şükrü\r\n").toUtf8()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,23 +387,28 @@ TEST_P(DataTransferTest, AnExportThatCannotWriteSaysSo) {
     fill(QStringLiteral("Person"), {1});
     // A folder in the way of the Person file; the Sendika file is written.
     ASSERT_TRUE(QDir().mkpath(fileOf(QStringLiteral("Person"))));
-    const TReport r = ExportTables(*module, {QStringLiteral("Person"), QStringLiteral("Sendika")}, dir(), QStringLiteral("Okul"));
+    const TReport r =
+        ExportTables(*module, {QStringLiteral("Person"), QStringLiteral("Sendika")}, dir(), QStringLiteral("Okul"));
     EXPECT_FALSE(r.Ok());
     ASSERT_EQ(r.Failures().size(), 1);
     EXPECT_TRUE(r.Failures()[0].startsWith(QStringLiteral("Person tablosu: "))) << r.Failures()[0].toStdString();
     EXPECT_TRUE(QFile::exists(fileOf(QStringLiteral("Sendika"))));
 
-    const TReport nowhere = ExportTables(*module, {QStringLiteral("Sendika")}, dir() + QStringLiteral("yok/"), QStringLiteral("Okul"));
+    const TReport nowhere =
+        ExportTables(*module, {QStringLiteral("Sendika")}, dir() + QStringLiteral("yok/"), QStringLiteral("Okul"));
     EXPECT_FALSE(nowhere.Ok());
 }
 
 TEST_P(DataTransferTest, ImportedIdentityValuesAreFollowedByNewRows) {
     fill(QStringLiteral("Param"), {1, 2});
     fill(QStringLiteral("Cocuklar"), {1});
-    ASSERT_TRUE(ExportTables(*module, {QStringLiteral("Param"), QStringLiteral("Cocuklar")}, dir(), QStringLiteral("Okul")).Ok());
+    ASSERT_TRUE(
+        ExportTables(*module, {QStringLiteral("Param"), QStringLiteral("Cocuklar")}, dir(), QStringLiteral("Okul"))
+            .Ok());
     ASSERT_TRUE(importFrom({QStringLiteral("Param")}, fileOf(QStringLiteral("Param"))).Ok());
     module->DBYearDir.Exec(QStringLiteral("INSERT INTO \"Param\" (Name) VALUES (?)"), {QStringLiteral("Yeni")});
-    QSqlQuery q = module->DBYearDir.Exec(QStringLiteral("SELECT KayitNo FROM \"Param\" WHERE Name = ?"), {QStringLiteral("Yeni")});
+    QSqlQuery q = module->DBYearDir.Exec(QStringLiteral("SELECT KayitNo FROM \"Param\" WHERE Name = ?"),
+                                         {QStringLiteral("Yeni")});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 3);
 }

@@ -1,3 +1,5 @@
+#include "shell/DateDir.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -9,9 +11,8 @@
 
 #include "ShellTestUtil.h"
 #include "components/Globals.h"
-#include "shell/DateDir.h"
-#include "shell/ui/DateDirForm.h"
 #include "shell/InstitutionChoice.h"
+#include "shell/ui/DateDirForm.h"
 
 TEST(DateDir, YearFolderStyles) {
     using S = TYearDirStyles;
@@ -21,16 +22,12 @@ TEST(DateDir, YearFolderStyles) {
         int startMonth;
         const char *name;
     } cases[] = {
-        {S::ysOneYear, QDate(2024, 2, 15), 1, "2024"},
-        {S::ysTwoYears, QDate(2024, 3, 15), 9, "2023-2024"},
-        {S::ysTwoYears, QDate(2024, 10, 15), 9, "2024-2025"},
-        {S::ysTwoYears, QDate(2024, 9, 1), 9, "2024-2025"},
-        {S::ysYearMonth, QDate(2024, 2, 5), 1, "202402"},
-        {S::ysYearMonthDay, QDate(2024, 2, 5), 1, "20240205"},
+        {S::ysOneYear, QDate(2024, 2, 15), 1, "2024"},        {S::ysTwoYears, QDate(2024, 3, 15), 9, "2023-2024"},
+        {S::ysTwoYears, QDate(2024, 10, 15), 9, "2024-2025"}, {S::ysTwoYears, QDate(2024, 9, 1), 9, "2024-2025"},
+        {S::ysYearMonth, QDate(2024, 2, 5), 1, "202402"},     {S::ysYearMonthDay, QDate(2024, 2, 5), 1, "20240205"},
         {S::ysMonthDay, QDate(2024, 2, 5), 1, "0205"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(TDateDir::YearDirName(c.style, c.date, c.startMonth), c.name) << c.name;
+    for (const Case &c : cases) EXPECT_EQ(TDateDir::YearDirName(c.style, c.date, c.startMonth), c.name) << c.name;
 }
 
 TEST(DateDir, StartMonthIsClampedAndSwitchesToTwoYears) {
@@ -73,7 +70,9 @@ TEST(DateDir, OfferedNamesDropEmptyAndExcludedNames) {
     TDateDir d;
     d.SetDataDir("Okul");
     d.SetCommonDir("Ortak");
-    d.OnReadDataDir = [](QStringList &l) { l = {"Zeytinli", "", "prgdata", "Çamlık", "DCU", "Okul", "ortak", "Cevizli"}; };
+    d.OnReadDataDir = [](QStringList &l) {
+        l = {"Zeytinli", "", "prgdata", "Çamlık", "DCU", "Okul", "ortak", "Cevizli"};
+    };
     const QStringList names = d.OfferedNames();
     EXPECT_EQ(names, QStringList({"Cevizli", "Çamlık", "Okul", "Zeytinli"}));
     EXPECT_EQ(d.SelectedIndex(names), 2);

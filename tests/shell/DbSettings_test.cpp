@@ -11,8 +11,8 @@
 #include "ShellTestUtil.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
-#include "shell/ui/DbSettingsDialog.h"
 #include "shell/IniText.h"
+#include "shell/ui/DbSettingsDialog.h"
 #include "shell/ui/LoadDialog.h"
 
 namespace {

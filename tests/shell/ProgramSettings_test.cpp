@@ -1,3 +1,5 @@
+#include "shell/ProgramSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -5,7 +7,6 @@
 
 #include "components/Globals.h"
 #include "shell/IniText.h"
-#include "shell/ProgramSettings.h"
 
 namespace {
 class ProgramSettingsTest : public ::testing::Test {

@@ -1,3 +1,5 @@
+#include "shell/ui/UserPassDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <QTimer>
 
 #include "components/Globals.h"
-#include "shell/ui/UserPassDialog.h"
 
 namespace {
 // Types text key by key; Turkish letters go as text of an unknown key, since

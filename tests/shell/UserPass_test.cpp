@@ -62,8 +62,8 @@ protected:
     void addFirstUsers() {
         checker.Presenter = clerk({{fill("Ayşe", "", "Gizli1"), TPassButton::Ok, true}});
         ASSERT_TRUE(checker.AddOrDelUserPass());
-        checker.Presenter = clerk({{fill("Ayşe", "Gizli1"), TPassButton::Ok, false},
-                                   {fill("Mehmet", "", "Şifre2"), TPassButton::Ok, true}});
+        checker.Presenter = clerk(
+            {{fill("Ayşe", "Gizli1"), TPassButton::Ok, false}, {fill("Mehmet", "", "Şifre2"), TPassButton::Ok, true}});
         ASSERT_TRUE(checker.AddOrDelUserPass());
     }
     bool check(const QString &user, const QString &password) {
@@ -113,11 +113,19 @@ TEST_F(PassCheckerTest, FirstUserIsStoredAsHashOnly) {
 
 TEST_F(PassCheckerTest, CheckAgainstTheStore) {
     addFirstUsers();
-    struct Case { QString user, password; bool passes; };
+    struct Case {
+        QString user, password;
+        bool passes;
+    };
     const Case cases[] = {
-        {"Ayşe", "Gizli1", true},   {"Mehmet", "Şifre2", true},  {"AYŞE", "Gizli1", true},
-        {"Ayşe", "gizli1", false},  {"Ayşe", "Şifre2", false},   {"Ayşe", "", false},
-        {"", "Gizli1", false},      {"Zeynep", "Gizli1", false},
+        {"Ayşe", "Gizli1", true},
+        {"Mehmet", "Şifre2", true},
+        {"AYŞE", "Gizli1", true},
+        {"Ayşe", "gizli1", false},
+        {"Ayşe", "Şifre2", false},
+        {"Ayşe", "", false},
+        {"", "Gizli1", false},
+        {"Zeynep", "Gizli1", false},
         {"Zeynep", TPassChecker::MissingUserText, false},  // the default text of a missing user
     };
     for (const Case &c : cases)
@@ -161,7 +169,10 @@ TEST_F(PassCheckerTest, MasterPasswordOnlyWhenSetAndOnlyAsHash) {
     TPassChecker master(ReadSuperPasswordHash(ini));
     master.FileName = file;
     ASSERT_FALSE(master.SuperPasswordHash().isEmpty());
-    struct Case { QString user, password; bool passes; };
+    struct Case {
+        QString user, password;
+        bool passes;
+    };
     for (const Case &c : {Case{"Ayşe", "Usta!", true}, Case{"Biri", "Usta!", true}, Case{"", "Usta!", false},
                           Case{"Ayşe", "usta!", false}}) {
         master.Fields.UserName = c.user;
@@ -223,8 +234,8 @@ TEST_F(PassCheckerTest, DeletingTheLastUserUnlocksTheStart) {
     EXPECT_FALSE(readAll(file).contains("Mehmet"));
     EXPECT_TRUE(check("Ayşe", "Gizli1"));
 
-    checker.Presenter = clerk({{fill("Ayşe", "Gizli1"), TPassButton::Ok, false},
-                               {fill("Ayşe", ""), TPassButton::Delete, true}});
+    checker.Presenter =
+        clerk({{fill("Ayşe", "Gizli1"), TPassButton::Ok, false}, {fill("Ayşe", ""), TPassButton::Delete, true}});
     ASSERT_TRUE(checker.AddOrDelUserPass());
     int shown = 0;
     checker.Presenter = clerk({}, &shown);
@@ -246,8 +257,8 @@ TEST_F(PassCheckerTest, ChangePassword) {
 
 TEST_F(PassCheckerTest, FailedWritesKeepTheDialogOpen) {
     checker.FileName = dir.path() + "/missing/folder/Velkora.pwd";
-    checker.Presenter = clerk({{fill("Ayşe", "", "Gizli1"), TPassButton::Ok, false},
-                               {nullptr, TPassButton::Cancel, true}});
+    checker.Presenter =
+        clerk({{fill("Ayşe", "", "Gizli1"), TPassButton::Ok, false}, {nullptr, TPassButton::Cancel, true}});
     EXPECT_FALSE(checker.AddOrDelUserPass());
 
     checker.FileName = file;
@@ -274,7 +285,10 @@ TEST_F(PassCheckerTest, EventsAroundARun) {
         return false;
     };
     bool seen = true;
-    checker.AfterExecute = [&](TUserPass &, bool &r) { seen = r; r = true; };
+    checker.AfterExecute = [&](TUserPass &, bool &r) {
+        seen = r;
+        r = true;
+    };
     EXPECT_TRUE(checker.CheckPassword(true));  // AfterExecute may change the result
     EXPECT_FALSE(seen);
 }

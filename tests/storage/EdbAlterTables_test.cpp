@@ -1,8 +1,9 @@
+#include "storage/EdbAlterTables.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "TestEnv.h"
-#include "storage/EdbAlterTables.h"
 #include "storage/EdbTables.h"
 
 class UpgradeTest : public EngineTest {
@@ -45,15 +46,17 @@ protected:
 VELKORA_ON_BOTH_ENGINES(UpgradeTest);
 
 TEST_P(UpgradeTest, LedgerFrom112ReachesCurrentWithRowsKept) {
-    const QStringList later{"EkOdeme", "KiraYardimi", "YakacakYardimi", "KokuYardimi", "IkramGunSayisi", "SigMatrahi",
-                            "NormSaati2", "NormUcreti2", "NormTutari2", "GeceSaati2", "GeceUcreti2", "GeceTutari2",
-                            "EkDersSaati", "EkDersTutari", "BesKes", "BesKayitNo", "EkUcret", "CezaKes", "KisiBorcu",
-                            "OzelOdenek", "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis", "SagPrimiDevlet",
-                            "SagPrimiSahis", "DamgaIndirimi"};
+    const QStringList later{"EkOdeme",       "KiraYardimi",    "YakacakYardimi", "KokuYardimi",    "IkramGunSayisi",
+                            "SigMatrahi",    "NormSaati2",     "NormUcreti2",    "NormTutari2",    "GeceSaati2",
+                            "GeceUcreti2",   "GeceTutari2",    "EkDersSaati",    "EkDersTutari",   "BesKes",
+                            "BesKayitNo",    "EkUcret",        "CezaKes",        "KisiBorcu",      "OzelOdenek",
+                            "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis",  "SagPrimiDevlet", "SagPrimiSahis",
+                            "DamgaIndirimi"};
     createOld("Defter", later, MakeVersion(1, 12));
-    db().Exec("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, PerAdi, SigKesMatrahi, NetOdenen) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?)",
-              {1, 2, 7, 1, "Şule", 33030.0, 28123.45});
+    db().Exec(
+        "INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, PerAdi, SigKesMatrahi, NetOdenen) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {1, 2, 7, 1, "Şule", 33030.0, 28123.45});
     EnsureTable(db(), "Defter");
     EXPECT_EQ(module->GetTableVersionNo(db(), "Defter"), MakeVersion(1, 31));
     EXPECT_EQ(columnsOf("Defter"), TableDefinition("Defter").ColumnNames());
@@ -98,9 +101,11 @@ TEST_P(UpgradeTest, DroppedAndRecreatedTablesLoseTheirRows) {
 
 TEST_P(UpgradeTest, LessonTableCopiesWeeklyHoursIntoGun0) {
     QStringList missing{"Gun0", "EkSaat0"};
-    for (int n = 0; n <= 31; ++n) missing << QString("Gece%1").arg(n) << QString("Nob%1").arg(n) << QString("EkSaat%1").arg(n);
+    for (int n = 0; n <= 31; ++n)
+        missing << QString("Gece%1").arg(n) << QString("Nob%1").arg(n) << QString("EkSaat%1").arg(n);
     createOld("EkDers", missing, MakeVersion(1, 16));
-    db().Exec("INSERT INTO \"EkDers\" (IslemAyi, IslemTipi, KayitNo, Haftalik, Gun1) VALUES (?, ?, ?, ?, ?)", {3, 4, 1, 18, 2});
+    db().Exec("INSERT INTO \"EkDers\" (IslemAyi, IslemTipi, KayitNo, Haftalik, Gun1) VALUES (?, ?, ?, ?, ?)",
+              {3, 4, 1, 18, 2});
     db().Exec("INSERT INTO \"EkDers\" (IslemAyi, IslemTipi, KayitNo, Gun1) VALUES (?, ?, ?, ?)", {3, 4, 2, 5});
     EnsureTable(db(), "EkDers");
     EXPECT_EQ(columnsOf("EkDers"), TableDefinition("EkDers").ColumnNames());
@@ -114,11 +119,14 @@ TEST_P(UpgradeTest, LessonTableCopiesWeeklyHoursIntoGun0) {
 
 TEST_P(UpgradeTest, EnforcementTableRebuiltAt117) {
     // A 1.16 table: no per-month columns, IslemTipi and KesTutari in the middle.
-    QStringList missing{"AylikKes", "UcretKes", "IkramKes", "GunlukKes", "Kesilecek", "KesToplam", "IslemTipi", "KesTutari"};
+    QStringList missing{"AylikKes",  "UcretKes",  "IkramKes",  "GunlukKes",
+                        "Kesilecek", "KesToplam", "IslemTipi", "KesTutari"};
     for (int n = 1; n <= 12; ++n)
-        for (const char *p : {"AylikKes", "UcretKes", "IkramKes", "GunlukKes"}) missing << QString("%1%2").arg(p).arg(n);
+        for (const char *p : {"AylikKes", "UcretKes", "IkramKes", "GunlukKes"})
+            missing << QString("%1%2").arg(p).arg(n);
     createOld("IcraKes", missing, MakeVersion(1, 16),
-              {ColumnDef{"IslemTipi", ColType::Smallint, 0, false, {}}, ColumnDef{"KesTutari", ColType::Float, 0, false, {}}});
+              {ColumnDef{"IslemTipi", ColType::Smallint, 0, false, {}},
+               ColumnDef{"KesTutari", ColType::Float, 0, false, {}}});
     db().Exec("INSERT INTO \"IcraKes\" (KayitNo, KesSiraNo, DaireAdi, IslemTipi, KesTutari) VALUES (?, ?, ?, ?, ?)",
               {4, 1, "Ankara 3. İcra Dairesi", 2, 500.0});
     EnsureTable(db(), "IcraKes");
@@ -146,7 +154,8 @@ TEST_P(UpgradeTest, UnreadableOrCurrentTablesAreLeftAlone) {
 
 TEST_P(UpgradeTest, UnionDuesKeyAndOrderChange) {
     TableDef old = TableDefinition("SenKes");
-    old.Columns = {ColumnDef{"IslemAyi", ColType::Smallint, 0, false, {}}, ColumnDef{"SenKayitNo", ColType::Integer, 0, false, {}},
+    old.Columns = {ColumnDef{"IslemAyi", ColType::Smallint, 0, false, {}},
+                   ColumnDef{"SenKayitNo", ColType::Integer, 0, false, {}},
                    ColumnDef{"KesTutari", ColType::Float, 0, false, {}}};
     old.PrimaryKey = {"IslemAyi"};
     for (const QString &sql : CreateTableSql(engine(), old, "SenKes")) db().Exec(sql);
@@ -155,8 +164,10 @@ TEST_P(UpgradeTest, UnionDuesKeyAndOrderChange) {
     EnsureTable(db(), "SenKes");
     EXPECT_EQ(columnsOf("SenKes"), (QStringList{"SenKayitNo", "IslemAyi", "KesTutari"}));
     // Two unions in one month are now possible.
-    EXPECT_NO_THROW(db().Exec("INSERT INTO \"SenKes\" (IslemAyi, SenKayitNo, KesTutari) VALUES (?, ?, ?)", {1, 4, 1.0}));
-    EXPECT_THROW(db().Exec("INSERT INTO \"SenKes\" (IslemAyi, SenKayitNo, KesTutari) VALUES (?, ?, ?)", {1, 4, 1.0}), EdbError);
+    EXPECT_NO_THROW(
+        db().Exec("INSERT INTO \"SenKes\" (IslemAyi, SenKayitNo, KesTutari) VALUES (?, ?, ?)", {1, 4, 1.0}));
+    EXPECT_THROW(db().Exec("INSERT INTO \"SenKes\" (IslemAyi, SenKayitNo, KesTutari) VALUES (?, ?, ?)", {1, 4, 1.0}),
+                 EdbError);
 }
 
 TEST_P(UpgradeTest, FailingClauseLeavesTableUnchanged) {

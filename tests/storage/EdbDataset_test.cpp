@@ -1,7 +1,8 @@
+#include "storage/EdbDataset.h"
+
 #include <QSqlQuery>
 
 #include "TestEnv.h"
-#include "storage/EdbDataset.h"
 #include "storage/EdbTables.h"
 
 // Two installations sharing one database: a row changed or deleted by the
@@ -14,7 +15,8 @@ protected:
         module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
         CreateYearTables(module->DBYearDir);
         module->DBYearDir.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi) VALUES (?, ?, ?)", {1, "Ali", "Kaya"});
-        module->DBYearDir.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi) VALUES (?, ?, ?)", {2, "Ayşe", "Demir"});
+        module->DBYearDir.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi) VALUES (?, ?, ?)",
+                               {2, "Ayşe", "Demir"});
         module->DatabaseCreate(other, "Okul\\2026");
     }
     TEdbDatabase other{"OtherUser"};

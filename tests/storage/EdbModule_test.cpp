@@ -13,7 +13,9 @@ TEST(DatabaseNaming, TranslatesFolderCharacters) {
     QTemporaryDir home;
     TEdbModule m(home.path());
     const QString sep(DbSeparator);
-    const struct { QString folder, name; } cases[] = {
+    const struct {
+        QString folder, name;
+    } cases[] = {
         {"Okul (Merkez)", "Mendara" + sep + "Okul -Merkez-"},
         {"Çağış Lisesi", "Mendara" + sep + "Cagis Lisesi"},
         {"A.B&C+D%E:[F]", "Mendara" + sep + "A_B_C_D_E_-F-"},
@@ -75,7 +77,8 @@ TEST_P(EdbModuleTest, DeleteKeepingDataKeepsTheRows) {
     } else {
         TEdbDatabase probe("Probe");
         m.DatabaseCreate(probe, "");
-        QSqlQuery s = probe.Exec("SELECT schema_name FROM information_schema.schemata WHERE schema_name LIKE 'Silinen_%'");
+        QSqlQuery s =
+            probe.Exec("SELECT schema_name FROM information_schema.schemata WHERE schema_name LIKE 'Silinen_%'");
         ASSERT_TRUE(s.next());
         QSqlQuery r = probe.Exec(QStringLiteral("SELECT PerAdi FROM %1.\"Person\"").arg(Q(s.value(0).toString())));
         ASSERT_TRUE(r.next());
@@ -115,31 +118,35 @@ TEST_P(EdbModuleTest, TurkishOrderEqualityAndPrefix) {
     auto &m = *module;
     m.DatabaseCreate(m.DBYearDir, "Okul\\2026");
     CreateYearTables(m.DBYearDir);
-    const QStringList names{"inci", "Işık", "ılık", "çiçek", "cam", "Ünal", "uzun", "Öz", "oda", "şeker", "sarı", "İpek"};
+    const QStringList names{"inci", "Işık", "ılık", "çiçek", "cam",  "Ünal",
+                            "uzun", "Öz",   "oda",  "şeker", "sarı", "İpek"};
     int no = 1;
-    for (const QString &n : names) m.DBYearDir.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi) VALUES (?, ?)", {no++, n});
+    for (const QString &n : names)
+        m.DBYearDir.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi) VALUES (?, ?)", {no++, n});
 
     QStringList sorted;
     QSqlQuery q = m.DBYearDir.Exec("SELECT PerAdi FROM \"Person\" ORDER BY PerAdi");
     while (q.next()) sorted << q.value(0).toString();
-    EXPECT_EQ(sorted, (QStringList{"cam", "çiçek", "ılık", "Işık", "inci", "İpek", "oda", "Öz", "sarı", "şeker", "uzun", "Ünal"}));
+    EXPECT_EQ(sorted, (QStringList{"cam", "çiçek", "ılık", "Işık", "inci", "İpek", "oda", "Öz", "sarı", "şeker", "uzun",
+                                   "Ünal"}));
 
     QSqlQuery eq = m.DBYearDir.Exec("SELECT KayitNo FROM \"Person\" WHERE PerAdi = ?", {"IŞIK"});
     ASSERT_TRUE(eq.next());
     EXPECT_EQ(eq.value(0).toInt(), 2);
 
-    const struct { QString prefix; QStringList expected; } prefixes[] = {
-        {"i", {"inci", "İpek"}},   // dotted i only
-        {"I", {"Işık", "ılık"}},   // dotless ı only
-        {"İP", {"İpek"}},
-        {"ç", {"çiçek"}},
-        {"%", {}},                 // no wildcard from the clerk's text
+    const struct {
+        QString prefix;
+        QStringList expected;
+    } prefixes[] = {
+        {"i", {"inci", "İpek"}},                               // dotted i only
+        {"I", {"Işık", "ılık"}},                               // dotless ı only
+        {"İP", {"İpek"}},        {"ç", {"çiçek"}}, {"%", {}},  // no wildcard from the clerk's text
     };
     for (const auto &c : prefixes) {
         QStringList got;
-        QSqlQuery p = m.DBYearDir.Exec(
-            QStringLiteral("SELECT PerAdi FROM \"Person\" WHERE %1 ORDER BY KayitNo").arg(PrefixCondition(engine(), "PerAdi", ":p")),
-            QVariantMap{{":p", c.prefix}});
+        QSqlQuery p = m.DBYearDir.Exec(QStringLiteral("SELECT PerAdi FROM \"Person\" WHERE %1 ORDER BY KayitNo")
+                                           .arg(PrefixCondition(engine(), "PerAdi", ":p")),
+                                       QVariantMap{{":p", c.prefix}});
         while (p.next()) got << p.value(0).toString();
         EXPECT_EQ(got, c.expected) << c.prefix.toStdString();
     }
@@ -159,8 +166,9 @@ TEST(DatabaseSettings, LegacySectionIsMigratedAndKept) {
     {
         QFile f(home.path() + "/Database.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Database]\r\nConnect=1\r\nIP_Adres=10.0.0.5\r\nSrvPort=12010\r\nRootDir=D:\\Veri\r\n"
-                "UniCharSet=0\r\nDbOldChars=\xe7\xf0\r\nDbNewChars=cg\r\nHostName=sunucu\r\n");  // Windows-1254
+        f.write(
+            "[Database]\r\nConnect=1\r\nIP_Adres=10.0.0.5\r\nSrvPort=12010\r\nRootDir=D:\\Veri\r\n"
+            "UniCharSet=0\r\nDbOldChars=\xe7\xf0\r\nDbNewChars=cg\r\nHostName=sunucu\r\n");  // Windows-1254
     }
     {
         TEdbModule m(home.path());

@@ -1,8 +1,9 @@
+#include "storage/EdbTables.h"
+
 #include <QSqlQuery>
 
 #include "TestEnv.h"
 #include "storage/EdbDataset.h"
-#include "storage/EdbTables.h"
 
 class EdbTablesTest : public EngineTest {
 protected:
@@ -16,9 +17,14 @@ protected:
 VELKORA_ON_BOTH_ENGINES(EdbTablesTest);
 
 TEST(TableCatalogue, Names) {
-    const struct { int index; bool prefixed; const char *name; } cases[] = {
-        {10, true, "xDefter"}, {10, false, "Defter"}, {21, true, "xNakitTop"}, {22, true, "xListeSor"},
-        {23, false, "xPrimler"}, {9, true, "Person"}, {0, false, "Param"}, {24, true, "xBilListe"}, {25, false, ""},
+    const struct {
+        int index;
+        bool prefixed;
+        const char *name;
+    } cases[] = {
+        {10, true, "xDefter"},   {10, false, "Defter"},   {21, true, "xNakitTop"},
+        {22, true, "xListeSor"}, {23, false, "xPrimler"}, {9, true, "Person"},
+        {0, false, "Param"},     {24, true, "xBilListe"}, {25, false, ""},
     };
     for (const auto &c : cases) EXPECT_EQ(TableName(c.index, c.prefixed), c.name) << c.index;
     EXPECT_EQ(TableDefinition("xDefter").ColumnNames(), TableDefinition("Defter").ColumnNames());
@@ -44,7 +50,12 @@ static QString notation(const TableDef &d) {
 }
 
 TEST(TableCatalogue, LedgerAndPersonLayoutsAreUnchanged) {
-    const struct { const char *table; int version; const char *columns; QStringList key; } cases[] = {
+    const struct {
+        const char *table;
+        int version;
+        const char *columns;
+        QStringList key;
+    } cases[] = {
         {"Defter", MakeVersion(1, 31),
          "IslemAyi:S, IslemTipi:S, KayitNo:I, HesapAyi:S, KadroTipi:S, SigortaTipi:S, PerAdi:V15, Soyadi:V15, "
          "Unvani:V15, GorBasTarihi:D, GorAyrTarihi:D, GorAyrNedeni:S, EksikGunSayisi:S, EksikGunNedeni:S, "
@@ -159,7 +170,9 @@ TEST_P(EdbTablesTest, RefundRule) {
     o.VergiOrani = 0.15;
     auto &db = module->DBYearDir;
     db.Exec("INSERT INTO \"VergiIade\" (KayitNo, EsIndirimiVar, CocukSayisi) VALUES (?, ?, ?)", {1, true, 4});
-    const struct { double cap, rate, base, amount; } cases[] = {
+    const struct {
+        double cap, rate, base, amount;
+    } cases[] = {
         {0.85, 0.85, 10200.00, 127.50},  // capped
         {0.0, 0.90, 10800.00, 135.00},   // no cap
     };
@@ -179,12 +192,15 @@ TEST_P(EdbTablesTest, RefundRule) {
 
 TEST_P(EdbTablesTest, CumulativeTaxBases) {
     auto &db = module->DBYearDir;
-    db.Exec("INSERT INTO \"Matrah\" (KayitNo, AylikMatrahi1, UcretMatrahi3, GunlukMatrahi3, FarkMatrahi12) VALUES (?, ?, ?, ?, ?)",
-            {1, 100.0, 20.5, 4.25, 1.0});
+    db.Exec(
+        "INSERT INTO \"Matrah\" (KayitNo, AylikMatrahi1, UcretMatrahi3, GunlukMatrahi3, FarkMatrahi12) VALUES (?, ?, "
+        "?, ?, ?)",
+        {1, 100.0, 20.5, 4.25, 1.0});
     TEdbDataset ds(db, "Matrah");
     ds.Open();
     MatrahToplamlari(ds);
     ASSERT_EQ(ds.Post(), TEdbDataset::Result::Ok);
-    const double expected[13] = {0, 100, 100, 124.75, 124.75, 124.75, 124.75, 124.75, 124.75, 124.75, 124.75, 124.75, 125.75};
+    const double expected[13] = {0,      100,    100,    124.75, 124.75, 124.75, 124.75,
+                                 124.75, 124.75, 124.75, 124.75, 124.75, 125.75};
     for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(ds.Float("ToplamMatrah" + QString::number(m)), expected[m]) << m;
 }

@@ -7,8 +7,7 @@
 #include <QVBoxLayout>
 
 THesapla::THesapla(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Hesapla"));
     setWindowTitle(QStringLiteral(" Bordro Hesaplama"));
     setModal(true);
@@ -38,8 +37,7 @@ void THesapla::kisiGoster(int, int, const QString &adSoyad) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-HesapSonucu THesapla::Calistir(const THesapAyarlari &ayar, const QDate &islemTarihi,
-                               const TListeSinirlari &sinirlar) {
+HesapSonucu THesapla::Calistir(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar) {
     m_islemYapiliyor = true;
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -55,8 +53,10 @@ HesapSonucu THesapla::Calistir(const THesapAyarlari &ayar, const QDate &islemTar
 }
 
 void THesapla::closeEvent(QCloseEvent *event) {
-    if (m_islemYapiliyor) event->ignore();
-    else QDialog::closeEvent(event);
+    if (m_islemYapiliyor)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 void THesapla::reject() {

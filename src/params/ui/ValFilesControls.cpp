@@ -13,7 +13,7 @@
 void ReadValues(TValueFiles &file, const QString &section, QObject *object) {
     if (!object || !file.SectionExists(section)) return;
     QStringList lines;
-    file.ReadValues(section, &lines);   // makes the section current
+    file.ReadValues(section, &lines);  // makes the section current
     if (auto *ed = qobject_cast<TValueListEditor *>(object)) {
         ed->SetStrings(lines);
     } else if (auto *grid = qobject_cast<QTableWidget *>(object)) {
@@ -71,9 +71,9 @@ void WriteValues(TValueFiles &file, const QString &section, QObject *object) {
         const bool checks = lw->property("CheckList").toBool();
         for (int r = 0; r < lw->count(); ++r) {
             const QListWidgetItem *it = lw->item(r);
-            lines << (checks ? it->text() + (it->checkState() == Qt::Checked ? QStringLiteral("=1")
-                                                                             : QStringLiteral("=0"))
-                             : it->text());
+            lines << (checks
+                          ? it->text() + (it->checkState() == Qt::Checked ? QStringLiteral("=1") : QStringLiteral("=0"))
+                          : it->text());
         }
     } else if (auto *cb = qobject_cast<QComboBox *>(object)) {
         for (int r = 0; r < cb->count(); ++r) lines << cb->itemText(r);

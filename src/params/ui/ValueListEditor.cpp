@@ -20,10 +20,9 @@ TValueListEditor::TValueListEditor(QWidget *parent) : QTableWidget(0, 2, parent)
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setAlternatingRowColors(true);
     connect(this, &QTableWidget::cellChanged, this, &TValueListEditor::cellEdited);
-    connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int) {
-                if (row >= 0) emit CellSelected(row + 1, column);
-            });
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (row >= 0) emit CellSelected(row + 1, column);
+    });
 }
 
 void TValueListEditor::SetTitles(const QString &keyTitle, const QString &valueTitle) {

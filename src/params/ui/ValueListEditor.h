@@ -10,7 +10,7 @@ public:
     explicit TValueListEditor(QWidget *parent = nullptr);
 
     QStringList Strings() const;
-    void SetStrings(const QStringList &lines);   // emits no ListChanged
+    void SetStrings(const QStringList &lines);  // emits no ListChanged
     // As SetStrings, but changes only the cells that differ, so the current
     // cell and scroll position stay (used when the set rewrites a value).
     void UpdateStrings(const QStringList &lines);

@@ -99,9 +99,9 @@ TParam::TParam(TParamSet &set, QWidget *parent) : QDialog(parent), m_set(set) {
     m_pages->setCurrentWidget(katsayilar);
 
     m_editors.value(QStringLiteral("OzelKesSec"))->SetTitles(QStringLiteral("Değişken"), QStringLiteral("Yeni Adı"));
-    for (const QString &l : {QStringLiteral("UcrGosTipiSec"), QStringLiteral("UcrFarkTipiSec"),
-                             QStringLiteral("EkTazTipiSec"), QStringLiteral("EkFarkTipiSec"),
-                             QStringLiteral("YabDilTipiSec")})
+    for (const QString &l :
+         {QStringLiteral("UcrGosTipiSec"), QStringLiteral("UcrFarkTipiSec"), QStringLiteral("EkTazTipiSec"),
+          QStringLiteral("EkFarkTipiSec"), QStringLiteral("YabDilTipiSec")})
         m_editors.value(l)->SetKeysEditable(true);
 
     m_set.OnListeDegisti = [this](const QString &liste) {
@@ -164,8 +164,7 @@ QWidget *TParam::page(const QString &title, const QList<QPair<QString, QString>>
         right->addWidget(m_memo, 1);
         h->addLayout(right, 2);
         connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_refreshing)
-                m_set.SetListe(TParamSet::MemoUnvanlar, TValueFiles::SplitLines(m_memo->toPlainText()));
+            if (!m_refreshing) m_set.SetListe(TParamSet::MemoUnvanlar, TValueFiles::SplitLines(m_memo->toPlainText()));
         });
         return w;
     }

@@ -21,11 +21,11 @@ public:
     TValueListEditor *Editor(const QString &liste) const { return m_editors.value(liste); }
     QPlainTextEdit *MemoUnvanlar() const { return m_memo; }
     QTabWidget *Pages() const { return m_pages; }
-    QAction *Action(const QString &name) const;   // "SecCikis", "SecKaydet", ...
+    QAction *Action(const QString &name) const;  // "SecCikis", "SecKaydet", ...
     // Shows the set's lists again (after a load).
     void RefreshAll();
 
-    void done(int result) override;   // every way of closing runs UpdateValues
+    void done(int result) override;  // every way of closing runs UpdateValues
 
 private:
     QWidget *page(const QString &title, const QList<QPair<QString, QString>> &lists, bool withMemo = false);

@@ -5,12 +5,12 @@
 
 #include "components/Globals.h"
 #include "engine/ui/fHesaplaForm.h"
-#include "storage/EdbTables.h"
 #include "params/ParamSet.h"
 #include "params/ui/fParam.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/ShellHooks.h"
 #include "shell/ui/UserPassDialog.h"
+#include "storage/EdbTables.h"
 
 namespace ShellHooks {
 std::function<bool(QWidget *, const QString &)> CheckUserPassword = [](QWidget *parent, const QString &) {
@@ -117,8 +117,10 @@ const QList<TToolButtonDef> &TCommandTable::ToolButtons() {
         {QStringLiteral("ToolButton11"), QStringLiteral("PersonelBildirimi1"), QString(), false},
         {QStringLiteral("BtnDbSettings"), QStringLiteral("BtnDbSettings"), QStringLiteral("Veritabanı Ayarı"), true},
         {QStringLiteral("ToolButton14"), QStringLiteral("DosyalarinBakimi1"), QString(), false},
-        {QStringLiteral("BtnDatabaseDelete"), QStringLiteral("BtnDatabaseDelete"), QStringLiteral("Veritabanı Sil"), false},
-        {QStringLiteral("BtnKilavuzGoster"), QStringLiteral("BtnKilavuzGoster"), QStringLiteral("Kılavuz Göster"), true},
+        {QStringLiteral("BtnDatabaseDelete"), QStringLiteral("BtnDatabaseDelete"), QStringLiteral("Veritabanı Sil"),
+         false},
+        {QStringLiteral("BtnKilavuzGoster"), QStringLiteral("BtnKilavuzGoster"), QStringLiteral("Kılavuz Göster"),
+         true},
         {QStringLiteral("BtnHakkinda"), QStringLiteral("BtnHakkinda"), QStringLiteral("Program hakkında"), false},
     };
     return buttons;

@@ -18,9 +18,9 @@ struct TCommandDef {
 };
 
 struct TToolButtonDef {
-    QString Name;     // e.g. "ToolButton3"
-    QString Command;  // the command it runs
-    QString Hint;     // own hint of buttons not tied to a menu item
+    QString Name;            // e.g. "ToolButton3"
+    QString Command;         // the command it runs
+    QString Hint;            // own hint of buttons not tied to a menu item
     bool Separator = false;  // a separator before the button
 };
 

@@ -1,31 +1,31 @@
 #include "shell/ui/AnaForm.h"
-#include "shell/ui/DataTransferCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
 #include "components/Globals.h"
+#include "shell/DateDir.h"
+#include "shell/ProgramSettings.h"
 #include "shell/ui/AnaCommands.h"
 #include "shell/ui/CheckListerDialog.h"
-#include "shell/DateDir.h"
+#include "shell/ui/DataTransferCommands.h"
 #include "shell/ui/DateDirForm.h"
 #include "shell/ui/DbSettingsDialog.h"
-#include "shell/ProgramSettings.h"
 #include "shell/ui/ShellArt.h"
 #include "shell/ui/ShellHooks.h"
 #include "storage/EdbModule.h"
@@ -43,14 +43,16 @@ QString TAnaForm::HelpFile() { return Globals::PrgDataDir + Globals::ProgName + 
 
 QString TAnaForm::AboutText() {
     return QStringLiteral("\t\"") + Globals::PrgCaption +
-           QStringLiteral("\" Velkora geliştirme ekibi tarafından yazılmış ve yayımlanmıştır.\n\t"
-                          "Derleme/yayınlama tarihi: ") +
+           QStringLiteral(
+               "\" Velkora geliştirme ekibi tarafından yazılmış ve yayımlanmıştır.\n\t"
+               "Derleme/yayınlama tarihi: ") +
            Globals::PrgDateStr;
 }
 
 QString TAnaForm::MaintenanceQuestion() {
-    return dialogText(QStringLiteral("Programa ait dosyaların bakımı yapılacak\\rve indeksleri yeniden "
-                                     "oluşturulacaktır.\\r\\rİşleme devam etmek istiyor musunuz?"));
+    return dialogText(
+        QStringLiteral("Programa ait dosyaların bakımı yapılacak\\rve indeksleri yeniden "
+                       "oluşturulacaktır.\\r\\rİşleme devam etmek istiyor musunuz?"));
 }
 
 int TAnaForm::MaxFolderLength() { return MaxDbNameLength - DbPrefix.size() - 6; }
@@ -84,7 +86,8 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
     const QStringList captions = {QStringLiteral("Kurumun Adı"), QStringLiteral("Veritabanı...."),
                                   QStringLiteral("İşlem Tarihi...")};
     const QStringList initial = {QStringLiteral("Kurum"), QStringLiteral("Klasör"), QStringLiteral("Tarih")};
-    const QStringList names = {QStringLiteral("LabelKurum"), QStringLiteral("LabelDbDir"), QStringLiteral("LabelTarih")};
+    const QStringList names = {QStringLiteral("LabelKurum"), QStringLiteral("LabelDbDir"),
+                               QStringLiteral("LabelTarih")};
     QLabel *values[3];
     for (int i = 0; i < 3; ++i) {
         auto *caption = new QLabel(captions[i], central);
@@ -155,7 +158,8 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
 
     // User password; a failed check ends the program.
     if (ShellHooks::CheckUserPassword)
-        m_passwordOk = ShellHooks::CheckUserPassword(this, Globals::ProgDir + Globals::ProgName + QStringLiteral(".pwd"));
+        m_passwordOk =
+            ShellHooks::CheckUserPassword(this, Globals::ProgDir + Globals::ProgName + QStringLiteral(".pwd"));
     if (!m_passwordOk) return;
     FillTableCheckList(TableCheckList);
     BindCheckListerDialog(TableCheckList, this);
@@ -188,9 +192,10 @@ void TAnaForm::buildMenusAndToolbar() {
     ToolBar->setMovable(false);
     ToolBar->setFloatable(false);
     ToolBar->setIconSize(QSize(18, 18));
-    ToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; } "
-                                          "QToolBar::separator { width: 5px; } "
-                                          "QToolButton { padding: 1px; margin: 0px; }"));
+    ToolBar->setStyleSheet(
+        QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; } "
+                       "QToolBar::separator { width: 5px; } "
+                       "QToolButton { padding: 1px; margin: 0px; }"));
     ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar->installEventFilter(this);
     addToolBar(Qt::TopToolBarArea, ToolBar);
@@ -301,8 +306,8 @@ void TAnaForm::Parametreler() {
 }
 
 void TAnaForm::DosyalarinBakimi() {
-    if (QMessageBox::question(this, QStringLiteral("Dikkat"), MaintenanceQuestion(),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (QMessageBox::question(this, QStringLiteral("Dikkat"), MaintenanceQuestion(), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;

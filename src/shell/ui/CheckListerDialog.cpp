@@ -12,8 +12,8 @@ const QColor kDialogColour(221, 238, 255);
 }
 
 TCheckListerDialog::TCheckListerDialog(TCheckLister &lister, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       m_lister(lister) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kDialogColour);
@@ -108,8 +108,7 @@ void TCheckListerDialog::resizeEvent(QResizeEvent *event) {
 void TCheckListerDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (m_lister.Position == TCheckLister::TPosition::ScreenCenter || !parentWidget()) {
-        if (QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        if (QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     }
 }
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "components/Globals.h"
+#include "shell/CheckLister.h"
 #include "shell/ui/AnaCommands.h"
 #include "shell/ui/AnaForm.h"
-#include "shell/CheckLister.h"
 
 namespace DataTransfer {
 
@@ -57,8 +57,7 @@ QString ImportQuestion() {
 }
 
 bool AskDikkat(QWidget *parent, const QString &text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
     box.setDefaultButton(QMessageBox::Yes);

@@ -18,7 +18,8 @@ constexpr int kButtonHeight = 25;
 }  // namespace
 
 TDateDirForm::TDateDirForm(TDateDir *owner, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       m_component(owner) {
     setObjectName(QStringLiteral("DateDirForm"));
     setAutoFillBackground(true);
@@ -112,8 +113,10 @@ void TDateDirForm::SyncFromComponent() {
     m_dataDir->setEnabled(m_component->ChangeDataDir);
     if (m_dataDir->lineEdit()) m_dataDir->lineEdit()->setMaxLength(m_component->MaxDataDirLength);
     const int i = m_dataDir->findText(m_component->DataDir(), Qt::MatchExactly);
-    if (i >= 0) m_dataDir->setCurrentIndex(i);
-    else if (m_dataDir->isEditable()) m_dataDir->setEditText(m_component->DataDir());
+    if (i >= 0)
+        m_dataDir->setCurrentIndex(i);
+    else if (m_dataDir->isEditable())
+        m_dataDir->setEditText(m_component->DataDir());
     else {
         m_dataDir->addItem(m_component->DataDir());
         m_dataDir->setCurrentIndex(m_dataDir->count() - 1);
@@ -144,10 +147,10 @@ void TDateDirForm::reject() {
 bool TDateDirForm::ShowModal() {
     adjustSize();
     const auto *owner = qobject_cast<const QWidget *>(m_component->Owner());
-    const QWidget *anchor = m_component->Position == TDateDirPosition::MainFormCenter && owner ? owner->window() : nullptr;
+    const QWidget *anchor =
+        m_component->Position == TDateDirPosition::MainFormCenter && owner ? owner->window() : nullptr;
     QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry() : QRect();
-    if (area.isNull() && QGuiApplication::primaryScreen())
-        area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.isNull() && QGuiApplication::primaryScreen()) area = QGuiApplication::primaryScreen()->availableGeometry();
     if (!area.isNull()) move(area.center() - QPoint(width() / 2, height() / 2));
     return exec() == QDialog::Accepted;
 }

@@ -34,8 +34,10 @@ QLineEdit *edit(QWidget *parent, const char *name, int x, int y, int w) {
 }  // namespace
 
 TDbSettings::TDbSettings(TEdbModule *module, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_module(module), m_logic(module->Settings, Globals::ProgDir) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_module(module),
+      m_logic(module->Settings, Globals::ProgDir) {
     setObjectName(QStringLiteral("DbSettings"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -77,7 +79,8 @@ TDbSettings::TDbSettings(TEdbModule *module, QWidget *parent)
     label(this, QStringLiteral("Sunucu Veritabanı"), L, y, C - L);
     EditServerDatabase = edit(this, "EditServerDatabase", C, y, W - C);
     y += 30;
-    auto *fileNote = label(this, QStringLiteral("Ayar dosyasını, programın yüklendiği her yere kopyalayınız:"), L, y, W - L);
+    auto *fileNote =
+        label(this, QStringLiteral("Ayar dosyasını, programın yüklendiği her yere kopyalayınız:"), L, y, W - L);
     fileNote->setWordWrap(true);
     y += 20;
     LabelFileName = new QLabel(this);

@@ -1,7 +1,5 @@
 #include "shell/ui/LoadDialog.h"
 
-#include "components/LibDovrik.h"
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -11,6 +9,8 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+
+#include "components/LibDovrik.h"
 
 QStringList TLoadDialog::DesignedItems() {
     return {QStringLiteral("Hepsi"), QStringLiteral("İşçiler için olanlar"), QStringLiteral("Memurlar için olanlar")};
@@ -35,7 +35,8 @@ TLoadItems TLoadItems::FromFile(const QString &itemsFile, const QStringList &des
 }
 
 TLoadDialog::TLoadDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("LoadDialog"));
     setWindowTitle(QStringLiteral("Dikkat"));
     setAutoFillBackground(true);
