@@ -117,6 +117,10 @@ void cmdParamsImport(const TCliArgs &a, QTextStream &out) {
             // The file replaces the set: lists it lacks do not survive from the old one.
             TParamSet fresh;
             fresh.LoadFromText(text);
+            const QStringList hatalar = fresh.Denetle();
+            if (!hatalar.isEmpty())
+                throw CliFailure(QStringLiteral("%1 yüklenmedi; yılın parametreleri değiştirilmedi:\n%2")
+                                     .arg(path, hatalar.join(QLatin1Char('\n'))));
             fresh.SaveValues();
         }
         ParamSetGetir().LoadValues();

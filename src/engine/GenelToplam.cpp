@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <cmath>
 
 #include "engine/fGeneller.h"
 #include "storage/EdbModule.h"
@@ -147,4 +148,15 @@ void TGenelToplam::GenelToplamiKaydet(QSqlDatabase db, const QString &tablo, int
                      yerler.join(", ") + ")",
                  b);
     }
+}
+
+QString TGenelToplam::SonluOlmayanToplam() const {
+    for (int k = 0; k < Df::Sayisi; ++k)
+        if (!std::isfinite(m_toplam[k])) return QLatin1String(Df::Adlar[k]);
+    const double digerleri[] = {m_ucrSozlesmeli, m_ucrUcretli,     m_ucrUstaOgrt,  m_fazlaMesai,  m_aylikTutari,
+                                m_isciAyligi,    m_emkKesMatrahi,  m_emkKesDevlet, m_emkKesSahis, m_emkKesTop,
+                                m_emkKisaVadeli, m_emkPrimiDevlet, m_emkPrimiSahis};
+    for (double d : digerleri)
+        if (!std::isfinite(d)) return QStringLiteral("NakitTop");
+    return {};
 }

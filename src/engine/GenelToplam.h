@@ -27,6 +27,9 @@ public:
     // Stored value of a NakitTop column (rounded as stored).
     double Deger(const QString &kolon) const;
 
+    // The name of a total that is no finite amount; empty when all are.
+    QString SonluOlmayanToplam() const;
+
     int PerSayisi = 0;
     int EmkSayisi = 0;
 

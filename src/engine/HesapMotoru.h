@@ -111,6 +111,7 @@ private:
     void hazirla(Calisma calisma);
     bool secimKayitli();
     void oku(Calisma calisma);
+    void kisileriDenetle();
     void kisiHesapla(Calisma calisma, TKisi &kisi);
     void kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni);
     void iadeIsaretiniKaldir(int kayitNo);

@@ -4,12 +4,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/HesapMotoru.h"
 #include "engine/HesapOkuyucu.h"
 #include "engine/fGeneller.h"
 #include "params/HesapAyarlari.h"
+#include "params/SayiBicimi.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 #include "storage/VergiKurallari.h"
@@ -124,6 +127,14 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     m_listeSor = TableName(Tbl::ListeSor, m_deneme);
     m_secim = QStringLiteral("SELECT KayitNo FROM %1 WHERE Selected = TRUE").arg(Q(m_listeSor));
 
+    // Settings nobody meant (a coefficient of 0, a rate of 1387) would be
+    // paid out: the run refuses them before it touches anything.
+    const QStringList ayarHatalari = m_ayar.Denetle();
+    if (!ayarHatalari.isEmpty())
+        throw THesapHatasi(QStringLiteral("Parametreler hesaplamaya uygun değil; hesaplama yapılmadı:\n") +
+                               ayarHatalari.join(QLatin1Char('\n')),
+                           0);
+
     int kayitNo = 0;
     const TKisi *hesaplanan = nullptr;  // the person being calculated, for the error text
     // The whole run is this one transaction. On an error it is rolled back
@@ -143,6 +154,7 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         hazirla(calisma);
         m_toplam.GenelToplamiSifirla();
         oku(calisma);
+        kisileriDenetle();
 
         m_defterEkle = std::make_unique<QSqlQuery>(sqlHazirla(
             m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -176,6 +188,7 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     } catch (const std::exception &e) {
         islem.reset();  // roll back first: an aborted transaction refuses even freeing statements
         sorgulariKapat();
+        if (auto *h = dynamic_cast<const THesapHatasi *>(&e)) throw *h;
         QString mesaj;
         if (kayitNo != 0 && hesaplanan)
             mesaj = QStringLiteral(
@@ -465,6 +478,9 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
 // Stores the kind's base of the month when it changed; the cumulative totals
 // follow for the whole selection at the end of the run (matrahToplamlari).
 void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double matrah) {
+    if (!std::isfinite(matrah))
+        throw std::runtime_error(
+            QStringLiteral("Vergi matrahı sonlu bir tutar değil (%1).").arg(ProgFloatToStr(matrah)).toStdString());
     if (eski.mevcut && ayni(eski.tur, matrah)) return;
     const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
     if (eski.mevcut) {
@@ -582,11 +598,20 @@ void THesapMotoru::kaydetToplamlar() {
                         .arg(Q(TableName(Tbl::BesKes)), defter),
                     {m_ay});
     }
+    const QString sonsuz = m_toplam.SonluOlmayanToplam();
+    if (!sonsuz.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("Genel toplamın %1 kolonu sonlu bir tutar değil.").arg(sonsuz).toStdString());
     m_toplam.GenelToplamiKaydet(m_db, m_nakitTop, m_ay, m_tur);
 }
 
 // Posts a ledger row and adds it to the run totals.
 void THesapMotoru::yaz(TDefterSatiri &r) {
+    for (int k = 0; k < Df::Sayisi; ++k)
+        if (r.v[k].typeId() == QMetaType::Double && !std::isfinite(r.v[k].toDouble()))
+            throw std::runtime_error(QStringLiteral("Defter satırının %1 kolonu sonlu bir tutar değil (%2).")
+                                         .arg(QLatin1String(Df::Adlar[k]), ProgFloatToStr(r.v[k].toDouble()))
+                                         .toStdString());
     for (int k = 0; k < Df::Sayisi; ++k) m_defterEkle->bindValue(k, r.v[k]);
     sqlCalistir(*m_defterEkle);
     m_toplam.GenelToplamaEkle(r);
@@ -628,6 +653,65 @@ double THesapMotoru::IcraKesintisi(TIcraSatiri &s, int mod, int aile, double mat
     q.bind(6, s.kesSiraNo);
     q.exec();
     return c;
+}
+
+// Person data the calculation cannot mean anything by (dates out of order,
+// negative day counts, a grade outside its list) stops the run before
+// anything is written, naming every person and field at once.
+void THesapMotoru::kisileriDenetle() {
+    QStringList hatalar;
+    for (int no : std::as_const(m_sira)) {
+        const TKisi *k = kisiBul(no);
+        if (!k) continue;
+        QStringList alanlar;
+        const QDate bas = k->t(Pr::GorBasTarihi), ayr = k->t(Pr::GorAyrTarihi);
+        if (bas.isValid() && ayr.isValid() && ayr < bas)
+            alanlar << QStringLiteral("GorAyrTarihi (%1) GorBasTarihi'nden (%2) önce")
+                           .arg(ProgDateToStr(ayr), ProgDateToStr(bas));
+        struct Gun {
+            int kolon;
+            int enCok;  // 0: no upper limit
+        };
+        for (const Gun g : {Gun{Pr::EksikGunSayisi, 31}, Gun{Pr::FiiliGunSayisi, 31}, Gun{Pr::EksikMesaiSayisi, 0},
+                            Gun{Pr::KacGunFark, 0}, Gun{Pr::KacAyFark, 0}}) {
+            const int v = k->i(g.kolon);
+            if (v < 0 || (g.enCok > 0 && v > g.enCok))
+                alanlar << QStringLiteral("%1 %2 olamaz").arg(QLatin1String(Pr::Adlar[g.kolon])).arg(v);
+        }
+        const int kadro = k->i(Pr::KadroTipi), sigorta = k->i(Pr::SigortaTipi);
+        if (kadro < 0 || kadro >= KadroTipiHepsi) alanlar << QStringLiteral("KadroTipi %1 olamaz").arg(kadro);
+        if (sigorta < 0 || sigorta >= SigortaTipiHepsi) alanlar << QStringLiteral("SigortaTipi %1 olamaz").arg(sigorta);
+        struct Derece {
+            int kolon;
+            TDereceListesi liste;
+        };
+        for (const Derece d :
+             {Derece{Pr::UcrGosTipi, TDereceListesi::UcrGosTipi}, Derece{Pr::EkTazTipi, TDereceListesi::EkTazTipi},
+              Derece{Pr::YabDilTipi, TDereceListesi::YabDilTipi}}) {
+            const int v = k->i(d.kolon);
+            const int n = int(m_ayar.Dereceler[static_cast<int>(d.liste)].size());
+            // The first grade of an empty list is what a new record holds.
+            if (v < 0 || (v >= n && v > 0))
+                alanlar << QStringLiteral("%1 %2 olamaz: %3 listesinde %4 satır var")
+                               .arg(QLatin1String(Pr::Adlar[d.kolon]))
+                               .arg(v)
+                               .arg(DereceListesiAdi(d.liste))
+                               .arg(n);
+        }
+        for (int i = 0; i < Pr::Sayisi; ++i)
+            if (k->v[i].typeId() == QMetaType::Double && !std::isfinite(k->v[i].toDouble()))
+                alanlar << QStringLiteral("%1 sonlu bir tutar değil").arg(QLatin1String(Pr::Adlar[i]));
+        if (!alanlar.isEmpty())
+            hatalar << QStringLiteral("%1 (Kayıt No %2): %3")
+                           .arg(adSoyadi(*k).trimmed())
+                           .arg(no)
+                           .arg(alanlar.join(QStringLiteral("; ")));
+    }
+    if (!hatalar.isEmpty())
+        throw THesapHatasi(QStringLiteral("Kişi bilgileri hesaplamaya uygun değil; hesaplama yapılmadı, "
+                                          "hiçbir kayıt değiştirilmedi:\n") +
+                               hatalar.join(QLatin1Char('\n')),
+                           0);
 }
 
 TKisi *THesapMotoru::kisiBul(int kayitNo) {

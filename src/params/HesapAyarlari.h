@@ -131,7 +131,34 @@ struct THesapAyarlari {
     // Value of row grade + 1 as a number (percentages as fractions); 0 when
     // missing or unreadable.
     double DereceDegeri(TDereceListesi liste, int derece) const;
+
+    // What the parameter set found wrong in its cells when it filled these
+    // settings (unreadable, ambiguous or implausible texts, with the list,
+    // row and text); empty for settings made in code.
+    QStringList HucreHatalari;
+    // Turkish messages naming every setting outside its plausible range:
+    // the set's cell messages when there are any, else the values checked
+    // here. Empty when the settings can be calculated with.
+    QStringList Denetle() const;
 };
+
+// The rule of one numeric setting: its list and row in the parameter set,
+// the plausible range of its value, and how the row shows it.
+struct TAyarKurali {
+    const char *Liste;
+    int Satir;           // 1-based
+    const char *Ad;      // row name, as the default set writes it
+    double EnAz, EnCok;  // of the value in THesapAyarlari
+    bool EnAzHaric;      // the value must be greater than EnAz
+    bool Tamsayi;        // the row holds a whole number
+    double Olcek;        // the row's number is value * Olcek (Ek Taz. Oran Sınırı: 100)
+    double (*Deger)(const THesapAyarlari &);
+};
+const QList<TAyarKurali> &AyarKurallari();
+// The range of a rule as the clerk reads it ("0'dan büyük, en çok 100").
+QString AyarAraligi(const TAyarKurali &k);
+// Relations between settings (floor below ceiling, brackets rising ...).
+QStringList AyarIliskileriniDenetle(const THesapAyarlari &a);
 
 // Rounds at precision h with the settings' offset.
 inline double Yuvarla(const THesapAyarlari &a, double x, qint32 h) { return Yuvarla(x, h, a.YuvarlamaPayi); }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 
 #include "components/Globals.h"
 #include "params/HesapAyarlari.h"
@@ -132,7 +133,25 @@ void TParamSet::listeYaz(const QString &ad, int satir, const QString &deger) {
 
 // ---------------------------------------------------------------- text and files
 
-void TParamSet::LoadFromText(const QString &text) { DataFile.LoadFromText(text); }
+void TParamSet::LoadFromText(const QString &text) {
+    // Where each row stands in the text, so that the check of the load can
+    // name the line; an edit later has no text lines to name.
+    m_metinSatirlari.clear();
+    QString bolum;
+    const QStringList satirlar = TValueFiles::SplitLines(text);
+    for (int i = 0; i < satirlar.size(); ++i) {
+        const QString &s = satirlar.at(i);
+        if (s.startsWith(QLatin1Char('['))) {
+            const int kapa = s.indexOf(QLatin1Char(']'));
+            bolum = (kapa < 0 ? s.mid(1) : s.mid(1, kapa - 1)).toLower();
+        } else if (!s.isEmpty() && s.at(0) != DataFile.RemChar) {
+            const QString anahtar = bolum + QLatin1Char('\n') + TValueFiles::KeyName(s).toLower();
+            if (!m_metinSatirlari.contains(anahtar)) m_metinSatirlari.insert(anahtar, i + 1);
+        }
+    }
+    DataFile.LoadFromText(text);
+    m_metinSatirlari.clear();
+}
 
 QString TParamSet::SaveToText() { return DataFile.SaveToText(); }
 
@@ -378,6 +397,86 @@ void TParamSet::UpdateValues() {
 
     // 8. grade tables
     dereceleriAl();
+
+    m_ayar.HucreHatalari = hucreleriDenetle();
+}
+
+namespace {
+QString alinti(const QString &metin) { return QStringLiteral("\"%1\"").arg(metin.left(40)); }
+
+// Why a number cell cannot be taken, or an empty text when it can.
+QString okunamamaNedeni(const QString &metin, bool tamsayi) {
+    if (metin.trimmed().isEmpty()) return {};
+    const TSayiMetni s = SayiMetni(metin);
+    bool ok = false;
+    if (tamsayi && !s.Yuzde) {
+        qint64 v = 0;
+        ok = ProgStrToInt(s.Indirgenmis, v);
+    } else {
+        double v = 0;
+        ok = ProgStrToFloat(s.Indirgenmis, v) && std::isfinite(v);
+    }
+    if (ok) return {};
+    QString neden = QStringLiteral("%1 sayı olarak okunamıyor").arg(alinti(metin.trimmed()));
+    if (s.Indirgenmis.contains(QLatin1Char('.')))
+        neden += QStringLiteral(" (ondalık ayırıcı virgüldür, nokta yalnızca binlik gruplarda kullanılır)");
+    return neden;
+}
+
+}  // namespace
+
+QString TParamSet::yer(const QString &liste, int satir, const QString &ad) const {
+    QString y = QStringLiteral("%1 %2. satır (%3)").arg(liste).arg(satir).arg(ad);
+    const int no = m_metinSatirlari.value(liste.toLower() + QLatin1Char('\n') + ad.toLower(), 0);
+    if (no > 0) y += QStringLiteral(", dosyanın %1. satırı").arg(no);
+    return y;
+}
+
+QStringList TParamSet::hucreleriDenetle() const {
+    QStringList h;
+    for (const TAyarKurali &k : AyarKurallari()) {
+        const QString liste = QLatin1String(k.Liste);
+        const QStringList &l = Liste(liste);
+        const bool var = k.Satir <= l.size();
+        const QString ad = var ? SatirAdi(l, k.Satir) : QString::fromUtf8(k.Ad);
+        const QString metin = Metin(l, k.Satir);
+        const QString neden = okunamamaNedeni(metin, k.Tamsayi);
+        if (!neden.isEmpty()) {
+            h << yer(liste, k.Satir, ad) + QStringLiteral(": ") + neden + QLatin1Char('.');
+            continue;
+        }
+        const double v = k.Deger(m_ayar);
+        if (std::isfinite(v) && (k.EnAzHaric ? v > k.EnAz : v >= k.EnAz) && v <= k.EnCok &&
+            (!k.Tamsayi || v == std::floor(v)))
+            continue;
+        QString m = yer(liste, k.Satir, ad) + QStringLiteral(": ");
+        if (!var)
+            m += QStringLiteral("satır yok");
+        else
+            m += QStringLiteral("%1 olamaz").arg(alinti(metin.trimmed()));
+        m += QStringLiteral("; ") + AyarAraligi(k);
+        if (SayiMetni(metin).Indirgenmis.contains(QLatin1Char('.')))
+            m += QStringLiteral(" (nokta binlik ayırıcı olarak okundu: %1; ondalık ayırıcı virgüldür)")
+                     .arg(ProgFloatToStr(v * k.Olcek));
+        h << m + QLatin1Char('.');
+    }
+    for (int d = 0; d < 5; ++d) {
+        const QString liste = DereceListesiAdi(static_cast<TDereceListesi>(d));
+        const QStringList &l = Liste(liste);
+        for (int i = 1; i <= l.size(); ++i) {
+            const QString metin = Metin(l, i);
+            const QString neden = okunamamaNedeni(metin, false);
+            if (!neden.isEmpty()) {
+                h << yer(liste, i, SatirAdi(l, i)) + QStringLiteral(": ") + neden + QLatin1Char('.');
+                continue;
+            }
+            const double v = MetinSayisi(metin, 0);
+            if (v < 0 || v > 1e12)
+                h << yer(liste, i, SatirAdi(l, i)) +
+                         QStringLiteral(": %1 olamaz; 0 ile 1E12 arasında olmalı.").arg(alinti(metin.trimmed()));
+        }
+    }
+    return h + AyarIliskileriniDenetle(m_ayar);
 }
 
 void TParamSet::UpdateSgkMuafOranlari() {

@@ -3,6 +3,7 @@
 // list of personnel titles, stored as one sectioned text in the year
 // database (table Param, row "ParamFile") and in file copies. UpdateValues
 // fills the set's settings value (HesapAyarlari.h) from the lists.
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,10 @@ public:
     // The settings of the calculation as the last UpdateValues left them
     // (the initial rounding before the first load).
     const THesapAyarlari &Ayarlar() const { return m_ayar; }
+    // What is wrong with the set as the last UpdateValues read it (each
+    // message names the list, the row, its name and text); empty when it
+    // can be calculated with.
+    QStringList Denetle() const { return m_ayar.Denetle(); }
 
     qint32 DataVersionNo = 0;
     // "Param" before the first load, then "Parametreler  <Kurum>".
@@ -80,6 +85,9 @@ private:
     void degisti(const QString &ad);
     void listeYaz(const QString &ad, int satir, const QString &deger);
     void dereceleriAl();
+    QStringList hucreleriDenetle() const;
+    QString yer(const QString &liste, int satir, const QString &ad) const;
+    QHash<QString, int> m_metinSatirlari;  // "list\nrow name" -> line of the loaded text
     QMap<QString, QStringList> m_listeler;
     THesapAyarlari m_ayar;
     std::optional<double> m_hatirAlt, m_hatirUst;

@@ -225,6 +225,58 @@ QByteArray parameterFile() {
     return lines.join('\n').toUtf8();
 }
 
+// A parameter file with a number nobody meant is refused whole, naming the
+// row, its line and text; the year keeps its set. A person who leaves before
+// starting stops the run before anything is stored.
+TEST_P(CliTest, RefusesParametersAndPersonsNobodyMeant) {
+    const QByteArray good = parameterFile();
+    ASSERT_FALSE(good.isEmpty());
+    write(file(QStringLiteral("iyi.val")), good);
+    const CliRun ok = cli({QStringLiteral("params-import"), file(QStringLiteral("iyi.val"))});
+    ASSERT_EQ(ok.code, 0) << ok.err.toStdString();
+    struct Case {
+        const char *value, *message;
+    } cases[] = {
+        {"1.387871", "KatsayilarSec 1. satır (Aylık Katsayı), dosyanın 5. satırı: \"1.387871\" sayı olarak okunamıyor"},
+        {"1.387", "\"1.387\" olamaz"},
+        {"1e308", "\"1e308\" olamaz"},
+        {"nan", "\"nan\" sayı olarak okunamıyor"},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        bad.replace("Aylık Katsayı=0,5", QByteArray("Aylık Katsayı=") + c.value);
+        write(file(QStringLiteral("kotu.val")), bad);
+        const CliRun r = cli({QStringLiteral("params-import"), file(QStringLiteral("kotu.val"))});
+        EXPECT_EQ(r.code, 1) << c.value;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("yılın parametreleri değiştirilmedi"))) << r.err.toStdString();
+    }
+    const CliRun settings = cli({QStringLiteral("settings")});
+    EXPECT_TRUE(settings.out.contains(QStringLiteral("AylikKatsayi=0.5\n"))) << settings.out.toStdString();
+
+    write(file(QStringLiteral("Person.csv")),
+          "KayitNo;KayitTipi;KadroTipi;SigortaTipi;UcrGosTipi;PerAdi;Soyadi;"
+          "GorBasTarihi;GorAyrTarihi\n"
+          "1;1;0;0;0;Ali;Kaya;28.01.2024;20.01.2024\n"
+          "2;1;0;0;0;Veli;Demir;01.01.2024;\n");
+    ASSERT_EQ(cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"),
+                   file(QStringLiteral("Person.csv"))})
+                  .code,
+              0);
+    ASSERT_EQ(cli({QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik")}).code, 0);
+    const CliRun calc = cli({QStringLiteral("calc")});
+    EXPECT_EQ(calc.code, 1);
+    EXPECT_TRUE(calc.err.contains(
+        QStringLiteral("Ali Kaya (Kayıt No 1): GorAyrTarihi (20.01.2024) GorBasTarihi'nden (28.01.2024) önce")))
+        << calc.err.toStdString();
+    {
+        QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT COUNT(*) FROM \"Defter\""));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    yearDb().Close();
+}
+
 // Two contracted civil servants with indicator 40000 on 31.01.2024 (monthly
 // coefficient 0,5, floor 10000, ceiling 75000), nothing else:
 //

@@ -78,6 +78,26 @@ TEST_P(ParamDbTest, SavedSetRoundTrips) {
     EXPECT_EQ(q.SaveToText(), p.SaveToText());
 }
 
+// A stored set with a number nobody meant loads as it is, so that the
+// window can show it for correction, and names the row and its line.
+TEST_P(ParamDbTest, LoadedSetNamesWhatIsWrong) {
+    TParamSet p;
+    p.LoadValues();
+    QString text = p.SaveToText();
+    text.replace("Aylık Katsayı=1,387871", "Aylık Katsayı=1.387871");
+    const int line = text.left(text.indexOf("Aylık Katsayı=")).count('\n') + 1;
+    module->DBYearDir.Exec("UPDATE \"Param\" SET Info = ?", {text.toUtf8()});
+
+    TParamSet q;
+    q.LoadValues();
+    EXPECT_EQ(q.Liste("KatsayilarSec").first(), "Aylık Katsayı=1.387871");
+    EXPECT_EQ(q.Denetle(), QStringList{QStringLiteral("KatsayilarSec 1. satır (Aylık Katsayı), dosyanın %1. satırı: "
+                                                      "\"1.387871\" sayı olarak okunamıyor (ondalık ayırıcı virgüldür, "
+                                                      "nokta yalnızca binlik gruplarda kullanılır).")
+                                           .arg(line)});
+    EXPECT_EQ(q.Ayarlar().Denetle(), q.Denetle());
+}
+
 // The stored row is found whatever the case of its name; the year folder's
 // Velkora.val comes before the shipped default.
 TEST_P(ParamDbTest, SourcesInOrder) {

@@ -7,10 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "QtPrinters.h"
 #include "components/Globals.h"
@@ -139,6 +142,46 @@ TEST_F(ParamWindowTest, ClosingCopiesTheSettings) {
     EXPECT_EQ(set.Ayarlar().AyGunSayisi, 28);
     EXPECT_EQ(set.Liste("MemoUnvanlar").last(), "Çağrı Görevlisi");
     EXPECT_DOUBLE_EQ(set.Ayarlar().GunduzEkDersUcreti, Yuvarla(set.Ayarlar(), 1.387871 * 140, -6));
+}
+
+// A value the calculation would refuse is named in a "Dikkat" box; the
+// window stays open with the clerk's text, and the year's set is not saved.
+TEST_F(ParamWindowTest, BadValueKeepsTheWindowOpen) {
+    TParam w(set);
+    w.show();
+    QString shown;
+    auto answer = [&shown](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [&shown, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown = box->windowTitle() + "|" + box->text();
+            if (box->button(button))
+                box->button(button)->click();
+            else
+                box->accept();
+        });
+    };
+    typeInto(w.Editor("KatsayilarSec"), 0, 1, "1.387871");
+    answer(QMessageBox::No);
+    w.close();
+    EXPECT_TRUE(shown.startsWith("Dikkat|")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("KatsayilarSec 1. satır (Aylık Katsayı): \"1.387871\" sayı olarak okunamıyor"))
+        << shown.toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Editor("KatsayilarSec")->Value(1), "1.387871");
+    EXPECT_FALSE(set.Denetle().isEmpty());
+
+    // Saving refuses too (there is no database here to store into).
+    shown.clear();
+    answer(QMessageBox::Ok);
+    w.Action("SecKaydet")->trigger();
+    EXPECT_TRUE(shown.contains("Parametreler kaydedilmedi")) << shown.toStdString();
+
+    typeInto(w.Editor("KatsayilarSec"), 0, 1, "1,5");
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(set.Denetle(), QStringList());
+    EXPECT_DOUBLE_EQ(set.Ayarlar().AylikKatsayi, 1.5);
 }
 
 // Grade lists take new rows with unique names.

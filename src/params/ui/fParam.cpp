@@ -39,7 +39,20 @@ TParam::TParam(TParamSet &set, QWidget *parent) : QDialog(parent), m_set(set) {
         {"SecCikis", QStyle::SP_DialogCloseButton, QStringLiteral("Çıkış"), QStringLiteral("Çık ve Geri Dön"),
          [this] { close(); }},
         {"SecKaydet", QStyle::SP_DialogSaveButton, QStringLiteral("Kaydet"), QStringLiteral("Tümünü Kaydet"),
-         [this] { run([this] { m_set.SaveValues(); }); }},
+         [this] {
+             run([this] {
+                 for (TValueListEditor *ed : std::as_const(m_editors)) ed->CommitEdit();
+                 m_set.UpdateValues();
+                 // A set the calculation would refuse is not stored over the year's.
+                 const QStringList hatalar = m_set.Denetle();
+                 if (!hatalar.isEmpty()) {
+                     QMessageBox::warning(this, QStringLiteral("Dikkat"),
+                                          QStringLiteral("Parametreler kaydedilmedi:\n") + hatalar.join('\n'));
+                     return;
+                 }
+                 m_set.SaveValues();
+             });
+         }},
         {"SecYenile", QStyle::SP_BrowserReload, QStringLiteral("Yenile"), QStringLiteral("Dosyadan Yenile"),
          [this] { run([this] { m_set.LoadValues(); }); }},
         {"SecGuncelle", QStyle::SP_ArrowDown, QStringLiteral("Güncelle"), QStringLiteral("Değerleri Güncelle"),
@@ -212,6 +225,15 @@ void TParam::done(int result) {
     for (TValueListEditor *ed : std::as_const(m_editors)) ed->CommitEdit();
     m_set.UpdateValues();
     setWindowTitle(m_set.Caption);
+    // The clerk sees what is wrong and keeps the window, and the edits, to
+    // correct it; closing anyway leaves a set that no run will take.
+    const QStringList hatalar = m_set.Denetle();
+    if (!hatalar.isEmpty() &&
+        QMessageBox::warning(this, QStringLiteral("Dikkat"),
+                             QStringLiteral("Bu parametrelerle hesaplama yapılamaz:\n") + hatalar.join('\n') +
+                                 QStringLiteral("\n\nDüzeltmeden kapatılsın mı?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     QDialog::done(result);
 }
 
