@@ -174,7 +174,8 @@ TMetinCozumu MetinCoz(const QByteArray &bytes) {
     const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     const auto *d = reinterpret_cast<const uchar *>(data.constData());
     const qsizetype n = data.size();
-    bool cokBaytli = false;
+    qsizetype sekanslar = 0;  // well-formed multi-byte sequences
+    qsizetype hatalar = 0;    // bytes that are part of none
     int satir = 1;
     int hataliSatir = 0;
     for (qsizetype i = 0; i < n;) {
@@ -186,19 +187,21 @@ TMetinCozumu MetinCoz(const QByteArray &bytes) {
         }
         const int len = utf8Uzunluk(d, i, n);
         if (len > 0) {
-            cokBaytli = true;
+            ++sekanslar;
             i += len;
             continue;
         }
         if (hataliSatir == 0) hataliSatir = satir;
-        if (cokBaytli) break;  // both kinds found: nothing more to learn
+        ++hatalar;
         ++i;
     }
     TMetinCozumu c;
-    if (hataliSatir == 0) {
+    if (hatalar == 0) {
         c.Kod = TMetinCozumu::Utf8;
         c.Metin = QString::fromUtf8(data);
-    } else if (!cokBaytli) {
+    } else if (sekanslar < hatalar) {
+        // Windows-1254 letters now and then pair into a UTF-8 sequence
+        // ("Ğ€" is D0 80); a text where they are the minority is no UTF-8.
         c.Kod = TMetinCozumu::Ansi;
         c.Metin = AnsiMetin(data);
     } else {

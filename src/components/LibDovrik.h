@@ -44,9 +44,10 @@ QString DosTurkce(const QString &text);
 QByteArray AnsiBaytlar(const QString &text);
 QString AnsiMetin(const QByteArray &bytes);
 // The encoding of a whole file, decided only when the bytes leave no doubt:
-// valid UTF-8 (a byte-order mark dropped) is UTF-8; bytes without a single
-// UTF-8 multi-byte sequence are Windows-1254; UTF-8 spoilt by a few other
-// bytes is neither (Karisik), with the line of the first such byte.
+// valid UTF-8 (a byte-order mark dropped) is UTF-8; bytes whose non-ASCII
+// bytes mostly form no UTF-8 multi-byte sequence are Windows-1254; UTF-8
+// spoilt by a few other bytes is neither (Karisik), with the line of the
+// first such byte.
 struct TMetinCozumu {
     enum TKod { Utf8, Ansi, Karisik };
     TKod Kod = Utf8;

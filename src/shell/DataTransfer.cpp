@@ -599,13 +599,14 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
         (IsInstitutionTable(table) ? anyInstitution : anyYear) = true;
         targets << t;
     }
-    // One connection for the whole import: the year's, unless only
-    // institution tables were chosen.
-    TEdbDatabase &db = anyYear ? module.DBYearDir : module.DBDataDir;
-    const bool sqliteAttach = anyYear && anyInstitution && !db.IsServer();
+    // One connection for the whole import, the orphan removal included: the
+    // year's, unless there is no year and only institution tables were chosen.
+    const bool onYear = anyYear || !module.DBYearDir.DatabaseName().isEmpty();
+    TEdbDatabase &db = onYear ? module.DBYearDir : module.DBDataDir;
+    const bool sqliteAttach = onYear && anyInstitution && !db.IsServer();
     for (TTarget &t : targets) {
         t.Target = Q(t.Table);
-        if (anyYear && IsInstitutionTable(t.Table)) {
+        if (onYear && IsInstitutionTable(t.Table)) {
             t.Schema = db.IsServer() ? module.DBDataDir.DatabaseName() : kAttached;
             t.Target = Q(t.Schema) + QLatin1Char('.') + Q(t.Table);
         }
@@ -639,7 +640,7 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
         for (const TTarget &t : targets)
             if (!failed && t.Out.State == TOutcome::Done) changed = true;
         if (changed) {
-            if (options.RemoveOrphans && anyYear) {
+            if (options.RemoveOrphans && onYear) {
                 stage.Table = TableName(Tbl::Person);
                 stage.Message = QStringLiteral("sahipsiz kayıtlar silinemedi: ");
                 removeOrphans(db);

@@ -87,10 +87,16 @@ TEST(LibDovrik, AFileIsDecodedOnlyWhenItsEncodingIsUnambiguous) {
         {"windows-1254", QByteArray("I\xFE\xFDk\n\xDE\xFCkr\xFC"), TMetinCozumu::Ansi, QStringLiteral("Işık\nŞükrü"),
          0},
         // A lead byte followed by a letter is no UTF-8 sequence.
-        {"windows-1254 with lead bytes", QByteArray("\xC7\xDD\xC7EK"), TMetinCozumu::Ansi, QStringLiteral("ÇİÇEK"), 0},
+        {"windows-1254 with lead bytes",
+         QByteArray("\xC7\xDD\xC7"
+                    "EK"),
+         TMetinCozumu::Ansi, QStringLiteral("ÇİÇEK"), 0},
+        // One pair that happens to be UTF-8 ("Ğ€") among many that are not.
+        {"windows-1254 with one utf-8 pair", QByteArray("\xDD\xF0\xD0\x80 \xFE\xFD"), TMetinCozumu::Ansi,
+         QStringLiteral("İğĞ€ şı"), 0},
         {"one stray byte after utf-8", "Ad\n" + ayse + "\nAl\xFD\n", TMetinCozumu::Karisik, {}, 3},
         {"one stray byte before utf-8", "Al\xFD\n" + ayse, TMetinCozumu::Karisik, {}, 1},
-        {"overlong form", "\xC0\xAF\n" + ayse, TMetinCozumu::Karisik, {}, 1},
+        {"overlong form", "\xC0\xAF\n" + ayse + ";" + ayse, TMetinCozumu::Karisik, {}, 1},
         {"cut at the end", ayse + "\n\xC5", TMetinCozumu::Karisik, {}, 2},
     };
     for (const Case &c : cases) {
