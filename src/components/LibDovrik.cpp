@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
-#include <QStringDecoder>
 #include <array>
 
 namespace LibDovrik {
@@ -141,11 +140,81 @@ QString AnsiMetin(const QByteArray &bytes) {
     return out;
 }
 
-QString MetinDosyasi(const QByteArray &bytes) {
+namespace {
+
+// Length of the well-formed UTF-8 sequence at data[i] (RFC 3629: no overlong
+// forms, no surrogates, nothing above U+10FFFF); 0 when there is none.
+int utf8Uzunluk(const uchar *d, qsizetype i, qsizetype n) {
+    const uchar b = d[i];
+    int len = 0;
+    uchar lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + len > n) return 0;
+    if (d[i + 1] < lo || d[i + 1] > hi) return 0;
+    for (int k = 2; k < len; ++k)
+        if (d[i + k] < 0x80 || d[i + k] > 0xBF) return 0;
+    return len;
+}
+
+}  // namespace
+
+TMetinCozumu MetinCoz(const QByteArray &bytes) {
     const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    return utf8.hasError() ? AnsiMetin(data) : text;
+    const auto *d = reinterpret_cast<const uchar *>(data.constData());
+    const qsizetype n = data.size();
+    qsizetype sekanslar = 0;  // well-formed multi-byte sequences
+    qsizetype hatalar = 0;    // bytes that are part of none
+    int satir = 1;
+    int hataliSatir = 0;
+    for (qsizetype i = 0; i < n;) {
+        const uchar b = d[i];
+        if (b < 0x80) {
+            if (b == '\n') ++satir;
+            ++i;
+            continue;
+        }
+        const int len = utf8Uzunluk(d, i, n);
+        if (len > 0) {
+            ++sekanslar;
+            i += len;
+            continue;
+        }
+        if (hataliSatir == 0) hataliSatir = satir;
+        ++hatalar;
+        ++i;
+    }
+    TMetinCozumu c;
+    if (hatalar == 0) {
+        c.Kod = TMetinCozumu::Utf8;
+        c.Metin = QString::fromUtf8(data);
+    } else if (sekanslar < hatalar) {
+        // Windows-1254 letters now and then pair into a UTF-8 sequence
+        // ("Ğ€" is D0 80); a text where they are the minority is no UTF-8.
+        c.Kod = TMetinCozumu::Ansi;
+        c.Metin = AnsiMetin(data);
+    } else {
+        c.Kod = TMetinCozumu::Karisik;
+        c.HataliSatir = hataliSatir;
+    }
+    return c;
+}
+
+QString MetinDosyasi(const QByteArray &bytes) {
+    TMetinCozumu c = MetinCoz(bytes);
+    if (c.Kod != TMetinCozumu::Karisik) return c.Metin;
+    return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
 }
 
 QString TarihMetni(const QDate &date, const QString &separator) {

@@ -43,8 +43,21 @@ QString DosTurkce(const QString &text);
 // Characters outside the code page are written as "?".
 QByteArray AnsiBaytlar(const QString &text);
 QString AnsiMetin(const QByteArray &bytes);
-// Text of a file: UTF-8 (a byte-order mark dropped), or Windows-1254 when the
-// bytes are not valid UTF-8.
+// The encoding of a whole file, decided only when the bytes leave no doubt:
+// valid UTF-8 (a byte-order mark dropped) is UTF-8; bytes whose non-ASCII
+// bytes mostly form no UTF-8 multi-byte sequence are Windows-1254; UTF-8
+// spoilt by a few other bytes is neither (Karisik), with the line of the
+// first such byte.
+struct TMetinCozumu {
+    enum TKod { Utf8, Ansi, Karisik };
+    TKod Kod = Utf8;
+    QString Metin;        // empty for Karisik
+    int HataliSatir = 0;  // 1-based line of the first bad byte (Karisik)
+};
+TMetinCozumu MetinCoz(const QByteArray &bytes);
+// Text of a file for readers that cannot refuse it: as MetinCoz, and a mixed
+// file is read as UTF-8 with U+FFFD for each bad byte, so that none of its
+// letters is turned into other letters.
 QString MetinDosyasi(const QByteArray &bytes);
 
 // yyyy<sep>mm<sep>dd

@@ -10,9 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringDecoder>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
@@ -45,18 +45,6 @@ QString selectStatement(const TableDef &def, const QString &table) {
 }
 
 QString lineNote(int line) { return line > 0 ? QStringLiteral(", %1. satır").arg(line) : QString(); }
-
-struct TParsedRow {
-    int Line = 0;
-    QList<QPair<int, QVariant>> Values;  // column index in the definition, value
-};
-
-struct TParsedTable {
-    QString Table;
-    QString File;
-    TableDef Def;
-    QList<TParsedRow> Rows;
-};
 
 }  // namespace
 
@@ -134,66 +122,75 @@ QString JoinLine(const QStringList &values) {
     return quoted.join(QLatin1Char(';'));
 }
 
-QList<TRecord> ParseRecords(const QString &text) {
-    QList<TRecord> records;
-    const int n = text.size();
-    int i = 0;
-    int line = 1;
+TRecordReader::TRecordReader(const QString &text) : m_text(text) {}
+
+bool TRecordReader::Next(TRecord &rec) {
+    const QString &text = m_text;
+    const qsizetype n = text.size();
+    qsizetype &i = m_pos;
+    int &line = m_line;
+    // An empty line is no record.
     while (i < n) {
-        // An empty line is no record.
         if (text[i] == QLatin1Char('\n')) {
             ++line;
             ++i;
-            continue;
-        }
-        if (text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
+        } else if (text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
             i += 2;
             ++line;
+        } else {
+            break;
+        }
+    }
+    if (i >= n) return false;
+    rec.Line = line;
+    rec.Values.clear();
+    QString value;
+    bool inQuotes = false;
+    bool valueStart = true;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                    value += c;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                if (c == QLatin1Char('\n')) ++line;
+                value += c;
+            }
             continue;
         }
-        TRecord rec;
-        rec.Line = line;
-        QString value;
-        bool inQuotes = false;
-        bool valueStart = true;
-        for (; i < n; ++i) {
-            const QChar c = text[i];
-            if (inQuotes) {
-                if (c == QLatin1Char('"')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                        value += c;
-                        ++i;
-                    } else {
-                        inQuotes = false;
-                    }
-                } else {
-                    if (c == QLatin1Char('\n')) ++line;
-                    value += c;
-                }
-                continue;
-            }
-            if (c == QLatin1Char('"') && valueStart) {
-                inQuotes = true;
-                valueStart = false;
-                continue;
-            }
-            if (c == QLatin1Char(';')) {
-                rec.Values << value;
-                value.clear();
-                valueStart = true;
-                continue;
-            }
-            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))) {
-                i += c == QLatin1Char('\r') ? 2 : 1;
-                ++line;
-                break;
-            }
-            value += c;
+        if (c == QLatin1Char('"') && valueStart) {
+            inQuotes = true;
             valueStart = false;
+            continue;
         }
-        rec.Values << value;
-        records << rec;
+        if (c == QLatin1Char(';')) {
+            rec.Values << value;
+            value.clear();
+            valueStart = true;
+            continue;
+        }
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))) {
+            i += c == QLatin1Char('\r') ? 2 : 1;
+            ++line;
+            break;
+        }
+        value += c;
+        valueStart = false;
     }
+    rec.Values << value;
+    return true;
+}
+
+QList<TRecord> ParseRecords(const QString &text) {
+    QList<TRecord> records;
+    TRecordReader reader(text);
+    TRecord rec;
+    while (reader.Next(rec)) records << rec;
     return records;
 }
 
@@ -203,6 +200,11 @@ QStringList SplitLine(const QString &line) {
 }
 
 QString DecodeText(const QByteArray &bytes) { return LibDovrik::MetinDosyasi(bytes); }
+
+QString Excerpt(const QString &text, int length) {
+    if (text.size() <= length) return text;
+    return text.left(length) + QChar(0x2026);
+}
 
 // ------------------------------------------------------------------ values
 
@@ -229,7 +231,7 @@ QString FormatValue(const ColumnDef &col, const QVariant &value, const TFormat &
 
 QVariant ParseValue(const ColumnDef &col, const QString &text, const TFormat &fmt, QString *error) {
     auto fail = [&](const QString &what) {
-        if (error) *error = QStringLiteral("%1 sütunundaki \"%2\" %3").arg(col.Name, text, what);
+        if (error) *error = QStringLiteral("%1 sütunundaki \"%2\" %3").arg(col.Name, Excerpt(text), what);
         return QVariant();
     };
     const QString t = text.trimmed();
@@ -245,12 +247,26 @@ QVariant ParseValue(const ColumnDef &col, const QString &text, const TFormat &fm
         return QVariant(int(v));
     }
     case ColType::Float: {
-        QString s = t;
-        if (fmt.DecimalSeparator != QLatin1Char('.')) {
-            if (s.contains(QLatin1Char('.')) && s.contains(fmt.DecimalSeparator))
-                return fail(QStringLiteral("bir sayı değil"));
-            s.replace(fmt.DecimalSeparator, QLatin1Char('.'));
+        // As the export writes it: a sign, digits and at most one decimal
+        // separator (the program's). Thousands groups, exponents and the
+        // other separator are refused: "12,345" or "1.387" could be read two ways.
+        const QChar sep = fmt.DecimalSeparator;
+        int digits = 0;
+        int seps = 0;
+        bool plain = !t.isEmpty();
+        for (qsizetype i = 0; i < t.size() && plain; ++i) {
+            const QChar c = t[i];
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                ++digits;
+            else if (c == sep)
+                ++seps;
+            else if (!(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
+                plain = false;
         }
+        if (!plain || digits == 0 || seps > 1)
+            return fail(QStringLiteral("bir sayı değil (ondalık ayırıcı \"%1\", binlik ayırıcı kullanılmaz)").arg(sep));
+        QString s = t;
+        if (sep != QLatin1Char('.')) s.replace(sep, QLatin1Char('.'));
         bool ok = false;
         const double v = QLocale::c().toDouble(s, &ok);
         if (!ok || !std::isfinite(v)) return fail(QStringLiteral("bir sayı değil"));
@@ -399,15 +415,19 @@ QString TImportSource::FileFor(const QString &table) const { return Folder + Pre
 
 namespace {
 
-// Reads and converts one file; returns false with the outcome filled when
-// the table is to be skipped or has failed.
-bool readTable(const QString &table, const TImportSource &source, const TFormat &fmt, const TImportOptions &options,
-               TParsedTable &parsed, TOutcome &out) {
-    out.Table = table;
-    out.File = source.FileFor(table);
-    parsed.Table = table;
-    parsed.File = out.File;
-    parsed.Def = TableDefinition(table);
+// One chosen table during an import: where its rows go and what happened.
+struct TTarget {
+    QString Table;
+    QString Target;  // the table's name for the import's connection
+    QString Schema;  // engine database of the table when not the connection's
+    TableDef Def;
+    TOutcome Out;
+};
+
+// Reads and decodes one file; false with the outcome filled when the table is
+// to be skipped or has failed.
+bool openTable(const TImportOptions &options, TTarget &t, QString &text) {
+    TOutcome &out = t.Out;
     QFile file(out.File);
     if (!file.exists()) {
         out.State = options.RequireFiles ? TOutcome::Failed : TOutcome::Skipped;
@@ -419,8 +439,28 @@ bool readTable(const QString &table, const TImportSource &source, const TFormat 
         out.Message = QStringLiteral("%1 dosyası okunamadı: %2").arg(out.File, file.errorString());
         return false;
     }
-    const QList<TRecord> records = ParseRecords(DecodeText(file.readAll()));
-    if (records.size() < 2) {
+    LibDovrik::TMetinCozumu decoded = LibDovrik::MetinCoz(file.readAll());
+    if (decoded.Kod == LibDovrik::TMetinCozumu::Karisik) {
+        out.State = TOutcome::Failed;
+        out.Line = decoded.HataliSatir;
+        out.Message = QStringLiteral(
+            "dosya UTF-8, ama bu satırda UTF-8 olmayan bir bayt var; "
+            "dosya tek bir kodlamayla kaydedilmeli");
+        return false;
+    }
+    text = std::move(decoded.Metin);
+    return true;
+}
+
+// Converts the rows of one file and, with a query, inserts each one as soon
+// as it is read: no more than one row is held at a time. The first bad value
+// or refused row fails the table.
+bool importRows(TEdbDatabase *db, const QString &text, const TFormat &fmt, TTarget &t, const TProgress &progress) {
+    TOutcome &out = t.Out;
+    TRecordReader reader(text);
+    TRecord header;
+    TRecord rec;
+    if (!reader.Next(header) || !reader.Next(rec)) {
         out.State = TOutcome::Skipped;
         out.Message = QStringLiteral("%1 dosyasında kayıt yok, tablo değiştirilmedi").arg(out.File);
         return false;
@@ -428,92 +468,110 @@ bool readTable(const QString &table, const TImportSource &source, const TFormat 
     // Header: file position -> column of the table (-1: not imported).
     QList<int> map;
     QList<int> seen;
-    for (const QString &name : records.first().Values) {
-        int idx = parsed.Def.IndexOf(name.trimmed());
-        if (idx >= 0 && (isExcluded(table, parsed.Def.Columns[idx].Name) || seen.contains(idx))) idx = -1;
+    for (const QString &name : header.Values) {
+        int idx = t.Def.IndexOf(name.trimmed());
+        if (idx >= 0 && (isExcluded(t.Table, t.Def.Columns[idx].Name) || seen.contains(idx))) idx = -1;
         if (idx >= 0) seen << idx;
         map << idx;
     }
     if (seen.isEmpty()) {
         out.State = TOutcome::Failed;
-        out.Line = records.first().Line;
+        out.Line = header.Line;
         out.Message = QStringLiteral("başlık satırında bu tablonun hiçbir sütunu yok");
         return false;
     }
-    for (int r = 1; r < records.size(); ++r) {
-        const TRecord &rec = records[r];
-        TParsedRow row;
-        row.Line = rec.Line;
+    if (db) db->Exec(QStringLiteral("DELETE FROM ") + t.Target);
+    QHash<QString, QSqlQuery> statements;
+    do {
+        if (progress) progress();
+        QList<int> cols;
+        QVariantList values;
+        QString key;
         for (int i = 0; i < rec.Values.size() && i < map.size(); ++i) {
             if (map[i] < 0 || rec.Values[i].isEmpty()) continue;
             QString error;
-            const QVariant v = ParseValue(parsed.Def.Columns[map[i]], rec.Values[i], fmt, &error);
+            const QVariant v = ParseValue(t.Def.Columns[map[i]], rec.Values[i], fmt, &error);
             if (!v.isValid()) {
                 out.State = TOutcome::Failed;
                 out.Line = rec.Line;
                 out.Message = error;
                 return false;
             }
-            row.Values << qMakePair(map[i], v);
+            cols << map[i];
+            values << v;
+            key += QString::number(map[i]) + QLatin1Char(',');
         }
-        parsed.Rows << row;
-    }
+        if (!db) {
+            ++out.Rows;
+            continue;
+        }
+        auto it = statements.find(key);
+        if (it == statements.end()) {
+            QSqlQuery q(db->Db());
+            QString sql = QStringLiteral("INSERT INTO ") + t.Target;
+            if (cols.isEmpty()) {
+                sql += QStringLiteral(" DEFAULT VALUES");
+            } else {
+                QStringList names;
+                QStringList marks;
+                for (int c : cols) {
+                    names << t.Def.Columns[c].Name;
+                    marks << QStringLiteral("?");
+                }
+                sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                       marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+            if (!q.prepare(sql)) throw EdbError(q.lastError().text());
+            it = statements.insert(key, q);
+        }
+        QSqlQuery &q = it.value();
+        for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+        if (!q.exec()) {
+            out.State = TOutcome::Failed;
+            out.Line = rec.Line;
+            out.Message = Excerpt(q.lastError().text(), 300);
+            return false;
+        }
+        ++out.Rows;
+    } while (reader.Next(rec));
     return true;
 }
 
-// Replaces the rows of one table in one transaction.
-void writeTable(TEdbModule &module, const TParsedTable &parsed, TOutcome &out, const TProgress &progress) {
-    TEdbDatabase &db = SourceDatabase(module, parsed.Table);
-    int line = 0;
-    try {
-        {
-            TEdbTransaction tr(db);
-            db.Exec(QStringLiteral("DELETE FROM ") + Q(parsed.Table));
-            QHash<QString, QSqlQuery> statements;
-            for (const TParsedRow &row : parsed.Rows) {
-                if (progress) progress();
-                line = row.Line;
-                QStringList cols;
-                QString key;
-                for (const auto &[idx, value] : row.Values) {
-                    cols << parsed.Def.Columns[idx].Name;
-                    key += QString::number(idx) + QLatin1Char(',');
-                }
-                auto it = statements.find(key);
-                if (it == statements.end()) {
-                    QSqlQuery q(db.Db());
-                    QString sql = QStringLiteral("INSERT INTO ") + Q(parsed.Table);
-                    if (cols.isEmpty()) {
-                        sql += QStringLiteral(" DEFAULT VALUES");
-                    } else {
-                        QStringList marks;
-                        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-                        sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                               marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-                    }
-                    if (!q.prepare(sql)) throw EdbError(q.lastError().text());
-                    it = statements.insert(key, q);
-                }
-                QSqlQuery &q = it.value();
-                for (int i = 0; i < row.Values.size(); ++i) q.bindValue(i, row.Values[i].second);
-                if (!q.exec()) throw EdbError(q.lastError().text());
-                ++out.Rows;
-            }
-            statements.clear();
-            tr.Commit();
+// Institution tables live in another engine database than the year's: on
+// SQLite it is attached to the year connection for the import, on PostgreSQL
+// it is a schema of the same server database. Either way one transaction
+// holds every table of the import.
+const QString kAttached = QStringLiteral("velkora_kurum");
+
+class TAttach {
+public:
+    TAttach(TEdbDatabase &db, const QString &path) : m_db(db) {
+        m_db.Exec(QStringLiteral("ATTACH DATABASE ? AS ") + Q(kAttached), {path});
+        m_attached = true;
+    }
+    ~TAttach() {
+        if (!m_attached) return;
+        try {
+            m_db.Exec(QStringLiteral("DETACH DATABASE ") + Q(kAttached));
+        } catch (const EdbError &) {
         }
-        if (hasIdentity(parsed.Def)) SyncIdentity(db, parsed.Table);
-        out.State = TOutcome::Done;
-    } catch (const EdbError &e) {
-        out.State = TOutcome::Failed;
-        out.Line = line;
-        out.Rows = 0;
-        out.Message = e.Message + QStringLiteral(" (tablo değiştirilmedi)");
-    } catch (const std::exception &e) {
-        out.State = TOutcome::Failed;
-        out.Line = line;
-        out.Rows = 0;
-        out.Message = QString::fromUtf8(e.what()) + QStringLiteral(" (tablo değiştirilmedi)");
+    }
+    TAttach(const TAttach &) = delete;
+    TAttach &operator=(const TAttach &) = delete;
+
+private:
+    TEdbDatabase &m_db;
+    bool m_attached = false;
+};
+
+void removeOrphans(TEdbDatabase &yearDb) {
+    const QStringList persons = PersonTables();
+    if (persons.isEmpty()) return;
+    const QString person = Q(persons.first());
+    for (int i = 1; i < persons.size(); ++i) {
+        const QString t = Q(persons[i]);
+        yearDb.Exec(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + person +
+                    QStringLiteral(" P WHERE P.KayitNo = ") + t + QStringLiteral(".KayitNo)"));
     }
 }
 
@@ -522,65 +580,121 @@ void writeTable(TEdbModule &module, const TParsedTable &parsed, TOutcome &out, c
 TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImportSource &source, const TFormat &fmt,
                      const TImportOptions &options, const TProgress &progress) {
     TReport report;
-    QList<TParsedTable> parsed;
-    bool bad = false;
+    QList<TTarget> targets;
+    bool anyYear = false;
+    bool anyInstitution = false;
     for (const QString &table : tables) {
-        TParsedTable p;
-        TOutcome out;
-        bool ok = false;
+        TTarget t;
+        t.Table = table;
+        t.Out.Table = table;
+        t.Out.File = source.FileFor(table);
         try {
-            ok = readTable(table, source, fmt, options, p, out);
+            t.Def = TableDefinition(table);
         } catch (const std::exception &) {
-            out.Table = table;
-            out.State = TOutcome::Failed;
-            out.Message = QStringLiteral("bilinmeyen tablo");
+            t.Out.State = TOutcome::Failed;
+            t.Out.Message = QStringLiteral("bilinmeyen tablo");
+            report.Tables << t.Out;
+            return report;
         }
-        if (ok) {
-            parsed << p;
-        } else {
-            bad = bad || out.State == TOutcome::Failed;
-            report.Tables << out;
+        (IsInstitutionTable(table) ? anyInstitution : anyYear) = true;
+        targets << t;
+    }
+    // One connection for the whole import, the orphan removal included: the
+    // year's, unless there is no year and only institution tables were chosen.
+    const bool onYear = anyYear || !module.DBYearDir.DatabaseName().isEmpty();
+    TEdbDatabase &db = onYear ? module.DBYearDir : module.DBDataDir;
+    const bool sqliteAttach = onYear && anyInstitution && !db.IsServer();
+    for (TTarget &t : targets) {
+        t.Target = Q(t.Table);
+        if (onYear && IsInstitutionTable(t.Table)) {
+            t.Schema = db.IsServer() ? module.DBDataDir.DatabaseName() : kAttached;
+            t.Target = Q(t.Schema) + QLatin1Char('.') + Q(t.Table);
         }
-        if (progress) progress();
     }
-    if (bad) {
-        // Nothing has been changed; the failures say why.
-        return report;
-    }
-    for (const TParsedTable &p : parsed) {
-        TOutcome out;
-        out.Table = p.Table;
-        out.File = p.File;
-        writeTable(module, p, out, progress);
-        report.Tables << out;
-    }
-    bool imported = false;
-    for (const TOutcome &o : report.Tables) imported = imported || o.State == TOutcome::Done;
-    // Nothing imported, nothing to clean: a failed import changes nothing at all.
-    if (options.RemoveOrphans && imported) {
-        try {
-            RemoveOrphans(module.DBYearDir);
-        } catch (const EdbError &e) {
-            TOutcome out;
-            out.Table = TableName(Tbl::Person);
-            out.State = TOutcome::Failed;
-            out.Message = QStringLiteral("sahipsiz kayıtlar silinemedi: ") + e.Message;
-            report.Tables << out;
+
+    bool failed = false;
+    bool changed = false;
+    // The step after the tables that failed, when one did.
+    TOutcome stage;
+    stage.State = TOutcome::Failed;
+    try {
+        std::optional<TAttach> attach;
+        if (sqliteAttach) attach.emplace(db, module.DBDataDir.Path());
+        TEdbTransaction tr(db);
+        for (TTarget &t : targets) {
+            QString text;
+            bool ok = openTable(options, t, text);
+            // After a failure the remaining files are still checked, so that
+            // one import names every bad file, but nothing more is written.
+            try {
+                if (ok) ok = importRows(failed ? nullptr : &db, text, fmt, t, progress);
+            } catch (const EdbError &e) {
+                ok = false;
+                t.Out.State = TOutcome::Failed;
+                t.Out.Message = Excerpt(e.Message, 300);
+            }
+            if (!ok && t.Out.State == TOutcome::Failed) failed = true;
+            if (ok) t.Out.State = TOutcome::Done;
+            if (progress) progress();
         }
+        for (const TTarget &t : targets)
+            if (!failed && t.Out.State == TOutcome::Done) changed = true;
+        if (changed) {
+            if (options.RemoveOrphans && onYear) {
+                stage.Table = TableName(Tbl::Person);
+                stage.Message = QStringLiteral("sahipsiz kayıtlar silinemedi: ");
+                removeOrphans(db);
+            }
+            // Counters follow the imported numbers before the commit: a
+            // counter that cannot be moved undoes the whole import.
+            for (const TTarget &t : targets) {
+                if (t.Out.State != TOutcome::Done || !hasIdentity(t.Def)) continue;
+                stage.Table = t.Table;
+                stage.Message = QStringLiteral("numara sayacı güncellenemedi: ");
+                db.Dialect().SyncIdentity(db, t.Table, t.Schema == kAttached ? QString() : t.Schema);
+            }
+            stage.Table = targets.first().Table;
+            stage.Message = QStringLiteral("içe aktarma kaydedilemedi: ");
+            tr.Commit();
+        }
+    } catch (const EdbError &e) {
+        failed = true;
+        stage.Message += Excerpt(e.Message, 300);
+    } catch (const std::exception &e) {
+        failed = true;
+        stage.Message += Excerpt(QString::fromUtf8(e.what()), 300);
+    }
+    if (failed && changed) {
+        // Counters are outside the transaction: put them back in line with
+        // the tables as they are again.
+        for (const TTarget &t : targets) {
+            if (t.Out.State != TOutcome::Done || !hasIdentity(t.Def)) continue;
+            try {
+                SyncIdentity(SourceDatabase(module, t.Table), t.Table);
+            } catch (const EdbError &) {
+            }
+        }
+    }
+    bool named = false;
+    for (TTarget &t : targets) {
+        // Converted and written, but undone with the rest.
+        if (failed && t.Out.State == TOutcome::Done) continue;
+        if (t.Out.State == TOutcome::Failed) {
+            t.Out.Rows = 0;
+            named = true;
+        }
+        report.Tables << t.Out;
+    }
+    if (failed && !named) {
+        if (stage.Table.isEmpty()) stage.Table = targets.isEmpty() ? QString() : targets.first().Table;
+        report.Tables << stage;
     }
     return report;
 }
 
 void RemoveOrphans(TEdbDatabase &yearDb) {
-    const QStringList persons = PersonTables();
-    if (persons.isEmpty()) return;
-    const QString person = Q(persons.first());
     TEdbTransaction tr(yearDb);
-    for (int i = 1; i < persons.size(); ++i) {
-        const QString t = Q(persons[i]);
-        yearDb.Exec(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + person +
-                    QStringLiteral(" P WHERE P.KayitNo = ") + t + QStringLiteral(".KayitNo)"));
-    }
+    removeOrphans(yearDb);
     tr.Commit();
 }
 

@@ -3,8 +3,8 @@
 // semicolon-delimited text file per table with a header line of column names.
 // Plain logic shared by the main window and velkora-cli.
 //
-// Files are written as UTF-8; the import reads UTF-8 and, when a file is not
-// valid UTF-8, the Turkish Windows code page 1254.
+// Files are written as UTF-8; the import reads UTF-8 or, when a file holds no
+// UTF-8 sequence at all, the Turkish Windows code page 1254.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -52,11 +52,27 @@ struct TRecord {
     int Line = 0;
     QStringList Values;
 };
+// Reads the records of a text one at a time.
+class TRecordReader {
+public:
+    explicit TRecordReader(const QString &text);
+    bool Next(TRecord &rec);  // false at the end
+
+private:
+    const QString &m_text;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+};
 QList<TRecord> ParseRecords(const QString &text);
 QStringList SplitLine(const QString &line);
 
-// UTF-8 (a byte-order mark is dropped), or Windows-1254 when not valid UTF-8.
+// UTF-8 (a byte-order mark is dropped), or Windows-1254 when not valid UTF-8
+// (LibDovrik::MetinDosyasi). The import itself refuses files that are UTF-8
+// but for a few bytes.
 QString DecodeText(const QByteArray &bytes);
+// At most `length` characters of a text, with "…" when it was cut: values
+// quoted in messages.
+QString Excerpt(const QString &text, int length = 40);
 
 QString FormatValue(const ColumnDef &col, const QVariant &value, const TFormat &fmt);
 // Converts a non-empty text for a column; on failure returns a null QVariant
@@ -107,12 +123,13 @@ struct TImportOptions {
     bool RemoveOrphans = true;
 };
 
-// Reads every chosen file first; when any of them cannot be read or holds a
-// value that does not fit its column, nothing is changed and the report
-// names the table and line. Then each table is replaced in one transaction:
-// a table whose rows the engine refuses stays exactly as it was. Finally,
-// when any table was imported, rows of persons missing from Person are
-// removed.
+// Replaces every chosen table, and removes the rows of persons missing from
+// Person, in one transaction: either all of it is done or nothing changes.
+// Rows are read, converted and inserted one at a time; the first bad value
+// or refused row undoes the import, the remaining files are still checked,
+// and the report names each failing table and line. Tables whose file is
+// missing or holds no rows are left as they are (a note), or with
+// RequireFiles a missing file fails the import.
 TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImportSource &source,
                      const TFormat &fmt = {}, const TImportOptions &options = {}, const TProgress &progress = {});
 

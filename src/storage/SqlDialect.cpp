@@ -170,12 +170,21 @@ QString TSqliteDialect::ColumnType(const ColumnDef &c) const {
 QString TSqliteDialect::IdentityClause() const { return QString(); }
 
 QStringList TSqliteDialect::IdentitySupportSql(const QString &table, const ColumnDef &c) const {
-    // SQLite numbers only its rowid; identity columns get the next number by trigger.
+    // SQLite numbers only its rowid; identity columns get the next number by
+    // trigger. The number stays within the column's type, as on PostgreSQL,
+    // so that every stored row can be exported and imported back.
+    const qint64 max = c.Type == ColType::Smallint ? 32767 : 2147483647;
     QStringList sql;
     sql << QStringLiteral(
                "CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+               "SELECT RAISE(ABORT, '%4') WHERE (SELECT MAX(%3) FROM %2) >= %5; "
                "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
-               .arg(Q(table + QStringLiteral("_Identity_") + c.Name), Q(table), c.Name);
+               .arg(Q(table + QStringLiteral("_Identity_") + c.Name), Q(table), c.Name,
+                    QStringLiteral("%1 tablosunda yeni %2 numarası kalmadı (en büyüğü %3)")
+                        .arg(table, c.Name)
+                        .arg(max)
+                        .replace(QLatin1Char('\''), QStringLiteral("''")))
+               .arg(max);
     // Keeps the trigger's MAX() a lookup instead of a scan.
     sql << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                .arg(Q(table + QStringLiteral("_Identity_") + c.Name + QStringLiteral("_Idx")), Q(table), c.Name);
@@ -183,7 +192,7 @@ QStringList TSqliteDialect::IdentitySupportSql(const QString &table, const Colum
 }
 
 // The trigger takes MAX() + 1 each time: there is no counter to move.
-void TSqliteDialect::SyncIdentity(TEdbDatabase &, const QString &) const {}
+void TSqliteDialect::SyncIdentity(TEdbDatabase &, const QString &, const QString &) const {}
 
 // SQLite keeps any value in any column: the copy needs no cast.
 QString TSqliteDialect::CastTo(const ColumnDef &, const QString &expr) const { return expr; }
@@ -295,13 +304,16 @@ QString TPostgresDialect::IdentityClause() const { return QStringLiteral(" GENER
 
 QStringList TPostgresDialect::IdentitySupportSql(const QString &, const ColumnDef &) const { return {}; }
 
-void TPostgresDialect::SyncIdentity(TEdbDatabase &db, const QString &table) const {
+void TPostgresDialect::SyncIdentity(TEdbDatabase &db, const QString &table, const QString &schema) const {
     const TableDef d = TableDefinition(table);
     for (const ColumnDef &c : d.Columns) {
         if (!c.Identity) continue;
-        const QString qualified = Q(db.DatabaseName()) + '.' + Q(table);
-        db.Exec(QStringLiteral(
-                    "SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
+        const QString qualified = Q(schema.isEmpty() ? db.DatabaseName() : schema) + '.' + Q(table);
+        // The next number is MAX() + 1 (1 for an empty table); a table that
+        // holds the column's largest number is no error until a new row needs one.
+        db.Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(COALESCE(m, 0), 1), "
+                               "COALESCE(m >= 1, false)) "
+                               "FROM (SELECT MAX(%1) AS m FROM %2) AS t")
                     .arg(c.Name, qualified),
                 {qualified, c.Name.toLower()});
     }

@@ -73,8 +73,9 @@ public:
     // Statements run after CREATE TABLE for an identity column.
     virtual QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const = 0;
     // After rows were inserted with explicit identity values, moves the
-    // engine's counters of the table past them.
-    virtual void SyncIdentity(TEdbDatabase &db, const QString &table) const = 0;
+    // engine's counters of the table past them; `schema` names the engine
+    // database the table is in when it is not the connection's own.
+    virtual void SyncIdentity(TEdbDatabase &db, const QString &table, const QString &schema = {}) const = 0;
 
     // ---- Table rebuilds
     // A copied value in the column's type.
@@ -117,7 +118,7 @@ public:
     QString ColumnType(const ColumnDef &c) const override;
     QString IdentityClause() const override;
     QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const override;
-    void SyncIdentity(TEdbDatabase &db, const QString &table) const override;
+    void SyncIdentity(TEdbDatabase &db, const QString &table, const QString &schema = {}) const override;
     QString CastTo(const ColumnDef &c, const QString &expr) const override;
     QStringList RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const override;
     QString SameValueCondition(const QString &column) const override;
@@ -147,7 +148,7 @@ public:
     QString ColumnType(const ColumnDef &c) const override;
     QString IdentityClause() const override;
     QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const override;
-    void SyncIdentity(TEdbDatabase &db, const QString &table) const override;
+    void SyncIdentity(TEdbDatabase &db, const QString &table, const QString &schema = {}) const override;
     QString CastTo(const ColumnDef &c, const QString &expr) const override;
     QStringList RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const override;
     QString SameValueCondition(const QString &column) const override;

@@ -383,6 +383,26 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
             EXPECT_DOUBLE_EQ(amount(row, QString::fromLatin1(e.column)), TutarYuvarla(kurus, e.value)) << e.column;
     }
     EXPECT_EQ(rows[1].Values.value(header.indexOf(QStringLiteral("PerAdi"))), QStringLiteral("Ayşe Nur"));
+
+    // Everything the run stored goes out and back in unchanged: a second
+    // export of every table writes the same files.
+    const QStringList all = DataTransfer::Tables();
+    auto exportAll = [&](const QString &folder) {
+        ASSERT_TRUE(QDir().mkpath(file(folder)));
+        const CliRun r =
+            cli(QStringList{QStringLiteral("export")} + all + QStringList{QStringLiteral("--dir"), file(folder)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    };
+    exportAll(QStringLiteral("ilk"));
+    const CliRun back = cli(QStringList{QStringLiteral("import")} + all +
+                            QStringList{QStringLiteral("--from"), file(QStringLiteral("ilk/Velkor~Okul^Person.csv"))});
+    ASSERT_EQ(back.code, 0) << back.err.toStdString();
+    exportAll(QStringLiteral("ikinci"));
+    for (const QString &t : all) {
+        SCOPED_TRACE(t.toStdString());
+        const QString name = QStringLiteral("/Velkor~Okul^") + t + QStringLiteral(".csv");
+        EXPECT_EQ(read(file(QStringLiteral("ikinci")) + name), read(file(QStringLiteral("ilk")) + name));
+    }
 }
 
 TEST_P(CliTest, MasterPasswordIsSetFromStandardInputAsAHashOnly) {

@@ -73,6 +73,43 @@ TEST(LibDovrik, AnsiRoundTrip) {
     EXPECT_EQ(AnsiBaytlar(QStringLiteral("a\u4E2Db")).toStdString(), "a?b");
 }
 
+TEST(LibDovrik, AFileIsDecodedOnlyWhenItsEncodingIsUnambiguous) {
+    const QByteArray ayse = QStringLiteral("Ayşe").toUtf8();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        TMetinCozumu::TKod kod;
+        QString text;  // Utf8 and Ansi
+        int line;      // Karisik
+    } cases[] = {
+        {"utf-8", "Ad\n" + ayse + "\n", TMetinCozumu::Utf8, QStringLiteral("Ad\nAyşe\n"), 0},
+        {"utf-8 with bom", "\xEF\xBB\xBF" + ayse, TMetinCozumu::Utf8, QStringLiteral("Ayşe"), 0},
+        {"windows-1254", QByteArray("I\xFE\xFDk\n\xDE\xFCkr\xFC"), TMetinCozumu::Ansi, QStringLiteral("Işık\nŞükrü"),
+         0},
+        // A lead byte followed by a letter is no UTF-8 sequence.
+        {"windows-1254 with lead bytes",
+         QByteArray("\xC7\xDD\xC7"
+                    "EK"),
+         TMetinCozumu::Ansi, QStringLiteral("ÇİÇEK"), 0},
+        // One pair that happens to be UTF-8 ("Ğ€") among many that are not.
+        {"windows-1254 with one utf-8 pair", QByteArray("\xDD\xF0\xD0\x80 \xFE\xFD"), TMetinCozumu::Ansi,
+         QStringLiteral("İğĞ€ şı"), 0},
+        {"one stray byte after utf-8", "Ad\n" + ayse + "\nAl\xFD\n", TMetinCozumu::Karisik, {}, 3},
+        {"one stray byte before utf-8", "Al\xFD\n" + ayse, TMetinCozumu::Karisik, {}, 1},
+        {"overlong form", "\xC0\xAF\n" + ayse + ";" + ayse, TMetinCozumu::Karisik, {}, 1},
+        {"cut at the end", ayse + "\n\xC5", TMetinCozumu::Karisik, {}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMetinCozumu r = MetinCoz(c.bytes);
+        EXPECT_EQ(r.Kod, c.kod);
+        EXPECT_EQ(s(r.Metin), s(c.text));
+        EXPECT_EQ(r.HataliSatir, c.line);
+    }
+    // Readers that cannot refuse a file keep every UTF-8 letter of a mixed one.
+    EXPECT_EQ(s(MetinDosyasi(ayse + "\xFD")), s(QStringLiteral("Ayşe\uFFFD")));
+}
+
 TEST(LibDovrik, SiradakiParca) {
     struct Case {
         QString text;

@@ -61,6 +61,64 @@ TEST(DataTransferText, TextIsUtf8OrTurkishWindowsCodePage) {
     EXPECT_EQ(DecodeText(QByteArray("I\xFE\xFDk;\xDE\xFCkr\xFC;\xDD\xF0\xD0\x80")), QStringLiteral("Işık;Şükrü;İğĞ€"));
 }
 
+TEST(DataTransferText, NumbersAreReadAsTheExportWritesThem) {
+    ColumnDef f;
+    f.Name = QStringLiteral("Oran");
+    f.Type = ColType::Float;
+    TFormat comma;
+    TFormat point;
+    point.DecimalSeparator = QLatin1Char('.');
+    struct Case {
+        const char *text;
+        const TFormat &fmt;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0,075", comma, true, 0.075},
+        {"-12,5", comma, true, -12.5},
+        {"+3", comma, true, 3},
+        {"1234567,25", comma, true, 1234567.25},
+        {"0.075", point, true, 0.075},
+        // Thousands groups, the other separator, exponents: read two ways or not at all.
+        {"0,075", point, false, 0},
+        {"12,345", point, false, 0},
+        {"1.387", comma, false, 0},
+        {"1.234,5", comma, false, 0},
+        {"1,2,3", comma, false, 0},
+        {"1e308", comma, false, 0},
+        {"1 234", comma, false, 0},
+        {"-", comma, false, 0},
+        {",", comma, false, 0},
+        {"nan", comma, false, 0},
+        {"--1", comma, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        QString error;
+        const QVariant v = ParseValue(f, QString::fromLatin1(c.text), c.fmt, &error);
+        EXPECT_EQ(v.isValid(), c.ok) << error.toStdString();
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.value);
+        } else {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Oran sütunundaki"))) << error.toStdString();
+        }
+    }
+    // A number too large for a double is no number either.
+    QString error;
+    EXPECT_FALSE(ParseValue(f, QString(400, QLatin1Char('9')), comma, &error).isValid());
+}
+
+TEST(DataTransferText, MessagesQuoteOnlyTheStartOfALongValue) {
+    ColumnDef i;
+    i.Name = QStringLiteral("KayitNo");
+    i.Type = ColType::Integer;
+    QString error;
+    ASSERT_FALSE(ParseValue(i, QString(10 * 1024 * 1024, QLatin1Char('x')), TFormat(), &error).isValid());
+    EXPECT_LT(error.size(), 120) << error.left(200).toStdString();
+    EXPECT_TRUE(error.contains(QString(40, QLatin1Char('x')) + QChar(0x2026))) << error.left(200).toStdString();
+    EXPECT_EQ(Excerpt(QStringLiteral("kısa")), QStringLiteral("kısa"));
+}
+
 TEST(DataTransferText, ImportPrefixComesFromAnyFileOfTheExport) {
     struct Case {
         QString file, prefix, ext;
@@ -312,13 +370,12 @@ TEST_P(DataTransferTest, AFailingFileLeavesItsTableExactlyAsItWas) {
         const char *name;
         QByteArray file;
         int line;
-        bool validation;  // found before anything was changed
     } cases[] = {
-        {"bad date", spoil([&](QStringList &v) { v[dogum] = QStringLiteral("31.02.2024"); }), 3, true},
-        {"too long", spoil([&](QStringList &v) { v[adi] = QStringLiteral("Abdurrahmangazi Hasan"); }), 3, true},
-        {"not a number", spoil([&](QStringList &v) { v[0] = QStringLiteral("iki"); }), 3, true},
-        {"duplicate key", spoil([&](QStringList &v) { v[0] = QStringLiteral("1"); }), 3, false},
-        {"wrong header", QByteArray("Foo;Bar\n1;2\n"), 1, true},
+        {"bad date", spoil([&](QStringList &v) { v[dogum] = QStringLiteral("31.02.2024"); }), 3},
+        {"too long", spoil([&](QStringList &v) { v[adi] = QStringLiteral("Abdurrahmangazi Hasan"); }), 3},
+        {"not a number", spoil([&](QStringList &v) { v[0] = QStringLiteral("iki"); }), 3},
+        {"duplicate key", spoil([&](QStringList &v) { v[0] = QStringLiteral("1"); }), 3},
+        {"wrong header", QByteArray("Foo;Bar\n1;2\n"), 1},
     };
     const auto before = snapshotAll();
     for (const Case &c : cases) {
@@ -335,11 +392,97 @@ TEST_P(DataTransferTest, AFailingFileLeavesItsTableExactlyAsItWas) {
         EXPECT_EQ(snapshot(QStringLiteral("Aileler")), before[QStringLiteral("Aileler")]);
         int done = 0;
         for (const TOutcome &o : r.Tables) done += o.State == TOutcome::Done;
-        // A bad value stops the whole import before any change; a row the
-        // engine refuses rolls back its own table only.
-        EXPECT_EQ(done, c.validation ? 0 : 2);
+        // A bad value or a row the engine refuses undoes the whole import.
+        EXPECT_EQ(done, 0);
     }
     EXPECT_EQ(snapshotAll(), before);
+}
+
+TEST_P(DataTransferTest, AMultiTableImportChangesEveryTableOrNone) {
+    fillAll();
+    const QStringList chosen = {QStringLiteral("Person"), QStringLiteral("Sendika"), QStringLiteral("Aileler")};
+    ASSERT_TRUE(ExportTables(*module, chosen, dir(), QStringLiteral("Okul")).Ok());
+    // Person and Sendika lose their second row; Aileler holds its first row twice.
+    auto dropSecond = [&](const QString &table) {
+        QStringList lines = QString::fromUtf8(read(fileOf(table))).split('\n');
+        lines.removeAt(2);
+        write(fileOf(table), lines.join('\n').toUtf8());
+    };
+    dropSecond(QStringLiteral("Person"));
+    dropSecond(QStringLiteral("Sendika"));
+    const QByteArray goodAileler = read(fileOf(QStringLiteral("Aileler")));
+    const QStringList ailelerLines = QString::fromUtf8(goodAileler).split('\n');
+    write(fileOf(QStringLiteral("Aileler")), goodAileler + ailelerLines[1].toUtf8() + '\n');
+    fill(QStringLiteral("Defter"), {99});  // a ledger row without a person
+    const auto before = snapshotAll();
+
+    const TReport r = importFrom(chosen, fileOf(QStringLiteral("Person")));
+    EXPECT_FALSE(r.Ok());
+    ASSERT_EQ(r.Failures().size(), 1);
+    EXPECT_TRUE(r.Failures()[0].startsWith(QStringLiteral("Aileler tablosu, 4. satır: ")))
+        << r.Failures()[0].toStdString();
+    for (const TOutcome &o : r.Tables) EXPECT_NE(o.State, TOutcome::Done) << o.Text().toStdString();
+    EXPECT_EQ(snapshotAll(), before);
+
+    write(fileOf(QStringLiteral("Aileler")), goodAileler);
+    const TReport ok = importFrom(chosen, fileOf(QStringLiteral("Person")));
+    ASSERT_TRUE(ok.Ok()) << ok.Failures().join('\n').toStdString();
+    ASSERT_EQ(ok.Tables.size(), 3);
+    for (const TOutcome &o : ok.Tables) EXPECT_EQ(o.State, TOutcome::Done) << o.Text().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Person")), 1);
+    EXPECT_EQ(count(QStringLiteral("Sendika")), 1);
+    EXPECT_EQ(count(QStringLiteral("Defter"), QStringLiteral("KayitNo = 99")), 0);
+    EXPECT_EQ(count(QStringLiteral("Aileler")), 1);  // person 2's row went with its person
+}
+
+TEST_P(DataTransferTest, AFileThatIsUtf8ButForOneByteIsRefusedWithItsLine) {
+    fill(QStringLiteral("Person"), {1});
+    const QStringList before = snapshot(QStringLiteral("Person"));
+    write(fileOf(QStringLiteral("Person")),
+          QStringLiteral("KayitNo;PerAdi;Soyadi\n5;Ayşe;Işık\n").toUtf8() + QByteArray("6;Al\xFD;Can\n"));
+    const TReport r = importFrom({QStringLiteral("Person")}, fileOf(QStringLiteral("Person")));
+    EXPECT_FALSE(r.Ok());
+    ASSERT_EQ(r.Failures().size(), 1);
+    EXPECT_TRUE(r.Failures()[0].startsWith(QStringLiteral("Person tablosu, 3. satır: ")))
+        << r.Failures()[0].toStdString();
+    EXPECT_EQ(snapshot(QStringLiteral("Person")), before);
+}
+
+TEST_P(DataTransferTest, IdentityNumbersStayWithinTheColumn) {
+    TEdbDatabase &db = module->DBYearDir;
+    if (!db.IsServer()) {
+        // A table made by an older version gets the current trigger when the year is opened.
+        db.Exec(QStringLiteral("DROP TRIGGER \"Param_Identity_KayitNo\""));
+        db.Exec(
+            QStringLiteral("CREATE TRIGGER \"Param_Identity_KayitNo\" AFTER INSERT ON \"Param\" FOR EACH ROW "
+                           "WHEN NEW.KayitNo IS NULL BEGIN UPDATE \"Param\" SET KayitNo = (SELECT "
+                           "IFNULL(MAX(KayitNo), 0) + 1 FROM \"Param\") WHERE rowid = NEW.rowid; END"));
+        EnsureTable(db, QStringLiteral("Param"));
+    }
+    db.Exec(QStringLiteral("INSERT INTO \"Param\" (KayitNo, Name) VALUES (?, ?)"), {2147483647, QStringLiteral("Son")});
+    SyncIdentity(db, QStringLiteral("Param"));
+    EXPECT_THROW(db.Exec(QStringLiteral("INSERT INTO \"Param\" (Name) VALUES (?)"), {QStringLiteral("Yeni")}),
+                 EdbError);
+    EXPECT_EQ(count(QStringLiteral("Param")), 1);
+    // What is stored can be exported and imported back.
+    ASSERT_TRUE(ExportTables(*module, {QStringLiteral("Param")}, dir(), QStringLiteral("Okul")).Ok());
+    const TReport r = importFrom({QStringLiteral("Param")}, fileOf(QStringLiteral("Param")));
+    EXPECT_TRUE(r.Ok()) << r.Failures().join('\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("Param"), QStringLiteral("KayitNo = 2147483647")), 1);
+}
+
+TEST_P(DataTransferTest, ACounterThatCannotFollowUndoesTheImport) {
+    if (!module->DBYearDir.IsServer()) GTEST_SKIP() << "SQLite numbers by trigger, without a counter";
+    fill(QStringLiteral("Param"), {1, 2});
+    module->DBYearDir.Exec(QStringLiteral("ALTER TABLE \"Param\" ALTER COLUMN KayitNo SET MAXVALUE 5"));
+    const QStringList before = snapshot(QStringLiteral("Param"));
+    write(fileOf(QStringLiteral("Param")), "KayitNo;Name\n7;Yeni\n");
+    const TReport r = importFrom({QStringLiteral("Param")}, fileOf(QStringLiteral("Param")));
+    EXPECT_FALSE(r.Ok());
+    ASSERT_EQ(r.Failures().size(), 1);
+    EXPECT_TRUE(r.Failures()[0].contains(QStringLiteral("numara sayacı"))) << r.Failures()[0].toStdString();
+    for (const TOutcome &o : r.Tables) EXPECT_NE(o.State, TOutcome::Done);
+    EXPECT_EQ(snapshot(QStringLiteral("Param")), before);
 }
 
 TEST_P(DataTransferTest, MissingOrHeaderOnlyFilesLeaveTheirTablesAlone) {
