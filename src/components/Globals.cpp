@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include "components/FileModes.h"
+
 namespace Globals {
 QString ProgDir;
 QString ProgName = QStringLiteral("Velkora");
@@ -156,8 +158,8 @@ void CopyMissingFiles(const QString &from, const QString &to) {
         const QString target = QDir(to).filePath(src.relativeFilePath(file));
         if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-        QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
+        // A copy keeps the shipped file's mode (often readable by all, or read-only).
+        if (QFile::copy(file, target)) FileModes::OwnerOnly(target);
     }
 }
 
