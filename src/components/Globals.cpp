@@ -169,6 +169,8 @@ void Initialize(const QString &home) {
     QDir().mkpath(Globals::ProgDir);
     Globals::PrgDataDir = Globals::ProgDir + QStringLiteral("PrgData/");
     QDir().mkpath(Globals::PrgDataDir);
+    // The program's own folder; one made by an older version was open to all.
+    FileModes::OwnerOnly(Globals::PrgDataDir);
     CopyMissingFiles(ShippedDataDir(), Globals::PrgDataDir);
 }
 }  // namespace ProgramHome

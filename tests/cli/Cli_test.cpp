@@ -351,7 +351,7 @@ TEST_P(CliTest, MasterPasswordIsSetFromStandardInputAsAHashOnly) {
 
     // Once set, the current one comes first; a wrong or missing one changes nothing.
     const QStringList home = {QStringLiteral("--home"), homePath(), QStringLiteral("master-password")};
-    for (const QByteArray input : {QByteArray("\n"), QByteArray("Yanlış\nYeni\n"), QByteArray("Gizli-Şifre1\n")}) {
+    for (const QByteArray &input : {QByteArray("\n"), QByteArray("Yanlış\nYeni\n"), QByteArray("Gizli-Şifre1\n")}) {
         SCOPED_TRACE(input.toStdString());
         const CliRun refused = raw(home, input);
         EXPECT_EQ(refused.code, 1);
@@ -414,8 +414,7 @@ TEST_P(CliTest, CalcFailsWhenItCalculatesNothingItWasAskedTo) {
         QString message;
     } cases[] = {
         {{QStringLiteral("--kind"), QStringLiteral("0")}, QStringLiteral("\"Vergi İadesi\" bu komutla hesaplanmaz")},
-        {{QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--first"), QStringLiteral("90"),
-          QStringLiteral("--last"), QStringLiteral("99")},
+        {{QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--post"), QStringLiteral("5")},
          QStringLiteral("hesaplanacak kişi yok")},
     };
     for (const Case &c : cases) {
