@@ -373,12 +373,13 @@ TEST_P(CliTest, MasterPasswordIsSetFromStandardInputAsAHashOnly) {
 
 TEST_P(CliTest, CalcFailsWhenItCalculatesNothingItWasAskedTo) {
     // Nothing selected yet: neither list may be guessed.
-    for (const QStringList &calc :
-         {QStringList{QStringLiteral("calc")}, QStringList{QStringLiteral("calc"), QStringLiteral("--trial")}}) {
-        SCOPED_TRACE(calc.join(' ').toStdString());
-        const CliRun r = cli(calc);
+    for (const auto &[trial, message] : {std::pair{false, QStringLiteral("Kayıtlı bir seçim yok")},
+                                         std::pair{true, QStringLiteral("Kayıtlı bir deneme seçimi yok")}}) {
+        SCOPED_TRACE(trial);
+        const CliRun r = cli(trial ? QStringList{QStringLiteral("calc"), QStringLiteral("--trial")}
+                                   : QStringList{QStringLiteral("calc")});
         EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("seçim yok"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(message)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("Hesaplama yapılmadı"))) << r.err.toStdString();
     }
 
