@@ -7,9 +7,11 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "cli/CliAccess.h"
 #include "cli/CliArgs.h"
 #include "cli/CliPrepare.h"
 #include "cli/CliSettings.h"
+#include "components/FileModes.h"
 #include "components/Globals.h"
 #include "engine/fGeneller.h"
 #include "engine/fHesapla.h"
@@ -33,6 +35,11 @@ QStringList canonicalTables(const QStringList &names) {
         if (!tables.contains(t)) tables << t;
     }
     return tables;
+}
+
+// The year database that the trial selection belongs to.
+QString yearDatabase(TEdbModule &module) {
+    return module.DatabaseNameFor(Globals::DataName + QLatin1Char('\\') + Globals::YearName);
 }
 
 void cmdExport(const TCliArgs &a, const QStringList &tables, TEdbModule &module, QTextStream &out) {
@@ -83,8 +90,9 @@ void cmdSelect(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         logic.DataViewLoad();
         logic.Confirm();
         // A later run of the tool starts from the stored selection; a trial
-        // list never reaches Ranges.
+        // list never reaches Ranges, so its settings are kept for calc --trial.
         SaveRanges();
+        if (a.Trial) CliTrialSelection::Save(yearDatabase(module), ListeSinirlari);
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Liste kaydedilemedi: %1").arg(e.Message));
     }
@@ -146,7 +154,8 @@ void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     if (!found) throw CliFailure(QStringLiteral("Yılın kayıtlı parametreleri yok"));
     QSaveFile file(path);
     const QByteArray text = TValueFiles::DecodeFileBytes(stored).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit() ||
+        !FileModes::OwnerOnly(path))
         throw CliFailure(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, file.errorString()));
     out << QStringLiteral("Parametreler %1 dosyasına yazıldı\n").arg(path);
 }
@@ -158,28 +167,50 @@ void cmdSettings(QTextStream &out) {
 
 // Read from standard input, so that the password never shows in a process list.
 void cmdMasterPassword(QTextStream &in, QTextStream &out) {
-    const QString password = in.readLine();
-    const QString ini = Globals::ProgDir + Globals::ProgName + QStringLiteral(".ini");
-    if (!WriteSuperPassword(ini, password)) throw CliFailure(QStringLiteral("%1 dosyası yazılamadı").arg(ini));
+    const QString password = ChangeMasterPassword(in);
     out << (password.isEmpty() ? QStringLiteral("Ana şifre kaldırıldı\n") : QStringLiteral("Ana şifre kaydedildi\n"));
 }
 
-void cmdCalc(const TCliArgs &a, QTextStream &out, QTextStream &err) {
-    TListeSinirlari sinirlar = ListeSinirlari;
-    if (a.Trial) sinirlar.ListeTipi = ListeTipiDeneme;
+bool rangesStored(TEdbModule &module) {
+    QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT COUNT(*) FROM ") + Q(TableName(Tbl::Ranges)));
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+void cmdCalc(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    TListeSinirlari sinirlar;
+    if (a.Trial) {
+        const std::optional<TListeSinirlari> trial = CliTrialSelection::Load(yearDatabase(module));
+        if (!trial)
+            throw CliFailure(
+                QStringLiteral("Kayıtlı bir deneme seçimi yok; önce \"select --trial\" ile bir deneme "
+                               "listesi oluşturun. Hesaplama yapılmadı."));
+        sinirlar = *trial;
+    } else {
+        if (!rangesStored(module))
+            throw CliFailure(
+                QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun. "
+                               "Hesaplama yapılmadı."));
+        sinirlar = ListeSinirlari;
+        sinirlar.ListeTipi = ListeTipiKalici;
+    }
     if (a.Kind >= 0) sinirlar.IslemTipi = static_cast<quint8>(a.Kind);
-    if (sinirlar.IslemTipi == 0)
-        err << QStringLiteral("Seçimin bordro türü \"%1\"; hesaplama yapılmadı\n").arg(TListeSorLogic::IslemAdi(0));
+    if (sinirlar.IslemTipi < IslemTipiGunluk || sinirlar.IslemTipi > IslemTipiEkOdeme)
+        throw CliFailure(QStringLiteral("Seçimin bordro türü \"%1\" bu komutla hesaplanmaz; hesaplama yapılmadı.")
+                             .arg(TListeSorLogic::IslemAdi(sinirlar.IslemTipi)));
     HesapSonucu r;
     try {
         // A run's selection becomes the program's current one, as in the main window.
-        if (sinirlar.IslemTipi >= IslemTipiGunluk && sinirlar.IslemTipi <= IslemTipiEkOdeme) ListeSinirlari = sinirlar;
+        ListeSinirlari = sinirlar;
         r = BordroHesapla(ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), sinirlar);
     } catch (const THesapHatasi &e) {
         throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Mesaj));
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Message));
     }
+    // A run that wrote nothing did not do what it was asked.
+    if (r.persons == 0)
+        throw CliFailure(QStringLiteral("Seçimde \"%1\" bordrosu hesaplanacak kişi yok; hesaplama yapılmadı.")
+                             .arg(TListeSorLogic::IslemAdi(sinirlar.IslemTipi)));
     out << QStringLiteral("%1 kişi, %2 satır, NetOdenen toplamı %3\n")
                .arg(r.persons)
                .arg(r.rows)
@@ -218,6 +249,7 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
         } else {
             ProgramHome::Initialize();
         }
+        RequireLogin(in);
         // The program's formats, as the main window reads them at start.
         Globals::SetFormatDefaults();
         ProgramSettings.Load(TProgramSettings::FileName());
@@ -247,7 +279,7 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
         } else if (cmd == QLatin1String("settings")) {
             cmdSettings(out);
         } else if (cmd == QLatin1String("calc")) {
-            cmdCalc(a, out, err);
+            cmdCalc(a, *module, out);
         }
         out.flush();
         return 0;

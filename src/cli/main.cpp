@@ -3,8 +3,11 @@
 #include <QTextStream>
 
 #include "cli/CliCommands.h"
+#include "components/FileModes.h"
 
 int main(int argc, char *argv[]) {
+    // Before anything of the home is created.
+    FileModes::RestrictProcess();
     QCoreApplication app(argc, argv);
     QTextStream in(stdin);
     QTextStream out(stdout);

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include "components/FileModes.h"
+
 namespace Globals {
 QString ProgDir;
 QString ProgName = QStringLiteral("Velkora");
@@ -156,8 +158,8 @@ void CopyMissingFiles(const QString &from, const QString &to) {
         const QString target = QDir(to).filePath(src.relativeFilePath(file));
         if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-        QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
+        // A copy keeps the shipped file's mode (often readable by all, or read-only).
+        if (QFile::copy(file, target)) FileModes::OwnerOnly(target);
     }
 }
 
@@ -167,6 +169,8 @@ void Initialize(const QString &home) {
     QDir().mkpath(Globals::ProgDir);
     Globals::PrgDataDir = Globals::ProgDir + QStringLiteral("PrgData/");
     QDir().mkpath(Globals::PrgDataDir);
+    // The program's own folder; one made by an older version was open to all.
+    FileModes::OwnerOnly(Globals::PrgDataDir);
     CopyMissingFiles(ShippedDataDir(), Globals::PrgDataDir);
 }
 }  // namespace ProgramHome

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include "components/FileModes.h"
 #include "components/LibDovrik.h"
 
 QString TIniFile::DecodeText(const QByteArray &bytes) { return LibDovrik::MetinDosyasi(bytes); }
@@ -124,5 +125,6 @@ bool TIniFile::Save() const {
         out += "\r\n";
     }
     f.write(out);
-    return f.commit();
+    // A rewrite keeps the mode of the file it replaces; settings are the owner's only.
+    return f.commit() && FileModes::OwnerOnly(m_file);
 }

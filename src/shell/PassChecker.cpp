@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <stdexcept>
 
+#include "components/FileModes.h"
 #include "components/LibDovrik.h"
 
 // A sectioned key=value text kept line by line, so that a rewrite leaves
@@ -51,7 +52,8 @@ public:
         QSaveFile f(m_fileName);
         if (!f.open(QIODevice::WriteOnly)) return false;
         f.write(text.toUtf8());
-        return f.commit();
+        // A rewrite keeps the mode of the file it replaces: hashes are the owner's only.
+        return f.commit() && FileModes::OwnerOnly(m_fileName);
     }
 
     QStringList Keys(const QString &sectionName) const {
@@ -194,6 +196,11 @@ bool TPassChecker::deleteUsername(const QString &user) {
     if (!m_store) return false;
     m_store->Delete(GetStr(Database()), GetStr(user.trimmed()));
     return m_store->Save();
+}
+
+bool PasswordFileReadable(const QString &fileName) {
+    TPassStore store;
+    return store.Load(fileName);
 }
 
 QString ReadSuperPasswordHash(const QString &iniFile) {

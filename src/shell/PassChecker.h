@@ -31,6 +31,9 @@ private:
     std::unique_ptr<TPassStore> m_store;
 };
 
+// False when the file exists but cannot be read (a missing file holds no users).
+bool PasswordFileReadable(const QString &fileName);
+
 // The master password lives as a hash under "SuperPassword" in section
 // "Program" of the program settings file; without it there is none.
 QString ReadSuperPasswordHash(const QString &iniFile);

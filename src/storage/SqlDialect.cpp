@@ -43,7 +43,10 @@ void openPg(QSqlDatabase &db, const TDatabaseSettings &s) {
     db.setPort(s.ServerPort);
     db.setDatabaseName(s.ServerDatabase);
     db.setUserName(s.ServerUser);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Velkora"));
+    // NOTICE lines ("... already exists, skipping") are no news for the clerk
+    // and would reach standard error through the driver; warnings and errors still come.
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=10;application_name=Velkora;options=-cclient_min_messages=warning"));
     if (!db.open())
         throw EdbError(QStringLiteral("Veritabanı sunucusuna bağlanılamadı (%1:%2): %3")
                            .arg(s.ServerIP)

@@ -1,8 +1,10 @@
 // velkora-cli run as a separate process on the test's engine.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -35,9 +37,14 @@ protected:
         EngineTest::TearDown();
     }
 
-    CliRun raw(const QStringList &args, const QByteArray &input = {}) {
+    CliRun raw(const QStringList &args, const QByteArray &input = {}, const QStringList &env = {}) {
         QProcess p;
         p.setProgram(QStringLiteral(VELKORA_BINARY_DIR "/src/cli/velkora-cli"));
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("VELKORA_USER"));
+        e.remove(QStringLiteral("VELKORA_PASSWORD"));
+        for (const QString &kv : env) e.insert(kv.section('=', 0, 0), kv.section('=', 1));
+        p.setProcessEnvironment(e);
         p.setArguments(args);
         p.start();
         p.write(input);
@@ -55,10 +62,11 @@ protected:
         return r;
     }
     // A command on institution "Okul" at 31.01.2024.
-    CliRun cli(const QStringList &command) {
+    CliRun cli(const QStringList &command, const QByteArray &input = {}, const QStringList &env = {}) {
         return raw(QStringList{QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
                                QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.01.2024")} +
-                   command);
+                       command,
+                   input, env);
     }
 
     QString file(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
@@ -413,13 +421,185 @@ TEST_P(CliTest, MasterPasswordIsSetFromStandardInputAsAHashOnly) {
     EXPECT_TRUE(PasswordHash::Verify(hash, QStringLiteral("Gizli-Şifre1")));
     EXPECT_FALSE(QString::fromUtf8(read(ini)).contains(QStringLiteral("Gizli")));
 
-    const CliRun clear = raw({QStringLiteral("--home"), homePath(), QStringLiteral("master-password")}, "\n");
+    // Once set, the current one comes first; a wrong or missing one changes nothing.
+    const QStringList home = {QStringLiteral("--home"), homePath(), QStringLiteral("master-password")};
+    for (const QByteArray &input : {QByteArray("\n"), QByteArray("Yanlış\nYeni\n"), QByteArray("Gizli-Şifre1\n")}) {
+        SCOPED_TRACE(input.toStdString());
+        const CliRun refused = raw(home, input);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("ana şifre"))) << refused.err.toStdString();
+        EXPECT_TRUE(PasswordHash::Verify(ReadSuperPasswordHash(ini), QStringLiteral("Gizli-Şifre1")));
+    }
+    const CliRun change = raw(home, "Gizli-Şifre1\nYeni-Şifre2\n");
+    ASSERT_EQ(change.code, 0) << change.err.toStdString();
+    EXPECT_TRUE(PasswordHash::Verify(ReadSuperPasswordHash(ini), QStringLiteral("Yeni-Şifre2")));
+
+    const CliRun clear = raw(home, "Yeni-Şifre2\n\n");
     ASSERT_EQ(clear.code, 0) << clear.err.toStdString();
     EXPECT_TRUE(ReadSuperPasswordHash(ini).isEmpty());
     EXPECT_EQ(raw({QStringLiteral("--home"), homePath(), QStringLiteral("--institution"), QStringLiteral("Okul"),
                    QStringLiteral("master-password")})
                   .code,
               2);
+}
+
+TEST_P(CliTest, CalcFailsWhenItCalculatesNothingItWasAskedTo) {
+    // Nothing selected yet: neither list may be guessed.
+    for (const auto &[trial, message] : {std::pair{false, QStringLiteral("Kayıtlı bir seçim yok")},
+                                         std::pair{true, QStringLiteral("Kayıtlı bir deneme seçimi yok")}}) {
+        SCOPED_TRACE(trial);
+        const CliRun r = cli(trial ? QStringList{QStringLiteral("calc"), QStringLiteral("--trial")}
+                                   : QStringList{QStringLiteral("calc")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Hesaplama yapılmadı"))) << r.err.toStdString();
+    }
+
+    write(file(QStringLiteral("Person.csv")), personFile());
+    ASSERT_EQ(cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"),
+                   file(QStringLiteral("Person.csv"))})
+                  .code,
+              0);
+    write(file(QStringLiteral("2024.val")), parameterFile());
+    ASSERT_EQ(cli({QStringLiteral("params-import"), file(QStringLiteral("2024.val"))}).code, 0);
+
+    // A trial selection keeps its own kind, and the main window's stored
+    // selection stays as it was (none).
+    const CliRun trialSel = cli({QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("2"),
+                                 QStringLiteral("--first"), QStringLiteral("2"), QStringLiteral("--trial")});
+    ASSERT_EQ(trialSel.code, 0) << trialSel.err.toStdString();
+    const CliRun trialCalc = cli({QStringLiteral("calc"), QStringLiteral("--trial")});
+    EXPECT_EQ(trialCalc.code, 0) << trialCalc.err.toStdString();
+    EXPECT_EQ(trialCalc.out, QStringLiteral("1 kişi, 1 satır, NetOdenen toplamı 14468.20\n"));
+    EXPECT_TRUE(trialCalc.err.isEmpty()) << trialCalc.err.toStdString();
+    {
+        QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT COUNT(*) FROM \"Ranges\""));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    yearDb().Close();
+    EXPECT_EQ(cli({QStringLiteral("calc")}).code, 1);
+
+    // Selections that calculate nothing: a kind this command does not run,
+    // and a range without anybody in it.
+    struct Case {
+        QStringList select;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("--kind"), QStringLiteral("0")}, QStringLiteral("\"Vergi İadesi\" bu komutla hesaplanmaz")},
+        {{QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--post"), QStringLiteral("5")},
+         QStringLiteral("hesaplanacak kişi yok")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.select.join(' ').toStdString());
+        for (const bool trial : {false, true}) {
+            const QStringList flag = trial ? QStringList{QStringLiteral("--trial")} : QStringList{};
+            ASSERT_EQ(cli(QStringList{QStringLiteral("select")} + c.select + flag).code, 0);
+            const CliRun r = cli(QStringList{QStringLiteral("calc")} + flag);
+            EXPECT_EQ(r.code, 1) << r.out.toStdString();
+            EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("hesaplama yapılmadı"))) << r.err.toStdString();
+        }
+    }
+}
+
+TEST_P(CliTest, PreparingAgainWritesNothingToStandardError) {
+    ASSERT_EQ(cli({QStringLiteral("open")}).code, 0);
+    // On PostgreSQL every "IF NOT EXISTS" of an existing object used to leave a NOTICE line.
+    const CliRun again = cli({QStringLiteral("open")});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();
+    EXPECT_FALSE(again.out.isEmpty());
+}
+
+TEST_P(CliTest, AsksForALoginWhenUsersExist) {
+    ASSERT_EQ(raw({QStringLiteral("--home"), homePath(), QStringLiteral("master-password")}, "Ana-Şifre\n").code, 0);
+    write(homePath() + QStringLiteral("Velkora.pwd"),
+          ("[]\r\nAyşe=" + PasswordHash::Make(QStringLiteral("bir"))).toUtf8() + "\r\n");
+    struct Case {
+        QByteArray input;
+        QStringList env;
+        int code;
+        QString message;
+    } cases[] = {
+        {{}, {}, 1, QStringLiteral("Kullanıcı girişi gerekli")},
+        {"Ayşe\n", {}, 1, QStringLiteral("Kullanıcı girişi gerekli")},
+        {"Ayşe\nyanlış\n", {}, 1, QStringLiteral("Kullanıcı adı ya da şifre yanlış: Ayşe")},
+        {"Veli\nbir\n", {}, 1, QStringLiteral("Kullanıcı adı ya da şifre yanlış: Veli")},
+        {{},
+         {QStringLiteral("VELKORA_USER=Ayşe"), QStringLiteral("VELKORA_PASSWORD=iki")},
+         1,
+         QStringLiteral("şifre yanlış")},
+        {"Ayşe\nbir\n", {}, 0, {}},
+        {{}, {QStringLiteral("VELKORA_USER=Ayşe"), QStringLiteral("VELKORA_PASSWORD=bir")}, 0, {}},
+        // The master password opens every account, as in the main window.
+        {"Veli\nAna-Şifre\n", {}, 0, {}},
+    };
+    bool opened = false;  // a refused login prepares nothing
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input.toStdString() + c.env.join(' ').toStdString());
+        const CliRun r = cli({QStringLiteral("open")}, c.input, c.env);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        opened = opened || c.code == 0;
+        EXPECT_EQ(institutionExists(), opened);
+    }
+
+    // An unreadable password file is no empty one.
+    QFile::remove(homePath() + QStringLiteral("Velkora.pwd"));
+    ASSERT_TRUE(QDir().mkpath(homePath() + QStringLiteral("Velkora.pwd")));
+    const CliRun unreadable = cli({QStringLiteral("open")}, "Ayşe\nbir\n");
+    EXPECT_EQ(unreadable.code, 1);
+    EXPECT_TRUE(unreadable.err.contains(QStringLiteral("Şifre dosyası okunamadı"))) << unreadable.err.toStdString();
+
+    // Without a master password, only a user may set one.
+    QDir(homePath() + QStringLiteral("Velkora.pwd")).removeRecursively();
+    write(homePath() + QStringLiteral("Velkora.pwd"),
+          ("[]\r\nAyşe=" + PasswordHash::Make(QStringLiteral("bir"))).toUtf8() + "\r\n");
+    const QStringList master = {QStringLiteral("--home"), homePath(), QStringLiteral("master-password")};
+    ASSERT_EQ(raw(master, "Ana-Şifre\n\n").code, 0);
+    EXPECT_EQ(raw(master, "Herkes\n").code, 1);
+    EXPECT_TRUE(ReadSuperPasswordHash(homePath() + QStringLiteral("Velkora.ini")).isEmpty());
+    EXPECT_EQ(raw(master, "Ayşe\nbir\nYeni\n").code, 0);
+    EXPECT_TRUE(PasswordHash::Verify(ReadSuperPasswordHash(homePath() + QStringLiteral("Velkora.ini")),
+                                     QStringLiteral("Yeni")));
+}
+
+TEST_P(CliTest, HomeFilesAreForTheirOwnerOnly) {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "no Unix file modes";
+#endif
+    // Files that existed before, with the modes of an older version, keep working.
+    write(homePath() + QStringLiteral("Velkora.ini"), "[Program]\r\n");
+    QFile::setPermissions(homePath() + QStringLiteral("Velkora.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                          QFileDevice::ReadGroup |
+                                                                          QFileDevice::ReadOther);
+    ASSERT_EQ(raw({QStringLiteral("--home"), homePath(), QStringLiteral("master-password")}, "Ana\n").code, 0);
+    write(file(QStringLiteral("Person.csv")), personFile());
+    ASSERT_EQ(cli({QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"),
+                   file(QStringLiteral("Person.csv"))})
+                  .code,
+              0);
+    write(file(QStringLiteral("2024.val")), parameterFile());
+    ASSERT_EQ(cli({QStringLiteral("params-import"), file(QStringLiteral("2024.val"))}).code, 0);
+    const QString out = homePath() + QStringLiteral("Disari");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_EQ(cli({QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("--dir"), out}).code, 0);
+    ASSERT_EQ(cli({QStringLiteral("params-export"), out + QStringLiteral("/2024.val")}).code, 0);
+
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QStringList seen;
+    QDirIterator it(homePath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        if (fi.absoluteFilePath() == out) continue;  // made by the test
+        seen << fi.fileName();
+        EXPECT_EQ(fi.permissions() & others, QFileDevice::Permissions()) << fi.absoluteFilePath().toStdString();
+    }
+    for (const QString &expected : {QStringLiteral("Velkora.ini"), QStringLiteral("PrgData"),
+                                    QStringLiteral("Velkor~Okul^Person.csv"), QStringLiteral("2024.val")})
+        EXPECT_TRUE(seen.contains(expected)) << expected.toStdString() << ": " << seen.join(' ').toStdString();
 }
 
 VELKORA_ON_BOTH_ENGINES(CliTest);

@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "components/Globals.h"
+#include "shell/ui/Program.h"
 
 namespace {
 // Types text key by key; Turkish letters go as text of an unknown key, since
@@ -215,7 +217,36 @@ TEST_F(UserPassDialogTest, ClerkAddsAndDeletesUsers) {
     EXPECT_TRUE(CheckUserPassword(nullptr));  // nobody left: no question at the start
 }
 
+// Closes the "Dikkat" box open at the next event-loop turn and hands back its text.
+static void closeWarning(QString *text) {
+    QTimer::singleShot(0, [text] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box is open";
+            return;
+        }
+        *text = box->windowTitle() + '|' + box->text();
+        box->accept();
+    });
+}
+
 TEST_F(UserPassDialogTest, UnreadableStoreEndsTheStart) {
     ASSERT_TRUE(QDir().mkpath(pwdFile()));
+    QString shown;
+    closeWarning(&shown);
     EXPECT_FALSE(CheckUserPassword(nullptr));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Dikkat|Şifre dosyası okunamadı"))) << shown.toStdString();
+
+    // The program ends with the box and a failure status, before any window.
+    const QByteArray savedHome = qgetenv("VELKORA_HOME");
+    qputenv("VELKORA_HOME", home.path().toUtf8());
+    shown.clear();
+    closeWarning(&shown);
+    EXPECT_EQ(RunProgram(*qApp), 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Velkora.pwd"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Dikkat|Şifre dosyası okunamadı"))) << shown.toStdString();
+    if (savedHome.isNull())
+        qunsetenv("VELKORA_HOME");
+    else
+        qputenv("VELKORA_HOME", savedHome);
 }

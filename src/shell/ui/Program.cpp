@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "components/Globals.h"
+#include "shell/PassChecker.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/ShellHooks.h"
+#include "shell/ui/UserPassDialog.h"
 #include "storage/EdbModule.h"
 
 int RunProgram(QApplication &app) {
@@ -15,6 +17,14 @@ int RunProgram(QApplication &app) {
     QApplication::setApplicationName(QStringLiteral("Velkora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velkora"));
     ProgramHome::Initialize();
+
+    // A password file that cannot be read must neither let everybody in nor
+    // end the program without a word.
+    const QString passwordFile = Globals::ProgDir + Globals::ProgName + QStringLiteral(".pwd");
+    if (!PasswordFileReadable(passwordFile)) {
+        ShowPasswordFileError(nullptr, passwordFile);
+        return 1;
+    }
 
     // The main window reads the settings and checks the user password.
     auto form = std::make_unique<TAnaForm>();

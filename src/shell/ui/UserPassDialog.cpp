@@ -1,9 +1,11 @@
 #include "shell/ui/UserPassDialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -218,10 +220,17 @@ TPassChecker &preparedChecker(QWidget *parent, const QString &passwordFile) {
 
 bool CheckUserPassword(QWidget *parent) { return CheckUserPassword(parent, defaultPasswordFile()); }
 
+void ShowPasswordFileError(QWidget *parent, const QString &passwordFile) {
+    QMessageBox::warning(parent, QStringLiteral("Dikkat"),
+                         QStringLiteral("Şifre dosyası okunamadı:\n%1\n\nDosyanın izinlerini denetleyiniz.")
+                             .arg(QDir::toNativeSeparators(passwordFile)));
+}
+
 bool CheckUserPassword(QWidget *parent, const QString &passwordFile) {
     try {
         return preparedChecker(parent, passwordFile).CheckPassword(true);
     } catch (const std::exception &) {
+        ShowPasswordFileError(parent, passwordFile);
         return false;
     }
 }
@@ -230,5 +239,6 @@ void ShowUserPassDialog(QWidget *parent) {
     try {
         preparedChecker(parent, defaultPasswordFile()).AddOrDelUserPass();
     } catch (const std::exception &) {
+        ShowPasswordFileError(parent, defaultPasswordFile());
     }
 }

@@ -63,5 +63,7 @@ TPassChecker &PassChecker1();
 bool CheckUserPassword(QWidget *parent);
 // The same with another password file.
 bool CheckUserPassword(QWidget *parent, const QString &passwordFile);
+// The "Dikkat" box for a password file that exists but cannot be read.
+void ShowPasswordFileError(QWidget *parent, const QString &passwordFile);
 // The "Kullanıcı Şifresi" command: add, change or delete user passwords.
 void ShowUserPassDialog(QWidget *parent);
