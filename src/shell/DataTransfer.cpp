@@ -13,10 +13,12 @@
 #include <QStringDecoder>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
 #include "shell/CheckLister.h"
+#include "storage/YilKilidi.h"
 
 namespace DataTransfer {
 
@@ -545,6 +547,20 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
     }
     if (bad) {
         // Nothing has been changed; the failures say why.
+        return report;
+    }
+    // Runs and other imports of the year wait for this one, and this one for them.
+    std::optional<TYilKilidi> kilit;
+    try {
+        if (!parsed.isEmpty() && !module.DBYearDir.DatabaseName().isEmpty())
+            kilit.emplace(module, QStringLiteral("Veri aktarımı (içe aktarma)"));
+    } catch (const EdbError &e) {
+        TOutcome out;
+        out.Table = parsed.first().Table;
+        out.File = parsed.first().File;
+        out.State = TOutcome::Failed;
+        out.Message = e.Message + QStringLiteral(" (hiçbir tablo değiştirilmedi)");
+        report.Tables << out;
         return report;
     }
     for (const TParsedTable &p : parsed) {
