@@ -81,6 +81,8 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
     });
     Globals::DataName = dataDir;
     Globals::YearName = yearDir;
+    // Nothing may be read from, or written into, a database that is not there.
+    if (r.DamagedDatabase) return r;
 
     step(r, [] { LoadRanges(); });
     if (LoadParameters) step(r, [] { LoadParameters(); });

@@ -230,11 +230,14 @@ void TEdbModule::DatabaseCreate(TEdbDatabase &DbX, const QString &DbDir) {
         if (path.isEmpty()) return;
         const QString problem = damageOf(path);
         if (problem.isEmpty()) return;
-        if (!RecreateDamaged)
+        if (!RecreateDamaged) {
+            // Pointed at nothing: no later step may create an empty file in its place.
+            DbX.Point(Engine(), QString(), QString());
             throw EdbDamagedDatabase(QStringLiteral("“%1” veritabanı kayıtlı, ancak dosyası %2: %3\nBoş bir veritabanı "
                                                     "kendiliğinden oluşturulmadı; dosyayı yedekten geri yükleyin ya da "
                                                     "boş olarak yeniden oluşturmayı onaylayın.")
                                          .arg(DbDir.isEmpty() ? QStringLiteral("Kök") : DbDir, problem, path));
+        }
         // The damaged file is kept beside the new one, for whoever repairs it.
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})

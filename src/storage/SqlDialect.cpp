@@ -53,7 +53,9 @@ QString commonType(const ColumnDef &c, const QString &floatType, const QString &
 void pgCreateUnderLock(QSqlDatabase &db, const QStringList &sql) {
     if (!db.transaction()) throw EdbError(SqlErrorText(db.lastError()));
     QSqlQuery q(db);
-    bool ok = q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(PgCreateLockKey));
+    // "already exists, skipping" notices are no news for the clerk.
+    bool ok = q.exec(QStringLiteral("SET LOCAL client_min_messages = warning")) &&
+              q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(PgCreateLockKey));
     for (const QString &s : sql) ok = ok && q.exec(s);
     if (!ok) {
         const QString error = SqlErrorText(q.lastError());

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
     int code = -1;
     QString out;
     QString err;
@@ -52,8 +52,8 @@ protected:
         p->closeWriteChannel();
         return p;
     }
-    static Run finish(QProcess &p) {
-        Run r;
+    static CliRun finish(QProcess &p) {
+        CliRun r;
         if (!p.waitForFinished(120000)) {
             p.kill();
             p.waitForFinished();
@@ -65,15 +65,15 @@ protected:
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
-    Run cli(const QString &institution, const QStringList &command, int lockWaitMs = 20000) {
+    CliRun cli(const QString &institution, const QStringList &command, int lockWaitMs = 20000) {
         auto p = start(args(institution, command), lockWaitMs);
         return finish(*p);
     }
     // Runs the same command in `count` processes started together.
-    std::vector<Run> together(int count, const QString &institution, const QStringList &command) {
+    std::vector<CliRun> together(int count, const QString &institution, const QStringList &command) {
         std::vector<std::unique_ptr<QProcess>> ps;
         for (int i = 0; i < count; ++i) ps.push_back(start(args(institution, command)));
-        std::vector<Run> runs;
+        std::vector<CliRun> runs;
         for (auto &p : ps) runs.push_back(finish(*p));
         return runs;
     }
@@ -104,8 +104,8 @@ protected:
 };
 
 TEST_P(CliConcurrencyTest, SimultaneousFirstOpensCreateTheYearOnce) {
-    const std::vector<Run> runs = together(4, QStringLiteral("Okul"), {QStringLiteral("open")});
-    for (const Run &r : runs) {
+    const std::vector<CliRun> runs = together(4, QStringLiteral("Okul"), {QStringLiteral("open")});
+    for (const CliRun &r : runs) {
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("exists"))) << r.err.toStdString();
     }
@@ -130,7 +130,7 @@ TEST_P(CliConcurrencyTest, AYearWithSeveralParameterRowsIsReadFromTheFirstAndCle
                       {QStringLiteral("ParamFile"), other});
         yearDb().Close();
     }
-    const Run before = cli(QStringLiteral("Okul"), {QStringLiteral("params-export"), file(QStringLiteral("a.val"))});
+    const CliRun before = cli(QStringLiteral("Okul"), {QStringLiteral("params-export"), file(QStringLiteral("a.val"))});
     ASSERT_EQ(before.code, 0) << before.err.toStdString();
     QFile a(file(QStringLiteral("a.val")));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
@@ -138,23 +138,27 @@ TEST_P(CliConcurrencyTest, AYearWithSeveralParameterRowsIsReadFromTheFirstAndCle
     EXPECT_FALSE(QString::fromUtf8(first).contains(QStringLiteral("Aylık Katsayı=9")));
 
     write(file(QStringLiteral("b.val")), first);
-    const Run imp = cli(QStringLiteral("Okul"), {QStringLiteral("params-import"), file(QStringLiteral("b.val"))});
+    const CliRun imp = cli(QStringLiteral("Okul"), {QStringLiteral("params-import"), file(QStringLiteral("b.val"))});
     ASSERT_EQ(imp.code, 0) << imp.err.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Param\" WHERE Name = 'ParamFile'")), 1);
 }
 
 TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
     ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
-    write(file(QStringLiteral("Person3.csv")), personFile(3));
-    write(file(QStringLiteral("Person5.csv")), personFile(5));
+    // The import reads Person.csv of the folder it is given.
+    QDir(files->path()).mkpath(QStringLiteral("p3"));
+    QDir(files->path()).mkpath(QStringLiteral("p5"));
+    write(file(QStringLiteral("p3/Person.csv")), personFile(3));
+    write(file(QStringLiteral("p5/Person.csv")), personFile(5));
     auto import = [&](const QString &name) {
         return QStringList{QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"), file(name)};
     };
-    ASSERT_EQ(cli(QStringLiteral("Okul"), import(QStringLiteral("Person3.csv"))).code, 0);
-    const Run sel =
+    const CliRun first = cli(QStringLiteral("Okul"), import(QStringLiteral("p3/Person.csv")));
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    const CliRun sel =
         cli(QStringLiteral("Okul"), {QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik")});
     ASSERT_EQ(sel.code, 0) << sel.err.toStdString();
-    const Run pexp = cli(QStringLiteral("Okul"), {QStringLiteral("params-export"), file(QStringLiteral("p.val"))});
+    const CliRun pexp = cli(QStringLiteral("Okul"), {QStringLiteral("params-export"), file(QStringLiteral("p.val"))});
     ASSERT_EQ(pexp.code, 0) << pexp.err.toStdString();
     yearDb();
     {
@@ -162,12 +166,12 @@ TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
         TYilKilidi held(*module, QStringLiteral("Bordro hesaplama"));
         TYilKilidi::ProgramKullanicisi.clear();
         for (const QStringList &command :
-             {import(QStringLiteral("Person5.csv")), QStringList{QStringLiteral("calc")},
+             {import(QStringLiteral("p5/Person.csv")), QStringList{QStringLiteral("calc")},
               QStringList{QStringLiteral("params-import"), file(QStringLiteral("p.val"))}}) {
             SCOPED_TRACE(command.first().toStdString());
             QElapsedTimer t;
             t.start();
-            const Run r = cli(QStringLiteral("Okul"), command, 1500);
+            const CliRun r = cli(QStringLiteral("Okul"), command, 1500);
             EXPECT_EQ(r.code, 1) << r.out.toStdString();
             EXPECT_GE(t.elapsed(), 1500);
             for (const QString &part : {QStringLiteral("Bu yıl şu anda kullanımda: Bordro hesaplama"),
@@ -179,7 +183,7 @@ TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Defter\"")), 0);
     }
     // Released: the import goes through.
-    const Run r = cli(QStringLiteral("Okul"), import(QStringLiteral("Person5.csv")), 1500);
+    const CliRun r = cli(QStringLiteral("Okul"), import(QStringLiteral("p5/Person.csv")), 1500);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Person\"")), 5);
 }
@@ -187,10 +191,10 @@ TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
 TEST_P(CliConcurrencyTest, ImportsStartedTogetherRunOneAfterTheOther) {
     ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
     write(file(QStringLiteral("Person.csv")), personFile(400));
-    const std::vector<Run> runs = together(3, QStringLiteral("Okul"),
-                                           {QStringLiteral("import"), QStringLiteral("Person"),
-                                            QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
-    for (const Run &r : runs) EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const std::vector<CliRun> runs = together(3, QStringLiteral("Okul"),
+                                              {QStringLiteral("import"), QStringLiteral("Person"),
+                                               QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
+    for (const CliRun &r : runs) EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Person\"")), 400);
 }
 
@@ -216,21 +220,25 @@ TEST_P(CliConcurrencyTest, NamesThatShareADatabaseNameOrCannotBeStoredAreRefused
     for (const Case &c : cases) {
         SCOPED_TRACE(c.second.toStdString());
         if (!c.first.isEmpty()) {
-            const Run r = cli(c.first, {QStringLiteral("open")});
+            const CliRun r = cli(c.first, {QStringLiteral("open")});
             ASSERT_EQ(r.code, 0) << r.err.toStdString();
         }
-        const Run r = cli(c.second, {QStringLiteral("open")});
+        const CliRun r = cli(c.second, {QStringLiteral("open")});
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
-        if (c.first.isEmpty()) EXPECT_FALSE(module->DatabaseExists(module->DatabaseNameFor(c.second)));
+        if (c.first.isEmpty()) {
+            EXPECT_FALSE(module->DatabaseExists(module->DatabaseNameFor(c.second)));
+        }
         // The first institution keeps working.
-        if (!c.first.isEmpty()) EXPECT_EQ(cli(c.first, {QStringLiteral("open")}).code, 0);
+        if (!c.first.isEmpty()) {
+            EXPECT_EQ(cli(c.first, {QStringLiteral("open")}).code, 0);
+        }
     }
 }
 
 TEST_P(CliConcurrencyTest, ANameWhoseYearSchemaTheServerWouldCutIsRefusedThere) {
     const QString longName(27, QChar(0x00F6));  // ö: two bytes each
-    const Run r = cli(longName, {QStringLiteral("open")});
+    const CliRun r = cli(longName, {QStringLiteral("open")});
     if (engine() == SqlEngine::PostgreSQL) {
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(QStringLiteral("en çok 63 bayt"))) << r.err.toStdString();
@@ -262,7 +270,7 @@ TEST_P(CliConcurrencyTest, AListedYearWhoseFileIsLostIsNotRecreatedWithoutBeingA
         QFile::remove(path + QStringLiteral("-shm"));
         QFile::remove(path);
         if (!c.content.isNull()) write(path, c.content);
-        const Run refused = cli(QStringLiteral("Okul"), {QStringLiteral("open")});
+        const CliRun refused = cli(QStringLiteral("Okul"), {QStringLiteral("open")});
         EXPECT_EQ(refused.code, 1);
         EXPECT_TRUE(refused.err.contains(c.problem)) << refused.err.toStdString();
         EXPECT_TRUE(refused.err.contains(QStringLiteral("--create"))) << refused.err.toStdString();
@@ -272,7 +280,7 @@ TEST_P(CliConcurrencyTest, AListedYearWhoseFileIsLostIsNotRecreatedWithoutBeingA
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), c.content);
         }
-        const Run created = cli(QStringLiteral("Okul"), {QStringLiteral("--create"), QStringLiteral("open")});
+        const CliRun created = cli(QStringLiteral("Okul"), {QStringLiteral("--create"), QStringLiteral("open")});
         EXPECT_EQ(created.code, 0) << created.err.toStdString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Person\"")), 0);
         yearDb().Close();
@@ -286,8 +294,8 @@ TEST_P(CliConcurrencyTest, ASelectionOnADamagedYearFailsInsteadOfListingPart) {
     if (engine() == SqlEngine::PostgreSQL) GTEST_SKIP() << "the server checks its own pages";
     ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
     write(file(QStringLiteral("Person.csv")), personFile(3000));
-    const Run imp = cli(QStringLiteral("Okul"), {QStringLiteral("import"), QStringLiteral("Person"),
-                                                 QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
+    const CliRun imp = cli(QStringLiteral("Okul"), {QStringLiteral("import"), QStringLiteral("Person"),
+                                                    QStringLiteral("--from"), file(QStringLiteral("Person.csv"))});
     ASSERT_EQ(imp.code, 0) << imp.err.toStdString();
     const QString path = yearDb().Path();
     yearDb().Close();
@@ -299,7 +307,7 @@ TEST_P(CliConcurrencyTest, ASelectionOnADamagedYearFailsInsteadOfListingPart) {
     f.seek(size - size / 3);
     f.write(QByteArray(size / 3, '\x5a'));
     f.close();
-    const Run sel =
+    const CliRun sel =
         cli(QStringLiteral("Okul"), {QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik")});
     EXPECT_EQ(sel.code, 1) << sel.out.toStdString();
     EXPECT_FALSE(sel.out.contains(QStringLiteral("kişi listelendi"))) << sel.out.toStdString();
