@@ -62,7 +62,8 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
     const QString dataDb = EdbModule->DatabaseNameFor(dataDir);
     QString owner;
     if (!step(r, [&] { owner = EdbModule->InstitutionOwner(dataDb); })) return r;
-    if (!owner.isEmpty() && owner != dataDir) {
+    // The choice dialog offers the folder as the engine keeps it: that is the same institution.
+    if (!owner.isEmpty() && owner != dataDir && EdbModule->TranslateFolder(owner) != dataDir) {
         r.Errors << QStringLiteral("“%1” kurumu açılamaz: veritabanı adı (%2) “%3” kurumuna ait. Başka bir ad seçin.")
                         .arg(dataDir, dataDb, owner);
         return r;

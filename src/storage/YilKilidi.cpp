@@ -151,7 +151,28 @@ TYilKilidi::~TYilKilidi() {
     m_dosya.reset();
 }
 
+namespace {
+// A choice made while one is being prepared (a window shown by the
+// preparation) must not wait for its own process.
+int &olusturmaDerinligi() {
+    static int derinlik = 0;
+    return derinlik;
+}
+}  // namespace
+
 TOlusturmaKilidi::TOlusturmaKilidi(TEdbModule &module) {
+    if (olusturmaDerinligi()++ > 0) return;
+    struct Geri {
+        bool tamam = false;
+        ~Geri() {
+            if (!tamam) --olusturmaDerinligi();
+        }
+    } geri;
+    kilitle(module);
+    geri.tamam = true;
+}
+
+void TOlusturmaKilidi::kilitle(TEdbModule &module) {
     if (module.Engine() == SqlEngine::PostgreSQL) {
         m_baglanti = yeniBaglantiAdi("OlusturmaKilidi");
         QSqlDatabase db = module.Dialect().ConnectCatalogue(m_baglanti, module.ProgDir(), module.Settings);
@@ -171,6 +192,7 @@ TOlusturmaKilidi::TOlusturmaKilidi(TEdbModule &module) {
 }
 
 TOlusturmaKilidi::~TOlusturmaKilidi() {
+    --olusturmaDerinligi();
     baglantiyiKapat(m_baglanti);
     m_dosya.reset();
 }

@@ -45,6 +45,7 @@ public:
     TOlusturmaKilidi &operator=(const TOlusturmaKilidi &) = delete;
 
 private:
+    void kilitle(TEdbModule &module);
     QString m_baglanti;
     std::unique_ptr<QLockFile> m_dosya;
 };

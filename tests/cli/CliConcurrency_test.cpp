@@ -204,8 +204,8 @@ TEST_P(CliConcurrencyTest, NamesThatShareADatabaseNameOrCannotBeStoredAreRefused
         QString second;  // refused
         QString message;
     } cases[] = {
-        {QStringLiteral("Kurum.1"), QStringLiteral("Kurum_1"), QStringLiteral("“Kurum.1” kurumuna ait")},
-        {QStringLiteral("Çankaya"), QStringLiteral("Cankaya"), QStringLiteral("“Çankaya” kurumuna ait")},
+        {QStringLiteral("Kurum.1"), QStringLiteral("Kurum:1"), QStringLiteral("“Kurum.1” kurumuna ait")},
+        {QStringLiteral("Çamlık"), QStringLiteral("Camlık"), QStringLiteral("“Çamlık” kurumuna ait")},
         {{}, QStringLiteral("Okul\tA"), QStringLiteral("denetim karakteri")},
         {{}, QStringLiteral("Okul\nA"), QStringLiteral("denetim karakteri")},
         {{},
