@@ -38,7 +38,10 @@ int number(const QString &option, const QString &text, int lo, int hi) {
 
 QString CliUsage() {
     return QStringLiteral(
-        "Kullanım: velkora-cli [--home KLASÖR] --institution KURUM --date GG.AA.YYYY KOMUT [ARGÜMANLAR]\n"
+        "Kullanım: velkora-cli [--home KLASÖR] --institution KURUM --date GG.AA.YYYY [--create] KOMUT "
+        "[ARGÜMANLAR]\n"
+        "  --create                          kayıtlı ama dosyası kayıp ya da bozuk bir veritabanını\n"
+        "                                    boş olarak yeniden oluşturur (bozuk dosya kenara alınır)\n"
         "\n"
         "Komutlar:\n"
         "  open                              kurumu ve tarihi seçer, veritabanlarını hazırlar\n"
@@ -110,8 +113,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
             name = name.left(eq);
             inlineValue = true;
         }
-        if (name == QLatin1String("trial")) {
-            if (inlineValue) throw CliUsageError(QStringLiteral("--trial bir değer almaz"));
+        if (name == QLatin1String("trial") || name == QLatin1String("create")) {
+            if (inlineValue) throw CliUsageError(QStringLiteral("--%1 bir değer almaz").arg(name));
             flags << name;
             continue;
         }
@@ -139,6 +142,7 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         throw CliUsageError(QStringLiteral("--trial yalnızca select ve calc komutlarıyla kullanılır"));
 
     a.Home = values.value(QStringLiteral("home"));
+    a.Create = flags.contains(QStringLiteral("create"));
     // The master password belongs to the installation, not to an institution.
     if (a.Command == QLatin1String("master-password")) {
         if (!a.Positional.isEmpty() || values.contains(QStringLiteral("institution")) ||

@@ -39,6 +39,7 @@ struct TCliArgs {
     int Insurance = 3;
     int Order = 0;
     bool Trial = false;
+    bool Create = false;  // a listed but missing or damaged database may be created anew, empty
 
     bool Help = false;
 };

@@ -143,7 +143,8 @@ void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     QByteArray stored;
     bool found = false;
     {
-        QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT Name, Info FROM ") + Q(TableName(Tbl::Param)));
+        QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT Name, Info FROM ") + Q(TableName(Tbl::Param)) +
+                                            QStringLiteral(" ORDER BY KayitNo"));
         while (q.next()) {
             if (!TValueFiles::SameText(q.value(0).toString(), QStringLiteral("ParamFile"))) continue;
             stored = q.value(1).toByteArray();
@@ -260,6 +261,7 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             throw CliFailure(QStringLiteral("Veritabanı ayarları uygulanamadı: %1").arg(e.Message));
         }
         InstitutionChoice::LoadParameters = ParamLoadForYear;
+        module->RecreateDamaged = a.Create;
         PrepareInstitution(*module, institution, a.Date);
 
         const QString &cmd = a.Command;

@@ -27,8 +27,9 @@ void PrepareInstitution(TEdbModule &module, const QString &institution, const QD
     if (!r.Ok()) {
         const QString what = r.DatabasesReady ? QStringLiteral("Kurum ve tarih hazırlanamadı")
                                               : QStringLiteral("Veritabanları hazırlanamadı");
-        throw CliFailure(what +
-                         QStringLiteral(" (%1, %2): ").arg(institution, date.toString(QStringLiteral("dd.MM.yyyy"))) +
-                         r.Errors.join(QStringLiteral("; ")));
+        throw CliFailure(
+            what + QStringLiteral(" (%1, %2): ").arg(institution, date.toString(QStringLiteral("dd.MM.yyyy"))) +
+            r.Errors.join(QStringLiteral("; ")) +
+            (r.DamagedDatabase ? QStringLiteral("\n--create ile boş olarak yeniden oluşturulabilir.") : QString()));
     }
 }

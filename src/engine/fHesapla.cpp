@@ -16,6 +16,7 @@
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 #include "storage/VergiKurallari.h"
+#include "storage/YilKilidi.h"
 
 namespace {
 constexpr const char *AileAdlari[4] = {"AylikKes", "UcretKes", "IkramKes", "GunlukKes"};
@@ -140,8 +141,11 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     // The whole run is this one transaction. On an error it is rolled back
     // before the run's statements are freed (an aborted PostgreSQL
     // transaction refuses even that).
+    std::optional<TYilKilidi> kilit;  // imports and other runs of the year wait for this one
     std::optional<TEdbTransaction> islem;
     try {
+        kilit.emplace(*EdbModule, calisma == Calisma::Ucret ? QStringLiteral("Ücret hesaplama")
+                                                            : QStringLiteral("Bordro hesaplama"));
         // The window stores the selection when it shows, before anything is
         // calculated; a failed run keeps the clerk's choice.
         if (!m_deneme && !secimKayitli()) SaveRanges(m_sinirlar);

@@ -9,6 +9,7 @@
 #include "params/ParamSet.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
+#include "storage/YilKilidi.h"
 
 namespace {
 const QString ParamFile = QStringLiteral("ParamFile");
@@ -23,7 +24,9 @@ void TParamSet::LoadValues() {
     TEdbDatabase &db = EdbModule->DBYearDir;
     const QString tablo = Q(TableName(Tbl::Param));
     {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo, Name, Info FROM ") + tablo);
+        // A year created by an older version may hold several rows: the first one counts.
+        QSqlQuery q =
+            db.Exec(QStringLiteral("SELECT KayitNo, Name, Info FROM ") + tablo + QStringLiteral(" ORDER BY KayitNo"));
         while (q.next()) {
             if (!TValueFiles::SameText(q.value(1).toString(), ParamFile)) continue;
             const QString metin = TValueFiles::DecodeFileBytes(q.value(2).toByteArray());
@@ -44,11 +47,14 @@ void TParamSet::LoadValues() {
 
 void TParamSet::SaveValues() {
     veritabaniGerekli();
+    // A run must not read one set for some persons and another for the rest.
+    TYilKilidi kilit(*EdbModule, QStringLiteral("Parametre kaydı"));
     TEdbDatabase &db = EdbModule->DBYearDir;
     const QString tablo = Q(TableName(Tbl::Param));
     QVariant kayitNo;
     {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo, Name FROM ") + tablo);
+        QSqlQuery q =
+            db.Exec(QStringLiteral("SELECT KayitNo, Name FROM ") + tablo + QStringLiteral(" ORDER BY KayitNo"));
         while (q.next())
             if (TValueFiles::SameText(q.value(1).toString(), ParamFile)) {
                 kayitNo = q.value(0);
@@ -56,12 +62,18 @@ void TParamSet::SaveValues() {
             }
     }
     const QByteArray metin = SaveToText().toUtf8();
-    if (kayitNo.isValid())
+    TEdbTransaction islem(db);
+    if (kayitNo.isValid()) {
         db.Exec(QStringLiteral("UPDATE ") + tablo + QStringLiteral(" SET Name = ?, Info = ? WHERE KayitNo = ?"),
                 {ParamFile, metin, kayitNo});
-    else
+        // Extra rows left by simultaneous creators would only mislead a reader.
+        db.Exec(QStringLiteral("DELETE FROM ") + tablo + QStringLiteral(" WHERE KayitNo <> ? AND Name = ?"),
+                {kayitNo, ParamFile});
+    } else {
         db.Exec(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (Name, Info) VALUES (?, ?)"),
                 {ParamFile, metin});
+    }
+    islem.Commit();
 }
 
 void ParamLoadForYear() { ParamSetGetir().LoadValues(); }

@@ -127,6 +127,7 @@ void TListeSorLogic::DataViewLoad() {
         m_rows << it;
         if (ProcessEvents) ProcessEvents();
     }
+    CheckFetched(q, QStringLiteral("Kişi listesi"));
     int ilk = findRow(IlkKayitNo);
     if (ilk < 0) ilk = 0;
     applyRangeEnd(1, ilk);

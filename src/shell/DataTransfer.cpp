@@ -17,6 +17,7 @@
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
 #include "shell/CheckLister.h"
+#include "storage/YilKilidi.h"
 
 namespace DataTransfer {
 
@@ -618,6 +619,10 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
     TOutcome stage;
     stage.State = TOutcome::Failed;
     try {
+        // Runs and other imports of the year wait for this one, and this one for them.
+        std::optional<TYilKilidi> kilit;
+        if (!module.DBYearDir.DatabaseName().isEmpty())
+            kilit.emplace(module, QStringLiteral("Veri aktarımı (içe aktarma)"));
         std::optional<TAttach> attach;
         if (sqliteAttach) attach.emplace(db, module.DBDataDir.Path());
         TEdbTransaction tr(db);

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
+#include <optional>
 
 #include "components/Globals.h"
 #include "params/ParamSet.h"
 #include "shell/DateDir.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
+#include "storage/YilKilidi.h"
 
 namespace InstitutionChoice {
 
@@ -20,6 +22,9 @@ bool step(TResult &r, const std::function<void()> &fn) {
     try {
         fn();
         return true;
+    } catch (const EdbDamagedDatabase &e) {
+        r.DamagedDatabase = true;
+        r.Errors << e.Message;
     } catch (const EdbError &e) {
         r.Errors << e.Message;
     } catch (const std::exception &e) {
@@ -45,12 +50,31 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
         r.Errors << QStringLiteral("Kurum klasörü seçilmedi.");
         return r;
     }
+    const QString refused = CheckName(dataDir, yearDir);
+    if (!refused.isEmpty()) {
+        r.Errors << refused;
+        return r;
+    }
+    // Simultaneous first opens create everything once; the others wait and use it.
+    std::optional<TOlusturmaKilidi> creating;
+    if (!step(r, [&] { creating.emplace(*EdbModule); })) return r;
+    // Database names fold several institution names into one: the first keeps it.
+    const QString dataDb = EdbModule->DatabaseNameFor(dataDir);
+    QString owner;
+    if (!step(r, [&] { owner = EdbModule->InstitutionOwner(dataDb); })) return r;
+    // The choice dialog offers the folder as the engine keeps it: that is the same institution.
+    if (!owner.isEmpty() && owner != dataDir && EdbModule->TranslateFolder(owner) != dataDir) {
+        r.Errors << QStringLiteral("“%1” kurumu açılamaz: veritabanı adı (%2) “%3” kurumuna ait. Başka bir ad seçin.")
+                        .arg(dataDir, dataDb, owner);
+        return r;
+    }
     // A failing database stops the preparation of the ones below it.
     r.DatabasesReady = step(r, [&] {
         EdbModule->DatabaseCreate(EdbModule->DBRootDir, QString());
         CreateRootTables(EdbModule->DBRootDir);
         Globals::DataName = dataDir;
         EdbModule->DatabaseCreate(EdbModule->DBDataDir, Globals::DataName);
+        EdbModule->RecordInstitution(dataDb, dataDir);
         CreateDataTables(EdbModule->DBDataDir);
         Globals::YearName = yearDir;
         EdbModule->DatabaseCreate(EdbModule->DBYearDir, Globals::DataName + QStringLiteral("\\") + Globals::YearName);
@@ -58,10 +82,34 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
     });
     Globals::DataName = dataDir;
     Globals::YearName = yearDir;
+    // Nothing may be read from, or written into, a database that is not there.
+    if (r.DamagedDatabase) return r;
 
     step(r, [] { LoadRanges(); });
     if (LoadParameters) step(r, [] { LoadParameters(); });
     return r;
+}
+
+QString CheckName(const QString &dataDir, const QString &yearDir) {
+    for (const QChar c : dataDir)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return QStringLiteral(
+                       "Kurum adında denetim karakteri (sekme, satır sonu, ESC, DEL gibi) olamaz: U+%1 karakterini "
+                       "çıkarın.")
+                .arg(int(c.unicode()), 4, 16, QChar('0'));
+    if (EdbModule && EdbModule->Engine() == SqlEngine::PostgreSQL) {
+        // PostgreSQL cuts longer names silently, so that years would share a schema.
+        const QString year = EdbModule->DatabaseNameFor(dataDir + QStringLiteral("\\") + yearDir);
+        const int bytes = year.toUtf8().size();
+        if (bytes > MaxSchemaNameBytes)
+            return QStringLiteral(
+                       "“%1” kurum adı sunucu veritabanı için çok uzun: yıl şemasının adı %2 bayt olur, "
+                       "en çok %3 bayt olabilir (Türkçe harfler ikişer bayttır). Daha kısa bir ad seçin.")
+                .arg(dataDir)
+                .arg(bytes)
+                .arg(MaxSchemaNameBytes);
+    }
+    return QString();
 }
 
 TResult Apply(const QString &dataDir, const QDate &date) {

@@ -15,8 +15,9 @@ namespace InstitutionChoice {
 extern std::function<void()> LoadParameters;
 
 struct TResult {
-    bool DatabasesReady = false;  // root, institution and year databases prepared
-    QStringList Errors;           // engine errors, in the order they happened
+    bool DatabasesReady = false;   // root, institution and year databases prepared
+    QStringList Errors;            // engine errors, in the order they happened
+    bool DamagedDatabase = false;  // a listed database is missing or damaged: ask, then set RecreateDamaged
     bool Ok() const { return DatabasesReady && Errors.isEmpty(); }
 };
 
@@ -30,6 +31,13 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
 TResult Apply(const QString &dataDir, const QDate &date);
 // The same with the values of a confirmed dialog.
 TResult Apply(const TDateDir &choice);
+
+// PostgreSQL cuts identifiers at this many bytes.
+constexpr int MaxSchemaNameBytes = 63;
+
+// Why an institution name cannot be used (control characters, a year schema
+// name the server would cut); empty when it can.
+QString CheckName(const QString &dataDir, const QString &yearDir);
 
 // Base path of the choice dialogs: the module's path prefix, or the program
 // home in local mode.

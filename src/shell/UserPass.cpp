@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <stdexcept>
 
+#include "storage/YilKilidi.h"
+
 namespace PasswordHash {
 namespace {
 void ensureSodium() {
@@ -165,6 +167,7 @@ bool TUserPass::DialogClose(TPassButton &button) {
         const Proof proof = verifyCurrent(user, Fields.CurPass);
         if (proof == Proof::None) return false;
         m_username = user;
+        TYilKilidi::ProgramKullanicisi = user;  // named to whoever waits for a year this user holds
         m_userpass = Fields.CurPass;
         m_userpassIsMaster = proof == Proof::Master;
         if (AfterCheckPass) AfterCheckPass(*this);

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -17,6 +19,17 @@ const QString kLegacySection = QStringLiteral("Database");
 const QString kConfigConnection = QStringLiteral("EdbConfiguration");
 const QString kDbFile = QStringLiteral("Velkora.sqlite");
 const QString &kVersionTable = EdbVersionTable;
+
+// Why a database file cannot be the one the catalogue lists; empty when it can.
+QString damageOf(const QString &path) {
+    QFile f(path);
+    if (!f.exists()) return QStringLiteral("yok");
+    // Until the first checkpoint the pages may all be in the write-ahead log.
+    if (f.size() == 0) return QFileInfo(path + QStringLiteral("-wal")).size() > 0 ? QString() : QStringLiteral("boş");
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("okunamıyor (%1)").arg(f.errorString());
+    if (f.read(16) != QByteArray("SQLite format 3\0", 16)) return QStringLiteral("bozuk (veritabanı dosyası değil)");
+    return QString();
+}
 
 QList<TEdbDatabase *> &liveDatabases() {
     static QList<TEdbDatabase *> list;
@@ -34,6 +47,12 @@ QString Q(const QString &identifier) {
     QString s = identifier;
     s.replace('"', QStringLiteral("\"\""));
     return '"' + s + '"';
+}
+
+void CheckFetched(const QSqlQuery &q, const QString &what) {
+    if (q.lastError().isValid())
+        throw EdbError(
+            QStringLiteral("%1 okunamadı; veritabanı bozuk olabilir: %2").arg(what, errorText(q.lastError())));
 }
 
 QString VersionText(int version) {
@@ -207,8 +226,44 @@ void TEdbModule::DatabaseCreate(TEdbDatabase &DbX, const QString &DbDir) {
     const QString name = DatabaseNameFor(DbDir);
     const QString path = Dialect().UsesFiles() ? LocalPathFor(translated) : QString();
     DbX.Point(Engine(), name, path);
-    if (DatabaseExists(name)) return;
+    if (DatabaseExists(name)) {
+        if (path.isEmpty()) return;
+        const QString problem = damageOf(path);
+        if (problem.isEmpty()) return;
+        if (!RecreateDamaged) {
+            // Pointed at nothing: no later step may create an empty file in its place.
+            DbX.Point(Engine(), QString(), QString());
+            throw EdbDamagedDatabase(QStringLiteral("“%1” veritabanı kayıtlı, ancak dosyası %2: %3\nBoş bir veritabanı "
+                                                    "kendiliğinden oluşturulmadı; dosyayı yedekten geri yükleyin ya da "
+                                                    "boş olarak yeniden oluşturmayı onaylayın.")
+                                         .arg(DbDir.isEmpty() ? QStringLiteral("Kök") : DbDir, problem, path));
+        }
+        // The damaged file is kept beside the new one, for whoever repairs it.
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFile::exists(path + suffix) &&
+                !QFile::rename(path + suffix, path + QStringLiteral(".bozuk-") + stamp + suffix))
+                throw EdbError(QStringLiteral("Bozuk veritabanı dosyası kenara alınamadı: %1").arg(path + suffix));
+        return;
+    }
     Dialect().CreateDatabase(Configuration(), name, path);
+}
+
+QString TEdbModule::InstitutionOwner(const QString &dbName) {
+    QSqlQuery q(Configuration());
+    q.prepare(QStringLiteral("SELECT Ad FROM \"Kurumlar\" WHERE VeriTabani = ?"));
+    q.addBindValue(dbName);
+    if (!q.exec()) throw EdbError(errorText(q.lastError()));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void TEdbModule::RecordInstitution(const QString &dbName, const QString &name) {
+    QSqlQuery q(Configuration());
+    q.prepare(
+        QStringLiteral("INSERT INTO \"Kurumlar\" (VeriTabani, Ad) VALUES (?, ?) ON CONFLICT (VeriTabani) DO NOTHING"));
+    q.addBindValue(dbName);
+    q.addBindValue(name);
+    if (!q.exec()) throw EdbError(errorText(q.lastError()));
 }
 
 bool TEdbModule::DatabaseExists(const QString &Dbase) {
@@ -256,6 +311,11 @@ void TEdbModule::DatabaseDelete(const QString &DbName, bool KeepData) {
         for (TEdbDatabase *d : liveDatabases())
             if (d->DatabaseName() == name) d->Close();
         Dialect().DeleteDatabase(cfg, name, KeepData, stamp);
+        // The name is free again for whichever institution comes next.
+        QSqlQuery q(cfg);
+        q.prepare(QStringLiteral("DELETE FROM \"Kurumlar\" WHERE VeriTabani = ?"));
+        q.addBindValue(name);
+        if (!q.exec()) throw EdbError(errorText(q.lastError()));
     }
 }
 

@@ -19,6 +19,13 @@ public:
     QString Message;
 };
 
+// A database the catalogue lists whose file is missing, empty or not a
+// database: it is not recreated silently (see TEdbModule::RecreateDamaged).
+class EdbDamagedDatabase : public EdbError {
+public:
+    using EdbError::EdbError;
+};
+
 inline const QString DbPrefix = QStringLiteral("Mendara");
 inline const QChar DbSeparator = QChar(0x00E6);
 constexpr int MaxDbNameLength = 40;
@@ -102,11 +109,17 @@ public:
     TEdbDatabase DBYearDir{QStringLiteral("DBYearDir")};
 
     TDatabaseSettings Settings;
+    // Whether DatabaseCreate may set a damaged or missing database aside and
+    // create it anew, empty, after the clerk agreed.
+    bool RecreateDamaged = false;
     QString DbPathPrefix;  // DbRootDir in server mode, empty otherwise
     QString SettingsFile() const { return m_progDir + QStringLiteral("Database.ini"); }
     SqlEngine Engine() const { return Settings.IsServerDB ? SqlEngine::PostgreSQL : SqlEngine::SQLite; }
     const TSqlDialect &Dialect() const { return SqlDialectFor(Engine()); }
 
+    // Points DbX at the database of DbDir, creating it when the catalogue
+    // does not list it. Throws EdbDamagedDatabase for a listed database whose
+    // file is missing, empty or damaged unless RecreateDamaged is set.
     void DatabaseCreate(TEdbDatabase &DbX, const QString &DbDir);
     bool DatabaseExists(const QString &Dbase);
     void DatabaseList(QStringList &List, const QString &RootDB);
@@ -133,6 +146,14 @@ public:
     // Closes every connection and the catalogue (before settings change).
     void Deactivate();
 
+    QString ProgDir() const { return m_progDir; }
+    // The catalogue connection (database list, institution names, year lock holders).
+    QSqlDatabase Catalogue() { return Configuration(); }
+    // The institution name recorded for an engine database name; empty when none.
+    QString InstitutionOwner(const QString &dbName);
+    // Records `name` as the institution of `dbName` unless one is recorded already.
+    void RecordInstitution(const QString &dbName, const QString &name);
+
 private:
     QSqlDatabase Configuration();  // catalogue connection
     QString LocalPathFor(const QString &translatedDir) const;
@@ -141,6 +162,10 @@ private:
 
 // The one module of the process (set by the constructor).
 extern TEdbModule *EdbModule;
+
+// Throws EdbError when the rows of `q` ended on an engine error (a damaged
+// file ends a scan early): a short list must never pass for the whole one.
+void CheckFetched(const QSqlQuery &q, const QString &what);
 
 // Identifier quoting: "name" with inner quotes doubled.
 QString Q(const QString &identifier);

@@ -302,7 +302,10 @@ void LoadRanges() {
     TEdbDatabase &db = EdbModule->DBYearDir;
     QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM %1").arg(Q(QStringLiteral("Ranges"))));
     ListeSinirlari = TListeSinirlari();
-    if (!q.next()) return;
+    if (!q.next()) {
+        CheckFetched(q, QStringLiteral("Liste seçimi"));
+        return;
+    }
     ListeSinirlari.IlkKayitNo = q.value("IlkKayitNo").toInt();
     ListeSinirlari.SonKayitNo = q.value("SonKayitNo").toInt();
     ListeSinirlari.IslemTipi = static_cast<quint8>(q.value("IslemTipi").toInt());

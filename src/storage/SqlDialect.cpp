@@ -17,6 +17,15 @@ QString SqlErrorText(const QSqlError &e) {
     return t;
 }
 
+QStringList CatalogueTablesSql() {
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS \"Databases\" (Name TEXT PRIMARY KEY, Path TEXT)"),
+            // Database names fold several institution names into one: the
+            // first institution keeps it.
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"Kurumlar\" (VeriTabani TEXT PRIMARY KEY, Ad TEXT)"),
+            // Who holds a year lock, for the message of a process that waits.
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"YilKilitleri\" (Yil TEXT PRIMARY KEY, Bilgi TEXT)")};
+}
+
 const TSqlDialect &SqlDialectFor(SqlEngine engine) {
     static const TSqliteDialect sqlite;
     static const TPostgresDialect postgres;
@@ -38,6 +47,30 @@ QString commonType(const ColumnDef &c, const QString &floatType, const QString &
     return QString();
 }
 
+// "IF NOT EXISTS" alone races on PostgreSQL: two creators both pass the
+// check and one fails on the system catalogue's unique index. Creation
+// statements therefore run in one transaction under one lock.
+void pgCreateUnderLock(QSqlDatabase &db, const QStringList &sql) {
+    if (!db.transaction()) throw EdbError(SqlErrorText(db.lastError()));
+    QSqlQuery q(db);
+    // "already exists, skipping" notices are no news for the clerk.
+    bool ok = q.exec(QStringLiteral("SET LOCAL client_min_messages = warning")) &&
+              q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(PgCreateLockKey));
+    for (const QString &s : sql) ok = ok && q.exec(s);
+    if (!ok) {
+        const QString error = SqlErrorText(q.lastError());
+        q.finish();
+        db.rollback();
+        throw EdbError(error);
+    }
+    q.finish();
+    if (!db.commit()) {
+        const QString error = SqlErrorText(db.lastError());
+        db.rollback();
+        throw EdbError(error);
+    }
+}
+
 void openPg(QSqlDatabase &db, const TDatabaseSettings &s) {
     db.setHostName(s.ServerIP);
     db.setPort(s.ServerPort);
@@ -56,9 +89,9 @@ void openPg(QSqlDatabase &db, const TDatabaseSettings &s) {
     // The collation lives in public so that every schema of the installation shares it.
     q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'trk_ci'"));
     if (!q.next())
-        q.exec(
-            QStringLiteral("CREATE COLLATION IF NOT EXISTS public.trk_ci "
-                           "(provider = icu, locale = 'tr-TR-u-ks-level2', deterministic = false)"));
+        pgCreateUnderLock(db,
+                          {QStringLiteral("CREATE COLLATION IF NOT EXISTS public.trk_ci "
+                                          "(provider = icu, locale = 'tr-TR-u-ks-level2', deterministic = false)")});
 }
 }  // namespace
 
@@ -89,14 +122,17 @@ QSqlDatabase TSqliteDialect::ConnectCatalogue(const QString &connection, const Q
     if (!db.open())
         throw EdbError(QStringLiteral("Veritabanı kataloğu açılamadı: %1").arg(SqlErrorText(db.lastError())));
     QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"Databases\" (Name TEXT PRIMARY KEY, Path TEXT)"));
+    for (const QString &sql : CatalogueTablesSql())
+        if (!q.exec(sql))
+            throw EdbError(QStringLiteral("Veritabanı kataloğu hazırlanamadı: %1").arg(SqlErrorText(q.lastError())));
     return db;
 }
 
 void TSqliteDialect::CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &path) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSqlQuery q(catalogue);
-    q.prepare(QStringLiteral("INSERT INTO \"Databases\" (Name, Path) VALUES (?, ?)"));
+    // Another process may have created it since this one looked.
+    q.prepare(QStringLiteral("INSERT INTO \"Databases\" (Name, Path) VALUES (?, ?) ON CONFLICT (Name) DO NOTHING"));
     q.addBindValue(name);
     q.addBindValue(path);
     if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
@@ -220,8 +256,16 @@ QSqlDatabase TPostgresDialect::Connect(const QString &connection, const QString 
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET search_path TO %1, public").arg(Q(databaseName))))
         throw EdbError(SqlErrorText(q.lastError()));
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)")
-               .arg(Q(databaseName), Q(EdbVersionTable)));
+    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"));
+    q.addBindValue(databaseName);
+    q.addBindValue(EdbVersionTable);
+    if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
+    if (!q.next()) {
+        q.finish();
+        pgCreateUnderLock(
+            db, {QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (Name VARCHAR(128) PRIMARY KEY, Version INTEGER)")
+                     .arg(Q(databaseName), Q(EdbVersionTable))});
+    }
     return db;
 }
 
@@ -229,13 +273,22 @@ QSqlDatabase TPostgresDialect::ConnectCatalogue(const QString &connection, const
                                                 const TDatabaseSettings &settings) const {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
     openPg(db, settings);
+    QSqlQuery q(db);
+    q.exec(
+        QStringLiteral("SELECT to_regclass('public.\"YilKilitleri\"') IS NOT NULL AND "
+                       "to_regclass('public.\"Kurumlar\"') IS NOT NULL"));
+    if (!q.next() || !q.value(0).toBool()) {
+        q.finish();
+        QStringList sql;
+        for (const QString &s : CatalogueTablesSql())
+            sql << QString(s).replace(QStringLiteral("EXISTS \""), QStringLiteral("EXISTS public.\""));
+        pgCreateUnderLock(db, sql);
+    }
     return db;
 }
 
 void TPostgresDialect::CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &) const {
-    QSqlQuery q(catalogue);
-    if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Q(name))))
-        throw EdbError(SqlErrorText(q.lastError()));
+    pgCreateUnderLock(catalogue, {QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Q(name))});
 }
 
 QString TPostgresDialect::DatabaseExistsSql() const {

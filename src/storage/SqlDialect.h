@@ -19,6 +19,15 @@ class TEdbDatabase;
 // The table of table versions in every engine database.
 inline const QString EdbVersionTable = QStringLiteral("EdbTableVersions");
 
+// Catalogue tables, created where the catalogue is opened. PostgreSQL keeps
+// them in schema public; "Databases" is used only where engine databases are files.
+QStringList CatalogueTablesSql();
+
+// PostgreSQL advisory lock keys of the installation (bigint form).
+constexpr qint64 PgCreateLockKey = 1447382090;  // creation statements, per transaction
+constexpr qint64 PgOpenLockKey = 1447382091;    // preparing a year, per session
+constexpr int PgYearLockClass = 1447382092;     // year locks: (class, hashtext(schema))
+
 // The engine's own text of an error.
 QString SqlErrorText(const QSqlError &e);
 

@@ -292,6 +292,22 @@ void TAnaForm::choiceConfirmed() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
     m_lastChoice = InstitutionChoice::Apply(*DateDir1);
+    if (m_lastChoice.DamagedDatabase && EdbModule) {
+        // Never an empty database in place of a lost one without the clerk's word.
+        QApplication::restoreOverrideCursor();
+        const bool anew =
+            QMessageBox::question(this, QStringLiteral("Dikkat"),
+                                  m_lastChoice.Errors.join(QStringLiteral("\n\n")) +
+                                      QStringLiteral("\n\nBoş bir veritabanı olarak yeniden oluşturulsun mu? "
+                                                     "(Bozuk dosya silinmez, yanına kenara alınır.)"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (anew) {
+            EdbModule->RecreateDamaged = true;
+            m_lastChoice = InstitutionChoice::Apply(*DateDir1);
+            EdbModule->RecreateDamaged = false;
+        }
+    }
     LabelTarih->setText(Globals::DateText(Globals::IslemTarihi.date()));
     QApplication::restoreOverrideCursor();
     LabelDbDir->setText(DateDir1->DataDir());
