@@ -10,31 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "../common/TestEnv.h"
+#include "CliHarness.h"
 #include "storage/EdbTables.h"
 #include "storage/YilKilidi.h"
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class CliConcurrencyTest : public EngineTest {
+class CliConcurrencyTest : public CliHarness {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped()) return;
-        if (engine() == SqlEngine::PostgreSQL) module->SaveDatabaseSettings();
-        files = std::make_unique<QTemporaryDir>();
-    }
-    void TearDown() override {
-        files.reset();
-        EngineTest::TearDown();
-    }
-
     QStringList args(const QString &institution, const QStringList &command) const {
         return QStringList{QStringLiteral("--home"),        homePath(),
                            QStringLiteral("--institution"), institution,
@@ -43,7 +26,7 @@ protected:
     }
     std::unique_ptr<QProcess> start(const QStringList &arguments, int lockWaitMs = 20000) {
         auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(VELKORA_BINARY_DIR "/src/cli/velkora-cli"));
+        p->setProgram(cliProgram());
         p->setArguments(arguments);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VELKORA_KILIT_BEKLEME_MS"), QString::number(lockWaitMs));
@@ -51,19 +34,6 @@ protected:
         p->start();
         p->closeWriteChannel();
         return p;
-    }
-    static CliRun finish(QProcess &p) {
-        CliRun r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "velkora-cli did not finish: " << p.arguments().join(' ').toStdString();
-            return r;
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
     }
     CliRun cli(const QString &institution, const QStringList &command, int lockWaitMs = 20000) {
         auto p = start(args(institution, command), lockWaitMs);
@@ -78,29 +48,17 @@ protected:
         return runs;
     }
 
-    TEdbDatabase &yearDb() {
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        return module->DBYearDir;
-    }
     int count(const QString &sql) {
         QSqlQuery q = yearDb().Exec(sql);
         const int n = q.next() ? q.value(0).toInt() : -1;
         q.finish();
         return n;
     }
-    QString file(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
-    static void write(const QString &path, const QByteArray &bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
     static QByteArray personFile(int persons) {
         QByteArray b = "KayitNo;KayitTipi;PerAdi;Soyadi\n";
         for (int i = 1; i <= persons; ++i) b += QByteArray::number(i) + ";1;Ad" + QByteArray::number(i) + ";Soyadı\n";
         return b;
     }
-
-    std::unique_ptr<QTemporaryDir> files;
 };
 
 TEST_P(CliConcurrencyTest, SimultaneousFirstOpensCreateTheYearOnce) {

@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "../common/TestEnv.h"
+#include "CliHarness.h"
 #include "engine/fGeneller.h"
 #include "shell/DataTransfer.h"
 #include "shell/PassChecker.h"
@@ -17,29 +17,11 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class CliTest : public EngineTest {
+class CliTest : public CliHarness {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped()) return;
-        // The tool follows Database.ini of its home, as the program does.
-        if (engine() == SqlEngine::PostgreSQL) module->SaveDatabaseSettings();
-        files = std::make_unique<QTemporaryDir>();
-    }
-    void TearDown() override {
-        files.reset();
-        EngineTest::TearDown();
-    }
-
     CliRun raw(const QStringList &args, const QByteArray &input = {}, const QStringList &env = {}) {
         QProcess p;
-        p.setProgram(QStringLiteral(VELKORA_BINARY_DIR "/src/cli/velkora-cli"));
+        p.setProgram(cliProgram());
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.remove(QStringLiteral("VELKORA_USER"));
         e.remove(QStringLiteral("VELKORA_PASSWORD"));
@@ -49,17 +31,7 @@ protected:
         p.start();
         p.write(input);
         p.closeWriteChannel();
-        CliRun r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "velkora-cli did not finish: " << args.join(' ').toStdString();
-            return r;
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return finish(p);
     }
     // A command on institution "Okul" at 31.01.2024.
     CliRun cli(const QStringList &command, const QByteArray &input = {}, const QStringList &env = {}) {
@@ -69,22 +41,12 @@ protected:
                    input, env);
     }
 
-    QString file(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
-    static void write(const QString &path, const QByteArray &bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
     static QByteArray read(const QString &path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     bool institutionExists() { return module->DatabaseExists(module->DatabaseNameFor(QStringLiteral("Okul"))); }
-    TEdbDatabase &yearDb() {
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        return module->DBYearDir;
-    }
     QStringList persons() {
         QStringList l;
         QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT KayitNo, PerAdi, Soyadi FROM \"Person\" ORDER BY KayitNo"));
@@ -102,8 +64,6 @@ protected:
                    "3;0;0;0;0;0;0;Oya;\"Kaya; Demir\";Memur;False\n")
             .toUtf8();
     }
-
-    std::unique_ptr<QTemporaryDir> files;
 };
 
 TEST_P(CliTest, BadCommandLinesAreRefusedBeforeAnyDatabaseIsPrepared) {
