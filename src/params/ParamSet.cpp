@@ -304,7 +304,9 @@ void TParamSet::UpdateValues() {
     m_ayar.FarkAySayisi = tamsayi32(ka, 4);
     m_ayar.GunduzEkDersPuani = tamsayi32(ka, 5);
     m_ayar.GeceEkDersPuani = tamsayi32(ka, 6);
-    m_ayar.YuvarlamaHanesi = HaneSinirla(Tamsayi(ka, 7, 0));
+    // Kept as written: a precision beyond the power table is refused by the
+    // check, not clamped here.
+    m_ayar.YuvarlamaHanesi = tamsayi32(ka, 7);
     m_ayar.YuvarlamaPayi = Sayi(ka, 8);
     m_ayar.YukariYuvarlamaEsigi = Sayi(ka, 9);
     m_ayar.EkTazSiniri = Sayi(ka, 10, 200) / 100;
@@ -326,8 +328,9 @@ void TParamSet::UpdateValues() {
     m_ayar.YarimAyGunSayisi = tamsayi32(op, 6);
     m_ayar.SigKesEkTazEklensin = EvetMi(op, 7, QLatin1Char('E'));
     m_ayar.OzelOdenektenSigKesilsin = EvetMi(op, 8, QLatin1Char('E'));
-    if (m_ayar.AyGunSayisi < 1) m_ayar.AyGunSayisi = 1;
-    if (m_ayar.FarkGunSayisi > m_ayar.AyGunSayisi) m_ayar.FarkGunSayisi = m_ayar.AyGunSayisi;
+    // A month of no days is refused by the check; the difference days keep
+    // their own value then so that the check names the row that is wrong.
+    if (m_ayar.AyGunSayisi >= 1 && m_ayar.FarkGunSayisi > m_ayar.AyGunSayisi) m_ayar.FarkGunSayisi = m_ayar.AyGunSayisi;
 
     // 4. taxes and refund
     const QStringList &vo = m_listeler[VergiOranlari];
@@ -535,7 +538,7 @@ void TParamSet::SgkMuafiyetDegisti() {
     }
 }
 
-void TParamSet::KatsayilarDegisti() { m_ayar.YuvarlamaHanesi = HaneSinirla(Tamsayi(m_listeler[Katsayilar], 7, 0)); }
+void TParamSet::KatsayilarDegisti() { m_ayar.YuvarlamaHanesi = tamsayi32(m_listeler[Katsayilar], 7); }
 
 // ---------------------------------------------------------------- program entry
 

@@ -55,6 +55,10 @@ TEST(ParamDenetimi, BadCellsAreNamedWithTheirLine) {
         {"2.Dilim Sınırı", "100000", {"2.Dilim Sınırı (100000) 1.Dilim Sınırı'ndan (190000) büyük olmalı"}},
         {"Sig.Üst Sınır Matrahı", "20000", {"Sig.Üst Sınır Matrahı (20000)", "Sig.Alt Sınır Matrahı'ndan (33030)"}},
         {"Aylık Gün Sayısı", "45", {"OzelPuanlarSec 1. satır (Aylık Gün Sayısı)", "\"45\" olamaz", "1 ile 31"}},
+        // Neither is clamped into range on reading.
+        {"Aylık Gün Sayısı", "0", {"OzelPuanlarSec 1. satır (Aylık Gün Sayısı)", "\"0\" olamaz", "1 ile 31"}},
+        {"Yuvarlama Hanesi", "9", {"KatsayilarSec 7. satır (Yuvarlama Hanesi)", "\"9\" olamaz", "-8 ile 8"}},
+        {"Yuvarlama Hanesi", "-12", {"KatsayilarSec 7. satır (Yuvarlama Hanesi)", "\"-12\" olamaz"}},
         {"Eş Yardımı Puanı", "1.500", {"KatsayilarSec 13. satır (Eş Yardımı Puanı)", "\"1.500\" sayı olarak"}},
         {"Küçük Çocuk Puanı", "-500", {"\"-500\" olamaz"}},
         {"Yuvarlama Payı", "5", {"KatsayilarSec 8. satır (Yuvarlama Payı)", "0 ile 1 arasında"}},
@@ -77,6 +81,32 @@ TEST(ParamDenetimi, BadCellsAreNamedWithTheirLine) {
         // The settings the run receives carry the refusal.
         EXPECT_EQ(p.Ayarlar().Denetle(), h);
     }
+}
+
+// Settings made in code are checked on their values, with the row's name.
+TEST(ParamDenetimi, SettingsMadeInCodeAreChecked) {
+    TParamSet p;
+    p.LoadFromText(shippedText());
+    struct Case {
+        void (*set)(THesapAyarlari &);
+        const char *expected;
+    } cases[] = {
+        {[](THesapAyarlari &a) { a.YuvarlamaHanesi = 9; },
+         "KatsayilarSec 7. satır (Yuvarlama Hanesi): 9 olamaz; tam sayı, -8 ile 8 arasında olmalı."},
+        {[](THesapAyarlari &a) { a.YuvarlamaHanesi = -9; },
+         "KatsayilarSec 7. satır (Yuvarlama Hanesi): -9 olamaz; tam sayı, -8 ile 8 arasında olmalı."},
+        {[](THesapAyarlari &a) { a.AyGunSayisi = 0; },
+         "OzelPuanlarSec 1. satır (Aylık Gün Sayısı): 0 olamaz; tam sayı, 1 ile 31 arasında olmalı."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        THesapAyarlari a = p.Ayarlar();
+        c.set(a);
+        EXPECT_TRUE(a.Denetle().contains(QString::fromUtf8(c.expected))) << a.Denetle().join('\n').toStdString();
+    }
+    THesapAyarlari a = p.Ayarlar();
+    a.YuvarlamaHanesi = 8;
+    EXPECT_EQ(a.Denetle(), QStringList());
 }
 
 // After an edit there are no file lines, but the row is still named; a set

@@ -286,15 +286,23 @@ TEST_F(ParamSetTest, ReaderDefaultsAndLimits) {
         "[DataRecords]\nVersionNo=101\n"
         "[KatsayilarSec]\nK=1\nF=1\nFG=45\nFA=2\nG=1\nN=1\nH=-12\nP=0,5\nE=0\n"
         "[OzelPuanlarSec]\nAy=0\nSig=30\nAd=X\nT=abc\nAile\nYarım=0\nSigEk\nOzel\n");
-    EXPECT_DOUBLE_EQ(p.Ayarlar().EkTazSiniri, 2);       // row 10 missing: 200 / 100
-    EXPECT_EQ(p.Ayarlar().YuvarlamaHanesi, -8);         // -12 is clamped
-    EXPECT_EQ(p.Ayarlar().AyGunSayisi, 1);              // below 1 counts as 1
-    EXPECT_EQ(p.Ayarlar().FarkGunSayisi, 1);            // never more than the days of a month
+    EXPECT_DOUBLE_EQ(p.Ayarlar().EkTazSiniri, 2);  // row 10 missing: 200 / 100
+    // Out-of-range values are kept as written and refused by the check.
+    EXPECT_EQ(p.Ayarlar().YuvarlamaHanesi, -12);
+    EXPECT_EQ(p.Ayarlar().AyGunSayisi, 0);
+    const QString hatalar = p.Denetle().join('\n');
+    EXPECT_TRUE(hatalar.contains("KatsayilarSec 7. satır (H), dosyanın 10. satırı: \"-12\" olamaz"))
+        << hatalar.toStdString();
+    EXPECT_TRUE(hatalar.contains("OzelPuanlarSec 1. satır (Ay), dosyanın 14. satırı: \"0\" olamaz"))
+        << hatalar.toStdString();
     EXPECT_DOUBLE_EQ(p.Ayarlar().OzelOdenekTutari, 0);  // unconvertible: 0
     EXPECT_FALSE(p.Ayarlar().AileYrdVergiKesilsin);     // empty = no
     EXPECT_TRUE(p.Ayarlar().SigKesEkTazEklensin);       // empty = yes
     EXPECT_TRUE(p.Ayarlar().OzelOdenektenSigKesilsin);  // empty = yes
     EXPECT_DOUBLE_EQ(p.Ayarlar().SigAltSinir, 0);
+    // The difference days are never more than the days of a month.
+    p.LoadFromText("[DataRecords]\nVersionNo=101\n[KatsayilarSec]\nK=1\nF=1\nFG=45\n[OzelPuanlarSec]\nAy=30\n");
+    EXPECT_EQ(p.Ayarlar().FarkGunSayisi, 30);
 }
 
 // Every row holds a value of its own, so a setting read from a neighbouring
