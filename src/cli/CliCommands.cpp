@@ -145,7 +145,7 @@ void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     {
         QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT Name, Info FROM ") + Q(TableName(Tbl::Param)) +
                                             QStringLiteral(" ORDER BY KayitNo"));
-        while (q.next()) {
+        while (NextChecked(q, QStringLiteral("Parametreler"))) {
             if (!TValueFiles::SameText(q.value(0).toString(), QStringLiteral("ParamFile"))) continue;
             stored = q.value(1).toByteArray();
             found = true;
@@ -174,7 +174,7 @@ void cmdMasterPassword(QTextStream &in, QTextStream &out) {
 
 bool rangesStored(TEdbModule &module) {
     QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT COUNT(*) FROM ") + Q(TableName(Tbl::Ranges)));
-    return q.next() && q.value(0).toInt() > 0;
+    return NextChecked(q, QStringLiteral("Liste seçimi")) && q.value(0).toInt() > 0;
 }
 
 void cmdCalc(const TCliArgs &a, TEdbModule &module, QTextStream &out) {

@@ -136,7 +136,7 @@ void TGenelToplam::GenelToplamiKaydet(QSqlDatabase db, const QString &tablo, int
     };
     QSqlQuery var =
         calistir("SELECT COUNT(*) FROM " + Q(tablo) + " WHERE IslemAyi = ? AND IslemTipi = ?", {islemAyi, islemTipi});
-    const bool mevcut = var.next() && var.value(0).toInt() > 0;
+    const bool mevcut = NextChecked(var, QStringLiteral("Genel toplam")) && var.value(0).toInt() > 0;
     if (mevcut) {
         QVariantList b = degerler;
         b << islemAyi << islemTipi;

@@ -68,11 +68,12 @@ TOkuyucu::~TOkuyucu() {
 }
 
 bool TOkuyucu::next() {
-    if (!m_stmt) return m_q->next();
+    const QString ne = QStringLiteral("Hesaplama verileri");
+    if (!m_stmt) return NextChecked(*m_q, ne);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw EdbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+    throw EdbError(FetchErrorText(ne, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)))));
 }
 
 QVariant TOkuyucu::value(int i) const {

@@ -27,7 +27,7 @@ void TParamSet::LoadValues() {
         // A year created by an older version may hold several rows: the first one counts.
         QSqlQuery q =
             db.Exec(QStringLiteral("SELECT KayitNo, Name, Info FROM ") + tablo + QStringLiteral(" ORDER BY KayitNo"));
-        while (q.next()) {
+        while (NextChecked(q, QStringLiteral("Parametreler"))) {
             if (!TValueFiles::SameText(q.value(1).toString(), ParamFile)) continue;
             const QString metin = TValueFiles::DecodeFileBytes(q.value(2).toByteArray());
             q.finish();
@@ -55,7 +55,7 @@ void TParamSet::SaveValues() {
     {
         QSqlQuery q =
             db.Exec(QStringLiteral("SELECT KayitNo, Name FROM ") + tablo + QStringLiteral(" ORDER BY KayitNo"));
-        while (q.next())
+        while (NextChecked(q, QStringLiteral("Parametreler")))
             if (TValueFiles::SameText(q.value(1).toString(), ParamFile)) {
                 kayitNo = q.value(0);
                 break;

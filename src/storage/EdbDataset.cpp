@@ -55,7 +55,7 @@ QList<TEdbDataset::Row> TEdbDataset::readRows(const QString &extraCondition, con
         throw EdbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
     QList<Row> rows;
     const int n = m_def.Columns.size();
-    while (q.next()) {
+    while (NextChecked(q, QStringLiteral("“%1” tablosu").arg(m_table))) {
         Row r;
         r.values.reserve(n);
         for (int i = 0; i < n; ++i) r.values << normalize(i, q.value(i));
@@ -181,7 +181,7 @@ TEdbDataset::Result TEdbDataset::Edit() {
         QVariantList binds;
         const QString cond = keyCondition(m_rows[m_cur], binds);
         QSqlQuery q = m_db.Exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Q(m_table), cond), binds);
-        if (!q.next() || q.value(0).toInt() == 0) return conflict();
+        if (!NextChecked(q, QStringLiteral("“%1” tablosu").arg(m_table)) || q.value(0).toInt() == 0) return conflict();
     } catch (const EdbError &e) {
         return fail(e.Message);
     }

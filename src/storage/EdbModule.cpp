@@ -20,17 +20,6 @@ const QString kConfigConnection = QStringLiteral("EdbConfiguration");
 const QString kDbFile = QStringLiteral("Velkora.sqlite");
 const QString &kVersionTable = EdbVersionTable;
 
-// Why a database file cannot be the one the catalogue lists; empty when it can.
-QString damageOf(const QString &path) {
-    QFile f(path);
-    if (!f.exists()) return QStringLiteral("yok");
-    // Until the first checkpoint the pages may all be in the write-ahead log.
-    if (f.size() == 0) return QFileInfo(path + QStringLiteral("-wal")).size() > 0 ? QString() : QStringLiteral("boş");
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("okunamıyor (%1)").arg(f.errorString());
-    if (f.read(16) != QByteArray("SQLite format 3\0", 16)) return QStringLiteral("bozuk (veritabanı dosyası değil)");
-    return QString();
-}
-
 QList<TEdbDatabase *> &liveDatabases() {
     static QList<TEdbDatabase *> list;
     return list;
@@ -49,10 +38,18 @@ QString Q(const QString &identifier) {
     return '"' + s + '"';
 }
 
+QString FetchErrorText(const QString &what, const QString &engineText) {
+    return QStringLiteral("%1 okunamadı; veritabanı bozuk olabilir: %2").arg(what, engineText);
+}
+
 void CheckFetched(const QSqlQuery &q, const QString &what) {
-    if (q.lastError().isValid())
-        throw EdbError(
-            QStringLiteral("%1 okunamadı; veritabanı bozuk olabilir: %2").arg(what, errorText(q.lastError())));
+    if (q.lastError().isValid()) throw EdbError(FetchErrorText(what, errorText(q.lastError())));
+}
+
+bool NextChecked(QSqlQuery &q, const QString &what) {
+    if (q.next()) return true;
+    CheckFetched(q, what);
+    return false;
 }
 
 QString VersionText(int version) {
@@ -227,16 +224,23 @@ void TEdbModule::DatabaseCreate(TEdbDatabase &DbX, const QString &DbDir) {
     const QString path = Dialect().UsesFiles() ? LocalPathFor(translated) : QString();
     DbX.Point(Engine(), name, path);
     if (DatabaseExists(name)) {
-        if (path.isEmpty()) return;
-        const QString problem = damageOf(path);
+        const QString problem = Dialect().ListedDatabaseProblem(Configuration(), name, path);
         if (problem.isEmpty()) return;
         if (!RecreateDamaged) {
-            // Pointed at nothing: no later step may create an empty file in its place.
+            // Pointed at nothing: no later step may create an empty database in its place.
             DbX.Point(Engine(), QString(), QString());
-            throw EdbDamagedDatabase(QStringLiteral("“%1” veritabanı kayıtlı, ancak dosyası %2: %3\nBoş bir veritabanı "
-                                                    "kendiliğinden oluşturulmadı; dosyayı yedekten geri yükleyin ya da "
+            const bool file = !path.isEmpty();
+            throw EdbDamagedDatabase(QStringLiteral("“%1” veritabanı kayıtlı, ancak %2: %3\nBoş bir veritabanı "
+                                                    "kendiliğinden oluşturulmadı; %4 yedekten geri yükleyin ya da "
                                                     "boş olarak yeniden oluşturmayı onaylayın.")
-                                         .arg(DbDir.isEmpty() ? QStringLiteral("Kök") : DbDir, problem, path));
+                                         .arg(DbDir.isEmpty() ? QStringLiteral("Kök") : DbDir, problem,
+                                              file ? path : name,
+                                              file ? QStringLiteral("dosyayı") : QStringLiteral("şemayı")));
+        }
+        if (path.isEmpty()) {
+            // A lost schema is made anew, empty.
+            Dialect().CreateDatabase(Configuration(), name, path);
+            return;
         }
         // The damaged file is kept beside the new one, for whoever repairs it.
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
@@ -254,7 +258,7 @@ QString TEdbModule::InstitutionOwner(const QString &dbName) {
     q.prepare(QStringLiteral("SELECT Ad FROM \"Kurumlar\" WHERE VeriTabani = ?"));
     q.addBindValue(dbName);
     if (!q.exec()) throw EdbError(errorText(q.lastError()));
-    return q.next() ? q.value(0).toString() : QString();
+    return NextChecked(q, QStringLiteral("Kurum adı")) ? q.value(0).toString() : QString();
 }
 
 void TEdbModule::RecordInstitution(const QString &dbName, const QString &name) {
@@ -271,7 +275,7 @@ bool TEdbModule::DatabaseExists(const QString &Dbase) {
         QSqlQuery q(Configuration());
         q.prepare(Dialect().DatabaseExistsSql());
         q.addBindValue(Dbase);
-        return q.exec() && q.next();
+        return q.exec() && NextChecked(q, QStringLiteral("Veritabanı listesi"));
     } catch (const EdbError &) {
         return false;
     }
@@ -280,9 +284,9 @@ bool TEdbModule::DatabaseExists(const QString &Dbase) {
 namespace {
 QStringList allDatabaseNames(QSqlDatabase cfg, const TSqlDialect &dialect) {
     QSqlQuery q(cfg);
-    q.exec(dialect.DatabaseNamesSql());
+    if (!q.exec(dialect.DatabaseNamesSql())) throw EdbError(errorText(q.lastError()));
     QStringList names;
-    while (q.next()) names << q.value(0).toString();
+    while (NextChecked(q, QStringLiteral("Veritabanı listesi"))) names << q.value(0).toString();
     return names;
 }
 }  // namespace
@@ -324,20 +328,17 @@ bool TEdbModule::TableExists(TEdbDatabase &DbX, const QString &TblName) {
     q.prepare(DbX.Dialect().TableExistsSql());
     q.addBindValue(TblName);
     if (!q.exec()) throw EdbError(errorText(q.lastError()));
-    return q.next();
+    return NextChecked(q, QStringLiteral("Tablo listesi"));
 }
 
 void TEdbModule::DbTablesList(TEdbDatabase &DbX, QStringList &List) {
     List.clear();
-    try {
-        QSqlQuery q(DbX.Db());
-        q.exec(DbX.Dialect().TableNamesSql());
-        while (q.next()) {
-            const QString n = q.value(0).toString();
-            if (n == kVersionTable || n.startsWith(QLatin1String("sqlite_"))) continue;
-            List << n;
-        }
-    } catch (const EdbError &) {
+    QSqlQuery q(DbX.Db());
+    if (!q.exec(DbX.Dialect().TableNamesSql())) throw EdbError(errorText(q.lastError()));
+    while (NextChecked(q, QStringLiteral("Tablo listesi"))) {
+        const QString n = q.value(0).toString();
+        if (n == kVersionTable || n.startsWith(QLatin1String("sqlite_"))) continue;
+        List << n;
     }
 }
 
@@ -377,7 +378,7 @@ int TEdbModule::GetTableVersionNo(TEdbDatabase &DbX, const QString &TblName) {
         if (!TableExists(DbX, TblName)) return -1;
         QSqlQuery q =
             DbX.Exec(QStringLiteral("SELECT Version FROM %1 WHERE Name = ?").arg(Q(kVersionTable)), {TblName});
-        if (!q.next()) return -2;
+        if (!NextChecked(q, QStringLiteral("Tablo sürümü"))) return -2;
         return q.value(0).toInt();
     } catch (const EdbError &) {
         return -2;

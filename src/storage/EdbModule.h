@@ -166,6 +166,11 @@ extern TEdbModule *EdbModule;
 // Throws EdbError when the rows of `q` ended on an engine error (a damaged
 // file ends a scan early): a short list must never pass for the whole one.
 void CheckFetched(const QSqlQuery &q, const QString &what);
+// q.next(), with CheckFetched once there is no further row: a loop
+// `while (NextChecked(q, what))` cannot end early unnoticed.
+bool NextChecked(QSqlQuery &q, const QString &what);
+// The Turkish message of a read of `what` that ended on `engineText`.
+QString FetchErrorText(const QString &what, const QString &engineText);
 
 // Identifier quoting: "name" with inner quotes doubled.
 QString Q(const QString &identifier);

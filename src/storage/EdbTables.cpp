@@ -257,7 +257,7 @@ void refreshIdentityTriggers(TEdbDatabase &DbX, const TableDef &d, const QString
         const QString current = SqlDialectFor(SqlEngine::SQLite).IdentitySupportSql(name, c).value(0);
         QSqlQuery q =
             DbX.Exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {trigger});
-        if (!q.next() || q.value(0).toString() == current) continue;
+        if (!NextChecked(q, QStringLiteral("Numara tetikleyicisi")) || q.value(0).toString() == current) continue;
         q.finish();
         TEdbTransaction tr(DbX);
         DbX.Exec(QStringLiteral("DROP TRIGGER ") + Q(trigger));
@@ -302,10 +302,7 @@ void LoadRanges() {
     TEdbDatabase &db = EdbModule->DBYearDir;
     QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM %1").arg(Q(QStringLiteral("Ranges"))));
     ListeSinirlari = TListeSinirlari();
-    if (!q.next()) {
-        CheckFetched(q, QStringLiteral("Liste seçimi"));
-        return;
-    }
+    if (!NextChecked(q, QStringLiteral("Liste seçimi"))) return;
     ListeSinirlari.IlkKayitNo = q.value("IlkKayitNo").toInt();
     ListeSinirlari.SonKayitNo = q.value("SonKayitNo").toInt();
     ListeSinirlari.IslemTipi = static_cast<quint8>(q.value("IslemTipi").toInt());
@@ -324,7 +321,7 @@ void SaveRanges(const TListeSinirlari &r) {
                               r.KadroTipi,  r.SigortaTipi, r.IndexNo};
     TEdbTransaction tr(db);
     QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM \"Ranges\""));
-    const bool empty = !q.next() || q.value(0).toInt() == 0;
+    const bool empty = !NextChecked(q, QStringLiteral("Liste seçimi")) || q.value(0).toInt() == 0;
     q.finish();
     if (empty)
         db.Exec(QStringLiteral("INSERT INTO \"Ranges\" (IlkKayitNo, SonKayitNo, IslemTipi, ListeTipi, KadroTipi, "

@@ -138,6 +138,18 @@ void TSqliteDialect::CreateDatabase(QSqlDatabase catalogue, const QString &name,
     if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
 }
 
+QString TSqliteDialect::ListedDatabaseProblem(QSqlDatabase, const QString &, const QString &path) const {
+    QFile f(path);
+    if (!f.exists()) return QStringLiteral("dosyası yok");
+    // Until the first checkpoint the pages may all be in the write-ahead log.
+    if (f.size() == 0)
+        return QFileInfo(path + QStringLiteral("-wal")).size() > 0 ? QString() : QStringLiteral("dosyası boş");
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("dosyası okunamıyor (%1)").arg(f.errorString());
+    if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+        return QStringLiteral("dosyası bozuk (veritabanı dosyası değil)");
+    return QString();
+}
+
 QString TSqliteDialect::DatabaseExistsSql() const {
     return QStringLiteral("SELECT Name FROM \"Databases\" WHERE Name = ?");
 }
@@ -152,7 +164,8 @@ void TSqliteDialect::DeleteDatabase(QSqlDatabase catalogue, const QString &name,
     q.prepare(QStringLiteral("SELECT Path FROM \"Databases\" WHERE Name = ?"));
     q.addBindValue(name);
     QString path;
-    if (q.exec() && q.next()) path = q.value(0).toString();
+    if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
+    if (NextChecked(q, QStringLiteral("Veritabanı listesi"))) path = q.value(0).toString();
     q.finish();
     if (!path.isEmpty() && QFile::exists(path)) {
         bool ok;
@@ -183,7 +196,7 @@ QString TSqliteDialect::ReindexSql(const QString &table) const { return QStringL
 
 void TSqliteDialect::CheckIntegrity(TEdbDatabase &db) const {
     QSqlQuery q = db.Exec(QStringLiteral("PRAGMA integrity_check"));
-    if (q.next() && q.value(0).toString() != QLatin1String("ok"))
+    if (NextChecked(q, QStringLiteral("Bütünlük denetimi")) && q.value(0).toString() != QLatin1String("ok"))
         throw EdbError(QStringLiteral("Veritabanı bozuk: %1\r%2").arg(db.Path(), q.value(0).toString()));
 }
 
@@ -191,7 +204,7 @@ void TSqliteDialect::ReadStructure(TEdbDatabase &db, const QString &table, QList
                                    QStringList &primaryKey) const {
     QSqlQuery q = db.Exec(QStringLiteral("PRAGMA table_info(%1)").arg(Q(table)));
     QMap<int, QString> pk;
-    while (q.next()) {
+    while (NextChecked(q, QStringLiteral("“%1” tablosunun yapısı").arg(table))) {
         TDbColumnInfo c;
         c.Name = q.value("name").toString();
         c.Type = q.value("type").toString();
@@ -287,16 +300,49 @@ QSqlDatabase TPostgresDialect::ConnectCatalogue(const QString &connection, const
     return db;
 }
 
-void TPostgresDialect::CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &) const {
-    pgCreateUnderLock(catalogue, {QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Q(name))});
+namespace {
+// The catalogue lists every schema it made, so that one dropped behind the
+// program's back is noticed instead of being made anew, empty.
+void pgList(QSqlDatabase catalogue, const QString &name) {
+    QSqlQuery q(catalogue);
+    q.prepare(QStringLiteral("INSERT INTO public.\"Databases\" (Name) VALUES (?) ON CONFLICT (Name) DO NOTHING"));
+    q.addBindValue(name);
+    if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
 }
 
+bool pgSchemaExists(QSqlDatabase catalogue, const QString &name) {
+    QSqlQuery q(catalogue);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+    q.addBindValue(name);
+    if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
+    return NextChecked(q, QStringLiteral("Şema listesi"));
+}
+}  // namespace
+
+void TPostgresDialect::CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &) const {
+    pgCreateUnderLock(catalogue, {QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Q(name))});
+    pgList(catalogue, name);
+}
+
+QString TPostgresDialect::ListedDatabaseProblem(QSqlDatabase catalogue, const QString &name, const QString &) const {
+    if (!pgSchemaExists(catalogue, name)) return QStringLiteral("sunucudaki şeması yok");
+    // A schema made before the catalogue listed schemas is listed from now on.
+    pgList(catalogue, name);
+    return QString();
+}
+
+// Listed, or a schema of the prefix that an older version made without listing it.
 QString TPostgresDialect::DatabaseExistsSql() const {
-    return QStringLiteral("SELECT schema_name FROM information_schema.schemata WHERE schema_name = ?");
+    return QStringLiteral(
+        "SELECT v.n FROM (SELECT CAST(? AS TEXT) AS n) v WHERE "
+        "EXISTS (SELECT 1 FROM public.\"Databases\" d WHERE d.Name = v.n) OR "
+        "EXISTS (SELECT 1 FROM information_schema.schemata s WHERE s.schema_name = v.n)");
 }
 
 QString TPostgresDialect::DatabaseNamesSql() const {
-    return QStringLiteral("SELECT schema_name FROM information_schema.schemata ORDER BY schema_name");
+    return QStringLiteral(
+        "SELECT Name FROM public.\"Databases\" UNION "
+        "SELECT CAST(schema_name AS TEXT) FROM information_schema.schemata ORDER BY 1");
 }
 
 void TPostgresDialect::DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,
@@ -304,9 +350,15 @@ void TPostgresDialect::DeleteDatabase(QSqlDatabase catalogue, const QString &nam
     QSqlQuery q(catalogue);
     // Kept data moves to a schema whose name no longer starts with the prefix.
     const QString kept = (QStringLiteral("Silinen_") + stamp + '_' + name).left(60);
-    const bool ok = keepData ? q.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Q(name), Q(kept)))
-                             : q.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Q(name)));
-    if (!ok) throw EdbError(SqlErrorText(q.lastError()));
+    // A listed schema that is gone already leaves only its listing to remove.
+    if (pgSchemaExists(catalogue, name)) {
+        const bool ok = keepData ? q.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Q(name), Q(kept)))
+                                 : q.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Q(name)));
+        if (!ok) throw EdbError(SqlErrorText(q.lastError()));
+    }
+    q.prepare(QStringLiteral("DELETE FROM public.\"Databases\" WHERE Name = ?"));
+    q.addBindValue(name);
+    if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
 }
 
 QString TPostgresDialect::TableExistsSql() const {
@@ -333,7 +385,7 @@ void TPostgresDialect::ReadStructure(TEdbDatabase &db, const QString &table, QLi
                                          "FROM information_schema.columns WHERE table_schema = current_schema() "
                                          "AND table_name = ? ORDER BY ordinal_position"),
                           {table});
-    while (q.next()) {
+    while (NextChecked(q, QStringLiteral("“%1” tablosunun yapısı").arg(table))) {
         TDbColumnInfo c;
         c.Name = q.value(0).toString();
         c.Type = q.value(1).toString();
@@ -349,7 +401,7 @@ void TPostgresDialect::ReadStructure(TEdbDatabase &db, const QString &table, QLi
                                "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary "
                                "ORDER BY array_position(i.indkey, a.attnum)"),
                 {Q(db.DatabaseName()) + '.' + Q(table)});
-    while (k.next()) primaryKey << k.value(0).toString();
+    while (NextChecked(k, QStringLiteral("“%1” tablosunun yapısı").arg(table))) primaryKey << k.value(0).toString();
 }
 
 QString TPostgresDialect::ColumnType(const ColumnDef &c) const {

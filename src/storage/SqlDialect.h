@@ -56,6 +56,10 @@ public:
     // Whether each engine database is a file of its own.
     virtual bool UsesFiles() const = 0;
     virtual void CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &path) const = 0;
+    // Why a database the catalogue lists cannot be opened as it is ("dosyası
+    // yok", "şeması yok" ...); empty when it can. Throws EdbError when the
+    // catalogue cannot be read.
+    virtual QString ListedDatabaseProblem(QSqlDatabase catalogue, const QString &name, const QString &path) const = 0;
     // Takes one bound value, the name.
     virtual QString DatabaseExistsSql() const = 0;
     virtual QString DatabaseNamesSql() const = 0;
@@ -114,6 +118,7 @@ public:
                                   const TDatabaseSettings &settings) const override;
     bool UsesFiles() const override { return true; }
     void CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &path) const override;
+    QString ListedDatabaseProblem(QSqlDatabase catalogue, const QString &name, const QString &path) const override;
     QString DatabaseExistsSql() const override;
     QString DatabaseNamesSql() const override;
     void DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,
@@ -144,6 +149,7 @@ public:
                                   const TDatabaseSettings &settings) const override;
     bool UsesFiles() const override { return false; }
     void CreateDatabase(QSqlDatabase catalogue, const QString &name, const QString &path) const override;
+    QString ListedDatabaseProblem(QSqlDatabase catalogue, const QString &name, const QString &path) const override;
     QString DatabaseExistsSql() const override;
     QString DatabaseNamesSql() const override;
     void DeleteDatabase(QSqlDatabase catalogue, const QString &name, bool keepData,

@@ -183,6 +183,62 @@ TEST_P(AnaFormTest, ChoosingAnExistingInstitutionOffersItAndKeepsItsData) {
     EXPECT_EQ(ListeSinirlari.SonKayitNo, 9);
 }
 
+// A year the catalogue lists whose file or schema is gone is made anew,
+// empty, only when the clerk says so.
+TEST_P(AnaFormTest, ALostYearIsRecreatedOnlyWhenTheClerkAgrees) {
+    auto form = newForm();
+    ChooseInDialog("Okul", QDate(2024, 1, 10));
+    form->WindowShow(true);
+    ASSERT_TRUE(form->LastChoice().Ok()) << form->LastChoice().Errors.join("; ").toStdString();
+    const QString year = module->DBYearDir.DatabaseName();
+    const QString path = module->DBYearDir.Path();
+    module->DBYearDir.Close();
+    auto present = [&] {
+        if (engine() == SqlEngine::SQLite) return QFileInfo::exists(path);
+        QSqlQuery q(module->Catalogue());
+        q.prepare("SELECT 1 FROM pg_namespace WHERE nspname = ?");
+        q.addBindValue(year);
+        return q.exec() && q.next();
+    };
+    if (engine() == SqlEngine::SQLite) {
+        for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(path + suffix);
+    } else {
+        QSqlQuery q(module->Catalogue());
+        ASSERT_TRUE(q.exec("DROP SCHEMA " + Q(year) + " CASCADE"));
+    }
+    const QString problem = engine() == SqlEngine::SQLite ? "dosyası yok" : "sunucudaki şeması yok";
+    const auto chooseAgain = [&](QMessageBox::StandardButton answer) {
+        QString asked;
+        ChooseInDialog("Okul", QDate(2024, 1, 10));
+        OnModal([&asked, answer, this](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->text().contains("yeniden oluşturulsun mu?")) return false;
+            asked = box->text();
+            EXPECT_EQ(box->windowTitle(), "Dikkat");
+            Snapshot(box, engine() == SqlEngine::SQLite ? "LostYearQuestionSQLite" : "LostYearQuestionPostgreSQL");
+            box->button(answer)->click();
+            return true;
+        });
+        if (answer == QMessageBox::No)
+            OnModal([](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box || !box->button(QMessageBox::Ok)) return false;
+                box->button(QMessageBox::Ok)->click();
+                return true;
+            });
+        form->TarihKurumDegistir();
+        EXPECT_TRUE(asked.contains(problem)) << asked.toStdString();
+    };
+    chooseAgain(QMessageBox::No);
+    EXPECT_FALSE(form->LastChoice().Ok());
+    EXPECT_FALSE(present());
+    EXPECT_TRUE(module->DatabaseExists(year));
+    chooseAgain(QMessageBox::Yes);
+    EXPECT_TRUE(form->LastChoice().Ok()) << form->LastChoice().Errors.join("; ").toStdString();
+    EXPECT_TRUE(present());
+    EXPECT_TRUE(hasTable(module->DBYearDir, "Person"));
+}
+
 TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
     for (const char *name : {"Okul", "Okul2"}) ASSERT_TRUE(InstitutionChoice::Apply(name, QDate(2024, 3, 1)).Ok());
     auto form = newForm();
