@@ -5,7 +5,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       libqt6sql6-psql libsqlite3-dev libicu-dev libxlsxwriter-dev libkainjow-mustache-dev
       libsodium-dev fonts-dejavu-core xdg-utils)
 if [ "${1:-}" = test ]; then
-  pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils)
+  pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils strace)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -125,65 +125,199 @@ QString JoinLine(const QStringList &values) {
 
 TRecordReader::TRecordReader(const QString &text) : m_text(text) {}
 
+TRecordReader::TRecordReader(std::function<bool(QString &line)> nextLine) : m_nextLine(std::move(nextLine)) {}
+
+bool TRecordReader::more() {
+    if (!m_nextLine) return false;
+    QString line;
+    if (!m_nextLine(line)) {
+        m_nextLine = nullptr;
+        return false;
+    }
+    // What was read already goes; a record is retried from its start.
+    if (m_pos > 0) {
+        m_text.remove(0, m_pos);
+        m_pos = 0;
+    }
+    m_text += line;
+    return true;
+}
+
 bool TRecordReader::Next(TRecord &rec) {
-    const QString &text = m_text;
-    const qsizetype n = text.size();
-    qsizetype &i = m_pos;
-    int &line = m_line;
-    // An empty line is no record.
-    while (i < n) {
-        if (text[i] == QLatin1Char('\n')) {
-            ++line;
-            ++i;
-        } else if (text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
-            i += 2;
-            ++line;
-        } else {
-            break;
-        }
-    }
-    if (i >= n) return false;
-    rec.Line = line;
-    rec.Values.clear();
-    QString value;
-    bool inQuotes = false;
-    bool valueStart = true;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                    value += c;
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
+    for (;;) {
+        const QString &text = m_text;
+        const qsizetype n = text.size();
+        qsizetype i = m_pos;
+        int line = m_line;
+        // An empty line is no record.
+        while (i < n) {
+            if (text[i] == QLatin1Char('\n')) {
+                ++line;
+                ++i;
+            } else if (text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
+                i += 2;
+                ++line;
             } else {
-                if (c == QLatin1Char('\n')) ++line;
-                value += c;
+                break;
             }
-            continue;
         }
-        if (c == QLatin1Char('"') && valueStart) {
-            inQuotes = true;
+        m_pos = i;
+        m_line = line;
+        if (i >= n) {
+            if (more()) continue;
+            return false;
+        }
+        rec.Line = line;
+        rec.Values.clear();
+        QString value;
+        bool inQuotes = false;
+        bool valueStart = true;
+        bool ended = false;
+        for (; i < n; ++i) {
+            const QChar c = text[i];
+            if (inQuotes) {
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        value += c;
+                        ++i;
+                    } else {
+                        inQuotes = false;
+                    }
+                } else {
+                    if (c == QLatin1Char('\n')) ++line;
+                    value += c;
+                }
+                continue;
+            }
+            if (c == QLatin1Char('"') && valueStart) {
+                inQuotes = true;
+                valueStart = false;
+                continue;
+            }
+            if (c == QLatin1Char(';')) {
+                rec.Values << value;
+                value.clear();
+                valueStart = true;
+                continue;
+            }
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))) {
+                i += c == QLatin1Char('\r') ? 2 : 1;
+                ++line;
+                ended = true;
+                break;
+            }
+            value += c;
             valueStart = false;
-            continue;
         }
-        if (c == QLatin1Char(';')) {
-            rec.Values << value;
-            value.clear();
-            valueStart = true;
-            continue;
-        }
-        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))) {
-            i += c == QLatin1Char('\r') ? 2 : 1;
-            ++line;
-            break;
-        }
-        value += c;
-        valueStart = false;
+        // Lines arrive whole, so only a quoted line break can leave the
+        // record open at the end of what is read: read on and start again.
+        if (!ended && more()) continue;
+        rec.Values << value;
+        m_pos = i;
+        m_line = line;
+        return true;
     }
-    rec.Values << value;
+}
+
+// ------------------------------------------------------------------ text files
+
+namespace {
+// Length of the well-formed UTF-8 sequence that lead byte `b` starts, and the
+// range of its second byte (RFC 3629); 0 when `b` starts none. The rule of
+// LibDovrik::MetinCoz, applied here to a file read in pieces.
+int utf8Lead(uchar b, uchar &lo, uchar &hi) {
+    lo = 0x80;
+    hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+        return 4;
+    }
+    return 0;
+}
+}  // namespace
+
+bool TTextFile::Open(const QString &path, QString *error) {
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        if (error) *error = m_file.errorString();
+        return false;
+    }
+    // First pass: well-formed multi-byte sequences against bytes that are
+    // part of none, as LibDovrik::MetinCoz counts them in a whole text.
+    qint64 sequences = 0;
+    qint64 bad = 0;
+    int line = 1;
+    m_badLine = 0;
+    QByteArray buf;
+    bool first = true;
+    for (;;) {
+        const QByteArray piece = m_file.read(m_chunk);
+        const bool end = piece.isEmpty();
+        if (!end) buf += piece;
+        if (first && (buf.size() >= 3 || end)) {
+            if (buf.startsWith("\xEF\xBB\xBF")) buf.remove(0, 3);
+            first = false;
+        }
+        if (first) continue;
+        const auto *d = reinterpret_cast<const uchar *>(buf.constData());
+        const qsizetype n = buf.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const uchar b = d[i];
+            if (b < 0x80) {
+                if (b == '\n') ++line;
+                ++i;
+                continue;
+            }
+            uchar lo, hi;
+            const int len = utf8Lead(b, lo, hi);
+            // A sequence cut by the piece is judged with the next one.
+            if (len > 0 && i + len > n && !end) break;
+            bool ok = len > 0 && i + len <= n && d[i + 1] >= lo && d[i + 1] <= hi;
+            for (int k = 2; ok && k < len; ++k) ok = d[i + k] >= 0x80 && d[i + k] <= 0xBF;
+            if (ok) {
+                ++sequences;
+                i += len;
+                continue;
+            }
+            if (m_badLine == 0) m_badLine = line;
+            ++bad;
+            ++i;
+        }
+        buf.remove(0, i);
+        if (end) break;
+    }
+    if (m_file.error() != QFileDevice::NoError || !m_file.seek(0)) {
+        if (error) *error = m_file.errorString();
+        return false;
+    }
+    using K = LibDovrik::TMetinCozumu;
+    m_kod = bad == 0 ? K::Utf8 : sequences < bad ? K::Ansi : K::Karisik;
+    if (m_kod != K::Karisik) m_badLine = 0;
+    if (m_kod != K::Ansi)
+        m_utf8.emplace(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QByteArray bom = m_file.peek(3);
+    if (bom == "\xEF\xBB\xBF") m_file.read(3);
+    return true;
+}
+
+bool TTextFile::NextLine(QString &line) {
+    const QByteArray bytes = m_file.readLine();
+    if (bytes.isEmpty()) {
+        // A file that stops being readable must not pass for a shorter one.
+        if (m_file.error() != QFileDevice::NoError)
+            throw EdbError(QStringLiteral("%1 dosyası okunamadı: %2").arg(m_file.fileName(), m_file.errorString()));
+        return false;
+    }
+    // A line break is never part of a multi-byte sequence: lines decode alone.
+    line = m_utf8 ? m_utf8->decode(bytes) : LibDovrik::AnsiMetin(bytes);
     return true;
 }
 
@@ -353,7 +487,10 @@ TReport ExportTables(TEdbModule &module, const QStringList &tables, const QStrin
                 TEdbDatabase &db = SourceDatabase(module, table);
                 QSqlQuery q(db.Db());
                 q.setForwardOnly(true);
-                if (!q.exec(selectStatement(def, table))) throw EdbError(q.lastError().text());
+                const QString what = QStringLiteral("“%1” tablosu").arg(table);
+                // SQLite reads the first row already here.
+                if (!q.exec(selectStatement(def, table)))
+                    throw EdbError(FetchErrorText(what, SqlErrorText(q.lastError())));
                 QList<int> fieldPos;
                 QList<int> colPos;
                 const QSqlRecord rec = q.record();
@@ -367,7 +504,7 @@ TReport ExportTables(TEdbModule &module, const QStringList &tables, const QStrin
                         throw EdbError(QStringLiteral("%1 dosyası yazılamadı: %2").arg(out.File, file.errorString()));
                 };
                 writeLine(JoinLine(cols));
-                while (q.next()) {
+                while (NextChecked(q, what)) {
                     if (progress) progress();
                     QStringList values;
                     values.reserve(cols.size());
@@ -377,7 +514,6 @@ TReport ExportTables(TEdbModule &module, const QStringList &tables, const QStrin
                     writeLine(JoinLine(values));
                     ++out.Rows;
                 }
-                if (q.lastError().isValid()) throw EdbError(q.lastError().text());
             }
             if (!file.commit())
                 throw EdbError(QStringLiteral("%1 dosyası yazılamadı: %2").arg(out.File, file.errorString()));
@@ -425,40 +561,38 @@ struct TTarget {
     TOutcome Out;
 };
 
-// Reads and decodes one file; false with the outcome filled when the table is
-// to be skipped or has failed.
-bool openTable(const TImportOptions &options, TTarget &t, QString &text) {
+// Opens one file and chooses its encoding; false with the outcome filled when
+// the table is to be skipped or has failed.
+bool openTable(const TImportOptions &options, TTarget &t, TTextFile &file) {
     TOutcome &out = t.Out;
-    QFile file(out.File);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(out.File)) {
         out.State = options.RequireFiles ? TOutcome::Failed : TOutcome::Skipped;
         out.Message = QStringLiteral("%1 dosyası bulunamadı, tablo değiştirilmedi").arg(out.File);
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString error;
+    if (!file.Open(out.File, &error)) {
         out.State = TOutcome::Failed;
-        out.Message = QStringLiteral("%1 dosyası okunamadı: %2").arg(out.File, file.errorString());
+        out.Message = QStringLiteral("%1 dosyası okunamadı: %2").arg(out.File, error);
         return false;
     }
-    LibDovrik::TMetinCozumu decoded = LibDovrik::MetinCoz(file.readAll());
-    if (decoded.Kod == LibDovrik::TMetinCozumu::Karisik) {
+    if (file.Encoding() == LibDovrik::TMetinCozumu::Karisik) {
         out.State = TOutcome::Failed;
-        out.Line = decoded.HataliSatir;
+        out.Line = file.BadLine();
         out.Message = QStringLiteral(
             "dosya UTF-8, ama bu satırda UTF-8 olmayan bir bayt var; "
             "dosya tek bir kodlamayla kaydedilmeli");
         return false;
     }
-    text = std::move(decoded.Metin);
     return true;
 }
 
 // Converts the rows of one file and, with a query, inserts each one as soon
-// as it is read: no more than one row is held at a time. The first bad value
-// or refused row fails the table.
-bool importRows(TEdbDatabase *db, const QString &text, const TFormat &fmt, TTarget &t, const TProgress &progress) {
+// as it is read: no more than one row is held at a time, and the file is read
+// line by line. The first bad value or refused row fails the table.
+bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &t, const TProgress &progress) {
     TOutcome &out = t.Out;
-    TRecordReader reader(text);
+    TRecordReader reader([&file](QString &line) { return file.NextLine(line); });
     TRecord header;
     TRecord rec;
     if (!reader.Next(header) || !reader.Next(rec)) {
@@ -565,6 +699,73 @@ private:
     bool m_attached = false;
 };
 
+// Under write-ahead logging SQLite commits an attached database on its own:
+// a process killed between the two commits leaves one database imported and
+// the other not. In rollback-journal mode a transaction over both files
+// writes a super-journal, and its commit is atomic across them. The import
+// switches both files to that mode and back to write-ahead logging after;
+// the switch needs the files open on no other connection.
+class TJournalSwitch {
+public:
+    TJournalSwitch(TEdbDatabase &db, const QStringList &schemas) : m_db(db) {
+        for (const QString &s : schemas) {
+            QString mode;
+            QString why;
+            try {
+                mode = setMode(s, QStringLiteral("DELETE"));
+            } catch (const EdbError &e) {
+                why = e.Message;
+            }
+            if (mode != QLatin1String("delete")) {
+                restore();
+                throw EdbError(QStringLiteral("Kurum ve yıl tabloları birlikte içe aktarılamadı: veritabanı "
+                                              "dosyaları başka bir programda da açık%1. O program kapandıktan sonra "
+                                              "yeniden deneyin.")
+                                   .arg(why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)));
+            }
+            m_switched << s;
+        }
+    }
+    ~TJournalSwitch() { restore(); }
+    TJournalSwitch(const TJournalSwitch &) = delete;
+    TJournalSwitch &operator=(const TJournalSwitch &) = delete;
+
+    // Within the transaction: takes the write lock of every file, which keeps
+    // other connections from turning write-ahead logging back on, and checks
+    // that none did so before.
+    void LockAndCheck() {
+        for (const QString &s : m_switched) {
+            m_db.Exec(QStringLiteral("DELETE FROM %1.%2 WHERE 0 = 1").arg(Q(s), Q(EdbVersionTable)));
+            QSqlQuery q = m_db.Exec(QStringLiteral("PRAGMA %1.journal_mode").arg(Q(s)));
+            if (!NextChecked(q, QStringLiteral("Günlük kipi")) ||
+                q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+                throw EdbError(QStringLiteral(
+                    "Kurum ve yıl tabloları birlikte içe aktarılamadı: başka bir program veritabanının günlük "
+                    "kipini değiştirdi. Yeniden deneyin."));
+        }
+    }
+
+private:
+    QString setMode(const QString &schema, const QString &mode) {
+        QSqlQuery q = m_db.Exec(QStringLiteral("PRAGMA %1.journal_mode = %2").arg(Q(schema), mode));
+        return NextChecked(q, QStringLiteral("Günlük kipi")) ? q.value(0).toString().toLower() : QString();
+    }
+    void restore() {
+        for (const QString &s : m_switched) {
+            try {
+                // Left in rollback mode when another connection holds the file;
+                // the next connection of the program turns it back.
+                setMode(s, QStringLiteral("WAL"));
+            } catch (const EdbError &) {
+            }
+        }
+        m_switched.clear();
+    }
+
+    TEdbDatabase &m_db;
+    QStringList m_switched;
+};
+
 void removeOrphans(TEdbDatabase &yearDb) {
     const QStringList persons = PersonTables();
     if (persons.isEmpty()) return;
@@ -624,15 +825,23 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
         if (!module.DBYearDir.DatabaseName().isEmpty())
             kilit.emplace(module, QStringLiteral("Veri aktarımı (içe aktarma)"));
         std::optional<TAttach> attach;
-        if (sqliteAttach) attach.emplace(db, module.DBDataDir.Path());
+        std::optional<TJournalSwitch> journal;
+        if (sqliteAttach) {
+            const QString institution = module.DBDataDir.Path();
+            // The program's own connection to the institution file would keep its mode.
+            module.DBDataDir.Close();
+            attach.emplace(db, institution);
+            journal.emplace(db, QStringList{QStringLiteral("main"), kAttached});
+        }
         TEdbTransaction tr(db);
+        if (journal) journal->LockAndCheck();
         for (TTarget &t : targets) {
-            QString text;
-            bool ok = openTable(options, t, text);
+            TTextFile file;
+            bool ok = openTable(options, t, file);
             // After a failure the remaining files are still checked, so that
             // one import names every bad file, but nothing more is written.
             try {
-                if (ok) ok = importRows(failed ? nullptr : &db, text, fmt, t, progress);
+                if (ok) ok = importRows(failed ? nullptr : &db, file, fmt, t, progress);
             } catch (const EdbError &e) {
                 ok = false;
                 t.Out.State = TOutcome::Failed;

@@ -6,12 +6,16 @@
 // Files are written as UTF-8; the import reads UTF-8 or, when a file holds no
 // UTF-8 sequence at all, the Turkish Windows code page 1254.
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
+#include "components/LibDovrik.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -52,16 +56,44 @@ struct TRecord {
     int Line = 0;
     QStringList Values;
 };
-// Reads the records of a text one at a time.
+// Reads the records of a text one at a time: of a whole text, or of a text
+// that `nextLine` hands over one line at a time, each with its line break
+// (then no more than the current record and one line are held).
 class TRecordReader {
 public:
     explicit TRecordReader(const QString &text);
+    explicit TRecordReader(std::function<bool(QString &line)> nextLine);
     bool Next(TRecord &rec);  // false at the end
 
 private:
-    const QString &m_text;
+    bool more();  // appends the next line; false at the end
+
+    QString m_text;
+    std::function<bool(QString &)> m_nextLine;
     qsizetype m_pos = 0;
     int m_line = 1;
+};
+
+// A text file read line by line in the encoding that DecodeText would choose
+// for its bytes. The choice takes a first pass over the file in pieces of
+// `chunk` bytes, so that neither pass holds the whole file.
+class TTextFile {
+public:
+    explicit TTextFile(qint64 chunk = 1 << 16) : m_chunk(chunk) {}
+    // False with *error set when the file cannot be read.
+    bool Open(const QString &path, QString *error);
+    // UTF-8, Windows-1254, or mixed: UTF-8 but for a few bytes (refused by
+    // the import; NextLine then reads it as UTF-8).
+    LibDovrik::TMetinCozumu::TKod Encoding() const { return m_kod; }
+    int BadLine() const { return m_badLine; }  // 1-based, for a mixed file
+    bool NextLine(QString &line);              // false at the end; throws EdbError when unreadable
+
+private:
+    qint64 m_chunk;
+    QFile m_file;
+    LibDovrik::TMetinCozumu::TKod m_kod = LibDovrik::TMetinCozumu::Utf8;
+    int m_badLine = 0;
+    std::optional<QStringDecoder> m_utf8;
 };
 QList<TRecord> ParseRecords(const QString &text);
 QStringList SplitLine(const QString &line);

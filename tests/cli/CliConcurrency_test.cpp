@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -248,6 +249,51 @@ TEST_P(CliConcurrencyTest, AListedYearWhoseFileIsLostIsNotRecreatedWithoutBeingA
     }
 }
 
+TEST_P(CliConcurrencyTest, AListedSchemaThatIsLostIsNotRecreatedWithoutBeingAsked) {
+    if (engine() == SqlEngine::SQLite) GTEST_SKIP() << "a lost file is the test above";
+    ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
+    yearDb().Close();
+    module->DBDataDir.Close();
+    auto schemaExists = [&](const QString &name) {
+        QSqlQuery q(module->Catalogue());
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+        q.addBindValue(name);
+        return q.exec() && q.next();
+    };
+    for (const char *folder : {"Okul\\2024", "Okul"}) {
+        SCOPED_TRACE(folder);
+        const QString name = module->DatabaseNameFor(QString::fromUtf8(folder));
+        ASSERT_TRUE(schemaExists(name));
+        QSqlQuery drop(module->Catalogue());
+        ASSERT_TRUE(drop.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Q(name))));
+        for (const QString &command : {QStringLiteral("open"), QStringLiteral("settings")}) {
+            const CliRun refused = cli(QStringLiteral("Okul"), {command});
+            EXPECT_EQ(refused.code, 1);
+            EXPECT_TRUE(refused.err.contains(QStringLiteral("sunucudaki şeması yok: ") + name))
+                << refused.err.toStdString();
+            EXPECT_TRUE(refused.err.contains(QStringLiteral("--create"))) << refused.err.toStdString();
+            EXPECT_FALSE(schemaExists(name));
+        }
+        // Still listed: the choice of institutions keeps offering it.
+        EXPECT_TRUE(module->DatabaseExists(name));
+        const CliRun created = cli(QStringLiteral("Okul"), {QStringLiteral("--create"), QStringLiteral("open")});
+        EXPECT_EQ(created.code, 0) << created.err.toStdString();
+        EXPECT_TRUE(schemaExists(name));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Person\"")), 0);
+        yearDb().Close();
+        module->DBDataDir.Close();
+    }
+    // Deleting an institution whose schema is lost removes its listing: a
+    // new one of the name needs no confirmation.
+    const QString data = module->DatabaseNameFor(QStringLiteral("Okul"));
+    QSqlQuery drop(module->Catalogue());
+    ASSERT_TRUE(drop.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Q(data))));
+    EXPECT_NO_THROW(module->DatabaseDelete(data, false));
+    EXPECT_FALSE(module->DatabaseExists(data));
+    const CliRun fresh = cli(QStringLiteral("Okul"), {QStringLiteral("open")});
+    EXPECT_EQ(fresh.code, 0) << fresh.err.toStdString();
+}
+
 TEST_P(CliConcurrencyTest, ASelectionOnADamagedYearFailsInsteadOfListingPart) {
     if (engine() == SqlEngine::PostgreSQL) GTEST_SKIP() << "the server checks its own pages";
     ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
@@ -269,6 +315,171 @@ TEST_P(CliConcurrencyTest, ASelectionOnADamagedYearFailsInsteadOfListingPart) {
         cli(QStringLiteral("Okul"), {QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik")});
     EXPECT_EQ(sel.code, 1) << sel.out.toStdString();
     EXPECT_FALSE(sel.out.contains(QStringLiteral("kişi listelendi"))) << sel.out.toStdString();
+}
+
+// An import of year and institution tables commits both SQLite files at
+// once. The process is killed by strace at an unlink found in a first run
+// that was let through: the unlink of the super-journal (the moment when
+// both files hold the new pages and neither commit is final), and the next
+// one, the year's journal (the year committed, the institution's journal
+// still there). A file of its own committed before the other would show
+// as one table new and the other old.
+TEST_P(CliConcurrencyTest, AnImportOfYearAndInstitutionTablesKilledAtItsCommitChangesBothOrNeither) {
+    if (engine() == SqlEngine::PostgreSQL) GTEST_SKIP() << "one schema-spanning transaction of the server";
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
+    auto writeFiles = [&](const QString &folder, const QByteArray &name) {
+        const QString dir = file(folder);
+        EXPECT_TRUE(QDir().mkpath(dir));
+        QByteArray persons = "KayitNo;KayitTipi;PerAdi;Soyadi\n";
+        for (int i = 1; i <= 200; ++i) persons += QByteArray::number(i) + ";1;" + name + ";Soyadı\n";
+        write(dir + QStringLiteral("/Velkor~Okul^Person.csv"), persons);
+        write(dir + QStringLiteral("/Velkor~Okul^BankBil.csv"), "BankaAdi;SubeKodu\n" + name + ";1\n");
+        return QStringList{QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("BankBil"),
+                           QStringLiteral("--from"), dir + QStringLiteral("/Velkor~Okul^Person.csv")};
+    };
+    const QStringList importOld = writeFiles(QStringLiteral("eski"), "Eski");
+    const QStringList importNew = writeFiles(QStringLiteral("yeni"), "Yeni");
+    auto underStrace = [&](const QStringList &command, const QStringList &options) {
+        QProcess p;
+        p.setProgram(strace);
+        p.setArguments(QStringList{QStringLiteral("-qq"), QStringLiteral("-e"), QStringLiteral("trace=unlink")} +
+                       options + QStringList{QStringLiteral("--"), cliProgram()} +
+                       args(QStringLiteral("Okul"), command));
+        p.start();
+        p.closeWriteChannel();
+        return finish(p);
+    };
+    // Both tables as they are now: the person names and the bank name.
+    auto names = [&] {
+        QStringList seen;
+        {
+            QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT DISTINCT PerAdi FROM \"Person\""));
+            while (q.next()) seen << q.value(0).toString();
+        }
+        yearDb().Close();
+        module->DatabaseCreate(module->DBDataDir, QStringLiteral("Okul"));
+        {
+            QSqlQuery q = module->DBDataDir.Exec(QStringLiteral("SELECT BankaAdi FROM \"BankBil\""));
+            while (q.next()) seen << q.value(0).toString();
+        }
+        module->DBDataDir.Close();
+        return seen;
+    };
+    const QString yearFile = yearDb().Path();
+    const QString yearDir = QFileInfo(yearFile).absolutePath();
+    yearDb().Close();
+    module->DatabaseCreate(module->DBDataDir, QStringLiteral("Okul"));
+    const QString institutionFile = module->DBDataDir.Path();
+    module->DBDataDir.Close();
+    // Byte 18 of an SQLite file is 2 in write-ahead logging, 1 in rollback mode.
+    auto walMode = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(19).mid(18, 1) == QByteArray(1, 2);
+    };
+    auto superJournals = [&] { return QDir(yearDir).entryList({QStringLiteral("*-mj*")}, QDir::Files); };
+
+    ASSERT_EQ(cli(QStringLiteral("Okul"), importOld).code, 0);
+    const QString log = file(QStringLiteral("unlink.log"));
+    const CliRun first = underStrace(importNew, {QStringLiteral("-o"), log});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    // Both files are back in write-ahead logging after the import.
+    EXPECT_TRUE(walMode(yearFile));
+    EXPECT_TRUE(walMode(institutionFile));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Yeni"), QStringLiteral("Yeni")}));
+    int superJournal = 0;
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        int n = 0;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (!line.startsWith("unlink(")) continue;
+            ++n;
+            if (line.contains("-mj") && superJournal == 0) superJournal = n;
+        }
+    }
+    ASSERT_GT(superJournal, 0) << "the import wrote no super-journal: its files commit one by one";
+
+    struct Case {
+        const char *name;
+        int unlink;
+        QString expected;
+        bool superJournalLeft;
+    } cases[] = {
+        {"before the commit point", superJournal, QStringLiteral("Eski"), true},
+        {"between the two journals", superJournal + 1, QStringLiteral("Yeni"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(cli(QStringLiteral("Okul"), importOld).code, 0);
+        ASSERT_EQ(names(), (QStringList{QStringLiteral("Eski"), QStringLiteral("Eski")}));
+        const CliRun killed =
+            underStrace(importNew, {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                    QStringLiteral("inject=unlink:error=EIO:signal=KILL:when=%1").arg(c.unlink)});
+        EXPECT_NE(killed.code, 0) << killed.err.toStdString();
+        EXPECT_EQ(!superJournals().isEmpty(), c.superJournalLeft) << superJournals().join(' ').toStdString();
+        EXPECT_EQ(names(), (QStringList{c.expected, c.expected}));
+    }
+}
+
+// The person table's last leaf page is damaged, so that a scan of it gives
+// every person but the last ones before the engine reports the damage.
+TEST_P(CliConcurrencyTest, ARunAndAnExportOnADamagedYearFailInsteadOfReadingPart) {
+    if (engine() == SqlEngine::PostgreSQL) GTEST_SKIP() << "the server checks its own pages";
+    ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
+    write(file(QStringLiteral("Person.csv")), personFile(3000));
+    ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("import"), QStringLiteral("Person"), QStringLiteral("--from"),
+                                           file(QStringLiteral("Person.csv"))})
+                  .code,
+              0);
+    const CliRun sel =
+        cli(QStringLiteral("Okul"), {QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik")});
+    ASSERT_EQ(sel.code, 0) << sel.err.toStdString();
+    ASSERT_TRUE(sel.out.contains(QStringLiteral("3000 kişi seçildi"))) << sel.out.toStdString();
+    int root = 0;
+    {
+        QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Person'"));
+        ASSERT_TRUE(q.next());
+        root = q.value(0).toInt();
+    }
+    const QString path = yearDb().Path();
+    yearDb().Close();
+    ASSERT_FALSE(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray header = f.read(100);
+        const int pageSize =
+            (uchar(header[16]) << 8 | uchar(header[17])) == 1 ? 65536 : uchar(header[16]) << 8 | uchar(header[17]);
+        ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+        const QByteArray rootPage = f.read(12);
+        ASSERT_EQ(uchar(rootPage[0]), 0x05) << "the person table should span several pages";
+        const quint32 last =
+            uchar(rootPage[8]) << 24 | uchar(rootPage[9]) << 16 | uchar(rootPage[10]) << 8 | uchar(rootPage[11]);
+        ASSERT_TRUE(f.seek(qint64(last - 1) * pageSize));
+        f.write(QByteArray(pageSize, '\0'));
+    }
+    struct Case {
+        const char *name;
+        QStringList command;
+        QString what;
+    } cases[] = {
+        {"calculation", {QStringLiteral("calc")}, QStringLiteral("Hesaplama verileri okunamadı")},
+        {"export",
+         {QStringLiteral("export"), QStringLiteral("Person"), QStringLiteral("--dir"), files->path()},
+         QStringLiteral("“Person” tablosu okunamadı")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun r = cli(QStringLiteral("Okul"), c.command);
+        EXPECT_NE(r.code, 0) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.what)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("veritabanı bozuk olabilir"))) << r.err.toStdString();
+    }
+    // Nothing was calculated, and no file holds part of the table.
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("Velkor~Okul^Person.csv"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Defter\"")), 0);
 }
 
 }  // namespace

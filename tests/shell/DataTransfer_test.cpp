@@ -61,6 +61,82 @@ TEST(DataTransferText, TextIsUtf8OrTurkishWindowsCodePage) {
     EXPECT_EQ(DecodeText(QByteArray("I\xFE\xFDk;\xDE\xFCkr\xFC;\xDD\xF0\xD0\x80")), QStringLiteral("Işık;Şükrü;İğĞ€"));
 }
 
+// A file read line by line, its encoding chosen by a pass in small pieces,
+// gives the text and the choice of the whole file's decoding, wherever a
+// multi-byte sequence or the byte-order mark is cut.
+TEST(DataTransferText, FilesReadInPiecesDecodeAsAWhole) {
+    const QByteArray utf8 = QStringLiteral("Ad;Soyadı\r\nIşık;\"Şükrü\nÖz\"\n𝄞;ğ\n").toUtf8();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf-8", utf8},
+        {"utf-8 with a byte-order mark", QByteArray("\xEF\xBB\xBF") + utf8},
+        {"a byte-order mark alone", QByteArray("\xEF\xBB\xBF")},
+        {"windows-1254", QByteArray("Ad;Soyad\xFD\nI\xFE\xFDk;\xDE\xFCkr\xFC;\xDD\xF0\xD0\x80\n")},
+        {"mixed, bad byte on line 3", utf8.left(24) + QByteArray("\n\xFE\n") + utf8},
+        {"a sequence cut by the end", QByteArray("a;b\n\xC5")},
+        {"no line break at the end", QByteArray("a;\xC5\x9F")},
+        {"empty", QByteArray()},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.csv"));
+    for (const Case &c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const LibDovrik::TMetinCozumu whole = LibDovrik::MetinCoz(c.bytes);
+        for (qint64 chunk : {1, 2, 3, 5, 1 << 16}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(chunk));
+            TTextFile file(chunk);
+            QString error;
+            ASSERT_TRUE(file.Open(path, &error)) << error.toStdString();
+            EXPECT_EQ(file.Encoding(), whole.Kod);
+            EXPECT_EQ(file.BadLine(), whole.HataliSatir);
+            if (whole.Kod == LibDovrik::TMetinCozumu::Karisik) continue;
+            QString text;
+            QString line;
+            while (file.NextLine(line)) text += line;
+            EXPECT_EQ(text, whole.Metin);
+        }
+    }
+}
+
+// Records read from lines handed over one at a time are the records of the
+// whole text, quoted line breaks and their line numbers included.
+TEST(DataTransferText, RecordsReadLineByLineAreTheRecordsOfTheWholeText) {
+    const QString texts[] = {
+        QStringLiteral("A;B\r\n1;\"iki\r\nsatır\"\r\n\r\n3; dört ;\r\n\"x\"\"y\";z"),
+        QStringLiteral("\"çok\n\nsatırlı\n\";\"\"\"\"\n\n\nson\n"),
+        QStringLiteral("\"kapanmayan;\nalıntı"),
+        QStringLiteral("\n\n"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QStringList lines;
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype br = text.indexOf(QLatin1Char('\n'), at);
+            const qsizetype end = br < 0 ? text.size() : br + 1;
+            lines << text.mid(at, end - at);
+            at = end;
+        }
+        TRecordReader reader([&lines](QString &line) {
+            if (lines.isEmpty()) return false;
+            line = lines.takeFirst();
+            return true;
+        });
+        const QList<TRecord> expected = ParseRecords(text);
+        TRecord rec;
+        for (const TRecord &e : expected) {
+            ASSERT_TRUE(reader.Next(rec));
+            EXPECT_EQ(rec.Line, e.Line);
+            EXPECT_EQ(rec.Values, e.Values);
+        }
+        EXPECT_FALSE(reader.Next(rec));
+    }
+}
+
 TEST(DataTransferText, NumbersAreReadAsTheExportWritesThem) {
     ColumnDef f;
     f.Name = QStringLiteral("Oran");
