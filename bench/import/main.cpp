@@ -47,7 +47,7 @@ int main(int argc, char **argv) {
         f.write("KayitNo;KayitTipi;PerAdi;Soyadi;Unvani\n");
         for (int i = 1; i <= 200000; ++i)
             f.write(QByteArray::number(i) + ";1;" +
-                    QStringLiteral("Ayşegül Nur;Yılmazoğlu;Sözleşmeli Memur\n").toUtf8());
+                    QStringLiteral("Ayşegül Nurcan;Yılmazoğulları;Uzman Öğretmen\n").toUtf8());
     }
     const qint64 size = QFile(path).size();
     resetPeak();
