@@ -547,6 +547,49 @@ TEST_P(DataTransferTest, IdentityNumbersStayWithinTheColumn) {
     EXPECT_EQ(count(QStringLiteral("Param"), QStringLiteral("KayitNo = 2147483647")), 1);
 }
 
+// The commit over both SQLite files needs them in rollback-journal mode,
+// which another connection in write-ahead logging prevents: the import is
+// refused, nothing changes, and the files stay in write-ahead logging.
+TEST_P(DataTransferTest, AnImportOfBothKindsWaitsForTheInstitutionFileToBeFree) {
+    if (module->DBYearDir.IsServer()) GTEST_SKIP() << "one transaction of the server";
+    fill(QStringLiteral("Person"), {1, 2});
+    fill(QStringLiteral("Sendika"), {1, 2});
+    const QStringList tables = {QStringLiteral("Person"), QStringLiteral("Sendika")};
+    ASSERT_TRUE(ExportTables(*module, tables, dir(), QStringLiteral("Okul")).Ok());
+    for (const QString &t : tables) dbOf(t).Exec(QStringLiteral("DELETE FROM ") + Q(t));
+    fill(QStringLiteral("Person"), {3});
+    fill(QStringLiteral("Sendika"), {3});
+    const QStringList person = snapshot(QStringLiteral("Person"));
+    const QStringList sendika = snapshot(QStringLiteral("Sendika"));
+    const QString institution = module->DBDataDir.Path();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("BaskaProgram"));
+        other.setDatabaseName(institution);
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Sendika\"")) && q.next());
+        const TReport r = importFrom(tables, fileOf(QStringLiteral("Person")));
+        EXPECT_FALSE(r.Ok());
+        EXPECT_TRUE(r.Failures().join('\n').contains(QStringLiteral("başka bir programda da açık")))
+            << r.Failures().join('\n').toStdString();
+        q = QSqlQuery();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("BaskaProgram"));
+    }
+    EXPECT_EQ(snapshot(QStringLiteral("Person")), person);
+    EXPECT_EQ(snapshot(QStringLiteral("Sendika")), sendika);
+    for (TEdbDatabase *db : {&module->DBYearDir, &module->DBDataDir}) {
+        QSqlQuery q = db->Exec(QStringLiteral("PRAGMA journal_mode"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("wal")) << db->Path().toStdString();
+    }
+    // Once the file is free the same import goes through.
+    EXPECT_TRUE(importFrom(tables, fileOf(QStringLiteral("Person"))).Ok());
+    EXPECT_EQ(count(QStringLiteral("Person")), 2);
+    EXPECT_EQ(count(QStringLiteral("Sendika")), 2);
+}
+
 TEST_P(DataTransferTest, ACounterThatCannotFollowUndoesTheImport) {
     if (!module->DBYearDir.IsServer()) GTEST_SKIP() << "SQLite numbers by trigger, without a counter";
     fill(QStringLiteral("Param"), {1, 2});
