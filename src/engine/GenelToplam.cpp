@@ -21,7 +21,8 @@ constexpr int AyniAdlilar[] = {
     Df::VasitaParasi,   Df::YipranmaPrimi,  Df::Ikramiye,       Df::EkOdeme,        Df::KiraYardimi,
     Df::YakacakYardimi, Df::KokuYardimi,    Df::IzinParasi,     Df::TemizlikParasi, Df::GiyimParasi,
     Df::SosyalYardim,   Df::BayramParasi,   Df::OzelOdenek,     Df::SigKisaVadeli,  Df::SigPrimiDevlet,
-    Df::SigPrimiSahis,  Df::SagPrimiDevlet, Df::SagPrimiSahis,  Df::BesKes,
+    Df::SigPrimiSahis,  Df::SagPrimiDevlet, Df::SagPrimiSahis,  Df::BesKes,         Df::GvIstisnasi,
+    Df::DvIstisnasi,
 };
 
 int dfIndex(const QString &kolon) {

@@ -145,6 +145,9 @@ private:
     void damgaIndirimi(TDefterSatiri &r);
     void gelirVergisi(TDefterSatiri &r);
     void vergiIadesiUygula(TDefterSatiri &r, int dusulen, int yazilan);
+    // The minimum-wage exemption set off against the row's income and stamp
+    // tax; `gun` the row's days of work, -1 for a payment without its own.
+    void asgariUcretIstisnasi(TDefterSatiri &r, int gun);
     void toplamlar(TDefterSatiri &r);
     void icraVeNafaka(TDefterSatiri &r, int aile);
     void birikimler(TDefterSatiri &r);
@@ -186,6 +189,13 @@ private:
     QList<TIcraSatiri> m_icra;
     QHash<int, TMatrahSatiri> m_matrah;
     QHash<int, double> m_digerMatrah;  // month's base of the other kinds sharing the column
+    // What the month's permanent rows of the other kinds used of the
+    // minimum-wage exemption, and the largest day count among them (-1: none).
+    struct TIstisnaKullanimi {
+        double gv = 0, dv = 0;
+        int gun = -1;
+    };
+    QHash<int, TIstisnaKullanimi> m_digerIstisna;
     QHash<int, TIadeSatiri> m_iade;
     QHash<qint64, double> m_dereceler;
     QList<int> m_matrahDegisen;            // existing tax-base rows whose base was written
@@ -196,6 +206,7 @@ private:
     TIadeSatiri m_iadeBekleyen;  // refund row in editing
     bool m_iadeKaydedildi = false;
     double m_devirMatrahi = 0, m_kisiMatrahi = 0, m_kisiNeti = 0, m_kisiGelirVergisi = 0;
+    TIstisnaKullanimi m_istisna;  // the month's exemption used so far
     int m_kisiSatirlari = 0;
     int m_sonSigortaTipi = 0;
 

@@ -5,6 +5,7 @@
 
 #include "engine/HesapMotoru.h"
 #include "engine/fGeneller.h"
+#include "params/AsgariUcretIstisnasi.h"
 #include "params/HesapAyarlari.h"
 
 namespace {
@@ -268,6 +269,23 @@ void THesapMotoru::gelirVergisi(TDefterSatiri &r) {
     r.d(Df::GelirVergisi, RD(DilimliVergi(m_ayar, r.f(Df::YilGvMatrahi), gm)));
 }
 
+// What is left of the month's exemption, at most the row's tax. The month's
+// share is for the largest day count of its payments (a full month when no
+// payment of the month has days of its own).
+void THesapMotoru::asgariUcretIstisnasi(TDefterSatiri &r, int gun) {
+    if (m_ayar.AsgariUcretIstisnasi == 0) return;
+    m_istisna.gun = std::max(m_istisna.gun, gun);
+    const int d = m_istisna.gun < 0 ? int(m_ayar.SigortaGunSayisi) : m_istisna.gun;
+    auto mahsup = [&](double butce, double &kullanilan, int vergi, int istisna) {
+        const double x = std::clamp(RD(butce - kullanilan), 0.0, std::max(0.0, r.f(vergi)));
+        r.d(istisna, x);
+        r.d(vergi, RD(r.f(vergi) - x));
+        kullanilan += x;
+    };
+    mahsup(AsgariUcretGvIstisnasi(m_ayar, m_ay, d), m_istisna.gv, Df::GelirVergisi, Df::GvIstisnasi);
+    mahsup(AsgariUcretDvIstisnasi(m_ayar, d), m_istisna.dv, Df::DamgaVergisi, Df::DvIstisnasi);
+}
+
 void THesapMotoru::toplamlar(TDefterSatiri &r) {
     static constexpr int hak[] = {Df::EkHizTaz,       Df::SendikaTaz,    Df::YabDilTaz,      Df::AileYardimi,
                                   Df::CocukYardimi,   Df::YemekParasi,   Df::EkGidaParasi,   Df::VasitaParasi,
@@ -471,6 +489,7 @@ bool THesapMotoru::aylikOrtak(AylikTuru tur) {
     const double vi = p.f(Pr::VergiIndirimi);
     r.d(Df::GvIndirimi, vi < 0 ? gm : m_ayar.GvIndirimTutari + RD(vi));
     gelirVergisi(r);
+    asgariUcretIstisnasi(r, sg);
 
     // Tax refund of the month through the monthly pay.
     if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool()) {
@@ -607,6 +626,7 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
     r.d(Df::GvMatrahi, gm);
     if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, gm);
     gelirVergisi(r);
+    asgariUcretIstisnasi(r, -1);
 
     r.d(Df::Ozel1Kes, RD(p.f(Pr::Ozel1Kes)));
     r.d(Df::Ozel2Kes, RD(p.f(Pr::Ozel2Kes)));
@@ -669,6 +689,7 @@ bool THesapMotoru::IkramiyeHesapla() {
     r.d(Df::GvMatrahi, sm);
     if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, sm);
     gelirVergisi(r);
+    asgariUcretIstisnasi(r, sg);
 
     r.d(Df::Ozel1Kes, RD(p.f(Pr::Ozel1Kes)));
     r.d(Df::Ozel2Kes, RD(p.f(Pr::Ozel2Kes)));
@@ -709,6 +730,7 @@ bool THesapMotoru::OzelOdenekHesapla() {
     r.d(Df::GvMatrahi, 0);
     if (p.f(Pr::VergiIndirimi) < 0) r.d(Df::GvIndirimi, 0);
     gelirVergisi(r);
+    asgariUcretIstisnasi(r, -1);
 
     const double h = oo + r.f(Df::SigKesDevlet) + r.f(Df::IssizKesDevlet);
     const double k = r.f(Df::DamgaVergisi) + r.f(Df::GelirVergisi) + r.f(Df::SigKesTop) + r.f(Df::IssizKesTop);
@@ -790,6 +812,7 @@ bool THesapMotoru::UcretHesapla() {
     const double vi = p.f(Pr::VergiIndirimi);
     r.d(Df::GvIndirimi, vi < 0 ? UT : m_ayar.GvIndirimTutari + RD(vi));
     gelirVergisi(r);
+    asgariUcretIstisnasi(r, a);
 
     // Refund through wages, for post types not paid by the month; the month
     // whose monthly refund is set off depends on the day of payment.

@@ -345,6 +345,25 @@ void THesapMotoru::oku(Calisma calisma) {
                    {m_ay});
         while (q.next()) m_digerMatrah.insert(q.value(0).toInt(), q.value(1).toDouble());
     }
+    if (m_ayar.AsgariUcretIstisnasi != 0) {
+        // The exemption is the month's, over every payment: what the stored
+        // rows of the other kinds used is gone; their days bound the month's
+        // share (a difference row has none of its own, nor has a row of a
+        // person without insurance).
+        TOkuyucu q(m_db,
+                   QStringLiteral("SELECT KayitNo, SUM(GvIstisnasi), SUM(DvIstisnasi), "
+                                  "MAX(CASE WHEN HesapAyi > IslemAyi OR SigortaTipi = %1 THEN NULL "
+                                  "ELSE SigGunSayisi END) FROM %2 WHERE IslemAyi = ? AND IslemTipi <> ? "
+                                  "AND KayitNo IN (%3) GROUP BY KayitNo")
+                       .arg(QString::number(int(SigortaTipiSigYok)), Q(TableName(Tbl::Defter)), m_secim),
+                   {m_ay, m_tur});
+        while (q.next()) {
+            TIstisnaKullanimi &k = m_digerIstisna[q.value(0).toInt()];
+            k.gv = q.value(1).toDouble();
+            k.dv = q.value(2).toDouble();
+            k.gun = q.value(3).isNull() ? -1 : q.value(3).toInt();
+        }
+    }
     {
         TOkuyucu q(m_db,
                    QStringLiteral("SELECT KayitNo, ToplamMatrah%1, %2 FROM %3 WHERE KayitNo IN (%4)")
@@ -406,6 +425,7 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     const double digerMatrah = m_digerMatrah.value(no, 0.0);
     m_devirMatrahi = eskiMatrah.toplam - eskiMatrah.tur.toDouble() + digerMatrah;
     m_kisiMatrahi = m_kisiNeti = m_kisiGelirVergisi = 0;
+    m_istisna = m_digerIstisna.value(no);
     m_kisiSatirlari = 0;
 
     if (calisma == Calisma::Ucret) {
@@ -438,7 +458,7 @@ void THesapMotoru::kisiHesapla(Calisma calisma, TKisi &kisi) {
     kaydetIade(eskiIade, m_iadeKaydedildi ? m_iadeBekleyen : sifirlanmis);
     // A person without a tax-base row and without a base this month needs no
     // row: an absent row reads as zero bases.
-    const double matrah = digerMatrah + m_kisiMatrahi;
+    const double matrah = TutarDuzelt(m_ayar, digerMatrah + m_kisiMatrahi);
     if (!m_deneme && (eskiMatrah.mevcut || matrah != 0)) kaydetMatrah(no, eskiMatrah, matrah);
     if (m_kisiSatirlari > 0) m_toplam.KisiSay(m_sonSigortaTipi == SigortaTipiEmekli);
     m_kisi = nullptr;
@@ -616,6 +636,22 @@ void THesapMotoru::yaz(TDefterSatiri &r) {
             throw std::runtime_error(QStringLiteral("Defter satırının %1 kolonu sonlu bir tutar değil (%2).")
                                          .arg(QLatin1String(Df::Adlar[k]), ProgFloatToStr(r.v[k].toDouble()))
                                          .toStdString());
+    // Rates, coefficients and unit prices keep their digits; every amount is
+    // stored as whole units, without the residue its sums carry.
+    for (int k = 0; k < Df::Sayisi; ++k) {
+        switch (k) {
+        case Df::AylikKatsayisi:
+        case Df::EkHizOrani:
+        case Df::IadeVergisi:
+        case Df::AylikUcreti:
+        case Df::NormUcreti:
+        case Df::GeceUcreti:
+        case Df::NormUcreti2:
+        case Df::GeceUcreti2: break;
+        default:
+            if (r.v[k].typeId() == QMetaType::Double) r.d(k, TutarDuzelt(m_ayar, r.f(k)));
+        }
+    }
     for (int k = 0; k < Df::Sayisi; ++k) m_defterEkle->bindValue(k, r.v[k]);
     sqlCalistir(*m_defterEkle);
     m_toplam.GenelToplamaEkle(r);

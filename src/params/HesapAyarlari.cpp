@@ -164,6 +164,8 @@ const QList<TAyarKurali> &AyarKurallari() {
         // Negative: the whole base is exempt.
         {"VergiOranlariSec", 12, "Aylık Damga Ver.İndirimi", -EnBuyukTutar, EnBuyukTutar, false, false, 1,
          [](A a) { return a.AylikDamgaIndirimi; }},
+        {"VergiOranlariSec", 13, "Asgari Ücret İstisnası", 0, 1, false, true, 1,
+         [](A a) { return double(a.AsgariUcretIstisnasi); }},
 
         {"IadeOranlariSec", 1, "Aylık Asgari Ücret", 0, EnBuyukTutar, false, false, 1,
          [](A a) { return a.IadeAylikUcret; }},
@@ -259,6 +261,13 @@ QStringList AyarIliskileriniDenetle(const THesapAyarlari &a) {
                      .arg(ProgFloatToStr(oran[i]))
                      .arg(i)
                      .arg(ProgFloatToStr(oran[i - 1]));
+    // The exemption covers the minimum wage's stamp tax; a base reduction on
+    // top of it would exempt that part twice.
+    if (a.AsgariUcretIstisnasi != 0 && a.AylikDamgaIndirimi != 0)
+        h << QStringLiteral(
+                 "VergiOranlariSec: Asgari Ücret İstisnası açıkken Aylık Damga Ver.İndirimi (%1) 0 olmalı; "
+                 "istisna asgari ücretin damga vergisini de kapsar.")
+                 .arg(ProgFloatToStr(a.AylikDamgaIndirimi));
     if (a.YarimAyGunSayisi > a.AyGunSayisi)
         h << QStringLiteral("OzelPuanlarSec: Yarım Aylık için Gün Sayısı (%1) Aylık Gün Sayısı'ndan (%2) büyük olamaz.")
                  .arg(a.YarimAyGunSayisi)

@@ -76,6 +76,10 @@ struct THesapAyarlari {
     double GvIndirimTutari = 0;
     double DamgaVergisiOrani = 0;
     double AylikDamgaIndirimi = 0;  // negative: the whole base is exempt
+    // Row 13, 1 or 0: the part of every wage equal to the minimum wage is
+    // free of income and stamp tax (payrolls of 2022 on); 0 for a set
+    // without the row.
+    qint32 AsgariUcretIstisnasi = 0;
 
     // IadeOranlariSec
     double IadeAylikUcret = 0;
@@ -164,6 +168,15 @@ QStringList AyarIliskileriniDenetle(const THesapAyarlari &a);
 inline double Yuvarla(const THesapAyarlari &a, double x, qint32 h) { return Yuvarla(x, h, a.YuvarlamaPayi); }
 // Yuvarla at YuvarlamaHanesi: every amount of the ledger.
 inline double TutarYuvarla(const THesapAyarlari &a, double x) { return Yuvarla(x, a.YuvarlamaHanesi, a.YuvarlamaPayi); }
+// A sum of amounts each rounded at YuvarlamaHanesi, without the binary
+// residue of the additions (31268.909999999996 is 31268.91): the nearest
+// multiple of the unit. Not TutarYuvarla, whose cut toward zero would move a
+// negative sum, or with an offset below one half a positive one, by a unit.
+inline double TutarDuzelt(const THesapAyarlari &a, double x) {
+    const qint32 h = HaneSinirla(a.YuvarlamaHanesi);
+    const double p = HaneKuvveti(h);
+    return h < 0 ? std::round(x * p) / p : std::round(x / p) * p;
+}
 // Goes up when the fractional part exceeds YukariYuvarlamaEsigi.
 inline double YukariYuvarla(const THesapAyarlari &a, double x, qint32 h) {
     return YukariYuvarla(x, h, a.YukariYuvarlamaEsigi);
@@ -179,7 +192,7 @@ bool CocukBuyukMu(const THesapAyarlari &a, const QDate &dogumTarihi, const QDate
 TIadeOranlari IadeOranlariniAl(const THesapAyarlari &a);
 
 // Version of the stored set that the upgrade on load raises older sets to.
-constexpr qint32 GuncelDataVersionNo = 101;
+constexpr qint32 GuncelDataVersionNo = 102;
 
 // ---------------------------------------------------------------------------
 // Reading the lists of the current parameter set (params/ParamSet.h:

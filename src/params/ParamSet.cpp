@@ -276,6 +276,13 @@ void TParamSet::AlterDataRecords(TValueFiles &x) {
     if (DataVersionNo == 100) {
         if (x.SectionExists(VergiOranlari) && x.FindKey(VergiOranlari, QStringLiteral("Aylık Damga Ver.İndirimi")) < 0)
             x.WriteString(VergiOranlari, QStringLiteral("Aylık Damga Ver.İndirimi"), QStringLiteral("0"));
+        DataVersionNo = 101;
+        x.WriteInteger(DataRecords, VersionNo, 101);
+    }
+    if (DataVersionNo == 101) {
+        // Sets made before the minimum-wage exemption keep calculating as before.
+        if (x.SectionExists(VergiOranlari) && x.FindKey(VergiOranlari, QStringLiteral("Asgari Ücret İstisnası")) < 0)
+            x.WriteString(VergiOranlari, QStringLiteral("Asgari Ücret İstisnası"), QStringLiteral("0"));
         DataVersionNo = GuncelDataVersionNo;
         x.WriteInteger(DataRecords, VersionNo, GuncelDataVersionNo);
     }
@@ -346,6 +353,7 @@ void TParamSet::UpdateValues() {
     m_ayar.VergiOrani4 = Sayi(vo, 10);
     m_ayar.VergiOrani5 = Sayi(vo, 11);
     m_ayar.AylikDamgaIndirimi = Sayi(vo, 12);
+    m_ayar.AsgariUcretIstisnasi = tamsayi32(vo, 13);
     const QStringList &io = m_listeler[IadeOranlari];
     m_ayar.IadeAylikUcret = Sayi(io, 1);
     m_ayar.IadeIkinciDeger = Sayi(io, 2);

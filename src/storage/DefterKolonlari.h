@@ -26,7 +26,8 @@
     X(IkramGunSayisi, S) X(SigMatrahi, F) X(NormSaati2, I) X(NormUcreti2, F) X(NormTutari2, F) \
     X(GeceSaati2, I) X(GeceUcreti2, F) X(GeceTutari2, F) X(EkDersSaati, I) X(EkDersTutari, F) X(BesKes, F) \
     X(BesKayitNo, I) X(EkUcret, F) X(CezaKes, F) X(KisiBorcu, F) X(OzelOdenek, F) X(SigKisaVadeli, F) \
-    X(SigPrimiDevlet, F) X(SigPrimiSahis, F) X(SagPrimiDevlet, F) X(SagPrimiSahis, F) X(DamgaIndirimi, F)
+    X(SigPrimiDevlet, F) X(SigPrimiSahis, F) X(SagPrimiDevlet, F) X(SagPrimiSahis, F) X(DamgaIndirimi, F) \
+    X(GvIstisnasi, F) X(DvIstisnasi, F)
 
 #define VELKORA_PERSON_KOLONLARI(X) \
     X(KayitNo, I) X(KayitTipi, S) X(KadroTipi, S) X(PerAdi, V15) X(Soyadi, V15) X(Unvani, V15) \

@@ -99,7 +99,8 @@ const QHash<QString, QList<Step>> &steps() {
                        {V(1, 22),
                         {alter(adds("Float", {"OzelOdenek", "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis",
                                               "SagPrimiDevlet", "SagPrimiSahis"}))}},
-                       {V(1, 31), {alter(adds("Float", {"DamgaIndirimi"}))}}};
+                       {V(1, 31), {alter(adds("Float", {"DamgaIndirimi"}))}},
+                       {V(1, 32), {alter(adds("Float", {"GvIstisnasi", "DvIstisnasi"}))}}};
         h["ekders"] = {{V(1, 7), {alter({"ADD COLUMN KacAylik Smallint Default 1 AT 6"})}},
                        {V(1, 16),
                         {alter({"ADD COLUMN NormSaati2 Integer AT 11", "ADD COLUMN NormUcreti2 Float AT 12",
@@ -142,7 +143,8 @@ const QHash<QString, QList<Step>> &steps() {
             {V(1, 18), {alter(adds("Float", {"KisiBorcu"}))}},
             {V(1, 19),
              {alter(adds("Float", {"OzelOdenek", "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis", "SagPrimiDevlet",
-                                   "SagPrimiSahis", "EmkKisaVadeli", "EmkPrimiDevlet", "EmkPrimiSahis"}))}}};
+                                   "SagPrimiSahis", "EmkKisaVadeli", "EmkPrimiDevlet", "EmkPrimiSahis"}))}},
+            {V(1, 32), {alter(adds("Float", {"GvIstisnasi", "DvIstisnasi"}))}}};
         h["person"] = {
             {V(1, 1), {alter({"ALTER COLUMN BankHesNo AS VarChar(26)"})}},
             {V(1, 4), {alter({"ADD COLUMN EsYrdVar Boolean AT 29"})}},

@@ -13,6 +13,7 @@ TListeSinirlari ListeSinirlari;
 namespace {
 const int V130 = MakeVersion(1, 30);
 const int V131 = MakeVersion(1, 31);
+const int V132 = MakeVersion(1, 32);
 
 // Column list notation: "Name:T" with T one of I (Integer), S (Smallint),
 // F (Float), B (Boolean), D (Date), L (BLOB), Vn (VarChar(n)); "+id" marks an
@@ -114,7 +115,7 @@ const QHash<QString, TableDef> &definitions() {
         l << def("Ranges", V130,
                  "IlkKayitNo:I, SonKayitNo:I, IslemTipi:S, ListeTipi:S, KadroTipi:S, SigortaTipi:S, IndexNo:S");
         l << def("Person", V130, VELKORA_KOLON_LISTESI(VELKORA_PERSON_KOLONLARI), "KayitNo");
-        l << def("Defter", V131, VELKORA_KOLON_LISTESI(VELKORA_DEFTER_KOLONLARI),
+        l << def("Defter", V132, VELKORA_KOLON_LISTESI(VELKORA_DEFTER_KOLONLARI),
                  "IslemAyi, IslemTipi, KayitNo, HesapAyi");
         l << def("Aileler", V130,
                  "KayitNo:I, KisiSiraNo:S, KisiAdi:V30, Yakinligi:V10, KimlikNo:V15, KarneNo:V15, BabaAdi:V25, "
@@ -148,7 +149,7 @@ const QHash<QString, TableDef> &definitions() {
                  "KayitNo, KesSiraNo");
         l << def("SenKes", V130, "SenKayitNo:I, IslemAyi:S, KesTutari:F", "SenKayitNo, IslemAyi");
         l << def("BesKes", V130, "BesKayitNo:I, IslemAyi:S, KesTutari:F", "BesKayitNo, IslemAyi");
-        l << def("NakitTop", V130,
+        l << def("NakitTop", V132,
                  "IslemAyi:S, IslemTipi:S, PerSayisi:I, EmkSayisi:I, UcretToplami:F, UcrSozlesmeli:F, UcrUcretli:F, "
                  "UcrUstaOgrt:F, AylikTutari:F, EkHizTaz:F, YabDilTaz:F, SendikaTaz:F, AileYardimi:F, CocukYardimi:F, "
                  "SigGunSayisi:I, SigKesMatrahi:F, SigKesDevlet:F, SigKesSahis:F, SigKesTop:F, EmkGunSayisi:I, "
@@ -159,7 +160,7 @@ const QHash<QString, TableDef> &definitions() {
                  "YipranmaPrimi:F, IzinParasi:F, TemizlikParasi:F, GiyimParasi:F, BayramParasi:F, SendikaYardimi:F, "
                  "AskBorcu:F, EkOdeme:F, KiraYardimi:F, YakacakYardimi:F, KokuYardimi:F, BesKes:F, CezaKes:F, "
                  "KisiBorcu:F, OzelOdenek:F, SigKisaVadeli:F, SigPrimiDevlet:F, SigPrimiSahis:F, SagPrimiDevlet:F, "
-                 "SagPrimiSahis:F, EmkKisaVadeli:F, EmkPrimiDevlet:F, EmkPrimiSahis:F",
+                 "SagPrimiSahis:F, EmkKisaVadeli:F, EmkPrimiDevlet:F, EmkPrimiSahis:F, GvIstisnasi:F, DvIstisnasi:F",
                  "IslemAyi, IslemTipi");
         l << def("ListeSor", V130, "KayitNo:I, Selected:B");
         l << def("xPrimler", V130,

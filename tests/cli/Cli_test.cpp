@@ -254,12 +254,13 @@ TEST_P(CliTest, RefusesParametersAndPersonsNobodyMeant) {
 // | SigKesMatrahi | within 10000 … 75000                          | 20000    |
 // | SigKesSahis   | 9 % + 5 % of 20000                            | 2800     |
 // | SigKesDevlet  | 11 % + 7,5 % + 2 % of 20000                   | 4100     |
-// | DamgaVergisi  | 20000 × 0,00759                               | 151,80   |
+// | DamgaVergisi  | (20000 − minimum wage 10000) × 0,00759        | 75,90    |
 // | GvMatrahi     | 20000 − 2800                                  | 17200    |
-// | GelirVergisi  | 15 % of 17200 (no refund: minimum wage 0)     | 2580     |
+// | GelirVergisi  | 15 % of 17200 − 15 % of the minimum wage's    | 1305     |
+// |               | own base 10000 − 14 % − 1 % = 8500 (no refund) |          |
 // | HakToplami    | 20000 + 4100                                  | 24100    |
-// | KesToplami    | 151,80 + 2580 + 2800 + 4100                   | 9631,80  |
-// | NetOdenen     | 24100 − 9631,80                               | 14468,20 |
+// | KesToplami    | 75,90 + 1305 + 2800 + 4100                    | 8280,90  |
+// | NetOdenen     | 24100 − 8280,90                               | 15819,10 |
 TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
     const CliRun open = cli({QStringLiteral("open")});
     ASSERT_EQ(open.code, 0) << open.err.toStdString();
@@ -300,7 +301,7 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
 
     const CliRun calc = cli({QStringLiteral("calc")});
     ASSERT_EQ(calc.code, 0) << calc.err.toStdString();
-    EXPECT_EQ(calc.out, QStringLiteral("2 kişi, 2 satır, NetOdenen toplamı 28936.40\n"));
+    EXPECT_EQ(calc.out, QStringLiteral("2 kişi, 2 satır, NetOdenen toplamı 31638.20\n"));
 
     // A trial list is calculated into the trial ledger and leaves the stored selection alone.
     const CliRun trialSel = cli({QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("aylik"),
@@ -308,7 +309,7 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
     ASSERT_EQ(trialSel.code, 0) << trialSel.err.toStdString();
     const CliRun trialCalc = cli({QStringLiteral("calc"), QStringLiteral("--trial")});
     ASSERT_EQ(trialCalc.code, 0) << trialCalc.err.toStdString();
-    EXPECT_EQ(trialCalc.out, QStringLiteral("1 kişi, 1 satır, NetOdenen toplamı 14468.20\n"));
+    EXPECT_EQ(trialCalc.out, QStringLiteral("1 kişi, 1 satır, NetOdenen toplamı 15819.10\n"));
     {
         QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT KayitNo FROM \"xDefter\""));
         ASSERT_TRUE(q.next());
@@ -343,9 +344,9 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
             const char *column;
             double value;
         } expected[] = {
-            {"AylikTutari", 20000},  {"SigKesMatrahi", 20000}, {"SigKesSahis", 2800},  {"SigKesDevlet", 4100},
-            {"DamgaVergisi", 151.8}, {"GvMatrahi", 17200},     {"GelirVergisi", 2580}, {"HakToplami", 24100},
-            {"KesToplami", 9631.8},  {"NetOdenen", 14468.2},
+            {"AylikTutari", 20000}, {"SigKesMatrahi", 20000}, {"SigKesSahis", 2800},  {"SigKesDevlet", 4100},
+            {"DamgaVergisi", 75.9}, {"GvMatrahi", 17200},     {"GelirVergisi", 1305}, {"HakToplami", 24100},
+            {"KesToplami", 8280.9}, {"NetOdenen", 15819.1},   {"GvIstisnasi", 1275},  {"DvIstisnasi", 75.9},
         };
         for (const auto &e : expected)
             EXPECT_DOUBLE_EQ(amount(row, QString::fromLatin1(e.column)), TutarYuvarla(kurus, e.value)) << e.column;
@@ -430,7 +431,7 @@ TEST_P(CliTest, CalcFailsWhenItCalculatesNothingItWasAskedTo) {
     ASSERT_EQ(trialSel.code, 0) << trialSel.err.toStdString();
     const CliRun trialCalc = cli({QStringLiteral("calc"), QStringLiteral("--trial")});
     EXPECT_EQ(trialCalc.code, 0) << trialCalc.err.toStdString();
-    EXPECT_EQ(trialCalc.out, QStringLiteral("1 kişi, 1 satır, NetOdenen toplamı 14468.20\n"));
+    EXPECT_EQ(trialCalc.out, QStringLiteral("1 kişi, 1 satır, NetOdenen toplamı 15819.10\n"));
     EXPECT_TRUE(trialCalc.err.isEmpty()) << trialCalc.err.toStdString();
     {
         QSqlQuery q = yearDb().Exec(QStringLiteral("SELECT COUNT(*) FROM \"Ranges\""));

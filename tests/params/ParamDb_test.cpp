@@ -131,7 +131,7 @@ TEST_P(ParamDbTest, StoredCodePage1254Text) {
     TParamSet p;
     p.LoadValues();
     EXPECT_EQ(Globals::KurumunAdi, "Işık Lisesi");
-    EXPECT_EQ(p.DataVersionNo, 101);
+    EXPECT_EQ(p.DataVersionNo, 102);
 }
 
 VELKORA_ON_BOTH_ENGINES(ParamDbTest);

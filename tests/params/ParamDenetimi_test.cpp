@@ -66,8 +66,13 @@ TEST(ParamDenetimi, BadCellsAreNamedWithTheirLine) {
         {"Sözleş.Memur", "80", {"GunlukSaatSec 1. satır (Sözleş.Memur)", "0 ile 24"}},
         {"Yab.Dil (C) 70-79 Puan",
          "3.00",
-         {"YabDilTipiSec 2. satır (Yab.Dil (C) 70-79 Puan), dosyanın 117. satırı", "\"3.00\" sayı olarak"}},
+         {"YabDilTipiSec 2. satır (Yab.Dil (C) 70-79 Puan), dosyanın 118. satırı", "\"3.00\" sayı olarak"}},
         {"Daimi İşçi Yevmiyesi", "-1400", {"UcrGosTipiSec 8. satır", "\"-1400\" olamaz"}},
+        {"Asgari Ücret İstisnası", "2", {"VergiOranlariSec 13. satır (Asgari Ücret İstisnası)", "\"2\" olamaz"}},
+        // The old stamp-base reduction on top of the exemption exempts twice.
+        {"Aylık Damga Ver.İndirimi",
+         "33030,00",
+         {"Asgari Ücret İstisnası açıkken Aylık Damga Ver.İndirimi (33030) 0 olmalı"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.row) + "=" + c.value);

@@ -108,7 +108,7 @@ TEST(ParamHucre, RowsYesNoAndNames) {
 TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
     TParamSet p;
     p.DataFile.LoadFromFile(shippedDefault());
-    EXPECT_EQ(p.DataVersionNo, 101);
+    EXPECT_EQ(p.DataVersionNo, 102);
     EXPECT_EQ(p.Caption, "Parametreler  <>");
     EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 1.387871);
     EXPECT_DOUBLE_EQ(p.Ayarlar().FarkKatsayi, 1.387871);
@@ -135,7 +135,8 @@ TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
     EXPECT_DOUBLE_EQ(p.Ayarlar().VergiDilimSiniri4, 5300000);
     EXPECT_DOUBLE_EQ(p.Ayarlar().VergiOrani1, 0.15);
     EXPECT_DOUBLE_EQ(p.Ayarlar().VergiOrani5, 0.40);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikDamgaIndirimi, 33030);
+    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikDamgaIndirimi, 0);
+    EXPECT_EQ(p.Ayarlar().AsgariUcretIstisnasi, 1);
     EXPECT_DOUBLE_EQ(p.Ayarlar().IadeAylikUcret, 0);
     EXPECT_DOUBLE_EQ(p.Ayarlar().IadeKendiOrani, 0.50);
     EXPECT_DOUBLE_EQ(p.Ayarlar().IadeCocuk3Orani, 0.10);
@@ -195,7 +196,7 @@ TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
 TEST_F(ParamSetTest, ShippedDefaultListsAreComplete) {
     TParamSet p;
     p.DataFile.LoadFromFile(shippedDefault());
-    const QMap<QString, int> rows = {{"KatsayilarSec", 15},  {"OzelPuanlarSec", 8},  {"VergiOranlariSec", 12},
+    const QMap<QString, int> rows = {{"KatsayilarSec", 15},  {"OzelPuanlarSec", 8},  {"VergiOranlariSec", 13},
                                      {"IadeOranlariSec", 9}, {"SgkOranlariSec", 11}, {"SgkMuafiyetSec", 6},
                                      {"GunlukSaatSec", 6},   {"EklenecekSec", 3},    {"UcretTurleriSec", 6},
                                      {"OzelKesSec", 12},     {"IsimlerSec", 14}};
@@ -229,11 +230,11 @@ TEST_F(ParamSetTest, UpgradeOfASetWithoutDataRecords) {
         "[IadeOranlariSec]\nÜcret=100\nx=0\nKendi=0,5\nEş=0,1\n1.Ç=0,075\n2.Çocuk İndirim Oranı=0,075\nDiğer=0,05\n"
         "[EklenecekSec]\nEk=Hayır\nSig.Kes.e EkTaz. ekle=Evet\nFark=Hayır\n"
         "[VergiOranlariSec]\nİnd=0\nDamga=%0,759\n");
-    EXPECT_EQ(p.DataVersionNo, 101);
+    EXPECT_EQ(p.DataVersionNo, 102);
     const auto &secs = p.DataFile.Sections();
     ASSERT_FALSE(secs.isEmpty());
     EXPECT_EQ(secs.first().Name, "DataRecords");
-    EXPECT_EQ(p.DataFile.ReadInteger("DataRecords", "VersionNo", 0), 101);
+    EXPECT_EQ(p.DataFile.ReadInteger("DataRecords", "VersionNo", 0), 102);
     EXPECT_FALSE(p.DataFile.SectionExists("Data Version"));
     EXPECT_EQ(p.Liste("OzelPuanlarSec").size(), 8);
     EXPECT_EQ(p.Liste("OzelPuanlarSec").at(5), "Yarım Aylık için Gün Sayısı=0");
@@ -247,7 +248,10 @@ TEST_F(ParamSetTest, UpgradeOfASetWithoutDataRecords) {
     EXPECT_EQ(p.Liste("IadeOranlariSec").at(6), "3.Çocuk İndirim Oranı=0,10");
     EXPECT_EQ(p.Liste("IadeOranlariSec").last(), "Toplam İnd.Oranı Sınırı=0,0");
     EXPECT_EQ(p.Liste("EklenecekSec"), (QStringList{"Ek=Hayır", "Fark=Hayır"}));
-    EXPECT_EQ(p.Liste("VergiOranlariSec").last(), "Aylık Damga Ver.İndirimi=0");
+    EXPECT_EQ(p.Liste("VergiOranlariSec").at(2), "Aylık Damga Ver.İndirimi=0");
+    // An older set keeps calculating without the minimum-wage exemption.
+    EXPECT_EQ(p.Liste("VergiOranlariSec").last(), "Asgari Ücret İstisnası=0");
+    EXPECT_EQ(p.Ayarlar().AsgariUcretIstisnasi, 0);
     EXPECT_EQ(p.Liste("UcretTurleriSec"), TParamSet::VarsayilanUcretTurleri());
     EXPECT_EQ(p.Liste("SgkOranlariSec").size(), 11);
     // Defaults of the own set: floor 2558,40 and ceiling 19188,00.
@@ -274,7 +278,7 @@ TEST_F(ParamSetTest, OzelPuanlarRowsByCount) {
     }
     // A current set is not touched.
     TParamSet p;
-    p.LoadFromText("[DataRecords]\nVersionNo=101\n[OzelPuanlarSec]\nA=1\n[VergiOranlariSec]\nx=1");
+    p.LoadFromText("[DataRecords]\nVersionNo=102\n[OzelPuanlarSec]\nA=1\n[VergiOranlariSec]\nx=1");
     EXPECT_EQ(p.Liste("OzelPuanlarSec").size(), 1);
     EXPECT_EQ(p.Liste("VergiOranlariSec").size(), 1);
     EXPECT_TRUE(p.Liste("UcretTurleriSec").isEmpty());
@@ -310,12 +314,12 @@ TEST_F(ParamSetTest, ReaderDefaultsAndLimits) {
 TEST_F(ParamSetTest, EveryRowReachesItsSetting) {
     TParamSet p;
     p.LoadFromText(
-        "[DataRecords]\nVersionNo=101\n"
+        "[DataRecords]\nVersionNo=102\n"
         "[KatsayilarSec]\nK1=1,25\nK2=1,5\nK3=20\nK4=6\nK5=140\nK6=150\nK7=-3\nK8=0,4\nK9=0,7\n"
         "K10=300\nK11=1,1\nK12=1,2\nK13=1600\nK14=600\nK15=300\n"
         "[OzelPuanlarSec]\nO1=31\nO2=29\nO3=Kira Yardımı\nO4=1250,5\nO5=Evet\nO6=15\nO7=Hayır\nO8=Evet\n"
         "[VergiOranlariSec]\nV1=100\nV2=%0,5\nV3=1000\nV4=2000\nV5=3000\nV6=4000\n"
-        "V7=%11\nV8=%12\nV9=%13\nV10=%14\nV11=%16\nV12=-1\n"
+        "V7=%11\nV8=%12\nV9=%13\nV10=%14\nV11=%16\nV12=-1\nV13=1\n"
         "[IadeOranlariSec]\nI1=2000\nI2=7\nI3=0,51\nI4=0,11\nI5=0,071\nI6=0,072\nI7=0,073\nI8=0,052\nI9=0,9\n"
         "[SgkOranlariSec]\nS1=1000\nS2=%500\nS3=%1,1\nS4=%2,1\nS5=%5,1\nS6=%7,1\nS7=%9,1\nS8=%11,1\n"
         "S9=%7,2\nS10=%22,2\nS11=%2,2\n"
@@ -360,6 +364,7 @@ TEST_F(ParamSetTest, EveryRowReachesItsSetting) {
         {"VergiOrani4", p.Ayarlar().VergiOrani4, 0.14},
         {"VergiOrani5", p.Ayarlar().VergiOrani5, 0.16},
         {"AylikDamgaIndirimi", p.Ayarlar().AylikDamgaIndirimi, -1},
+        {"AsgariUcretIstisnasi", double(p.Ayarlar().AsgariUcretIstisnasi), 1},
         {"IadeAylikUcret", p.Ayarlar().IadeAylikUcret, 2000},
         {"IadeYillikUcret", p.Ayarlar().IadeYillikUcret, 24000},
         {"IadeIkinciDeger", p.Ayarlar().IadeIkinciDeger, 7},
@@ -488,7 +493,7 @@ TEST_F(ParamSetTest, FileCopies) {
     for (const TSectionInfo &s : d.Sections()) names << s.Name;
     EXPECT_EQ(names, (QStringList{"DataRecords", "KatsayilarSec", "VergiOranlariSec", "SgkOranlariSec",
                                   "SgkMuafiyetSec", "IadeOranlariSec"}));
-    EXPECT_EQ(d.ReadInteger("DataRecords", "VersionNo", 0), 101);
+    EXPECT_EQ(d.ReadInteger("DataRecords", "VersionNo", 0), 102);
 
     const QString def = p.DosyaOlarakKaydet(TParamSet::TDosyaTuru::Varsayilan);
     EXPECT_EQ(def, dir.filePath("Mendara.val"));
@@ -511,7 +516,7 @@ TEST_F(ParamSetTest, TextRoundTripKeepsEveryList) {
     unvan << "Çağrı Görevlisi";
     p.SetListe("MemoUnvanlar", unvan);
     const QString text = p.SaveToText();
-    EXPECT_TRUE(text.startsWith("[DataRecords]\r\nVersionNo=101\r\n;\r\n[KatsayilarSec]\r\n"));
+    EXPECT_TRUE(text.startsWith("[DataRecords]\r\nVersionNo=102\r\n;\r\n[KatsayilarSec]\r\n"));
     TParamSet q;
     q.LoadFromText(text);
     for (const QString &ad : TParamSet::ListeAdlari()) EXPECT_EQ(q.Liste(ad), p.Liste(ad)) << ad.toStdString();

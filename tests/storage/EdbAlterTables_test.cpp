@@ -51,14 +51,14 @@ TEST_P(UpgradeTest, LedgerFrom112ReachesCurrentWithRowsKept) {
                             "GeceUcreti2",   "GeceTutari2",    "EkDersSaati",    "EkDersTutari",   "BesKes",
                             "BesKayitNo",    "EkUcret",        "CezaKes",        "KisiBorcu",      "OzelOdenek",
                             "SigKisaVadeli", "SigPrimiDevlet", "SigPrimiSahis",  "SagPrimiDevlet", "SagPrimiSahis",
-                            "DamgaIndirimi"};
+                            "DamgaIndirimi", "GvIstisnasi",    "DvIstisnasi"};
     createOld("Defter", later, MakeVersion(1, 12));
     db().Exec(
         "INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, PerAdi, SigKesMatrahi, NetOdenen) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {1, 2, 7, 1, "Şule", 33030.0, 28123.45});
     EnsureTable(db(), "Defter");
-    EXPECT_EQ(module->GetTableVersionNo(db(), "Defter"), MakeVersion(1, 31));
+    EXPECT_EQ(module->GetTableVersionNo(db(), "Defter"), MakeVersion(1, 32));
     EXPECT_EQ(columnsOf("Defter"), TableDefinition("Defter").ColumnNames());
     QSqlQuery q = db().Exec("SELECT PerAdi, SigMatrahi, NetOdenen, DamgaIndirimi FROM \"Defter\"");
     ASSERT_TRUE(q.next());

@@ -28,7 +28,7 @@ TEST(TableCatalogue, Names) {
     };
     for (const auto &c : cases) EXPECT_EQ(TableName(c.index, c.prefixed), c.name) << c.index;
     EXPECT_EQ(TableDefinition("xDefter").ColumnNames(), TableDefinition("Defter").ColumnNames());
-    EXPECT_EQ(TableDefinition("Defter").Columns.size(), 105);
+    EXPECT_EQ(TableDefinition("Defter").Columns.size(), 107);
     EXPECT_EQ(TableDefinition("EkDers").Columns.size(), 20 + 4 * 32);
     EXPECT_EQ(TableDefinition("IcraKes").Columns.last().Name, "KesTutari");
 }
@@ -56,7 +56,7 @@ TEST(TableCatalogue, LedgerAndPersonLayoutsAreUnchanged) {
         const char *columns;
         QStringList key;
     } cases[] = {
-        {"Defter", MakeVersion(1, 31),
+        {"Defter", MakeVersion(1, 32),
          "IslemAyi:S, IslemTipi:S, KayitNo:I, HesapAyi:S, KadroTipi:S, SigortaTipi:S, PerAdi:V15, Soyadi:V15, "
          "Unvani:V15, GorBasTarihi:D, GorAyrTarihi:D, GorAyrNedeni:S, EksikGunSayisi:S, EksikGunNedeni:S, "
          "AylikKatsayisi:F, NormSaati:I, NormUcreti:F, NormTutari:F, GeceSaati:I, GeceUcreti:F, GeceTutari:F, "
@@ -73,7 +73,7 @@ TEST(TableCatalogue, LedgerAndPersonLayoutsAreUnchanged) {
          "NormSaati2:I, NormUcreti2:F, NormTutari2:F, GeceSaati2:I, GeceUcreti2:F, GeceTutari2:F, "
          "EkDersSaati:I, EkDersTutari:F, BesKes:F, BesKayitNo:I, EkUcret:F, CezaKes:F, KisiBorcu:F, "
          "OzelOdenek:F, SigKisaVadeli:F, SigPrimiDevlet:F, SigPrimiSahis:F, SagPrimiDevlet:F, "
-         "SagPrimiSahis:F, DamgaIndirimi:F",
+         "SagPrimiSahis:F, DamgaIndirimi:F, GvIstisnasi:F, DvIstisnasi:F",
          QString("IslemAyi, IslemTipi, KayitNo, HesapAyi").split(", ")},
         {"Person", MakeVersion(1, 30),
          "KayitNo:I, KayitTipi:S, KadroTipi:S, PerAdi:V15, Soyadi:V15, Unvani:V15, SigortaTipi:S, UcrGosTipi:S, "
@@ -110,8 +110,8 @@ TEST_P(EdbTablesTest, PreparingTwiceCreatesNothing) {
     EXPECT_EQ(q.value(0).toString(), "Ali");
     EXPECT_TRUE(q.value(1).toBool());
     EXPECT_EQ(q.value(2).toDate(), QDate(2026, 1, 31));
-    EXPECT_EQ(module->GetTableVersionNo(db, "Defter"), MakeVersion(1, 31));
-    EXPECT_EQ(module->GetTableVersionNo(db, "xDefter"), MakeVersion(1, 31));
+    EXPECT_EQ(module->GetTableVersionNo(db, "Defter"), MakeVersion(1, 32));
+    EXPECT_EQ(module->GetTableVersionNo(db, "xDefter"), MakeVersion(1, 32));
 }
 
 TEST_P(EdbTablesTest, IdentityColumnsNumberNewRows) {
