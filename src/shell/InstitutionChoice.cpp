@@ -112,7 +112,7 @@ QString ServerUnreachableText(const QString &host, int port, const QString &serv
                "sunucunun çalıştığından emin olun.\n\nSunucunun iletisi: %3")
         .arg(host)
         .arg(port)
-        .arg(said.trimmed());
+        .arg(said.simplified());
 }
 
 QString CheckName(const QString &dataDir, const QString &yearDir) {

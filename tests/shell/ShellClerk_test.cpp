@@ -43,6 +43,7 @@ void AnswerBox(const QString &text, QMessageBox::StandardButton button, QString 
         auto *box = qobject_cast<QMessageBox *>(w);
         if (!box || !box->text().contains(text)) return false;
         *seen = box->windowTitle() + '|' + box->text();
+        Snapshot(box, "Message");
         box->button(button)->click();
         return true;
     });
@@ -57,6 +58,8 @@ TEST(ShellStart, StandardDialogsSpeakTurkishAfterTheStart) {
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Evet");
         EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Hayır");
+        box.show();
+        Snapshot(&box, "MessageAfterStart");
     }
     // Captions are the program's own: nothing is appended to them.
     EXPECT_TRUE(qApp->applicationDisplayName() == qApp->applicationName());
@@ -355,6 +358,7 @@ TEST_P(ShellClerkTest, MenusAnswerTheAltKey) {
     QTest::keyClick(form.get(), Qt::Key_G, Qt::AltModifier);
     QMenu *genel = menus.value(0)->menu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return genel->isVisible(); }, 2000));
+    Snapshot(genel, "MenuGenel");
     const QChar letter = Mnemonics::Letter(form->Action("TarihKurumDegistir1")->text());
     QTest::keyClick(genel, Qt::Key(letter.unicode()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return triggered.count() == 1; }, 5000));
