@@ -373,7 +373,7 @@ TEST_P(ShellClerkTest, ToolbarPicturesComeFromOneThemeOrTheShippedCopies) {
         EXPECT_FALSE(names.contains(name)) << "two buttons look alike: " << name.toStdString();
         names.insert(name);
         // A copy is shipped for a machine without the theme.
-        EXPECT_TRUE(QFileInfo::exists(Globals::PrgDataDir + "icons/" + name + ".png")) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(ShellArt::ShippedIconFile(name))) << name.toStdString();
         EXPECT_FALSE(form->ToolButton(b.Name)->icon().isNull()) << b.Name.toStdString();
     }
     const QString theme = QIcon::themeName();

@@ -120,11 +120,16 @@ void UseIconTheme() {
 
 QString IconName(const QString &command) { return iconNames().value(command); }
 
+QString ShippedIconFile(const QString &iconName) {
+    // Beside the other shipped files: PrgData holds no folders of its own.
+    return Globals::PrgDataDir + QStringLiteral("ikon-") + iconName + QStringLiteral(".png");
+}
+
 QIcon CommandIcon(const QString &command) {
     const QString name = IconName(command);
     if (name.isEmpty()) return QIcon();
     // The same pictures are shipped for a machine without the theme.
-    const QString shipped = Globals::PrgDataDir + QStringLiteral("icons/") + name + QStringLiteral(".png");
+    const QString shipped = ShippedIconFile(name);
     const QIcon fallback = QFileInfo::exists(shipped) ? QIcon(shipped) : QIcon();
     return QIcon::fromTheme(name, fallback);
 }

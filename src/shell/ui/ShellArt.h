@@ -15,7 +15,9 @@ constexpr const char *kIconTheme = "breeze";
 void UseIconTheme();
 // The theme name of a command's icon; empty for a command without one.
 QString IconName(const QString &command);
+// The copy of a theme icon shipped in PrgDataDir ("ikon-<name>.png").
+QString ShippedIconFile(const QString &iconName);
 // The picture of a command or toolbar button by its name: from the icon
-// theme, else the copy shipped in PrgDataDir's "icons" folder.
+// theme, else the shipped copy.
 QIcon CommandIcon(const QString &command);
 }  // namespace ShellArt
