@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +62,18 @@ TEST(ShellStart, StandardDialogsSpeakTurkishAfterTheStart) {
         EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Hayır");
         box.show();
         Snapshot(&box, "MessageAfterStart");
+    }
+    {
+        // The file dialog too (Qt's own, as on a desktop without a platform dialog).
+        QFileDialog dialog(nullptr, "\"csv\" Dosyası Seç");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(buttons);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text().remove('&'), "Aç");
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove('&'), "İptal");
+        dialog.show();
+        Snapshot(&dialog, "FileDialogAfterStart");
     }
     // Captions are the program's own: nothing is appended to them.
     EXPECT_TRUE(qApp->applicationDisplayName() == qApp->applicationName());
