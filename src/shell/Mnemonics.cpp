@@ -6,7 +6,7 @@ namespace Mnemonics {
 
 namespace {
 bool wordStart(const QString &s, int i) { return i == 0 || !s.at(i - 1).isLetterOrNumber(); }
-bool ascii(QChar c) { return c.unicode() < 128 && c.isLetter(); }
+bool ascii(QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }
 }  // namespace
 
 QStringList Assign(const QStringList &captions) {
@@ -18,7 +18,7 @@ QStringList Assign(const QStringList &captions) {
         for (int pass = 0; pass < 4 && pick < 0; ++pass) {
             for (int i = 0; i < caption.size() && pick < 0; ++i) {
                 const QChar c = caption.at(i);
-                if (!c.isLetter() || used.contains(c.toUpper())) continue;
+                if (!c.isLetterOrNumber() || used.contains(c.toUpper())) continue;
                 const bool asciiPass = pass == 0 || pass == 1;
                 const bool startPass = pass == 0 || pass == 2;
                 if (asciiPass && !ascii(c)) continue;

@@ -1,7 +1,7 @@
 #pragma once
-// Alt-key access for captions: one "&" letter per caption, unique within
-// its menu. Letters a clerk can type on any keyboard come first (ASCII),
-// and the first letters of words before the others.
+// Alt-key access for captions: one "&" letter (or digit) per caption,
+// unique within its menu. Characters every keyboard has (ASCII) come first,
+// and the first ones of words before the others.
 #include <QString>
 #include <QStringList>
 

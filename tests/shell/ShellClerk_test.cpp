@@ -101,6 +101,7 @@ TEST(ShellKeyboard, EveryCaptionGetsALetterOfItsOwnWithinItsMenu) {
     }
     // The first letter of a word comes first; an ASCII one before a Turkish one.
     EXPECT_EQ(assigned[0], "Ücret &Bordrosu Örneği");
+    EXPECT_EQ(assigned[5], "Ücret Tahakkuk Çizelgesi (&2)");
     EXPECT_EQ(Mnemonics::Assign({"Genel", "Kayıtlar"}), QStringList({"&Genel", "&Kayıtlar"}));
 }
 
