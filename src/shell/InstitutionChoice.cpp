@@ -55,16 +55,27 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
         r.Errors << refused;
         return r;
     }
+    if (EdbModule->Engine() == SqlEngine::PostgreSQL) {
+        // The server's own words are English and name no setting: say first what to check.
+        try {
+            EdbModule->Catalogue();
+        } catch (const EdbError &e) {
+            r.Errors << ServerUnreachableText(EdbModule->Settings.ServerIP, EdbModule->Settings.ServerPort, e.Message);
+            return r;
+        }
+    }
     // Simultaneous first opens create everything once; the others wait and use it.
     std::optional<TOlusturmaKilidi> creating;
     if (!step(r, [&] { creating.emplace(*EdbModule); })) return r;
-    // Database names fold several institution names into one: the first keeps it.
+    // Database names fold several institution names into one: the first keeps
+    // it, and the dialog offers it by that name.
     const QString dataDb = EdbModule->DatabaseNameFor(dataDir);
     QString owner;
     if (!step(r, [&] { owner = EdbModule->InstitutionOwner(dataDb); })) return r;
-    // The choice dialog offers the folder as the engine keeps it: that is the same institution.
-    if (!owner.isEmpty() && owner != dataDir && EdbModule->TranslateFolder(owner) != dataDir) {
-        r.Errors << QStringLiteral("“%1” kurumu açılamaz: veritabanı adı (%2) “%3” kurumuna ait. Başka bir ad seçin.")
+    if (!owner.isEmpty() && owner != dataDir) {
+        r.Errors << QStringLiteral(
+                        "“%1” kurumu açılamaz: veritabanı adı (%2) “%3” kurumuna ait. O kurumu listeden seçin ya da "
+                        "başka bir ad yazın.")
                         .arg(dataDir, dataDb, owner);
         return r;
     }
@@ -88,6 +99,20 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
     step(r, [] { LoadRanges(); });
     if (LoadParameters) step(r, [] { LoadParameters(); });
     return r;
+}
+
+QString ServerUnreachableText(const QString &host, int port, const QString &serverMessage) {
+    // The storage puts its own Turkish prefix before the server's text.
+    QString said = serverMessage;
+    const int at = said.indexOf(QStringLiteral("): "));
+    if (said.startsWith(QStringLiteral("Veritabanı sunucusuna bağlanılamadı")) && at >= 0) said = said.mid(at + 3);
+    return QStringLiteral(
+               "Veritabanı sunucusuna bağlanılamadı; hiçbir kurum açık değil. \"Veritabanı Ayarı\" penceresinde "
+               "sunucu adresini (%1), bağlantı noktasını (port %2), kullanıcı ve veritabanı adını denetleyin ve "
+               "sunucunun çalıştığından emin olun.\n\nSunucunun iletisi: %3")
+        .arg(host)
+        .arg(port)
+        .arg(said.simplified());
 }
 
 QString CheckName(const QString &dataDir, const QString &yearDir) {
@@ -139,18 +164,51 @@ QString NormalizeFolderName(const QString &name, const QString &basePath) {
     return changed;
 }
 
+namespace {
+// The institution recorded for a database; empty when none or unreadable.
+QString ownerOf(const QString &dbName) {
+    try {
+        return EdbModule->InstitutionOwner(dbName);
+    } catch (const EdbError &) {
+        return QString();
+    }
+}
+}  // namespace
+
 QStringList InstitutionNames(bool local, const QString &basePath) {
     QStringList names;
     if (local) {
         // Only folders that hold an institution database: the program folder
         // may hold other folders too.
         const QStringList dirs = QDir(basePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString &d : dirs)
-            if (!EdbModule || EdbModule->DatabaseExists(EdbModule->DatabaseNameFor(d))) names << d;
+        for (const QString &d : dirs) {
+            if (!EdbModule) {
+                names << d;
+                continue;
+            }
+            const QString db = EdbModule->DatabaseNameFor(d);
+            if (!EdbModule->DatabaseExists(db)) continue;
+            const QString owner = ownerOf(db);
+            names << (owner.isEmpty() ? d : owner);
+        }
     } else if (EdbModule) {
-        EdbModule->DatabaseList(names, DbPrefix + DbSeparator);
+        const QString prefix = DbPrefix + DbSeparator;
+        QStringList folders;
+        EdbModule->DatabaseList(folders, prefix);
+        for (const QString &f : folders) {
+            const QString owner = ownerOf(prefix + f);
+            names << (owner.isEmpty() ? f : owner);
+        }
     }
+    names.removeDuplicates();
     return names;
+}
+
+QString RecordedName(const QString &dataDir) {
+    if (!EdbModule || dataDir.isEmpty()) return dataDir;
+    const QString owner = ownerOf(EdbModule->DatabaseNameFor(dataDir));
+    if (!owner.isEmpty() && EdbModule->TranslateFolder(owner) == dataDir) return owner;
+    return dataDir;
 }
 
 void DeleteInstitution(const QString &dataDir, bool keepData) {

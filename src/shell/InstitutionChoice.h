@@ -32,6 +32,10 @@ TResult Apply(const QString &dataDir, const QDate &date);
 // The same with the values of a confirmed dialog.
 TResult Apply(const TDateDir &choice);
 
+// The message for a server that cannot be reached: what to check, in
+// Turkish, then the server's own (English) words.
+QString ServerUnreachableText(const QString &host, int port, const QString &serverMessage);
+
 // PostgreSQL cuts identifiers at this many bytes.
 constexpr int MaxSchemaNameBytes = 63;
 
@@ -50,8 +54,12 @@ QString NormalizeFolderName(const QString &name, const QString &basePath);
 
 // Names offered by the choice dialog: the subfolders of basePath that hold
 // an institution database when `local`, otherwise the institutions the
-// engine knows. Both give the folder names as the engine keeps them.
+// engine knows. Each is offered by the institution name recorded for its
+// database, or by the engine's name when none is recorded.
 QStringList InstitutionNames(bool local, const QString &basePath);
+// The recorded institution name when `dataDir` is the engine's form of it
+// (a settings file written before names were recorded); else `dataDir`.
+QString RecordedName(const QString &dataDir);
 
 // Removes the institution's database and all its year databases; throws
 // EdbError when the engine refuses.

@@ -14,13 +14,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "QtPrinters.h"
+#include "TestEnv.h"
 #include "components/Globals.h"
 #include "params/HesapAyarlari.h"
 #include "params/ParamHucre.h"
 #include "params/ParamSet.h"
 #include "params/ui/ValueListEditor.h"
+#include "storage/EdbTables.h"
 
 namespace {
 // Types a text into a cell the way a clerk does: open the editor, replace
@@ -42,9 +45,38 @@ void typeInto(TValueListEditor *ed, int row, int column, const QString &text, bo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class ParamWindowTest : public ::testing::Test {
+// Answers the message boxes that open one after the other with `buttons`,
+// in order; `shown` gets "title|text" of each.
+void answerBoxes(QList<QMessageBox::StandardButton> buttons, QStringList *shown, int tries = 200) {
+    if (buttons.isEmpty()) return;
+    QTimer::singleShot(5, [buttons, shown, tries]() mutable {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            // Not open yet: a little later, for a while.
+            if (tries > 0)
+                answerBoxes(buttons, shown, tries - 1);
+            else
+                ADD_FAILURE() << "no message box opened";
+            return;
+        }
+        const QMessageBox::StandardButton button = buttons.takeFirst();
+        if (shown) *shown << box->windowTitle() + "|" + box->text();
+        answerBoxes(buttons, shown);
+        if (box->button(button))
+            box->button(button)->click();
+        else
+            box->accept();
+    });
+}
+
+// The window over a year database that "Kaydet" stores into.
+class ParamWindowTest : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
+        CreateYearTables(module->DBYearDir);
         savedDir = Globals::PrgDataDir;
         Globals::PrgDataDir = dir.path() + "/";
         set.DataFile.LoadFromFile(QStringLiteral(VELKORA_SOURCE_DIR "/data/Mendara.val"));
@@ -53,13 +85,22 @@ protected:
         set.SetListe("IsimlerSec", is);
         set.UpdateValues();
     }
-    void TearDown() override { Globals::PrgDataDir = savedDir; }
+    void TearDown() override {
+        Globals::PrgDataDir = savedDir;
+        EngineTest::TearDown();
+    }
+    // The set as the year database holds it.
+    std::unique_ptr<TParamSet> stored() {
+        auto p = std::make_unique<TParamSet>();
+        p->LoadValues();
+        return p;
+    }
     QTemporaryDir dir;
     QString savedDir;
     TParamSet set;
 };
 
-TEST_F(ParamWindowTest, LayoutAndToolbar) {
+TEST_P(ParamWindowTest, LayoutAndToolbar) {
     const QString before = set.SaveToText();
     TParam w(set);
     w.show();
@@ -99,7 +140,7 @@ TEST_F(ParamWindowTest, LayoutAndToolbar) {
 
 // A new ceiling percentage is written back with its amount as soon as the
 // cell is left; a new floor recomputes the ceiling and the exemptions.
-TEST_F(ParamWindowTest, SgkPageRecalculatesWhileEditing) {
+TEST_P(ParamWindowTest, SgkPageRecalculatesWhileEditing) {
     TParam w(set);
     w.show();
     w.Pages()->setCurrentIndex(5);
@@ -127,7 +168,7 @@ TEST_F(ParamWindowTest, SgkPageRecalculatesWhileEditing) {
 }
 
 // The settings change only when the window closes, an open cell edit included.
-TEST_F(ParamWindowTest, ClosingCopiesTheSettings) {
+TEST_P(ParamWindowTest, ClosingCopiesTheSettings) {
     TParam w(set);
     w.show();
     TValueListEditor *k = w.Editor("KatsayilarSec");
@@ -137,7 +178,12 @@ TEST_F(ParamWindowTest, ClosingCopiesTheSettings) {
     EXPECT_EQ(set.Ayarlar().YuvarlamaHanesi, 0);             // the precision applies at once
     typeInto(w.Editor("OzelPuanlarSec"), 0, 1, "28", true);  // still being edited
     w.MemoUnvanlar()->appendPlainText("Çağrı Görevlisi");
+    QStringList shown;
+    answerBoxes({QMessageBox::Yes}, &shown);
     w.close();
+    EXPECT_EQ(shown, QStringList{"Dikkat|Değişiklikler kaydedilsin mi?"});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_DOUBLE_EQ(stored()->Ayarlar().AylikKatsayi, 1.5);
     EXPECT_DOUBLE_EQ(set.Ayarlar().AylikKatsayi, 1.5);
     EXPECT_EQ(set.Ayarlar().AyGunSayisi, 28);
     EXPECT_EQ(set.Liste("MemoUnvanlar").last(), "Çağrı Görevlisi");
@@ -146,38 +192,35 @@ TEST_F(ParamWindowTest, ClosingCopiesTheSettings) {
 
 // A value the calculation would refuse is named in a "Dikkat" box; the
 // window stays open with the clerk's text, and the year's set is not saved.
-TEST_F(ParamWindowTest, BadValueKeepsTheWindowOpen) {
+TEST_P(ParamWindowTest, BadValueKeepsTheWindowOpen) {
     TParam w(set);
     w.show();
-    QString shown;
-    auto answer = [&shown](QMessageBox::StandardButton button) {
-        QTimer::singleShot(0, [&shown, button] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box) return;
-            shown = box->windowTitle() + "|" + box->text();
-            if (box->button(button))
-                box->button(button)->click();
-            else
-                box->accept();
-        });
-    };
+    set.SaveValues();
+    const QString before = stored()->SaveToText();
+    QStringList boxes;
     typeInto(w.Editor("KatsayilarSec"), 0, 1, "1.387871");
-    answer(QMessageBox::No);
+    // Saving on closing is refused and says why.
+    answerBoxes({QMessageBox::Yes, QMessageBox::Ok}, &boxes);
     w.close();
-    EXPECT_TRUE(shown.startsWith("Dikkat|")) << shown.toStdString();
+    ASSERT_EQ(boxes.size(), 2);
+    QString shown = boxes.at(1);
+    EXPECT_TRUE(shown.startsWith("Dikkat|Parametreler kaydedilmedi")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("KatsayilarSec 1. satır (Aylık Katsayı): \"1.387871\" sayı olarak okunamıyor"))
         << shown.toStdString();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Editor("KatsayilarSec")->Value(1), "1.387871");
     EXPECT_FALSE(set.Denetle().isEmpty());
 
-    // Saving refuses too (there is no database here to store into).
-    shown.clear();
-    answer(QMessageBox::Ok);
+    // "Kaydet" refuses too.
+    boxes.clear();
+    answerBoxes({QMessageBox::Ok}, &boxes);
     w.Action("SecKaydet")->trigger();
-    EXPECT_TRUE(shown.contains("Parametreler kaydedilmedi")) << shown.toStdString();
+    EXPECT_TRUE(boxes.value(0).contains("Parametreler kaydedilmedi")) << boxes.join(";").toStdString();
+    EXPECT_EQ(stored()->SaveToText(), before);
 
     typeInto(w.Editor("KatsayilarSec"), 0, 1, "1,5");
+    boxes.clear();
+    answerBoxes({QMessageBox::Yes}, &boxes);
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(set.Denetle(), QStringList());
@@ -185,7 +228,7 @@ TEST_F(ParamWindowTest, BadValueKeepsTheWindowOpen) {
 }
 
 // Grade lists take new rows with unique names.
-TEST_F(ParamWindowTest, GradeListsTakeNewRows) {
+TEST_P(ParamWindowTest, GradeListsTakeNewRows) {
     TParam w(set);
     w.show();
     w.Pages()->setCurrentIndex(4);
@@ -205,7 +248,7 @@ TEST_F(ParamWindowTest, GradeListsTakeNewRows) {
 }
 
 // The toolbar's file copies land in the program data folder.
-TEST_F(ParamWindowTest, ToolbarWritesFileCopies) {
+TEST_P(ParamWindowTest, ToolbarWritesFileCopies) {
     Globals::SetIslemTarihi(QDate(2026, 3, 31));
     TParam w(set);
     w.show();
@@ -217,4 +260,53 @@ TEST_F(ParamWindowTest, ToolbarWritesFileCopies) {
     w.Action("SecGuncelle")->trigger();  // loads s2026-3.val back
     EXPECT_EQ(w.Editor("KatsayilarSec")->Value(1), "1,387871");
 }
+
+// Closing with unsaved changes asks: "Vazgeç" keeps the window and the
+// edits, "Hayır" goes back to the stored set; "Kaydet" says it saved.
+TEST_P(ParamWindowTest, UnsavedChangesAreSavedDiscardedOrKeptAsTheClerkAnswers) {
+    set.SaveValues();
+    TParam w(set);
+    w.show();
+    EXPECT_FALSE(w.HasUnsavedChanges());
+    typeInto(w.Editor("KatsayilarSec"), 0, 1, "1,5");
+    EXPECT_TRUE(w.HasUnsavedChanges());
+
+    QStringList boxes;
+    answerBoxes({QMessageBox::Cancel}, &boxes);
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Editor("KatsayilarSec")->Value(1), "1,5");
+
+    answerBoxes({QMessageBox::No}, &boxes);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(boxes, QStringList(2, "Dikkat|Değişiklikler kaydedilsin mi?"));
+    EXPECT_DOUBLE_EQ(set.Ayarlar().AylikKatsayi, 1.387871);
+    EXPECT_DOUBLE_EQ(stored()->Ayarlar().AylikKatsayi, 1.387871);
+
+    // The buttons speak Turkish.
+    w.show();
+    EXPECT_EQ(w.Editor("KatsayilarSec")->Value(1), "1,387871");
+    typeInto(w.Editor("KatsayilarSec"), 0, 1, "1,6");
+    QStringList captions;
+    QTimer::singleShot(0, [&captions] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) captions << box->button(b)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    w.close();
+    EXPECT_EQ(captions, (QStringList{"&Evet", "&Hayır", "&Vazgeç"}));
+
+    boxes.clear();
+    answerBoxes({QMessageBox::Ok}, &boxes);
+    w.Action("SecKaydet")->trigger();
+    EXPECT_EQ(boxes, QStringList{"Dikkat|Parametreler kaydedildi."});
+    EXPECT_DOUBLE_EQ(stored()->Ayarlar().AylikKatsayi, 1.6);
+    EXPECT_FALSE(w.HasUnsavedChanges());
+    w.close();  // nothing to ask
+    EXPECT_FALSE(w.isVisible());
+}
+
+VELKORA_ON_BOTH_ENGINES(ParamWindowTest);
 }  // namespace

@@ -168,17 +168,21 @@ TEST_P(AnaFormTest, ChoosingAnExistingInstitutionOffersItAndKeepsItsData) {
         auto *f = qobject_cast<TDateDirForm *>(w);
         if (!f) return false;
         for (int i = 0; i < f->DataDirCombo()->count(); ++i) offered << f->DataDirCombo()->itemText(i);
-        f->DataDirCombo()->setCurrentIndex(offered.indexOf("Camlik"));
+        f->DataDirCombo()->setCurrentIndex(offered.indexOf("Çamlık"));
         QTest::mouseClick(f->OkButton(), Qt::LeftButton);
         return true;
     });
     form->TarihKurumDegistir();
-    // Folder names are offered as the engine keeps them; the same database opens.
-    EXPECT_TRUE(offered.contains("Camlik")) << offered.join(",").toStdString();
+    // Institutions are offered by the names they were created with, never
+    // by the engine's form of them; the same database opens.
+    EXPECT_TRUE(offered.contains("Çamlık")) << offered.join(",").toStdString();
+    EXPECT_FALSE(offered.contains("Camlik")) << offered.join(",").toStdString();
     EXPECT_TRUE(offered.contains("Okul")) << offered.join(",").toStdString();
     EXPECT_FALSE(offered.contains("")) << "the root database is never offered";
     EXPECT_FALSE(offered.contains("PrgData"));
-    EXPECT_EQ(form->LabelDbDir->text(), "Camlik");
+    EXPECT_TRUE(form->LastChoice().Ok()) << form->LastChoice().Errors.join("; ").toStdString();
+    EXPECT_EQ(form->LabelDbDir->text(), "Çamlık");
+    EXPECT_EQ(Globals::DataName, "Çamlık");
     EXPECT_EQ(ListeSinirlari.IlkKayitNo, 7);
     EXPECT_EQ(ListeSinirlari.SonKayitNo, 9);
 }
@@ -411,7 +415,7 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
 TEST_P(AnaFormTest, MenusToolbarAndLogo) {
     auto form = newForm();
     QStringList menus;
-    for (QAction *a : form->menuBar()->actions()) menus << a->text();
+    for (QAction *a : form->menuBar()->actions()) menus << QString(a->text()).remove('&');
     EXPECT_EQ(menus, QStringList({"Genel", "Kayıtlar", "Hesaplama", "Listeler", "Diğerleri"}));
     // A toolbar button tied to a menu item runs that item.
     QToolButton *b = form->ToolButton("ToolButton3");

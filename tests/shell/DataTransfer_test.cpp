@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -710,11 +711,19 @@ TEST_P(DataTransferTest, MainWindowCommandsAskChooseAndNameWhatFailed) {
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(QFile::exists(personFile));
 
+    // A finished export says how much went where.
+    QString exported;
     AnswerBox(QStringLiteral("dışa \"?.csv\" dosyasına"), QMessageBox::Yes);
+    AnswerBox(QStringLiteral("Dışa aktarılan"), QMessageBox::Ok, &exported);
     DataDisaAktar(nullptr, *module, CheckListerChooser(lister));
     EXPECT_EQ(shown, 1);
     ASSERT_TRUE(QFile::exists(personFile));
     EXPECT_TRUE(read(personFile).startsWith("KayitNo;KayitTipi;"));
+    EXPECT_TRUE(exported.contains(QStringLiteral("1 tablo, 2 kayıt"))) << exported.toStdString();
+    EXPECT_TRUE(exported.contains(QStringLiteral("Person: 2 kayıt"))) << exported.toStdString();
+    EXPECT_TRUE(exported.contains(QDir::toNativeSeparators(QFileInfo(personFile).absolutePath())))
+        << exported.toStdString();
+    const QByteArray good = read(personFile);
 
     // An import whose file fails names the table and the line.
     QStringList lines = QString::fromUtf8(read(personFile)).split('\n');
@@ -743,6 +752,21 @@ TEST_P(DataTransferTest, MainWindowCommandsAskChooseAndNameWhatFailed) {
     EXPECT_TRUE(message.contains(QStringLiteral("Person tablosu, 3. satır"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("Hiçbir tablo değiştirilmedi"))) << message.toStdString();
     EXPECT_EQ(snapshot(QStringLiteral("Person")), before);
+
+    // A finished import says so too.
+    write(personFile, good);
+    AnswerBox(QStringLiteral("Var olan kayıtlar silinecek"), QMessageBox::Yes);
+    AnswerBox(QStringLiteral("İçe aktarılan"), QMessageBox::Ok, &message);
+    DataIceAktar(
+        nullptr, *module,
+        [](const QString &, QStringList &chosen) {
+            chosen = {QStringLiteral("Person")};
+            return true;
+        },
+        TFormat(), [&](QWidget *, const QString &) { return personFile; });
+    EXPECT_TRUE(message.contains(QStringLiteral("1 tablo, 2 kayıt"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(QFileInfo(personFile).absolutePath())))
+        << message.toStdString();
 }
 
 VELKORA_ON_BOTH_ENGINES(DataTransferTest);

@@ -141,22 +141,31 @@ TEST_F(UserPassDialogTest, ClerkSetsUpUsersAndLogsIn) {
     EXPECT_TRUE(stored.contains("Ayşe Yılmaz=$argon2id$"));
     EXPECT_FALSE(stored.contains("Gizli"));
 
-    // The start now asks; a wrong password keeps the dialog open.
-    whenShown({[](TUserPassDialog *d) {
+    // The start now asks; a wrong password is said and keeps the dialog open.
+    QString refused;
+    whenShown({[&refused](TUserPassDialog *d) {
                    EXPECT_FALSE(d->NewPassEdit()->isVisible());
                    EXPECT_EQ(d->UserBox()->currentText().toStdString(), "Ayşe Yılmaz");
                    EXPECT_EQ(d->focusWidget(), d->CurPassEdit());
                    typeText(d->CurPassEdit(), "gizli-şifre");
                    d->grab().save(QStringLiteral(VELKORA_BINARY_DIR "/UserPassDialog-check.png"));
+                   QTimer::singleShot(0, [&refused] {
+                       if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                           refused = box->windowTitle() + '|' + box->text();
+                           box->accept();
+                       }
+                   });
                    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
                },
                [](TUserPassDialog *d) {
                    EXPECT_TRUE(d->isVisible());
+                   EXPECT_TRUE(d->CurPassEdit()->text().isEmpty());
                    replaceText(d->CurPassEdit(), "Gizli-Şifre");
                    QTest::keyClick(d->CurPassEdit(), Qt::Key_Return);
                }});
     EXPECT_TRUE(CheckUserPassword(nullptr));
     EXPECT_EQ(PassChecker1().Username().toStdString(), "Ayşe Yılmaz");
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Dikkat|Şifre yanlış: “Ayşe Yılmaz”"))) << refused.toStdString();
 
     // Cancel, Escape and the close box end the start.
     whenShown({[](TUserPassDialog *d) { QTest::mouseClick(d->CancelButton(), Qt::LeftButton); }});

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -40,21 +41,13 @@ TParam::TParam(TParamSet &set, QWidget *parent) : QDialog(parent), m_set(set) {
          [this] { close(); }},
         {"SecKaydet", QStyle::SP_DialogSaveButton, QStringLiteral("Kaydet"), QStringLiteral("Tümünü Kaydet"),
          [this] {
-             run([this] {
-                 for (TValueListEditor *ed : std::as_const(m_editors)) ed->CommitEdit();
-                 m_set.UpdateValues();
-                 // A set the calculation would refuse is not stored over the year's.
-                 const QStringList hatalar = m_set.Denetle();
-                 if (!hatalar.isEmpty()) {
-                     QMessageBox::warning(this, QStringLiteral("Dikkat"),
-                                          QStringLiteral("Parametreler kaydedilmedi:\n") + hatalar.join('\n'));
-                     return;
-                 }
-                 m_set.SaveValues();
-             });
+             if (save())
+                 QMessageBox::information(this, QStringLiteral("Dikkat"), QStringLiteral("Parametreler kaydedildi."));
          }},
         {"SecYenile", QStyle::SP_BrowserReload, QStringLiteral("Yenile"), QStringLiteral("Dosyadan Yenile"),
-         [this] { run([this] { m_set.LoadValues(); }); }},
+         [this] {
+             if (run([this] { m_set.LoadValues(); })) MarkSaved();
+         }},
         {"SecGuncelle", QStyle::SP_ArrowDown, QStringLiteral("Güncelle"), QStringLiteral("Değerleri Güncelle"),
          [this] { run([this] { m_set.DonemselGuncelle(); }); }},
         {"SecVarsayilanYap", QStyle::SP_DriveHDIcon, QStringLiteral("Varsayılan"),
@@ -124,6 +117,7 @@ TParam::TParam(TParamSet &set, QWidget *parent) : QDialog(parent), m_set(set) {
             refresh(liste);
     };
     RefreshAll();
+    MarkSaved();
 }
 
 TParam::~TParam() { m_set.OnListeDegisti = nullptr; }
@@ -209,20 +203,72 @@ void TParam::editorChanged(const QString &liste) {
     if (liste == QLatin1String("KatsayilarSec")) m_set.KatsayilarDegisti();
 }
 
-void TParam::run(const std::function<void()> &work) {
+bool TParam::run(const std::function<void()> &work) {
+    bool ok = false;
     try {
         work();
+        ok = true;
     } catch (const EdbError &e) {
         QMessageBox::warning(this, QStringLiteral("Dikkat"), e.Message);
     } catch (const std::exception &e) {
         QMessageBox::warning(this, QStringLiteral("Dikkat"), QString::fromUtf8(e.what()));
     }
     setWindowTitle(m_set.Caption);
+    return ok;
+}
+
+QMap<QString, QStringList> TParam::lists() const {
+    QMap<QString, QStringList> l;
+    for (const QString &ad : TParamSet::ListeAdlari()) l.insert(ad, m_set.Liste(ad));
+    return l;
+}
+
+void TParam::MarkSaved() { m_saved = lists(); }
+
+bool TParam::HasUnsavedChanges() const { return lists() != m_saved; }
+
+bool TParam::save() {
+    for (TValueListEditor *ed : std::as_const(m_editors)) ed->CommitEdit();
+    bool stored = false;
+    run([this, &stored] {
+        m_set.UpdateValues();
+        // A set the calculation would refuse is not stored over the year's.
+        const QStringList hatalar = m_set.Denetle();
+        if (!hatalar.isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("Dikkat"),
+                                 QStringLiteral("Parametreler kaydedilmedi:\n") + hatalar.join('\n'));
+            return;
+        }
+        m_set.SaveValues();
+        stored = true;
+    });
+    if (stored) MarkSaved();
+    return stored;
 }
 
 void TParam::done(int result) {
     // An edit still open in a grid belongs to the lists before they are copied.
     for (TValueListEditor *ed : std::as_const(m_editors)) ed->CommitEdit();
+    if (HasUnsavedChanges()) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"),
+                        QStringLiteral("Değişiklikler kaydedilsin mi?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.setObjectName(QStringLiteral("KaydedilsinMi"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Vazgeç"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel) return;
+        if (answer == QMessageBox::Yes && !save()) return;
+        if (answer == QMessageBox::No) {
+            // The run keeps working with the stored values, not the discarded ones.
+            const QMap<QString, QStringList> saved = m_saved;
+            for (auto it = saved.cbegin(); it != saved.cend(); ++it) m_set.SetListe(it.key(), it.value());
+            RefreshAll();
+        }
+    }
     m_set.UpdateValues();
     setWindowTitle(m_set.Caption);
     // The clerk sees what is wrong and keeps the window, and the edits, to
@@ -241,5 +287,7 @@ void ShowParamWindow(QWidget *parent) {
     static QPointer<TParam> window;
     if (!window) window = new TParam(ParamSetGetir(), parent);
     window->RefreshAll();
+    // The lists as loaded are what a close without saving goes back to.
+    window->MarkSaved();
     window->exec();
 }

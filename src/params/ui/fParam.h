@@ -4,6 +4,8 @@
 // lists and does every calculation.
 #include <QDialog>
 #include <QMap>
+#include <QStringList>
+#include <functional>
 
 class QPlainTextEdit;
 class QTabWidget;
@@ -25,14 +27,24 @@ public:
     // Shows the set's lists again (after a load).
     void RefreshAll();
 
-    void done(int result) override;  // every way of closing runs UpdateValues
+    // The lists as they are now are the stored ones (after a load or a save).
+    void MarkSaved();
+    bool HasUnsavedChanges() const;
+
+    // Every way of closing runs UpdateValues; unsaved changes are saved,
+    // discarded or kept open as the clerk answers.
+    void done(int result) override;
 
 private:
     QWidget *page(const QString &title, const QList<QPair<QString, QString>> &lists, bool withMemo = false);
     QWidget *listBox(const QString &label, const QString &liste);
     void refresh(const QString &liste);
     void editorChanged(const QString &liste);
-    void run(const std::function<void()> &work);
+    // False when the work failed (the clerk was told).
+    bool run(const std::function<void()> &work);
+    // "Kaydet": stores the set unless the calculation would refuse it.
+    bool save();
+    QMap<QString, QStringList> lists() const;
 
     TParamSet &m_set;
     QToolBar *m_tools = nullptr;
@@ -40,6 +52,7 @@ private:
     QPlainTextEdit *m_memo = nullptr;
     QMap<QString, TValueListEditor *> m_editors;
     bool m_refreshing = false;
+    QMap<QString, QStringList> m_saved;
 };
 
 // The program's parameter window, created on first use and kept for the

@@ -1,6 +1,9 @@
 #include "shell/ui/AnaCommands.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
 #include <QUrl>
 
 #include "components/Globals.h"
@@ -38,7 +41,13 @@ std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *pare
     return HesaplaPencereyle(parent, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), l);
 };
 std::function<void(const QString &)> OpenFile = [](const QString &file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
+    // Without a program for the file type the desktop refuses quietly.
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Dikkat"),
+                         QStringLiteral("Dosya açılamadı:\n%1\n\nBu tür dosyaları açan bir program (ör. web "
+                                        "tarayıcısı) kurulu ve varsayılan olarak seçili olmalıdır. Dosyayı elle de "
+                                        "açabilirsiniz.")
+                             .arg(QDir::toNativeSeparators(file)));
 };
 }  // namespace ShellHooks
 

@@ -20,6 +20,7 @@
 
 #include "components/Globals.h"
 #include "shell/DateDir.h"
+#include "shell/Mnemonics.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaCommands.h"
 #include "shell/ui/CheckListerDialog.h"
@@ -173,12 +174,25 @@ void TAnaForm::buildMenusAndToolbar() {
     TCommandTable &table = AnaCommands();
     const TAnaMenu menus[] = {TAnaMenu::Genel, TAnaMenu::Kayitlar, TAnaMenu::Hesaplama, TAnaMenu::Listeler,
                               TAnaMenu::Digerleri};
+    QStringList menuCaptions;
+    for (TAnaMenu m : menus) menuCaptions << TCommandTable::MenuCaption(m);
+    menuCaptions = Mnemonics::Assign(menuCaptions);
+    int menuIndex = 0;
     for (TAnaMenu m : menus) {
-        QMenu *menu = menuBar()->addMenu(TCommandTable::MenuCaption(m));
-        for (const TCommandDef &def : TCommandTable::Definitions()) {
-            if (def.Menu != m) continue;
+        QMenu *menu = menuBar()->addMenu(menuCaptions.at(menuIndex++));
+        QList<TCommandDef> defs;
+        QStringList captions;
+        for (const TCommandDef &def : TCommandTable::Definitions())
+            if (def.Menu == m) {
+                defs << def;
+                captions << def.Caption;
+            }
+        // Every item within reach of the keyboard: Alt, the menu's letter, the item's.
+        captions = Mnemonics::Assign(captions);
+        for (int i = 0; i < defs.size(); ++i) {
+            const TCommandDef &def = defs.at(i);
             if (def.Name == QStringLiteral("ProgramdanCikis1")) menu->addSeparator();
-            QAction *a = menu->addAction(ShellArt::CommandIcon(def.Name), def.Caption);
+            QAction *a = menu->addAction(ShellArt::CommandIcon(def.Name), captions.at(i));
             a->setObjectName(def.Name);
             a->setToolTip(def.Caption);
             const QString name = def.Name;
@@ -276,6 +290,7 @@ void TAnaForm::WindowShow(bool showDialog) {
     DateDir1->SetBasePath(InstitutionChoice::BasePath());
     DateDir2->SetBasePath(InstitutionChoice::BasePath());
     followLocalState();
+    DateDir1->SetDataDir(InstitutionChoice::RecordedName(DateDir1->DataDir()));
     DateDir1->Position = TDateDirPosition::DesktopCenter;
     DateDir1->Execute(showDialog);
     DateDir1->Position = TDateDirPosition::MainFormCenter;
@@ -310,9 +325,33 @@ void TAnaForm::choiceConfirmed() {
     }
     LabelTarih->setText(Globals::DateText(Globals::IslemTarihi.date()));
     QApplication::restoreOverrideCursor();
-    LabelDbDir->setText(DateDir1->DataDir());
-    LabelKurum->setText(Globals::KurumunAdi);
+    if (m_lastChoice.DatabasesReady) {
+        LabelDbDir->setText(DateDir1->DataDir());
+        LabelKurum->setText(Globals::KurumunAdi);
+        setInstitutionOpen(true);
+    } else {
+        // Nothing was opened: the window must not look as if it were.
+        setInstitutionOpen(false);
+    }
     showErrors(m_lastChoice.Errors);
+}
+
+bool TAnaForm::NeedsInstitution(const QString &command) {
+    static const QStringList free = {QStringLiteral("TarihKurumDegistir1"), QStringLiteral("KullaniciSifresi1"),
+                                     QStringLiteral("ProgramdanCikis1"),    QStringLiteral("FormDuzenleme1"),
+                                     QStringLiteral("BtnDbSettings"),       QStringLiteral("BtnDatabaseDelete"),
+                                     QStringLiteral("BtnKilavuzGoster"),    QStringLiteral("BtnHakkinda")};
+    return !free.contains(command);
+}
+
+void TAnaForm::setInstitutionOpen(bool open) {
+    if (!open) {
+        Globals::DataName = QStringLiteral("?");
+        LabelKurum->setText(QStringLiteral("Kurum"));
+        LabelDbDir->setText(QStringLiteral("Klasör"));
+    }
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        if (NeedsInstitution(it.key())) it.value()->setEnabled(open);
 }
 
 void TAnaForm::Parametreler() {
@@ -374,9 +413,7 @@ void TAnaForm::deletionConfirmed() {
         InstitutionChoice::DeleteInstitution(DateDir2->DataDir(), answer == QMessageBox::Yes);
         // With the open institution gone, nothing is open any more.
         if (EdbModule && EdbModule->DatabaseNameFor(DateDir2->DataDir()) == EdbModule->DBDataDir.DatabaseName()) {
-            Globals::DataName = QStringLiteral("?");
-            LabelKurum->setText(QStringLiteral("Kurum"));
-            LabelDbDir->setText(QStringLiteral("Klasör"));
+            setInstitutionOpen(false);
             LabelTarih->setText(QStringLiteral("Tarih"));
         }
     } catch (const EdbError &e) {

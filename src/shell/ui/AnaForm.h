@@ -42,6 +42,8 @@ public:
     static QString HelpFile();
     static QString AboutText();
     static QString MaintenanceQuestion();
+    // Whether a command works on the open institution (disabled while none is open).
+    static bool NeedsInstitution(const QString &command);
     // Longest institution folder name the dialogs accept.
     static int MaxFolderLength();
 
@@ -68,6 +70,8 @@ private:
     void buildMenusAndToolbar();
     void registerOwnCommands();
     void choiceConfirmed();
+    // Labels and commands for an open institution, or for none.
+    void setInstitutionOpen(bool open);
     void deletionConfirmed();
     void followLocalState();
     void localCheckClicked();

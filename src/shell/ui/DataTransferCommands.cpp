@@ -1,7 +1,9 @@
 #include "shell/ui/DataTransferCommands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -30,8 +32,10 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-void showWarning(QWidget *parent, const QString &text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dikkat"), text, QMessageBox::Ok, parent);
+// Every transfer ends with a word: what was done and where, or what failed.
+void showResult(QWidget *parent, bool ok, const QString &text) {
+    QMessageBox box(ok ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("Dikkat"), text,
+                    QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
     box.exec();
 }
@@ -75,9 +79,36 @@ QString ChooseImportFile(QWidget *parent, const QString &startDir) {
     return dlg.selectedFiles().first();
 }
 
+namespace {
+// "2 tablo, 315 kayıt" and one line per table of those done.
+QString doneSummary(const TReport &report, QString *folder) {
+    int tables = 0, rows = 0;
+    QStringList lines;
+    for (const TOutcome &o : report.Tables) {
+        if (o.State != TOutcome::Done) continue;
+        ++tables;
+        rows += o.Rows;
+        lines << o.Text();
+        if (folder && folder->isEmpty() && !o.File.isEmpty())
+            *folder = QDir::toNativeSeparators(QFileInfo(o.File).absolutePath());
+    }
+    if (tables == 0) return {};
+    return QStringLiteral("%1 tablo, %2 kayıt").arg(tables).arg(rows) + QStringLiteral(":\n") +
+           lines.join(QLatin1Char('\n'));
+}
+}  // namespace
+
 QString ExportMessage(const TReport &report) {
-    if (report.Ok()) return {};
-    return QStringLiteral("Aşağıdaki tablolar dışa aktarılamadı:\n\n") + report.Failures().join(QLatin1Char('\n'));
+    QStringList parts;
+    QString folder;
+    const QString done = doneSummary(report, &folder);
+    if (!done.isEmpty())
+        parts << QStringLiteral("Dışa aktarılan: ") + done << QStringLiteral("Dosyaların klasörü:\n") + folder;
+    if (!report.Ok())
+        parts << QStringLiteral("Aşağıdaki tablolar dışa aktarılamadı:\n\n") +
+                     report.Failures().join(QLatin1Char('\n'));
+    if (parts.isEmpty()) parts << QStringLiteral("Hiçbir tablo dışa aktarılmadı.");
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString ImportMessage(const TReport &report) {
@@ -87,6 +118,14 @@ QString ImportMessage(const TReport &report) {
         for (const TOutcome &o : report.Tables) anyDone = anyDone || o.State == TOutcome::Done;
         parts << QStringLiteral("İçe aktarma hatası:\n\n") + report.Failures().join(QLatin1Char('\n'));
         if (!anyDone) parts << QStringLiteral("Hiçbir tablo değiştirilmedi.");
+    } else {
+        QString folder;
+        const QString done = doneSummary(report, &folder);
+        if (!done.isEmpty())
+            parts << QStringLiteral("İçe aktarılan: ") + done
+                  << QStringLiteral("Okunan dosyaların klasörü:\n") + folder;
+        else
+            parts << QStringLiteral("Hiçbir tablo değiştirilmedi.");
     }
     const QStringList notes = report.Notes();
     if (!notes.isEmpty()) parts << notes.join(QLatin1Char('\n'));
@@ -102,8 +141,7 @@ void DataDisaAktar(QWidget *parent, TEdbModule &module, const TTableChooser &cho
         WaitCursor wait;
         report = ExportTables(module, tables, Globals::ProgDir, Globals::DataName, fmt, pumpEvents());
     }
-    const QString msg = ExportMessage(report);
-    if (!msg.isEmpty()) showWarning(parent, msg);
+    showResult(parent, report.Ok(), ExportMessage(report));
 }
 
 void DataIceAktar(QWidget *parent, TEdbModule &module, const TTableChooser &chooseTables, const TFormat &fmt,
@@ -118,8 +156,7 @@ void DataIceAktar(QWidget *parent, TEdbModule &module, const TTableChooser &choo
         WaitCursor wait;
         report = ImportTables(module, tables, TImportSource::FromFile(file), fmt, {}, pumpEvents());
     }
-    const QString msg = ImportMessage(report);
-    if (!msg.isEmpty()) showWarning(parent, msg);
+    showResult(parent, report.Ok(), ImportMessage(report));
 }
 
 void RegisterDataTransferCommands() {

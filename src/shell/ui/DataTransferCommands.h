@@ -42,7 +42,8 @@ void DataIceAktar(QWidget *parent, TEdbModule &module, const TTableChooser &choo
 // window's command table; they use its table check list.
 void RegisterDataTransferCommands();
 
-// Texts of a report for the clerk, empty when nothing needs saying.
+// Texts of a report for the clerk: tables and rows done, the folder of the
+// files, and what failed or was left alone.
 QString ExportMessage(const TReport &report);
 QString ImportMessage(const TReport &report);
 

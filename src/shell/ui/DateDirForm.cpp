@@ -1,15 +1,16 @@
 #include "shell/ui/DateDirForm.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
 #include "components/Globals.h"
+#include "shell/ui/DateField.h"
 
 namespace {
 constexpr int kEditHeight = 21;
@@ -31,9 +32,8 @@ TDateDirForm::TDateDirForm(TDateDir *owner, QWidget *parent)
     const int L = TDateDir::EditLeftPos;
     int top = M;
     m_dateLabel = new QLabel(this);
-    m_date = new QDateEdit(this);
+    m_date = new TDateField(this);
     m_date->setObjectName(QStringLiteral("EditDate"));
-    m_date->setCalendarPopup(true);
     m_date->setGeometry(L, top, 97, kEditHeight);
     m_dateLabel->setGeometry(M, top, L - M - 2, kEditHeight);
     m_dateLabel->setBuddy(m_date);
@@ -61,6 +61,24 @@ TDateDirForm::TDateDirForm(TDateDir *owner, QWidget *parent)
     m_cancel->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &TDateDirForm::accept);
     connect(m_cancel, &QPushButton::clicked, this, &TDateDirForm::reject);
+    setTabOrder(m_date, m_dataDir);
+    setTabOrder(m_dataDir, m_ok);
+    setTabOrder(m_ok, m_cancel);
+    setFixedSize(m_width, m_height);
+    placeButtons();
+}
+
+void TDateDirForm::fitWidth() {
+    // Room for the caption beside the window's icon and close button.
+    QFont f = font();
+    f.setBold(true);
+    const int needed = QFontMetrics(f).horizontalAdvance(windowTitle()) + 96;
+    const int width = std::max(300, needed);
+    if (width == m_width) return;
+    m_width = width;
+    const int M = TDateDir::MarginSpacing;
+    m_dataDir->setGeometry(TDateDir::EditLeftPos, m_dataDir->y(), m_width - M - TDateDir::EditLeftPos, kEditHeight);
+    for (QWidget *w : std::as_const(m_added)) w->resize(m_width - 2 * M, w->height());
     setFixedSize(m_width, m_height);
     placeButtons();
 }
@@ -70,6 +88,11 @@ void TDateDirForm::AddControl(QWidget *control, int height) {
     const int M = TDateDir::MarginSpacing;
     control->setGeometry(M, m_extraTop, m_width - 2 * M, height);
     control->show();
+    // Date, name, the added controls, then the buttons.
+    setTabOrder(m_added.isEmpty() ? static_cast<QWidget *>(m_dataDir) : m_added.last(), control);
+    m_added << control;
+    setTabOrder(control, m_ok);
+    setTabOrder(m_ok, m_cancel);
     m_extraTop += height + TDateDir::LineSpacing;
     m_height += height + TDateDir::LineSpacing;
     setFixedSize(m_width, m_height);
@@ -101,6 +124,7 @@ void fitCaption(QLabel *label, const QString &text) {
 
 void TDateDirForm::SyncFromComponent() {
     setWindowTitle(m_component->Title);
+    fitWidth();
     m_ok->setText(m_component->BtnOk);
     m_cancel->setText(m_component->BtnCancel);
     m_cancel->setEnabled(m_component->CanCancel);
@@ -133,6 +157,13 @@ void TDateDirForm::FillNames(const QStringList &names, int selected) {
 void TDateDirForm::accept() {
     const QString name = m_dataDir->currentText().trimmed();
     const QDate date = m_date->date();
+    if (m_component->ChangeDate && !date.isValid()) {
+        QMessageBox::warning(this, QStringLiteral("Dikkat"),
+                             QStringLiteral("İşlem tarihi eksik ya da geçersiz: gün, ay ve yılı %1 biçiminde yazın.")
+                                 .arg(Globals::ShortDateFormat));
+        m_date->FocusForCorrection();
+        return;
+    }
     if (m_component->ChangeDataDir && !m_component->AcceptsName(name)) return;
     if (m_component->ChangeDataDir) m_component->SetDataDir(name);
     m_component->SetDate(date);

@@ -4,9 +4,9 @@
 #include <QDialog>
 
 #include "shell/DateDir.h"
+#include "shell/ui/DateField.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class TDateDirForm : public QDialog, public TDateDirView {
@@ -23,7 +23,7 @@ public:
     bool ShowModal() override;
     QObject *Object() override { return this; }
 
-    QDateEdit *DateEdit() const { return m_date; }
+    TDateField *DateEdit() const { return m_date; }
     QComboBox *DataDirCombo() const { return m_dataDir; }
     QPushButton *OkButton() const { return m_ok; }
     QPushButton *CancelButton() const { return m_cancel; }
@@ -38,16 +38,19 @@ protected:
 
 private:
     void placeButtons();
+    // Wide enough for the caption; the fields follow the width.
+    void fitWidth();
     TDateDir *m_component;
     QLabel *m_dateLabel;
     QLabel *m_dataDirLabel;
-    QDateEdit *m_date;
+    TDateField *m_date;
     QComboBox *m_dataDir;
     QPushButton *m_ok;
     QPushButton *m_cancel;
     int m_width = 300;
     int m_height = 0;
     int m_extraTop = 0;  // where the next added control goes
+    QList<QWidget *> m_added;
 };
 
 // Lets the component show this dialog (Execute(true), Form()).

@@ -1,21 +1,42 @@
 #include "shell/ui/Program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 #include "components/Globals.h"
 #include "shell/PassChecker.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/ShellArt.h"
 #include "shell/ui/ShellHooks.h"
 #include "shell/ui/UserPassDialog.h"
 #include "storage/EdbModule.h"
 
-int RunProgram(QApplication &app) {
-    // Program-wide formatting defaults before any window exists.
+QTranslator *InstallQtTranslation(QCoreApplication &app) {
+    auto *translator = new QTranslator(&app);
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          dir) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
+void StartProgram(QApplication &app) {
     Globals::SetFormatDefaults();
     Globals::SetIslemTarihi(QDate::currentDate());
+    // No display name: the window system would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("Velkora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velkora"));
+    InstallQtTranslation(app);
+    ShellArt::UseIconTheme();
+}
+
+int RunProgram(QApplication &app) {
+    StartProgram(app);
     ProgramHome::Initialize();
 
     // A password file that cannot be read must neither let everybody in nor

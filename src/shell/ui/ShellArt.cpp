@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStandardPaths>
 
 #include "components/Globals.h"
 
@@ -76,60 +77,61 @@ QPixmap Logo() {
 }
 
 namespace {
-struct Glyph {
-    QString Text;
-    QColor Tile;
-};
-
-QIcon glyphIcon(const Glyph &g) {
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        const QRectF r(0.5, 0.5, size - 1, size - 1);
-        QLinearGradient grad(r.topLeft(), r.bottomLeft());
-        grad.setColorAt(0, g.Tile.lighter(125));
-        grad.setColorAt(1, g.Tile);
-        p.setBrush(grad);
-        p.setPen(QPen(g.Tile.darker(140), 1));
-        p.drawRoundedRect(r, size * 0.2, size * 0.2);
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(qRound(size * (g.Text.size() > 1 ? 0.42 : 0.66)));
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(r, Qt::AlignCenter, g.Text);
-        icon.addPixmap(pm);
-    }
-    return icon;
+// Toolbar and menu icons by their names in the freedesktop naming scheme,
+// as the Breeze theme spells them.
+const QHash<QString, QString> &iconNames() {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("ProgramdanCikis1"), QStringLiteral("application-exit")},
+        {QStringLiteral("TarihKurumDegistir1"), QStringLiteral("view-calendar-day")},
+        {QStringLiteral("Parametreler1"), QStringLiteral("configure")},
+        {QStringLiteral("PersonelBilgileri1"), QStringLiteral("system-users")},
+        {QStringLiteral("BordroHesaplama1"), QStringLiteral("accessories-calculator")},
+        {QStringLiteral("HesapGosterDuzelt1"), QStringLiteral("document-edit")},
+        {QStringLiteral("BordroDokumu1"), QStringLiteral("document-print")},
+        {QStringLiteral("BankaOdemeListesi1"), QStringLiteral("view-bank")},
+        {QStringLiteral("NakitCizelgesi1"), QStringLiteral("view-financial-list")},
+        {QStringLiteral("UcretTahCizelgesi1"), QStringLiteral("x-office-spreadsheet")},
+        {QStringLiteral("PersonelBildirimi1"), QStringLiteral("document-send")},
+        {QStringLiteral("BtnDbSettings"), QStringLiteral("network-server-database")},
+        {QStringLiteral("DosyalarinBakimi1"), QStringLiteral("tools")},
+        {QStringLiteral("BtnDatabaseDelete"), QStringLiteral("edit-delete")},
+        {QStringLiteral("BtnKilavuzGoster"), QStringLiteral("help-contents")},
+        {QStringLiteral("BtnHakkinda"), QStringLiteral("help-about")},
+    };
+    return names;
 }
 }  // namespace
 
-QIcon CommandIcon(const QString &name) {
-    static const QHash<QString, Glyph> glyphs = {
-        {QStringLiteral("ProgramdanCikis1"), {QStringLiteral("⇦"), QColor(170, 40, 40)}},
-        {QStringLiteral("TarihKurumDegistir1"), {QStringLiteral("31"), QColor(40, 110, 170)}},
-        {QStringLiteral("Parametreler1"), {QStringLiteral("⚙"), QColor(90, 90, 110)}},
-        {QStringLiteral("PersonelBilgileri1"), {QStringLiteral("☺"), QColor(40, 140, 90)}},
-        {QStringLiteral("BordroHesaplama1"), {QStringLiteral("∑"), QColor(200, 120, 20)}},
-        {QStringLiteral("HesapGosterDuzelt1"), {QStringLiteral("✎"), QColor(150, 110, 30)}},
-        {QStringLiteral("BordroDokumu1"), {QStringLiteral("☰"), QColor(60, 80, 150)}},
-        {QStringLiteral("BankaOdemeListesi1"), {QStringLiteral("⌂"), QColor(20, 120, 120)}},
-        {QStringLiteral("NakitCizelgesi1"), {QStringLiteral("₺"), QColor(30, 130, 60)}},
-        {QStringLiteral("UcretTahCizelgesi1"), {QStringLiteral("▦"), QColor(110, 70, 150)}},
-        {QStringLiteral("PersonelBildirimi1"), {QStringLiteral("✉"), QColor(170, 90, 40)}},
-        {QStringLiteral("BtnDbSettings"), {QStringLiteral("⛁"), QColor(70, 100, 130)}},
-        {QStringLiteral("DosyalarinBakimi1"), {QStringLiteral("✓"), QColor(60, 130, 60)}},
-        {QStringLiteral("BtnDatabaseDelete"), {QStringLiteral("✕"), QColor(180, 50, 50)}},
-        {QStringLiteral("BtnKilavuzGoster"), {QStringLiteral("?"), QColor(40, 100, 170)}},
-        {QStringLiteral("BtnHakkinda"), {QStringLiteral("i"), QColor(40, 100, 170)}},
-    };
-    const auto it = glyphs.constFind(name);
-    if (it == glyphs.constEnd()) return QIcon();
-    return glyphIcon(*it);
+void UseIconTheme() {
+    // Some platforms (offscreen, a bare X server) look in no system folder.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                        QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir)) paths << dir;
+    QIcon::setThemeSearchPaths(paths);
+    // One set for every button: Breeze where it is installed, whatever the desktop uses.
+    for (const QString &dir : std::as_const(paths))
+        if (QFileInfo::exists(dir + QStringLiteral("/") + QString::fromLatin1(kIconTheme) +
+                              QStringLiteral("/index.theme"))) {
+            QIcon::setThemeName(QString::fromLatin1(kIconTheme));
+            return;
+        }
+}
+
+QString IconName(const QString &command) { return iconNames().value(command); }
+
+QString ShippedIconFile(const QString &iconName) {
+    // Beside the other shipped files: PrgData holds no folders of its own.
+    return Globals::PrgDataDir + QStringLiteral("ikon-") + iconName + QStringLiteral(".png");
+}
+
+QIcon CommandIcon(const QString &command) {
+    const QString name = IconName(command);
+    if (name.isEmpty()) return QIcon();
+    // The same pictures are shipped for a machine without the theme.
+    const QString shipped = ShippedIconFile(name);
+    const QIcon fallback = QFileInfo::exists(shipped) ? QIcon(shipped) : QIcon();
+    return QIcon::fromTheme(name, fallback);
 }
 
 }  // namespace ShellArt

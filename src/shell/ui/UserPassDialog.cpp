@@ -141,6 +141,11 @@ void TUserPassDialog::press(TPassButton button) {
     syncToLogic();
     if (button == TPassButton::Ok) m_logic.BtnOkClick();
     const bool wasVerified = m_logic.CurrentVerified();
+    const TPasswordActionType action = m_logic.Action();
+    // Only these two runs verify a password typed in this press.
+    const bool verifying =
+        button == TPassButton::Ok && !m_logic.Fields.UserName.trimmed().isEmpty() &&
+        (action == TPasswordActionType::pwdCheck || (action == TPasswordActionType::pwdAddOrDel && !wasVerified));
     if (m_logic.DialogClose(button)) {
         if (button == TPassButton::Ok)
             QDialog::accept();
@@ -149,6 +154,14 @@ void TUserPassDialog::press(TPassButton button) {
         return;
     }
     syncFromLogic();
+    if (verifying && !m_logic.CurrentVerified()) {
+        // A refused password never passes without a word.
+        m_curPass->clear();
+        QMessageBox::warning(this, QStringLiteral("Dikkat"),
+                             QStringLiteral("Şifre yanlış: “%1” kullanıcısının şifresi bu değil.\n\nŞifreyi "
+                                            "(büyük/küçük harf ayrımına dikkat ederek) yeniden yazın.")
+                                 .arg(m_logic.Fields.UserName.trimmed()));
+    }
     // Lead the clerk to the field to fill next.
     if (!wasVerified && m_logic.CurrentVerified()) {
         m_user->setFocus();
