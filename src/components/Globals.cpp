@@ -157,7 +157,14 @@ void CopyMissingFiles(const QString &from, const QString &to) {
         const QString file = it.next();
         const QString target = QDir(to).filePath(src.relativeFilePath(file));
         if (QFileInfo::exists(target)) continue;
-        QDir().mkpath(QFileInfo(target).absolutePath());
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QFileInfo::exists(folder)) {
+            QDir().mkpath(folder);
+            // Sub-folders made here are the owner's alone, whatever the umask.
+            const QString root = QDir(to).absolutePath();
+            for (QString d = folder; d.startsWith(root) && d != root; d = QFileInfo(d).absolutePath())
+                FileModes::OwnerOnly(d);
+        }
         // A copy keeps the shipped file's mode (often readable by all, or read-only).
         if (QFile::copy(file, target)) FileModes::OwnerOnly(target);
     }

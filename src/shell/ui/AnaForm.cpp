@@ -313,8 +313,10 @@ void TAnaForm::choiceConfirmed() {
         const bool anew =
             QMessageBox::question(this, QStringLiteral("Dikkat"),
                                   m_lastChoice.Errors.join(QStringLiteral("\n\n")) +
-                                      QStringLiteral("\n\nBoş bir veritabanı olarak yeniden oluşturulsun mu? "
-                                                     "(Bozuk dosya silinmez, yanına kenara alınır.)"),
+                                      QStringLiteral("\n\nBoş bir veritabanı olarak yeniden oluşturulsun mu? ") +
+                                      (EdbModule->Engine() == SqlEngine::PostgreSQL
+                                           ? QStringLiteral("(Sunucuda yeni, boş bir şema açılır.)")
+                                           : QStringLiteral("(Bozuk dosya silinmez, yanına kenara alınır.)")),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (anew) {
