@@ -165,6 +165,9 @@ TEST_P(CliConcurrencyTest, NamesThatShareADatabaseNameOrCannotBeStoredAreRefused
     } cases[] = {
         {QStringLiteral("Kurum.1"), QStringLiteral("Kurum:1"), QStringLiteral("“Kurum.1” kurumuna ait")},
         {QStringLiteral("Çamlık"), QStringLiteral("Camlık"), QStringLiteral("“Çamlık” kurumuna ait")},
+        // The converted spelling of a recorded name is another name too.
+        {QStringLiteral("Kurum.1"), QStringLiteral("Kurum_1"), QStringLiteral("“Kurum.1” kurumuna ait")},
+        {QStringLiteral("Çankaya"), QStringLiteral("Cankaya"), QStringLiteral("“Çankaya” kurumuna ait")},
         {{}, QStringLiteral("Okul\tA"), QStringLiteral("denetim karakteri")},
         {{}, QStringLiteral("Okul\nA"), QStringLiteral("denetim karakteri")},
         {{},
