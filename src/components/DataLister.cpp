@@ -67,6 +67,7 @@ void TDataLister::restore(const QVariant &mark, bool useKey) {
 void TDataLister::Shown() {
     if (!DataSet) return;
     m_showing = true;
+    m_alive = DataSet->AliveToken();
     const bool open = DataSet->Active();
     const QVariant mark = open ? remember() : QVariant();
     m_oldFiltered = DataSet->Filtered();
@@ -78,11 +79,12 @@ void TDataLister::Shown() {
 void TDataLister::Closed() {
     if (!m_showing) return;
     m_showing = false;
-    if (!DataSet) return;
+    m_value[0].clear();
+    m_value[1].clear();
+    // The owner may have freed its data set before the list.
+    if (!DataSet || m_alive.expired()) return;
     const bool open = DataSet->Active();
     const QVariant mark = open ? remember() : QVariant();
     DataSet->SetFilter(m_oldFilter, m_oldFiltered);
     if (open) restore(mark, false);
-    m_value[0].clear();
-    m_value[1].clear();
 }

@@ -77,6 +77,7 @@ private:
     QVariant remember();
     void restore(const QVariant &mark, bool useKey);
 
+    std::weak_ptr<void> m_alive;  // of DataSet as it was when shown
     QString m_field[2];
     QString m_label[2];
     QString m_value[2];

@@ -35,6 +35,7 @@ void TRecLister::Shown() {
     m_orderFieldX = OrderFields;
     // Whether the query was open decides whether closing closes it again,
     // so it is taken before the owner's handler opens it.
+    m_alive = DataSet ? DataSet->AliveToken() : std::weak_ptr<void>();
     m_isDataSetActive = DataSet && DataSet->Active();
     openFiltered();
     if (DataSet) {
@@ -51,8 +52,10 @@ void TRecLister::Closed() {
     const bool hadFilter = !m_filter1.isEmpty() || !m_filter2.isEmpty();
     m_filter1.clear();
     m_filter2.clear();
+    IListDataSet *ds = dataSet();
+    if (!ds) return;
     if (hadFilter && m_isDataSetActive) openFiltered();
-    if (DataSet && !m_isDataSetActive && DataSet->Active()) DataSet->Close();
+    if (!m_isDataSetActive && ds->Active()) ds->Close();
 }
 
 void TRecLister::TitleClicked(int column) {

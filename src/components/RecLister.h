@@ -95,7 +95,11 @@ private:
     void openFiltered();
     void locateKey();
 
+    // DataSet as it was when shown; the owner may free it before the list.
+    IListDataSet *dataSet() const { return m_alive.expired() ? nullptr : DataSet; }
+
     QVariant m_keyValue;
+    std::weak_ptr<void> m_alive;
     QString m_filter1, m_filter2;
     QString m_orderFieldX;
     bool m_showing = false;

@@ -161,3 +161,27 @@ TEST_P(DataListerTest, ALongListOpens) {
     EXPECT_EQ(form.Grid()->model()->index(10005, 0).data().toString(), "Ad10099");
     form.close();
 }
+
+TEST_P(DataListerTest, FreeingEitherSideWhileShowingIsSafe) {
+    source->Locate("KayitNo", 4);
+    {
+        TDataListerForm form;
+        form.Lister() = list;
+        form.Execute();
+        typeText(form.Filter2Edit(), "D");
+        EXPECT_EQ(Names(*source), QStringList({"İsmail Demir"}));
+    }  // freed while showing: the owner's data set is whole again
+    EXPECT_FALSE(source->Filtered());
+    EXPECT_EQ(source->RowCount(), 6);
+    EXPECT_EQ(source->Value("KayitNo").toInt(), 4);
+
+    TDataListerForm form;
+    form.Lister() = list;
+    auto other = std::make_unique<TEdbDataSource>(*persons);
+    form.Lister().DataSet = other.get();
+    other->Open();
+    form.Execute();
+    other.reset();  // the owner freed its data set first
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+}

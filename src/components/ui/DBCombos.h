@@ -29,6 +29,8 @@ public:
     void SetReadOnly(bool on) { m_readOnly = on; }
     bool DisplayOnly() const;
 
+    // A display-only control does not drop down.
+    void showPopup() override;
     // Shows the field's value (field to display).
     void Refresh();
     // Errors of writing the field; a message box unless replaced.
@@ -39,7 +41,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void showPopup() override;
 
 private:
     void choose(int index);

@@ -206,6 +206,10 @@ TRecListerForm::TRecListerForm(QWidget *owner) : TListerForm(owner) {
     });
 }
 
+TRecListerForm::~TRecListerForm() {
+    if (m_lister.Showing()) guarded([this] { m_lister.Closed(); });
+}
+
 void TRecListerForm::Execute() {
     if (isVisible()) {
         raise();
@@ -259,6 +263,10 @@ TDataListerForm::TDataListerForm(QWidget *owner) : TListerForm(owner) {
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
         if (cur.isValid() && m_lister.DataSet && m_lister.DataSet->Active()) m_lister.DataSet->SetCurrentRow(cur.row());
     });
+}
+
+TDataListerForm::~TDataListerForm() {
+    if (m_lister.Showing()) guarded([this] { m_lister.Closed(); });
 }
 
 void TDataListerForm::Execute() {

@@ -98,6 +98,7 @@ class TRecListerForm : public TListerForm {
     Q_OBJECT
 public:
     explicit TRecListerForm(QWidget *owner = nullptr);
+    ~TRecListerForm() override;
     TRecLister &Lister() { return m_lister; }
     // Shows the list, or brings it to the front when it is showing.
     void Execute();
@@ -118,6 +119,8 @@ class TDataListerForm : public TListerForm {
     Q_OBJECT
 public:
     explicit TDataListerForm(QWidget *owner = nullptr);
+    // A list freed while showing closes first, giving the data set back.
+    ~TDataListerForm() override;
     TDataLister &Lister() { return m_lister; }
     void Execute();
 
