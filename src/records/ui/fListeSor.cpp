@@ -74,6 +74,10 @@ TListeSor::TListeSor(TEdbDatabase &yearDb, const QDate &islemTarihi, QWidget *pa
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
+        // Shown, not typed into: the field takes the window's colour.
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, kDialogColour.lighter(104));
+        e->setPalette(p);
         e->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Abdurrahman Karaosmanoğlu")) + 14);
         return e;
     };
@@ -113,7 +117,6 @@ TListeSor::TListeSor(TEdbDatabase &yearDb, const QDate &islemTarihi, QWidget *pa
     m_tarih->setFrameShape(QFrame::StyledPanel);
     m_tarih->setFrameShadow(QFrame::Sunken);
     m_tarih->setAlignment(Qt::AlignCenter);
-    m_tarih->setToolTip(QStringLiteral("İşlem Tarihi"));
     QPalette datePal = m_tarih->palette();
     datePal.setColor(QPalette::WindowText, QColor(128, 0, 0));
     m_tarih->setPalette(datePal);
@@ -150,6 +153,7 @@ TListeSor::TListeSor(TEdbDatabase &yearDb, const QDate &islemTarihi, QWidget *pa
     auto *middle = new QHBoxLayout;
     middle->addWidget(m_liste);
     middle->addStretch(1);
+    middle->addWidget(caption(QStringLiteral("İşlem Tarihi")));
     middle->addWidget(m_tarih);
     m_tarih->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 24);
 
