@@ -120,6 +120,12 @@ QVariant TEdbDataset::Value(const QString &field) const {
     return m_rows[m_cur].values[col];
 }
 
+QVariant TEdbDataset::ValueAt(int row, const QString &field) const {
+    const int col = m_def.IndexOf(field);
+    if (col < 0 || row < 0 || row >= m_rows.size()) return QVariant();
+    return m_rows[row].values[col];
+}
+
 void TEdbDataset::SetValue(const QString &field, const QVariant &value) {
     const int col = m_def.IndexOf(field);
     if (col < 0) throw EdbError(QStringLiteral("%1 tablosunda %2 alanı yok.").arg(m_table, field));

@@ -41,6 +41,8 @@ public:
     bool Locate(const QString &field, const QVariant &value);
 
     QVariant Value(const QString &field) const;
+    // A row's value as read, whatever row is current (null outside the rows).
+    QVariant ValueAt(int row, const QString &field) const;
     double Float(const QString &field) const { return Value(field).toDouble(); }
     int Int(const QString &field) const { return Value(field).toInt(); }
     void SetValue(const QString &field, const QVariant &value);  // enters Edit when browsing
@@ -62,6 +64,7 @@ public:
 
     const TableDef &Definition() const { return m_def; }
     QString TableName() const { return m_table; }
+    TEdbDatabase &Database() const { return m_db; }
 
 private:
     struct Row {
