@@ -85,9 +85,16 @@ QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
         filterOrder << field;
     }
     if (!conditions.isEmpty()) lines << QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
-    QStringList order = !filterOrder.isEmpty()  ? filterOrder
-                        : OrderFieldX.isEmpty() ? SiralamaAlanlari(IndexNo)
-                                                : QStringList{OrderFieldX};
+    // The record list's order names columns of the list; anything else is
+    // not taken into the statement.
+    static const QStringList kOrderable = {QStringLiteral("KayitNo"), QStringLiteral("PerAdi"),
+                                           QStringLiteral("Soyadi"), QStringLiteral("KadroTipi"),
+                                           QStringLiteral("SigortaTipi")};
+    QStringList chosen;
+    for (const QString &f : OrderFieldX.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString &known : kOrderable)
+            if (f.trimmed().compare(known, Qt::CaseInsensitive) == 0 && !chosen.contains(known)) chosen << known;
+    QStringList order = !filterOrder.isEmpty() ? filterOrder : chosen.isEmpty() ? SiralamaAlanlari(IndexNo) : chosen;
     // The person number settles ties so that the boundary rule is repeatable.
     if (!order.contains(QStringLiteral("KayitNo"))) order << QStringLiteral("KayitNo");
     for (QString &f : order) f.prepend(QStringLiteral("Kisi."));

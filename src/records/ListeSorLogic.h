@@ -52,7 +52,8 @@ public:
     // Name filters of the record list ("Kişinin Adı", "Soyadı"): prefixes.
     QString FiltreAdi;
     QString FiltreSoyadi;
-    // Order the record list chose by a column title; empty: the sort choice.
+    // Order the record list chose ("Soyadi,PerAdi" or a column title's
+    // field); empty: the sort choice. Only columns of the list count.
     QString OrderFieldX;
 
     // Called once per row while loading or saving (lets the window repaint).

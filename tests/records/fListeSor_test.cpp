@@ -289,7 +289,32 @@ TEST_P(ListeSorWindowTest, RecordListPicksARangeEndByName) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
     EXPECT_EQ(w->IlkKayitEdit()->text(), "256");
     EXPECT_EQ(w->IlkAdiEdit()->text(), "Işık Irmak");
-    // Closing the window closes the list.
+    // The companion list keeps its persons and marks.
+    EXPECT_EQ(w->KayitSecWindow()->View()->model()->rowCount(), 6);
+    Snapshot(r->Window(), "KayitListesi");
+
+    // A title click empties the filters and orders by that column.
+    emit g->horizontalHeader()->sectionClicked(1);
+    EXPECT_TRUE(r->Filter1Edit()->text().isEmpty());
+    QStringList soyadlari;
+    for (int i = 0; i < g->model()->rowCount(); ++i) soyadlari << g->model()->index(i, 1).data().toString();
+    EXPECT_EQ(soyadlari, QStringList({"Acar", "Cengiz", "Çelik", "Demir", "Irmak", "Şahin"}));
+
+    // The last person by surname, chosen with a double click, which closes the list.
+    QTest::mouseDClick(w->SonKayitEdit(), Qt::LeftButton);
+    TypeText(r->Filter2Edit(), "çe");
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    const QPoint at = g->visualRect(g->model()->index(0, 0)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(w->SonKayitEdit()->text(), "300");
+    EXPECT_EQ(w->SonAdiEdit()->text(), "Ali Çelik");
+    EXPECT_FALSE(r->Showing());
+    EXPECT_EQ(w->IlkKayitEdit()->text(), "256");
+
+    // Closing the selection window closes the list.
+    QTest::mouseDClick(w->IlkKayitEdit(), Qt::LeftButton);
+    EXPECT_TRUE(r->Showing());
     w->VazgecButton()->click();
     EXPECT_FALSE(r->Showing());
 }

@@ -1,164 +1,140 @@
 #include "records/ui/ListeSorKayitListesi.h"
 
-// Interim window of the record list, to be replaced by the component
-// library's generic record list: two filter fields over a read-only grid of
-// the statement's rows.
-#include <QAbstractTableModel>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTableView>
-#include <QWidget>
 
-namespace {
-class TRowsModel : public QAbstractTableModel {
+#include "components/RecLister.h"
+#include "components/ui/ListerForms.h"
+
+// The statement's rows as the record list reads them. The statement stays
+// open while the selection window is (the logic holds its rows), so closing
+// the list never closes it.
+class TListeSorSatirlari : public IListDataSet {
 public:
-    explicit TRowsModel(TListeSorLogic &logic, QObject *parent) : QAbstractTableModel(parent), m_logic(logic) {}
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_logic.Rows().size()); }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 2; }
-    QVariant data(const QModelIndex &i, int role) const override {
-        if (role != Qt::DisplayRole || !i.isValid() || i.row() >= m_logic.Rows().size()) return {};
-        const TKayitSecItem &r = m_logic.Rows().at(i.row());
-        return i.column() == 0 ? r.PerAdi : r.Soyadi;
+    explicit TListeSorSatirlari(TListeSorLogic &logic) : m_logic(logic) {}
+
+    bool Active() const override { return true; }
+    void Open() override {
+        const QVariant keep = Bookmark();
+        m_logic.OpenFiltered();
+        Reread(keep);
     }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override {
-        if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(s, o, role);
-        return s == 0 ? QStringLiteral("Kişinin Adı") : QStringLiteral("Soyadı");
+    void Close() override {}
+    int RowCount() const override { return int(m_logic.Rows().size()); }
+    QVariant ValueAt(int row, const QString &field) const override {
+        if (row < 0 || row >= RowCount()) return {};
+        const TKayitSecItem &r = m_logic.Rows().at(row);
+        if (field.compare(QLatin1String("KayitNo"), Qt::CaseInsensitive) == 0) return r.KayitNo;
+        if (field.compare(QLatin1String("PerAdi"), Qt::CaseInsensitive) == 0) return r.PerAdi;
+        if (field.compare(QLatin1String("Soyadi"), Qt::CaseInsensitive) == 0) return r.Soyadi;
+        return {};
     }
-    void Reset() {
-        beginResetModel();
-        endResetModel();
+    int CurrentRow() const override { return m_current; }
+    void SetCurrentRow(int row) override {
+        const int r = row >= 0 && row < RowCount() ? row : -1;
+        if (r == m_current) return;
+        setCurrent(r);
+        Notify(TDataChange::Current);
+    }
+    // The current person's number, kept apart from the rows so that it
+    // survives their being read anew.
+    QVariant Bookmark() const override { return m_key; }
+    bool GotoBookmark(const QVariant &bookmark) override {
+        return !bookmark.isNull() && Locate(QStringLiteral("KayitNo"), bookmark);
+    }
+    bool Filtered() const override { return false; }
+    TListFilter Filter() const override { return {}; }
+    void SetFilter(const TListFilter &, bool) override {}
+
+    // The rows were read anew: the same person stays current when listed.
+    void Reread(const QVariant &keep) {
+        int row = RowCount() > 0 ? 0 : -1;
+        if (!keep.isNull()) {
+            const qint32 no = keep.toInt();
+            for (int i = 0; i < RowCount(); ++i)
+                if (m_logic.Rows().at(i).KayitNo == no) {
+                    row = i;
+                    break;
+                }
+        }
+        setCurrent(row);
+        Notify(TDataChange::Rows);
     }
 
 private:
+    void setCurrent(int row) {
+        m_current = row;
+        m_key = row >= 0 ? ValueAt(row, QStringLiteral("KayitNo")) : QVariant();
+    }
     TListeSorLogic &m_logic;
-};
-}  // namespace
-
-class TKayitListesiPenceresi : public QWidget {
-public:
-    TKayitListesiPenceresi(TListeSorLogic &logic, TListeSorKayitListesi &owner, QWidget *parent)
-        : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_logic(logic) {
-        setWindowTitle(QStringLiteral("Kayıt Listesi"));
-        setObjectName(QStringLiteral("KayitListesi"));
-        edit1 = new QLineEdit(this);
-        edit1->setObjectName(QStringLiteral("Filter1"));
-        edit2 = new QLineEdit(this);
-        edit2->setObjectName(QStringLiteral("Filter2"));
-        model = new TRowsModel(logic, this);
-        grid = new QTableView(this);
-        grid->setModel(model);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->verticalHeader()->hide();
-        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-        grid->horizontalHeader()->setStretchLastSection(true);
-        grid->setColumnWidth(0, 150);
-        auto *layout = new QGridLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("Kişinin Adı"), this), 0, 0);
-        layout->addWidget(new QLabel(QStringLiteral("Soyadı"), this), 0, 1);
-        layout->addWidget(edit1, 1, 0);
-        layout->addWidget(edit2, 1, 1);
-        layout->addWidget(grid, 2, 0, 1, 2);
-        resize(360, 420);
-        const auto filter = [this] {
-            m_logic.FiltreAdi = edit1->text();
-            m_logic.FiltreSoyadi = edit2->text();
-            reopen();
-        };
-        connect(edit1, &QLineEdit::textChanged, this, filter);
-        connect(edit2, &QLineEdit::textChanged, this, filter);
-        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-            const QSignalBlocker b1(edit1), b2(edit2);
-            edit1->clear();
-            edit2->clear();
-            m_logic.FiltreAdi.clear();
-            m_logic.FiltreSoyadi.clear();
-            m_logic.OrderFieldX = column == 0 ? QStringLiteral("PerAdi") : QStringLiteral("Soyadi");
-            reopen();
-        });
-        const auto pick = [this, &owner](const QModelIndex &i) {
-            if (i.isValid() && i.row() < m_logic.Rows().size() && owner.OnPick)
-                owner.OnPick(m_logic.Rows().at(i.row()).KayitNo);
-        };
-        connect(grid, &QTableView::clicked, this, pick);
-        connect(grid, &QTableView::doubleClicked, this, [this, pick](const QModelIndex &i) {
-            pick(i);
-            close();
-        });
-    }
-    void reopen() {
-        try {
-            m_logic.OpenFiltered();
-        } catch (const EdbError &e) {
-            QMessageBox::warning(this, QStringLiteral("Dikkat"), e.Message);
-        }
-        model->Reset();
-    }
-    void locate(qint32 kayitNo) {
-        const QList<TKayitSecItem> &rows = m_logic.Rows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows[i].KayitNo == kayitNo) {
-                grid->setCurrentIndex(model->index(i, 0));
-                grid->scrollTo(model->index(i, 0));
-                return;
-            }
-    }
-    void closeEvent(QCloseEvent *event) override {
-        // Closing clears both filters; the statement shows every person again.
-        if (!edit1->text().isEmpty() || !edit2->text().isEmpty()) {
-            const QSignalBlocker b1(edit1), b2(edit2);
-            edit1->clear();
-            edit2->clear();
-            m_logic.FiltreAdi.clear();
-            m_logic.FiltreSoyadi.clear();
-            reopen();
-        }
-        QWidget::closeEvent(event);
-    }
-
-    QLineEdit *edit1;
-    QLineEdit *edit2;
-    QTableView *grid;
-    TRowsModel *model;
-
-private:
-    TListeSorLogic &m_logic;
+    int m_current = -1;
+    QVariant m_key;
 };
 
-TListeSorKayitListesi::TListeSorKayitListesi(TListeSorLogic &logic, QWidget *owner) : m_logic(logic) {
-    m_window = new TKayitListesiPenceresi(logic, *this, owner);
+TListeSorKayitListesi::TListeSorKayitListesi(TListeSorLogic &logic, QWidget *owner)
+    : m_logic(logic), m_rows(std::make_unique<TListeSorSatirlari>(logic)) {
+    m_form = new TRecListerForm(owner);
+    TRecLister &l = m_form->Lister();
+    l.Filter1Field = QStringLiteral("PerAdi");
+    l.Filter1Label = QStringLiteral("Kişinin Adı");
+    l.Filter2Field = QStringLiteral("Soyadi");
+    l.Filter2Label = QStringLiteral("Soyadı");
+    l.Columns = {{QStringLiteral("PerAdi"), QStringLiteral("Kişinin Adı")},
+                 {QStringLiteral("Soyadi"), QStringLiteral("Soyadı")}};
+    l.KeyField = QStringLiteral("KayitNo");
+    l.DataSet = m_rows.get();
+    l.OpenFiltered = [this](TRecLister &list) {
+        m_logic.FiltreAdi = list.Filter1Value();
+        m_logic.FiltreSoyadi = list.Filter2Value();
+        m_logic.OrderFieldX = list.OrderFieldX();
+        m_rows->Open();
+    };
+    l.LocateLink = [this](TRecLister &) {
+        const QVariant no = m_rows->Value(QStringLiteral("KayitNo"));
+        if (!no.isNull() && no.isValid() && OnPick) OnPick(no.toInt());
+    };
 }
 
-TListeSorKayitListesi::~TListeSorKayitListesi() { delete m_window.data(); }
+TListeSorKayitListesi::~TListeSorKayitListesi() {
+    // The window closes (and gives the statement back unfiltered) while
+    // its rows still exist.
+    delete m_form.data();
+}
 
 void TListeSorKayitListesi::Ac(qint32 kayitNo) {
-    if (!m_window) return;
-    m_window->model->Reset();
-    if (!m_window->isVisible()) {
-        // Beside the selection window, which stays usable.
-        if (QWidget *owner = m_window->parentWidget()) m_window->move(owner->frameGeometry().topRight() + QPoint(8, 0));
-        m_window->show();
+    if (!m_form) return;
+    TRecLister &l = m_form->Lister();
+    // Each showing starts in the order of the sort choice.
+    l.OrderFields = TListeSorLogic::SiralamaAlanlari(m_logic.IndexNo).join(QLatin1Char(','));
+    l.SetKeyValue(kayitNo);
+    m_form->Execute();
+    if (!m_placed) {
+        // Beside the selection window, whose range fields stay in sight.
+        m_placed = true;
+        if (QWidget *owner = m_form->parentWidget() ? m_form->parentWidget()->window() : nullptr) {
+            QPoint at = owner->frameGeometry().topRight() + QPoint(8, 0);
+            if (QScreen *s = owner->screen()) {
+                const QRect area = s->availableGeometry();
+                at.setX(qMin(at.x(), area.right() - m_form->frameGeometry().width()));
+                at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() - m_form->frameGeometry().height())));
+            }
+            m_form->move(at);
+        }
     }
-    m_window->raise();
-    m_window->locate(kayitNo);
 }
 
 void TListeSorKayitListesi::Kapat() {
-    if (m_window && m_window->isVisible()) m_window->close();
+    if (m_form && m_form->isVisible()) m_form->close();
 }
 
-bool TListeSorKayitListesi::Showing() const { return m_window && m_window->isVisible(); }
+bool TListeSorKayitListesi::Showing() const { return m_form && m_form->isVisible(); }
 
 void TListeSorKayitListesi::RowsChanged() {
-    if (m_window) m_window->model->Reset();
+    if (Showing()) m_rows->Reread(m_rows->Bookmark());
 }
 
-QWidget *TListeSorKayitListesi::Window() const { return m_window; }
-QLineEdit *TListeSorKayitListesi::Filter1Edit() const { return m_window ? m_window->edit1 : nullptr; }
-QLineEdit *TListeSorKayitListesi::Filter2Edit() const { return m_window ? m_window->edit2 : nullptr; }
-QTableView *TListeSorKayitListesi::Grid() const { return m_window ? m_window->grid : nullptr; }
+QLineEdit *TListeSorKayitListesi::Filter1Edit() const { return m_form ? m_form->Filter1Edit() : nullptr; }
+QLineEdit *TListeSorKayitListesi::Filter2Edit() const { return m_form ? m_form->Filter2Edit() : nullptr; }
+QTableView *TListeSorKayitListesi::Grid() const { return m_form ? m_form->Grid() : nullptr; }
+QWidget *TListeSorKayitListesi::Window() const { return m_form; }

@@ -1,17 +1,19 @@
 #pragma once
-// The record list "Kayıt Listesi" of the person selection: the persons of
-// the selection's statement with the name filters "Kişinin Adı" and
-// "Soyadı"; a click on a row takes that person into the range end being
-// edited. Non-modal, beside the selection window.
+// The record list "Kayıt Listesi" of the person selection: the component
+// library's record list over the rows of the selection's statement, with the
+// name filters "Kişinin Adı" and "Soyadı". A click on a row takes that person
+// into the range end being edited instead of moving a data set.
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "records/ListeSorLogic.h"
 
 class QLineEdit;
 class QTableView;
 class QWidget;
-class TKayitListesiPenceresi;
+class TRecListerForm;
+class TListeSorSatirlari;
 
 class TListeSorKayitListesi {
 public:
@@ -36,5 +38,7 @@ public:
 
 private:
     TListeSorLogic &m_logic;
-    QPointer<TKayitListesiPenceresi> m_window;
+    std::unique_ptr<TListeSorSatirlari> m_rows;
+    QPointer<TRecListerForm> m_form;
+    bool m_placed = false;
 };
