@@ -358,6 +358,11 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         TSecimBaslangici::SonSecim,        TSecimBaslangici::SonSecim,        TSecimBaslangici::SonSecim,
         TSecimBaslangici::BordroHesaplama, TSecimBaslangici::BordroHesaplama, TSecimBaslangici::BordroHesaplama};
     EXPECT_EQ(starts, wantStarts);
+    // A command whose own window is still to come opens the selection and stops there.
+    answer = TSecim{};
+    ShellHooks::ShowWithSelection = nullptr;
+    form->Action("BankaOdemeListesi1")->trigger();
+    EXPECT_EQ(selections, 10);
     EXPECT_EQ(TCommandTable::UcretTahCizelgesiOperation(0), "Set_UcrTahakkuk1");
 }
 
