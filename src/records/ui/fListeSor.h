@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TKayitSec;
+class TListeSorKayitListesi;
 
 class TListeSor : public QDialog {
     Q_OBJECT
@@ -51,9 +52,7 @@ public:
     QPushButton *VazgecButton() const { return m_vazgec; }
     TKayitSec *KayitSecWindow() const { return m_kayitSec; }
     // The record list "Kayıt Listesi" (made on first use, else null).
-    class TListeSorKayitListesi *KayitListesi() const {
-        return m_kayitListesi;
-    }
+    TListeSorKayitListesi *KayitListesi() const { return m_kayitListesi; }
 
 public slots:
     void done(int result) override;
