@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "records/ui/ListeSorKayitListesi.h"
@@ -200,7 +199,11 @@ TListeSor::TListeSor(TEdbDatabase &yearDb, const QDate &islemTarihi, QWidget *pa
     connect(m_vazgec, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TListeSor::~TListeSor() { delete m_kayitListesi; }
+TListeSor::~TListeSor() {
+    // Both lists read the logic, which goes before the dialog's children do.
+    delete m_kayitListesi;
+    delete m_kayitSec;
+}
 
 void TListeSor::BordroHesaplamaIcin() {
     m_logic.IlkKayitNo = 0;
