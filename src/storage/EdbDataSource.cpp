@@ -114,8 +114,8 @@ void TEdbDataSource::Close() {
 }
 
 QVariant TEdbDataSource::ValueAt(int row, const QString &field) const {
-    // The current row shows what is being typed into it.
-    if (row == m_ds.RecNo()) return m_ds.Value(field);
+    // The row being edited shows what is typed into it.
+    if (row == m_ds.RecNo() && m_ds.state() == TEdbDataset::State::Edit) return m_ds.Value(field);
     return m_ds.ValueAt(row, field);
 }
 
@@ -135,9 +135,10 @@ void TEdbDataSource::SetCurrentRow(int row) {
 
 bool TEdbDataSource::Locate(const QString &field, const QVariant &value, TLocateOptions options) {
     if (!leaveEdit()) return false;
+    // The general search moves through SetCurrentRow, which tells the listeners.
+    if (options.CaseInsensitive || options.Partial) return IListDataSet::Locate(field, value, options);
     const int before = m_ds.RecNo();
-    const bool found = options.CaseInsensitive || options.Partial ? IListDataSet::Locate(field, value, options)
-                                                                  : m_ds.Locate(field, value);
+    const bool found = m_ds.Locate(field, value);
     if (found && m_ds.RecNo() != before) Notify(TDataChange::Current);
     return found;
 }
@@ -189,7 +190,11 @@ void TEdbDataSource::SetFilter(const TListFilter &filter, bool filtered) {
     }
 }
 
-bool TEdbDataSource::CanModify() const { return !ReadOnly && m_ds.Active() && m_ds.RecNo() >= 0; }
+bool TEdbDataSource::CanModify() const {
+    const auto st = m_ds.state();
+    return !ReadOnly && (st == TEdbDataset::State::Edit || st == TEdbDataset::State::Insert ||
+                         (st == TEdbDataset::State::Browse && m_ds.RecNo() >= 0));
+}
 
 TEdbDataset::Result TEdbDataSource::Edit() {
     const TEdbDataset::Result r = m_ds.Edit();
@@ -199,8 +204,22 @@ TEdbDataset::Result TEdbDataSource::Edit() {
 }
 
 TEdbDataset::Result TEdbDataSource::Post() {
+    const bool inserting = m_ds.state() == TEdbDataset::State::Insert;
     const TEdbDataset::Result r = m_ds.Post();
-    Notify(r == TEdbDataset::Result::Conflict ? TDataChange::Rows : TDataChange::State);
+    // A new row or a conflict re-read the rows.
+    Notify(inserting || r == TEdbDataset::Result::Conflict ? TDataChange::Rows : TDataChange::State);
+    return r;
+}
+
+void TEdbDataSource::Insert() {
+    if (!leaveEdit()) return;
+    m_ds.Insert();
+    Notify(TDataChange::Rows);
+}
+
+TEdbDataset::Result TEdbDataSource::Delete() {
+    const TEdbDataset::Result r = m_ds.Delete();
+    Notify(TDataChange::Rows);
     return r;
 }
 

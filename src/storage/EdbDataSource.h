@@ -49,6 +49,8 @@ public:
     TEdbDataset::Result Edit();
     TEdbDataset::Result Post();
     void Cancel();
+    void Insert();
+    TEdbDataset::Result Delete();
     void Changed() { Notify(TDataChange::Rows); }
 
     // A link to one field of the current row, for a data-aware control.

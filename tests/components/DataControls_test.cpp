@@ -129,6 +129,16 @@ TEST_P(DataControlsTest, AChoiceShowsThePositionAndStoresTheChosenOne) {
     EXPECT_EQ(combo->currentIndex(), 5);
     source->Cancel();
     EXPECT_EQ(combo->currentIndex(), -1);
+
+    // A new row takes the choice too.
+    source->Insert();
+    EXPECT_EQ(combo->currentIndex(), -1);
+    ASSERT_TRUE(source->Field("KayitNo")->SetValue(10));
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(source->Post(), TEdbDataset::Result::Ok) << errors.join('\n').toStdString();
+    EXPECT_EQ(stored(10, "KadroTipi").toInt(), 0);
+    EXPECT_EQ(source->Value("KayitNo").toInt(), 10);
+    EXPECT_EQ(source->RowCount(), 4);
     EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -84,7 +84,11 @@ void TDBCombos::Refresh() {
 
 bool TDBCombos::writeText(const QString &text) {
     if (m_link->SetText(text)) return true;
-    if (OnError && !m_link->LastError().isEmpty()) OnError(m_link->LastError());
+    if (OnError && !m_link->LastError().isEmpty()) {
+        m_writing = true;
+        OnError(m_link->LastError());
+        m_writing = false;
+    }
     return false;
 }
 
@@ -147,7 +151,7 @@ void TDBCombos::wheelEvent(QWheelEvent *event) {
 void TDBCombos::focusOutEvent(QFocusEvent *event) {
     // The styles with an edit part write their text on leaving; a choice
     // from the list was written when it was made.
-    if (m_link && isEditable() && !DisplayOnly() && m_link->Active() && currentText() != m_link->Text()) {
+    if (m_link && !m_writing && isEditable() && !DisplayOnly() && m_link->Active() && currentText() != m_link->Text()) {
         if (!m_link->CanModify() || !m_link->Edit() || !writeText(m_rules.DisplayToField(-1, currentText()))) {
             lineEdit()->selectAll();
             QComboBox::focusOutEvent(event);

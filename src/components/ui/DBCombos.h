@@ -52,6 +52,7 @@ private:
     TDataSubscription m_sub;
     bool m_readOnly = false;
     bool m_updating = false;
+    bool m_writing = false;  // a message about a failed write takes the focus
 };
 
 // Binds a choice field that stores the chosen item's position from 0, the

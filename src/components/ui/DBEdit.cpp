@@ -29,9 +29,13 @@ void TDBEdit::Refresh() {
 }
 
 void TDBEdit::write() {
-    if (!m_link || !isModified() || isReadOnly()) return;
+    if (!m_link || m_writing || !isModified() || isReadOnly()) return;
     if (!m_link->CanModify() || !m_link->SetText(text())) {
-        if (OnError && !m_link->LastError().isEmpty()) OnError(m_link->LastError());
+        if (OnError && !m_link->LastError().isEmpty()) {
+            m_writing = true;
+            OnError(m_link->LastError());
+            m_writing = false;
+        }
         selectAll();
         return;
     }

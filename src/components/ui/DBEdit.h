@@ -27,6 +27,7 @@ private:
 
     std::unique_ptr<IFieldLink> m_link;
     TDataSubscription m_sub;
+    bool m_writing = false;  // a message about a failed write takes the focus
 };
 
 // Binds an edit to a field.

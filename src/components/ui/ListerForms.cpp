@@ -1,5 +1,6 @@
 #include "components/ui/ListerForms.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDate>
 #include <QGridLayout>
@@ -8,8 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScreen>
 #include <QTableView>
+
+namespace {
+// The colour of the component library's dialogs (16772829, blue-green-red).
+const QColor kListColour(0xDD, 0xED, 0xFF);
+}  // namespace
 
 // ---------------------------------------------------------------- grid model
 
@@ -68,6 +75,10 @@ QVariant TListGridModel::headerData(int section, Qt::Orientation orientation, in
 TListerForm::TListerForm(QWidget *owner) : QWidget(owner, Qt::Window) {
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setWindowModality(Qt::NonModal);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kListColour);
+    setPalette(pal);
+    setAutoFillBackground(true);
     m_label1 = new QLabel(this);
     m_label2 = new QLabel(this);
     m_edit1 = new QLineEdit(this);
