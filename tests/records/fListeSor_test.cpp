@@ -206,6 +206,13 @@ TEST_P(ListeSorWindowTest, ClerkBuildsANewListByRangeAndTypesAndMarksWithKeys) {
     EXPECT_EQ(again->SiralamaCombo()->currentIndex(), 1);
     EXPECT_EQ(again->BordroTuruCombo()->currentIndex(), 4);
     EXPECT_EQ(shown(again->KayitSecWindow()), marked);
+    // "Yeni Liste" builds it anew from the stored range, "Eski Liste" reads it back.
+    again->KayitSecWindow()->YeniListeButton()->click();
+    const QList<std::pair<int, bool>> rebuilt = {{3, false},  {7, true},   {300, true},
+                                                 {512, true}, {256, true}, {40, false}};
+    EXPECT_EQ(shown(again->KayitSecWindow()), rebuilt);
+    again->KayitSecWindow()->EskiListeButton()->click();
+    EXPECT_EQ(shown(again->KayitSecWindow()), marked);
     // Escape leaves everything as it was.
     again->KayitSecWindow()->HepsiButton()->click();
     QTest::keyClick(again.get(), Qt::Key_Escape);
