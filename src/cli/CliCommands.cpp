@@ -88,10 +88,10 @@ void cmdSelect(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     logic.EskiListeyiOku = false;
     try {
         logic.DataViewLoad();
-        logic.Confirm();
-        // A later run of the tool starts from the stored selection; a trial
-        // list never reaches Ranges, so its settings are kept for calc --trial.
-        SaveRanges();
+        // A later run of the tool starts from the stored selection, stored
+        // with the list in one transaction; a trial list never reaches
+        // Ranges, so its settings are kept for calc --trial.
+        logic.Confirm(true);
         if (a.Trial) CliTrialSelection::Save(yearDatabase(module), ListeSinirlari);
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Liste kaydedilemedi: %1").arg(e.Message));

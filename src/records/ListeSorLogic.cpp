@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 const char *const kSiralama[] = {"Kayıt No", "Soyadı, Adı", "Kadrosu, Soyadı, Adı", "Adı, Soyadı"};
@@ -83,7 +85,16 @@ QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
         filterOrder << field;
     }
     if (!conditions.isEmpty()) lines << QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
-    QStringList order = filterOrder.isEmpty() ? SiralamaAlanlari(IndexNo) : filterOrder;
+    // The record list's order names columns of the list; anything else is
+    // not taken into the statement.
+    static const QStringList kOrderable = {QStringLiteral("KayitNo"), QStringLiteral("PerAdi"),
+                                           QStringLiteral("Soyadi"), QStringLiteral("KadroTipi"),
+                                           QStringLiteral("SigortaTipi")};
+    QStringList chosen;
+    for (const QString &f : OrderFieldX.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString &known : kOrderable)
+            if (f.trimmed().compare(known, Qt::CaseInsensitive) == 0 && !chosen.contains(known)) chosen << known;
+    QStringList order = !filterOrder.isEmpty() ? filterOrder : chosen.isEmpty() ? SiralamaAlanlari(IndexNo) : chosen;
     // The person number settles ties so that the boundary rule is repeatable.
     if (!order.contains(QStringLiteral("KayitNo"))) order << QStringLiteral("KayitNo");
     for (QString &f : order) f.prepend(QStringLiteral("Kisi."));
@@ -110,7 +121,7 @@ void TListeSorLogic::applyRangeEnd(int which, int row) {
     }
 }
 
-void TListeSorLogic::DataViewLoad() {
+void TListeSorLogic::readRows() {
     QVariantMap binds;
     const QString sql = ListStatement(binds);
     m_rows.clear();
@@ -128,6 +139,14 @@ void TListeSorLogic::DataViewLoad() {
         if (ProcessEvents) ProcessEvents();
     }
     CheckFetched(q, QStringLiteral("Kişi listesi"));
+}
+
+void TListeSorLogic::OpenFiltered() { readRows(); }
+
+void TListeSorLogic::DataViewLoad() {
+    // The record list starts again from the order of the sort choice.
+    OrderFieldX.clear();
+    readRows();
     int ilk = findRow(IlkKayitNo);
     if (ilk < 0) ilk = 0;
     applyRangeEnd(1, ilk);
@@ -236,13 +255,26 @@ void TListeSorLogic::SortBy(Column column) {
         default: return QString();
         }
     };
-    std::stable_sort(m_items.begin(), m_items.end(), [&](const TKayitSecItem &a, const TKayitSecItem &b) {
-        const int cmp = column == Column::No ? (a.KayitNo < b.KayitNo   ? -1
-                                                : a.KayitNo > b.KayitNo ? 1
-                                                                        : 0)
-                                             : collator.compare(text(a), text(b));
+    // One sort key per item instead of a collation per comparison: long
+    // lists sort at once.
+    std::vector<QCollatorSortKey> keys;
+    if (column != Column::No) {
+        keys.reserve(m_items.size());
+        for (const TKayitSecItem &it : std::as_const(m_items)) keys.push_back(collator.sortKey(text(it)));
+    }
+    std::vector<int> order(m_items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int cmp = column == Column::No ? (m_items[a].KayitNo < m_items[b].KayitNo   ? -1
+                                                : m_items[a].KayitNo > m_items[b].KayitNo ? 1
+                                                                                          : 0)
+                                             : keys[a].compare(keys[b]);
         return descending ? cmp > 0 : cmp < 0;
     });
+    QList<TKayitSecItem> sorted;
+    sorted.reserve(m_items.size());
+    for (int i : order) sorted << m_items[i];
+    m_items = std::move(sorted);
     m_lastSort = c;
     m_lastDescending = descending;
     ListeDegisti = true;
@@ -252,31 +284,61 @@ int TListeSorLogic::SelectedCount() const {
     return int(std::count_if(m_items.begin(), m_items.end(), [](const TKayitSecItem &it) { return it.Selected; }));
 }
 
-void TListeSorLogic::DataViewSave() {
-    if (!ListeDegisti) return;
-    const QString table = Q(ListeTablosu(ListeTipi));
-    // All or nothing: a failing save keeps the stored list as it was.
+TListeSinirlari TListeSorLogic::Sinirlar() const {
+    TListeSinirlari r;
+    r.IlkKayitNo = IlkKayitNo;
+    r.SonKayitNo = SonKayitNo;
+    r.IndexNo = IndexNo;
+    r.ListeTipi = ListeTipi;
+    r.IslemTipi = IslemTipi;
+    r.KadroTipi = KadroTipi;
+    r.SigortaTipi = SigortaTipi;
+    return r;
+}
+
+void TListeSorLogic::DataViewSave(bool withRanges) {
+    const bool ranges = withRanges && ListeTipi != ListeDeneme;
+    if (!ListeDegisti && !ranges) return;
+    // All or nothing: a failing save keeps the stored list (and Ranges) as
+    // they were, never an emptied or half-written list.
     TEdbTransaction tr(m_db);
-    m_db.Exec(QStringLiteral("DELETE FROM ") + table);
-    QSqlQuery ins(m_db.Db());
-    ins.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (KayitNo, Selected) VALUES (?, ?)"));
-    for (const TKayitSecItem &it : m_items) {
-        ins.bindValue(0, it.KayitNo);
-        ins.bindValue(1, it.Selected);
-        if (!ins.exec()) throw EdbError(ins.lastError().text());
-        if (ProcessEvents) ProcessEvents();
+    if (ListeDegisti) {
+        const QString table = Q(ListeTablosu(ListeTipi));
+        m_db.Exec(QStringLiteral("DELETE FROM ") + table);
+        // Many rows per statement: one round trip per batch, not per person.
+        constexpr int kBatch = 500;
+        const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (KayitNo, Selected) VALUES ");
+        auto statement = [&](int rows) {
+            QString sql = head;
+            sql.reserve(head.size() + rows * 8);
+            for (int i = 0; i < rows; ++i) sql += i ? QStringLiteral(", (?, ?)") : QStringLiteral("(?, ?)");
+            return sql;
+        };
+        QSqlQuery full(m_db.Db());
+        bool fullPrepared = false;
+        for (int from = 0; from < m_items.size(); from += kBatch) {
+            const int rows = std::min<int>(kBatch, m_items.size() - from);
+            QSqlQuery part(m_db.Db());
+            QSqlQuery &ins = rows == kBatch ? full : part;
+            if (rows != kBatch || !fullPrepared) {
+                if (!ins.prepare(statement(rows))) throw EdbError(SqlErrorText(ins.lastError()));
+                fullPrepared = fullPrepared || rows == kBatch;
+            }
+            for (int i = 0; i < rows; ++i) {
+                const TKayitSecItem &it = m_items[from + i];
+                ins.bindValue(2 * i, it.KayitNo);
+                ins.bindValue(2 * i + 1, it.Selected);
+                if (ProcessEvents) ProcessEvents();
+            }
+            if (!ins.exec()) throw EdbError(SqlErrorText(ins.lastError()));
+        }
     }
+    if (ranges) WriteRanges(m_db, Sinirlar());
     tr.Commit();
     ListeDegisti = false;
 }
 
-void TListeSorLogic::Confirm() {
-    DataViewSave();
-    ListeSinirlari.IlkKayitNo = IlkKayitNo;
-    ListeSinirlari.SonKayitNo = SonKayitNo;
-    ListeSinirlari.IndexNo = IndexNo;
-    ListeSinirlari.ListeTipi = ListeTipi;
-    ListeSinirlari.IslemTipi = IslemTipi;
-    ListeSinirlari.KadroTipi = KadroTipi;
-    ListeSinirlari.SigortaTipi = SigortaTipi;
+void TListeSorLogic::Confirm(bool withRanges) {
+    DataViewSave(withRanges);
+    ListeSinirlari = Sinirlar();
 }

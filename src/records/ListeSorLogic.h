@@ -52,6 +52,9 @@ public:
     // Name filters of the record list ("Kişinin Adı", "Soyadı"): prefixes.
     QString FiltreAdi;
     QString FiltreSoyadi;
+    // Order the record list chose ("Soyadi,PerAdi" or a column title's
+    // field); empty: the sort choice. Only columns of the list count.
+    QString OrderFieldX;
 
     // Called once per row while loading or saving (lets the window repaint).
     std::function<void()> ProcessEvents;
@@ -71,6 +74,9 @@ public:
     // Reads the rows of the statement, settles the range ends and fills the
     // companion list (with stored marks or by the boundary rule).
     void DataViewLoad();
+    // Reopens the statement with the record list's filters and order; the
+    // companion list keeps its items and marks.
+    void OpenFiltered();
     const QList<TKayitSecItem> &Items() const { return m_items; }
     // Rows of the statement in list order (the record list of the window).
     const QList<TKayitSecItem> &Rows() const { return m_rows; }
@@ -101,15 +107,21 @@ public:
     void EskiListe();
     // Sorts by a column; the column sorted last sorts descending once.
     void SortBy(Column column);
+    bool SortedDescending() const { return m_lastDescending; }
     int SelectedCount() const;
 
-    // Rewrites the list table of the list type (only when changed).
-    void DataViewSave();
-    // "Tamam": saves the list if it changed and copies the seven fields back
-    // into the program's selection record.
-    void Confirm();
+    // Rewrites the list table of the list type (only when changed) and, with
+    // `withRanges`, stores the selection in Ranges (permanent lists only), in
+    // one transaction: on an error (EdbError) nothing of it is stored.
+    void DataViewSave(bool withRanges = false);
+    // "Tamam": saves as above and then copies the seven fields back into the
+    // program's selection record; a failed save leaves the record as it was.
+    void Confirm(bool withRanges = false);
+    // The seven fields as a selection record.
+    TListeSinirlari Sinirlar() const;
 
 private:
+    void readRows();
     int findRow(qint32 kayitNo) const;
     void applyRangeEnd(int which, int row);
 

@@ -318,9 +318,15 @@ void SaveRanges() { SaveRanges(ListeSinirlari); }
 void SaveRanges(const TListeSinirlari &r) {
     if (r.ListeTipi == ListeTipiDenemeValue) return;
     TEdbDatabase &db = EdbModule->DBYearDir;
+    TEdbTransaction tr(db);
+    WriteRanges(db, r);
+    tr.Commit();
+}
+
+void WriteRanges(TEdbDatabase &db, const TListeSinirlari &r) {
+    if (r.ListeTipi == ListeTipiDenemeValue) return;
     const QVariantList values{r.IlkKayitNo, r.SonKayitNo,  r.IslemTipi, r.ListeTipi,
                               r.KadroTipi,  r.SigortaTipi, r.IndexNo};
-    TEdbTransaction tr(db);
     QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM \"Ranges\""));
     const bool empty = !NextChecked(q, QStringLiteral("Liste seçimi")) || q.value(0).toInt() == 0;
     q.finish();
@@ -332,7 +338,6 @@ void SaveRanges(const TListeSinirlari &r) {
         db.Exec(QStringLiteral("UPDATE \"Ranges\" SET IlkKayitNo = ?, SonKayitNo = ?, IslemTipi = ?, ListeTipi = ?, "
                                "KadroTipi = ?, SigortaTipi = ?, IndexNo = ?"),
                 values);
-    tr.Commit();
 }
 
 void VergiIadesiHesapla(TEdbDataset &DataSet, const TIadeOranlari &oranlar) {

@@ -103,6 +103,9 @@ constexpr quint8 ListeTipiDenemeValue = 1;  // ordinal of ListeTipiDeneme
 void LoadRanges();                          // from Ranges of EdbModule->DBYearDir
 void SaveRanges();                          // not for a trial list
 void SaveRanges(const TListeSinirlari &r);  // the same for a given selection
+// Writes the selection into Ranges of `db` within the caller's transaction
+// (not for a trial list).
+void WriteRanges(TEdbDatabase &db, const TListeSinirlari &r);
 
 // The refund rule and the cumulative tax-base rule (VergiKurallari.h) on
 // the current row of a VergiIade or Matrah dataset.

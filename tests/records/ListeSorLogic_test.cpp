@@ -200,16 +200,27 @@ TEST_P(ListeSorTest, CompanionListSortsByColumnAndTheSameColumnAgainDescending) 
 }
 
 TEST_P(ListeSorTest, NameFiltersAreTurkishCaseInsensitivePrefixesAndBound) {
+    // Dotted and dotless I are different letters; their capitals fold to them.
+    const Kisi more[] = {{600, 1, 0, 0, "IŞIK", "Tan"}, {601, 1, 0, 0, "Isik", "Tan"}, {602, 1, 0, 0, "İşık", "Tan"}};
+    for (const Kisi &k : more)
+        db().Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, PerAdi, Soyadi) VALUES (?, ?, ?, ?)"),
+                  {k.KayitNo, k.KayitTipi, QString::fromUtf8(k.PerAdi), QString::fromUtf8(k.Soyadi)});
     struct Case {
         QString adi, soyadi;
         QList<int> expected;
     } cases[] = {
-        {QStringLiteral("ış"), {}, {256}},
+        {QStringLiteral("ışık"), {}, {256, 600}},
+        {QStringLiteral("IŞI"), {}, {256, 600}},
+        {QStringLiteral("işık"), {}, {602}},
+        {QStringLiteral("Isi"), {}, {601}},
+        {QStringLiteral("ış"), {}, {256, 600}},
         {QStringLiteral("İP"), {}, {512}},
         {{}, QStringLiteral("c"), {7}},
         {{}, QStringLiteral("ç"), {300}},
         {QStringLiteral("a"), QStringLiteral("Ç"), {300}},
         {QStringLiteral("x' OR '1'='1"), {}, {}},
+        {QStringLiteral("%"), {}, {}},
+        {QStringLiteral("_"), {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.adi.toStdString() + "/" + c.soyadi.toStdString());
@@ -233,6 +244,113 @@ TEST_P(ListeSorTest, EmptyListStoresAnEmptyList) {
     db().Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (1, TRUE)"));
     l->Confirm();
     EXPECT_TRUE(stored(QStringLiteral("ListeSor")).isEmpty());
+}
+
+TEST_P(ListeSorTest, ConfirmWithRangesStoresTheListAndTheSelectionTogether) {
+    auto l = newList(7, 300, 1);
+    l->SetIslemTipi(2);
+    l->Confirm(true);
+    ListeSinirlari = TListeSinirlari();
+    LoadRanges();
+    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 7);
+    EXPECT_EQ(ListeSinirlari.SonKayitNo, 300);
+    EXPECT_EQ(ListeSinirlari.IndexNo, 1);
+    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+    EXPECT_EQ(stored(QStringLiteral("ListeSor")).size(), 6);
+
+    // A trial list never reaches Ranges, even when asked to.
+    auto t = newList(0, 0);
+    t->SetListeTipi(TListeSorLogic::ListeDeneme);
+    t->SetIslemTipi(5);
+    t->Confirm(true);
+    LoadRanges();
+    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+    EXPECT_EQ(ListeSinirlari.ListeTipi, 0);
+    EXPECT_EQ(stored(QStringLiteral("xListeSor")).size(), 6);
+}
+
+TEST_P(ListeSorTest, FailedSaveChangesNeitherTheListNorTheSelection) {
+    // A rejected row in the middle of the list: the engine refuses person 256.
+    const QStringList rejectRow =
+        engine() == SqlEngine::SQLite
+            ? QStringList{QStringLiteral("CREATE TRIGGER Reddet BEFORE INSERT ON \"ListeSor\" WHEN NEW.KayitNo = 256 "
+                                         "BEGIN SELECT RAISE(ABORT, 'kayıt reddedildi'); END")}
+            : QStringList{QStringLiteral("CREATE OR REPLACE FUNCTION reddet() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                         "BEGIN IF NEW.KayitNo = 256 THEN RAISE EXCEPTION 'kayıt reddedildi'; END IF; "
+                                         "RETURN NEW; END $$"),
+                          QStringLiteral("CREATE TRIGGER Reddet BEFORE INSERT ON \"ListeSor\" FOR EACH ROW "
+                                         "EXECUTE FUNCTION reddet()")};
+    const QString dropTrigger = engine() == SqlEngine::SQLite ? QStringLiteral("DROP TRIGGER Reddet")
+                                                              : QStringLiteral("DROP TRIGGER Reddet ON \"ListeSor\"");
+    const auto rename = [](const char *from, const char *to) {
+        return QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(QLatin1String(from), QLatin1String(to));
+    };
+    struct Case {
+        const char *what;
+        QStringList breakIt;  // makes the save fail
+        QString repairIt;     // lets the next save through
+        bool ranges;
+    } cases[] = {
+        // The specification appends to what is there when emptying fails;
+        // here a list that cannot be emptied is not written at all.
+        {"list table cannot be emptied", {rename("ListeSor", "Gecici")}, rename("Gecici", "ListeSor"), false},
+        {"a row is refused", rejectRow, dropTrigger, false},
+        {"Ranges cannot be written after the list", {rename("Ranges", "Gecici")}, rename("Gecici", "Ranges"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The stored state: persons 3 and 7 listed, a saved selection.
+        db().Exec(QStringLiteral("DELETE FROM \"ListeSor\""));
+        db().Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (3, TRUE), (7, FALSE)"));
+        ListeSinirlari = TListeSinirlari{3, 7, 0, 0, 2, 6, 3};
+        SaveRanges();
+        const auto before = stored(QStringLiteral("ListeSor"));
+
+        auto l = newList(0, 0);
+        l->SetIslemTipi(4);
+        for (const QString &sql : c.breakIt) db().Exec(sql);
+        EXPECT_THROW(l->Confirm(c.ranges), EdbError);
+        db().Exec(c.repairIt);
+
+        EXPECT_EQ(stored(QStringLiteral("ListeSor")), before);
+        EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+        EXPECT_EQ(ListeSinirlari.IlkKayitNo, 3);
+        LoadRanges();
+        EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+        EXPECT_EQ(ListeSinirlari.SonKayitNo, 7);
+        // The list is still to be saved; once the table takes it, it is.
+        EXPECT_TRUE(l->ListeDegisti);
+        l->Confirm(c.ranges);
+        EXPECT_EQ(stored(QStringLiteral("ListeSor")).size(), 6);
+        EXPECT_EQ(ListeSinirlari.IslemTipi, 4);
+    }
+}
+
+TEST_P(ListeSorTest, LongListsAreStoredWholeInListOrder) {
+    // More persons than one insert statement carries.
+    {
+        TEdbTransaction tr(db());
+        for (int no = 1000; no < 2234; ++no)
+            db().Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, PerAdi, Soyadi) VALUES (?, 1, ?, ?)"),
+                      {no, QStringLiteral("Ad%1").arg(no), QStringLiteral("Soyad")});
+        tr.Commit();
+    }
+    auto l = newList(0, 0);
+    ASSERT_EQ(l->Items().size(), 1240);
+    for (int i = 0; i < l->Items().size(); i += 3) l->SetSelected(i, false);
+    l->SortBy(TListeSorLogic::Column::No);
+    l->SortBy(TListeSorLogic::Column::No);  // descending
+    l->Confirm();
+
+    TListeSorLogic again(db());
+    again.DataViewLoad();
+    ASSERT_EQ(again.Items().size(), l->Items().size());
+    int differences = 0;
+    QMap<int, bool> marks;
+    for (const TKayitSecItem &it : l->Items()) marks.insert(it.KayitNo, it.Selected);
+    for (const TKayitSecItem &it : again.Items()) differences += marks.value(it.KayitNo, !it.Selected) != it.Selected;
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(again.SelectedCount(), l->SelectedCount());
 }
 
 VELKORA_ON_BOTH_ENGINES(ListeSorTest);

@@ -60,7 +60,7 @@ void ChooseInDialog(const QString &folder, const QDate &date, bool snapshot = fa
 class AnaFormTest : public EngineTest {
 protected:
     void TearDown() override {
-        ShellHooks::ShowSelection = nullptr;
+        ShellHooks::ShowSelection = savedSelection;
         ShellHooks::ShowReport = nullptr;
         ShellHooks::ShowWithSelection = nullptr;
         ShellHooks::RunCalculation = savedRun;
@@ -79,6 +79,7 @@ protected:
     decltype(ShellHooks::CheckUserPassword) savedCheck = ShellHooks::CheckUserPassword;
     decltype(ShellHooks::OpenFile) savedOpen = ShellHooks::OpenFile;
     decltype(ShellHooks::RunCalculation) savedRun = ShellHooks::RunCalculation;
+    decltype(ShellHooks::ShowSelection) savedSelection = ShellHooks::ShowSelection;
     decltype(InstitutionChoice::LoadParameters) savedLoad = InstitutionChoice::LoadParameters;
 };
 }  // namespace
@@ -362,8 +363,10 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
     std::optional<TSecim> answer;
     int selections = 0;
     QStringList reports;
-    ShellHooks::ShowSelection = [&](QWidget *) {
+    QList<TSecimBaslangici> starts;
+    ShellHooks::ShowSelection = [&](QWidget *, TSecimBaslangici start) {
         ++selections;
+        starts << start;
         return answer;
     };
     ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &s) {
@@ -409,6 +412,17 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         EXPECT_EQ(reports.join(","), QString("Hesapla/2"));
     }
     EXPECT_EQ(selections, 9);
+    // Only the payroll run starts the window with a new list of everyone.
+    const QList<TSecimBaslangici> wantStarts = {
+        TSecimBaslangici::SonSecim,        TSecimBaslangici::SonSecim,        TSecimBaslangici::SonSecim,
+        TSecimBaslangici::SonSecim,        TSecimBaslangici::SonSecim,        TSecimBaslangici::SonSecim,
+        TSecimBaslangici::BordroHesaplama, TSecimBaslangici::BordroHesaplama, TSecimBaslangici::BordroHesaplama};
+    EXPECT_EQ(starts, wantStarts);
+    // A command whose own window is still to come opens the selection and stops there.
+    answer = TSecim{};
+    ShellHooks::ShowWithSelection = nullptr;
+    form->Action("BankaOdemeListesi1")->trigger();
+    EXPECT_EQ(selections, 10);
     EXPECT_EQ(TCommandTable::UcretTahCizelgesiOperation(0), "Set_UcrTahakkuk1");
 }
 
@@ -497,7 +511,7 @@ TEST_P(AnaFormTest, ParametersWindowOpensAndTheInstitutionNameFollows) {
 
 TEST_P(AnaFormTest, PensionNotificationOpensOnlyAFileItProduced) {
     auto form = newForm();
-    ShellHooks::ShowSelection = [](QWidget *) { return std::optional<TSecim>(TSecim{}); };
+    ShellHooks::ShowSelection = [](QWidget *, TSecimBaslangici) { return std::optional<TSecim>(TSecim{}); };
     QString produce;
     QStringList commands, opened;
     ShellHooks::ShowWithSelection = [&](QWidget *, const QString &command, const TSecim &) {
@@ -517,7 +531,8 @@ TEST_P(AnaFormTest, PensionNotificationOpensOnlyAFileItProduced) {
     EXPECT_EQ(opened.size(), 1);
 }
 
-TEST_P(AnaFormTest, PayrollRunsOnTheStoredSelectionUntilTheSelectionWindowExists) {
+TEST_P(AnaFormTest, PayrollRunsOnTheStoredSelectionWithoutASelectionWindow) {
+    ShellHooks::ShowSelection = nullptr;
     auto form = newForm();
     const auto r = InstitutionChoice::Apply("Okul", QDate(2026, 1, 31));
     ASSERT_TRUE(r.Ok()) << r.Errors.join("; ").toStdString();

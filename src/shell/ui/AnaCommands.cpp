@@ -11,6 +11,7 @@
 #include "params/ParamSet.h"
 #include "params/ui/fParam.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/SecimPenceresi.h"
 #include "shell/ui/ShellHooks.h"
 #include "shell/ui/UserPassDialog.h"
 #include "storage/EdbTables.h"
@@ -25,7 +26,7 @@ std::function<void(QWidget *)> FillTableCheckList;
 std::function<void(QWidget *)> CreateParameterWindow = [](QWidget *) { ParamSetGetir(); };
 std::function<void(QWidget *)> ShowParameterWindow = [](QWidget *parent) { ShowParamWindow(parent); };
 std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
-std::function<std::optional<TSecim>(QWidget *)> ShowSelection;
+std::function<std::optional<TSecim>(QWidget *, TSecimBaslangici)> ShowSelection = SecimPenceresiGoster;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
 std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
 std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
@@ -164,7 +165,7 @@ void TCommandTable::RegisterReportCommands() {
         Register(name, [op, skipIade] {
             QWidget *parent = AnaForm;
             if (!ShellHooks::ShowSelection) return;
-            const std::optional<TSecim> secim = ShellHooks::ShowSelection(parent);
+            const std::optional<TSecim> secim = ShellHooks::ShowSelection(parent, TSecimBaslangici::SonSecim);
             if (!secim) return;
             if (skipIade && secim->IslemTipi == IslemTipiIadeValue) return;
             if (ShellHooks::ShowReport) ShellHooks::ShowReport(parent, op, secim);
@@ -189,9 +190,10 @@ void TCommandTable::RegisterReportCommands() {
     // A selection window, then a window that takes the six values.
     const auto selectThenWindow = [this](const QString &name) {
         Register(name, [name] {
-            if (!ShellHooks::ShowSelection || !ShellHooks::ShowWithSelection) return;
-            const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm);
-            if (!secim) return;
+            if (!ShellHooks::ShowSelection) return;
+            const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
+            // Until the command's own window exists the selection is all it does.
+            if (!secim || !ShellHooks::ShowWithSelection) return;
             const bool producesFile = name == QStringLiteral("BESUyelikBildirimi1");
             if (producesFile) Globals::SonDosyaAdi.clear();
             ShellHooks::ShowWithSelection(AnaForm, name, *secim);
@@ -207,10 +209,10 @@ void TCommandTable::RegisterReportCommands() {
     // The payroll run: selection, calculation, then the monthly payroll
     // (the report takes the selection from ListeSinirlari).
     Register(QStringLiteral("BordroHesaplama1"), [] {
-        // Until the selection window exists the run takes the stored selection.
+        // Without a selection window the run takes the stored selection.
         std::optional<TSecim> secim;
         if (ShellHooks::ShowSelection) {
-            secim = ShellHooks::ShowSelection(AnaForm);
+            secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::BordroHesaplama);
         } else {
             const TListeSinirlari &l = ListeSinirlari;
             secim = TSecim{l.IlkKayitNo, l.SonKayitNo, l.IslemTipi, l.ListeTipi, l.KadroTipi, l.SigortaTipi};

@@ -18,6 +18,10 @@ struct TSecim {
     quint8 SigortaTipi = 0;
 };
 constexpr quint8 IslemTipiIadeValue = 0;  // ordinal of IslemTipiIade
+// How the selection window starts: from the last selection with the stored
+// list, or as the payroll command starts it (range 0 to 0, a permanent list
+// built anew; the confirmed choice is stored with the list).
+enum class TSecimBaslangici { SonSecim, BordroHesaplama };
 
 namespace ShellHooks {
 // User password check with the password file; false ends the program.
@@ -28,8 +32,8 @@ extern std::function<void(QWidget *mainWindow)> CreateParameterWindow;
 extern std::function<void(QWidget *parent)> ShowParameterWindow;
 // Adds, changes or deletes a user password.
 extern std::function<void(QWidget *parent)> ChangeUserPassword;
-// The selection window with first and last number 0; nullopt when cancelled.
-extern std::function<std::optional<TSecim>(QWidget *parent)> ShowSelection;
+// The selection window; nullopt when cancelled.
+extern std::function<std::optional<TSecim>(QWidget *parent, TSecimBaslangici baslangic)> ShowSelection;
 // Creates the report window, passes the selection (when given) with
 // Set_Values, runs the named operation, shows the preview and frees it.
 extern std::function<void(QWidget *parent, const QString &operation, const std::optional<TSecim> &secim)> ShowReport;

@@ -1,0 +1,140 @@
+// Person selection benchmark: a year database with 10 000 persons; times the
+// steps a clerk waits for in "Liste Sınırlama": opening the window with its
+// list, showing the companion list, a two-letter name filter in the record
+// list, "Hepsi" and saving the list on "Tamam", on SQLite and, when a test
+// server is given, on PostgreSQL. Goals: under 0.3 s a step on SQLite and
+// under 0.5 s on PostgreSQL.
+//
+//   bench_records [persons]     (VELKORA_TEST_PG_HOST/PORT/USER for PostgreSQL)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include "TestEnv.h"
+#include "components/Globals.h"
+#include "records/ui/ListeSorKayitListesi.h"
+#include "records/ui/fKayitSec.h"
+#include "records/ui/fListeSor.h"
+#include "storage/EdbModule.h"
+#include "storage/EdbTables.h"
+
+namespace {
+QTextStream out(stdout);
+
+const char *const kAdlar[] = {"Ayşe", "Mehmet", "Işık", "İpek", "Çağrı", "Şule", "Ömer", "Ümit", "Gül", "Ali"};
+const char *const kSoyadlar[] = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın"};
+
+void fillPersons(TEdbDatabase &db, int persons) {
+    TEdbTransaction tr(db);
+    QSqlQuery q(db.Db());
+    q.prepare(
+        QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, SigortaTipi, PerAdi, Soyadi) "
+                       "VALUES (?, 1, ?, ?, ?, ?)"));
+    for (int no = 1; no <= persons; ++no) {
+        q.addBindValue(no);
+        q.addBindValue(no % 6);
+        q.addBindValue(no % 3);
+        q.addBindValue(QString::fromUtf8(kAdlar[no % 10]) + QString::number(no % 97));
+        q.addBindValue(QString::fromUtf8(kSoyadlar[no % 8]));
+        if (!q.exec()) throw EdbError(q.lastQuery());
+    }
+    tr.Commit();
+}
+
+void bench(SqlEngine engine, int persons) {
+    QTemporaryDir home;
+    ProgramHome::Initialize(home.path());
+    QString pgDb;
+    {
+        TEdbModule m(Globals::ProgDir);
+        if (engine == SqlEngine::PostgreSQL) {
+            pgDb = CreatePgDatabase();
+            UsePgServer(m.Settings, pgDb);
+            m.UpdateDatabaseSettings();
+        }
+        m.DatabaseCreate(m.DBYearDir, QStringLiteral("Okul\\2026"));
+        CreateYearTables(m.DBYearDir);
+        fillPersons(m.DBYearDir, persons);
+        ListeSinirlari = TListeSinirlari{0, 0, 0, 0, 2, 6, 3};
+
+        const double goal = engine == SqlEngine::SQLite ? 300 : 500;
+        const char *name = engine == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+        QElapsedTimer t;
+        auto report = [&](const char *step, qint64 ms) {
+            out << name << ": " << step << " " << ms << " ms" << (ms > goal ? "  (over the goal)" : "") << "\n";
+            out.flush();
+        };
+
+        t.start();
+        TListeSor w(m.DBYearDir, QDate(2026, 1, 31));
+        w.BordroHesaplamaIcin();
+        w.show();
+        QApplication::processEvents();
+        report("open the window with its list of all persons", t.elapsed());
+
+        t.restart();
+        TKayitSec *k = w.KayitSecWindow();
+        k->show();
+        QApplication::processEvents();
+        k->View()->scrollToBottom();
+        k->grab();
+        report("show the companion list and scroll to its end", t.elapsed());
+        if (k->View()->model()->rowCount() != persons) throw EdbError(QStringLiteral("the list is not whole"));
+
+        t.restart();
+        emit k->View()->horizontalHeader()->sectionClicked(1);
+        QApplication::processEvents();
+        report("sort the companion list by name", t.elapsed());
+
+        // The record list over the same statement, a two-letter filter.
+        QTest::mouseDClick(w.IlkKayitEdit(), Qt::LeftButton);
+        TListeSorKayitListesi *r = w.KayitListesi();
+        t.restart();
+        r->Filter1Edit()->setText(QStringLiteral("ış"));
+        QApplication::processEvents();
+        report("two-letter name filter in the record list", t.elapsed());
+        out << "    " << r->Grid()->model()->rowCount() << " persons whose first name begins with \"ış\"\n";
+        r->Filter1Edit()->clear();
+
+        t.restart();
+        k->HepsiButton()->click();
+        QApplication::processEvents();
+        report("mark all (\"Hepsi\")", t.elapsed());
+        k->accept();
+
+        t.restart();
+        w.TamamButton()->click();
+        report("save the list and the selection (\"Tamam\")", t.elapsed());
+        QSqlQuery q = m.DBYearDir.Exec(QStringLiteral("SELECT COUNT(*) FROM \"ListeSor\" WHERE Selected"));
+        q.next();
+        if (q.value(0).toInt() != persons) throw EdbError(QStringLiteral("the stored list is not whole"));
+        m.Deactivate();
+    }
+    if (!pgDb.isEmpty()) DropPgDatabase(pgDb);
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    try {
+        out << persons << " persons\n";
+        bench(SqlEngine::SQLite, persons);
+        if (PgAvailable())
+            bench(SqlEngine::PostgreSQL, persons);
+        else
+            out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
+    } catch (const std::exception &e) {
+        out << "failed: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+    return 0;
+}
