@@ -347,6 +347,11 @@ TEST_P(CliConcurrencyTest, AnImportOfYearAndInstitutionTablesKilledAtItsCommitCh
     auto underStrace = [&](const QStringList &command, const QStringList &options) {
         QProcess p;
         p.setProgram(strace);
+        // The leak checker cannot work under ptrace (a sanitizer build).
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        p.setProcessEnvironment(env);
         p.setArguments(QStringList{QStringLiteral("-qq"), QStringLiteral("-e"), QStringLiteral("trace=unlink")} +
                        options + QStringList{QStringLiteral("--"), cliProgram()} +
                        args(QStringLiteral("Okul"), command));

@@ -150,7 +150,6 @@ void TDateField::ShowCalendar() {
     };
     connect(cal, &QCalendarWidget::activated, this, pick);
     connect(cal, &QCalendarWidget::clicked, this, pick);
-    connect(popup, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
     m_calendar = popup;
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();

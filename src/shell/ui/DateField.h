@@ -4,6 +4,7 @@
 // Up and Down step the day; F4 or Alt+Down opens a calendar.
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 
 class TDateField : public QLineEdit {
     Q_OBJECT
@@ -33,6 +34,6 @@ private:
     // The section (start, length) that holds text position `pos`.
     QPair<int, int> sectionAt(int pos) const;
     QString m_format = QStringLiteral("dd.MM.yyyy");
-    QWidget *m_calendar = nullptr;
+    QPointer<QWidget> m_calendar;  // cleared by Qt when the popup goes
     bool m_selectOnPress = false;
 };
