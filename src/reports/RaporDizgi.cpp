@@ -68,6 +68,8 @@ private:
     double satirH_ = 0;
     double sayfaW_ = 0, sayfaH_ = 0, sol_ = 0, ust_ = 0, genislik_ = 0, alt_ = 0, altlikH_ = 0;
     double y_ = 0;
+    double govdeBasi_ = 0;  // where rows start on this page
+    bool Taze() const { return y_ <= govdeBasi_ + 0.001; }
     int sayfaSayisi_ = 0;
     const std::function<bool(const TSayfa &)> *ver_ = nullptr;
     bool durdu_ = false;
@@ -265,6 +267,7 @@ void Dizici::YeniSayfa() {
         y_ += h;
     }
     if (sayfa > 1 && toplamAdedi_ > 0) ToplamSatiri(QStringLiteral("Önceki Sayfadan Devreden"), genel, true);
+    govdeBasi_ = y_;
 }
 
 void Dizici::ToplamSatiri(const QString &etiket, const std::vector<qint64> &tutarlar, bool kalin) {
@@ -318,7 +321,7 @@ void Dizici::SatirKoy(const Satir &satir, int ilk, int adet, bool tutarlarla) {
 }
 
 void Dizici::SatirYerlestir(const Satir &satir) {
-    if (!Sigar(satir.yukseklik)) {
+    if (!Sigar(satir.yukseklik) && !Taze()) {
         if (!SayfaBitir(false)) return;
         YeniSayfa();
     }
@@ -340,6 +343,9 @@ void Dizici::SatirYerlestir(const Satir &satir) {
     int ilk = 0;
     while (ilk < toplamSatir && !durdu_) {
         int sigan = static_cast<int>((alt_ - y_ - 2 * kBosluk) / satirH_ + 0.001);
+        // Bands that leave no room for one line still get one line a page,
+        // so that the report ends.
+        if (sigan < 1 && Taze()) sigan = 1;
         if (sigan < 1) {
             if (!SayfaBitir(false)) return;
             YeniSayfa();
@@ -394,7 +400,7 @@ bool Dizici::Calis(int sayfaSayisi, const std::function<bool(const TSayfa &)> *v
             const QString deger = Metinle(tablo_.Deger(i, grupAlani_));
             if (i == 0 || deger != grup) {
                 if (i > 0) {
-                    if (!Sigar(toplamH)) {
+                    if (!Sigar(toplamH) && !Taze()) {
                         if (!SayfaBitir(false)) break;
                         YeniSayfa();
                     }
@@ -408,7 +414,7 @@ bool Dizici::Calis(int sayfaSayisi, const std::function<bool(const TSayfa &)> *v
                 grupTop_.assign(static_cast<size_t>(toplamAdedi_), 0);
                 // A group heading never stands alone at the foot of a page.
                 const double bh = s_.grupBasligi.bos() ? 0 : BantYuksekligi(s_.grupBasligi);
-                if (bh > 0 && !Sigar(bh + satir.yukseklik) && y_ > ust_) {
+                if (bh > 0 && !Sigar(bh + satir.yukseklik) && !Taze()) {
                     if (!SayfaBitir(false)) break;
                     YeniSayfa();
                 }
@@ -419,7 +425,7 @@ bool Dizici::Calis(int sayfaSayisi, const std::function<bool(const TSayfa &)> *v
     }
     if (durdu_) return false;
     if (grupAlani_ >= 0 && n > 0) {
-        if (!Sigar(toplamH)) {
+        if (!Sigar(toplamH) && !Taze()) {
             if (!SayfaBitir(false)) return false;
             YeniSayfa();
         }
@@ -439,7 +445,7 @@ bool Dizici::Calis(int sayfaSayisi, const std::function<bool(const TSayfa &)> *v
         imzaH = std::max(imzaH, o_.HtmlYuksekligi(imzalar.back(), imzaW, yazi_));
     }
     if (imzaH > 0) imzaH += 3 * satirH_;
-    if (!Sigar(ozetH + imzaH)) {
+    if (!Sigar(ozetH + imzaH) && !Taze()) {
         if (!SayfaBitir(false)) return false;
         YeniSayfa();
     }

@@ -258,3 +258,15 @@ TEST(RaporDizgi, BosVeriTekSayfa) {
     ASSERT_EQ(t.sayfalar.size(), 1u);
     EXPECT_EQ(EtiketliSatir(t.sayfalar[0], "Genel Toplam"), (QStringList{"Genel Toplam", "0,00", "0,00"}));
 }
+
+TEST(RaporDizgi, SayfayiDolduranBaslikRaporuBitirir) {
+    // A page header that leaves no room for a row must not make pages forever.
+    TRaporSablonu s = Bordro();
+    s.sayfaBasligi.html = QStringLiteral("satır<br>").repeated(80);
+    const Toplanan t = Diz(s, Veri(5));
+    ASSERT_FALSE(t.sayfalar.empty());
+    EXPECT_LE(t.sayfalar.size(), 10u);
+    int satirlar = 0;
+    for (const auto &p : t.sayfalar) satirlar += static_cast<int>(Metinler(p).filter(u"Ayşe Yılmaz").size());
+    EXPECT_EQ(satirlar, 5);
+}
