@@ -260,8 +260,10 @@ void Dizici::YeniSayfa() {
         for (size_t c = 0; c < kolonlar_.size(); ++c) {
             const auto &k = kolonlar_[c];
             Ekle(TSayfaOgesi::Kutu, QRectF(k.x, y_, k.w, h));
+            // Short headings stand in the middle of a taller heading row.
+            const double ust = y_ + kBosluk + (enCok - basliklar[c].size()) * satirH_ / 2;
             for (int l = 0; l < basliklar[c].size(); ++l)
-                Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, y_ + kBosluk + l * satirH_, k.w - 2 * kBosluk, satirH_),
+                Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, ust + l * satirH_, k.w - 2 * kBosluk, satirH_),
                      basliklar[c][l], THiza::Orta, true);
         }
         y_ += h;

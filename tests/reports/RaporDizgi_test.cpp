@@ -270,3 +270,21 @@ TEST(RaporDizgi, SayfayiDolduranBaslikRaporuBitirir) {
     for (const auto &p : t.sayfalar) satirlar += static_cast<int>(Metinler(p).filter(u"Ayşe Yılmaz").size());
     EXPECT_EQ(satirlar, 5);
 }
+
+TEST(RaporDizgi, DarKolondakiTutarKucultulurKesilmez) {
+    TRaporSablonu s;
+    s.kolonlar << Kolon("Ad", "Adi", 30) << Kolon("Net", "Net", 12, "sayi:2", true);
+    TRaporVerisi v;
+    v.table1 = TRaporTablosu({"Adi", "Net"});
+    v.table1.SatirEkle({QStringLiteral("Ömer"), 1234567.89});
+    const Toplanan t = Diz(s, v);
+    SabitOlcer o;
+    int bakilan = 0;
+    for (const auto &p : t.sayfalar)
+        for (const auto &x : p.ogeler)
+            if (x.tur == TSayfaOgesi::Metin && x.metin == "1.234.567,89") {
+                EXPECT_LE(o.Genislik(x.metin, x.yazi), x.kutu.width() + 0.01);
+                ++bakilan;
+            }
+    EXPECT_EQ(bakilan, 3);  // the row, the page sum and the grand total
+}
