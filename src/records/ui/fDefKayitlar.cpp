@@ -125,11 +125,17 @@ TDefKayitlar::TDefKayitlar(TEdbDatabase &root, const QString &prgDataDir, const 
     m_dataset.OnError = [this](const QString &m) { hata(m); };
     m_dataset.SetOrder(m_dataset.Definition().PrimaryKey.join(QStringLiteral(", ")));
     m_model = new TDatasetGridModel(m_source, this);
-    m_model->OnError = [this](const QString &m) { hata(m); };
+    // Said after the grid has closed its editor: a message box inside the
+    // commit would leave the view with an editor it no longer owns.
+    m_model->OnError = [this](const QString &m) {
+        QMetaObject::invokeMethod(
+            this, [this, m] { hata(m); }, Qt::QueuedConnection);
+    };
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
