@@ -44,6 +44,9 @@ extern std::function<void(QWidget *parent, const QString &command, const TSecim 
 // The calculation run of a confirmed selection (not for IslemTipiIade);
 // false when the run failed (and was rolled back).
 extern std::function<bool(QWidget *parent, const TSecim &secim)> RunCalculation;
+// The record windows of the institution's bodies ("SendikaBilgileri1",
+// "BESKurumBilgileri1"), by command name, shown modally.
+extern std::function<void(QWidget *parent, const QString &command)> ShowRecordWindow;
 // Opens a produced file with the desktop's default program.
 extern std::function<void(const QString &file)> OpenFile;
 }  // namespace ShellHooks
