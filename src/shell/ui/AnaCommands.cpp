@@ -11,6 +11,7 @@
 #include "params/ParamSet.h"
 #include "params/ui/fParam.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/PersonelPenceresi.h"
 #include "shell/ui/SecimPenceresi.h"
 #include "shell/ui/ShellHooks.h"
 #include "shell/ui/UserPassDialog.h"
@@ -27,6 +28,7 @@ std::function<void(QWidget *)> CreateParameterWindow = [](QWidget *) { ParamSetG
 std::function<void(QWidget *)> ShowParameterWindow = [](QWidget *parent) { ShowParamWindow(parent); };
 std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
 std::function<std::optional<TSecim>(QWidget *, TSecimBaslangici)> ShowSelection = SecimPenceresiGoster;
+std::function<void(QWidget *)> ShowPersonnel = PersonelPenceresiGoster;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
 std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
 std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
@@ -220,6 +222,10 @@ void TCommandTable::RegisterReportCommands() {
         if (!secim || secim->IslemTipi == IslemTipiIadeValue) return;
         if (!ShellHooks::RunCalculation || !ShellHooks::RunCalculation(AnaForm, *secim)) return;
         if (ShellHooks::ShowReport) ShellHooks::ShowReport(AnaForm, QStringLiteral("Set_UcretBordrosu"), std::nullopt);
+    });
+
+    Register(QStringLiteral("PersonelBilgileri1"), [] {
+        if (ShellHooks::ShowPersonnel) ShellHooks::ShowPersonnel(AnaForm);
     });
 
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));
