@@ -13,6 +13,7 @@
 #include "records/ui/fBesBilgileri.h"
 #include "records/ui/fSendika.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/PersonelPenceresi.h"
 #include "shell/ui/SecimPenceresi.h"
 #include "shell/ui/ShellHooks.h"
 #include "shell/ui/UserPassDialog.h"
@@ -30,6 +31,7 @@ std::function<void(QWidget *)> CreateParameterWindow = [](QWidget *) { ParamSetG
 std::function<void(QWidget *)> ShowParameterWindow = [](QWidget *parent) { ShowParamWindow(parent); };
 std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
 std::function<std::optional<TSecim>(QWidget *, TSecimBaslangici)> ShowSelection = SecimPenceresiGoster;
+std::function<void(QWidget *)> ShowPersonnel = PersonelPenceresiGoster;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
 std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
 std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
@@ -238,6 +240,9 @@ void TCommandTable::RegisterReportCommands() {
         Register(name, [name] {
             if (ShellHooks::ShowRecordWindow) ShellHooks::ShowRecordWindow(AnaForm, name);
         });
+    Register(QStringLiteral("PersonelBilgileri1"), [] {
+        if (ShellHooks::ShowPersonnel) ShellHooks::ShowPersonnel(AnaForm);
+    });
 
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));
     reportOnly(QStringLiteral("UcretDefteri1"), QStringLiteral("Set_UcretDefteri"));

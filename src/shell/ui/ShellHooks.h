@@ -34,6 +34,8 @@ extern std::function<void(QWidget *parent)> ShowParameterWindow;
 extern std::function<void(QWidget *parent)> ChangeUserPassword;
 // The selection window; nullopt when cancelled.
 extern std::function<std::optional<TSecim>(QWidget *parent, TSecimBaslangici baslangic)> ShowSelection;
+// The personnel record window of the open year.
+extern std::function<void(QWidget *parent)> ShowPersonnel;
 // Creates the report window, passes the selection (when given) with
 // Set_Values, runs the named operation, shows the preview and frees it.
 extern std::function<void(QWidget *parent, const QString &operation, const std::optional<TSecim> &secim)> ShowReport;
