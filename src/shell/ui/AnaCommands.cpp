@@ -10,10 +10,14 @@
 #include "engine/ui/fHesaplaForm.h"
 #include "params/ParamSet.h"
 #include "params/ui/fParam.h"
+#include "records/ui/fBesBilgileri.h"
+#include "records/ui/fSendika.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/PersonelPenceresi.h"
 #include "shell/ui/SecimPenceresi.h"
 #include "shell/ui/ShellHooks.h"
 #include "shell/ui/UserPassDialog.h"
+#include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
 namespace ShellHooks {
@@ -27,6 +31,7 @@ std::function<void(QWidget *)> CreateParameterWindow = [](QWidget *) { ParamSetG
 std::function<void(QWidget *)> ShowParameterWindow = [](QWidget *parent) { ShowParamWindow(parent); };
 std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
 std::function<std::optional<TSecim>(QWidget *, TSecimBaslangici)> ShowSelection = SecimPenceresiGoster;
+std::function<void(QWidget *)> ShowPersonnel = PersonelPenceresiGoster;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
 std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
 std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
@@ -40,6 +45,15 @@ std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *pare
     // A run's selection becomes the program's current one, even when the run fails.
     if (l.IslemTipi >= IslemTipiGunluk && l.IslemTipi <= IslemTipiEkOdeme) ListeSinirlari = l;
     return HesaplaPencereyle(parent, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), l);
+};
+std::function<void(QWidget *, const QString &)> ShowRecordWindow = [](QWidget *parent, const QString &command) {
+    if (!EdbModule) return;
+    std::unique_ptr<QDialog> w;
+    if (command == QLatin1String("SendikaBilgileri1"))
+        w = std::make_unique<TSendika>(*EdbModule, Globals::PrgDataDir, Globals::IslemAyi, parent);
+    else if (command == QLatin1String("BESKurumBilgileri1"))
+        w = std::make_unique<TBesBilgileri>(*EdbModule, Globals::PrgDataDir, Globals::IslemAyi, parent);
+    if (w) w->exec();
 };
 std::function<void(const QString &)> OpenFile = [](const QString &file) {
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
@@ -220,6 +234,14 @@ void TCommandTable::RegisterReportCommands() {
         if (!secim || secim->IslemTipi == IslemTipiIadeValue) return;
         if (!ShellHooks::RunCalculation || !ShellHooks::RunCalculation(AnaForm, *secim)) return;
         if (ShellHooks::ShowReport) ShellHooks::ShowReport(AnaForm, QStringLiteral("Set_UcretBordrosu"), std::nullopt);
+    });
+
+    for (const QString &name : {QStringLiteral("SendikaBilgileri1"), QStringLiteral("BESKurumBilgileri1")})
+        Register(name, [name] {
+            if (ShellHooks::ShowRecordWindow) ShellHooks::ShowRecordWindow(AnaForm, name);
+        });
+    Register(QStringLiteral("PersonelBilgileri1"), [] {
+        if (ShellHooks::ShowPersonnel) ShellHooks::ShowPersonnel(AnaForm);
     });
 
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));

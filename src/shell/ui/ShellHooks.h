@@ -34,6 +34,8 @@ extern std::function<void(QWidget *parent)> ShowParameterWindow;
 extern std::function<void(QWidget *parent)> ChangeUserPassword;
 // The selection window; nullopt when cancelled.
 extern std::function<std::optional<TSecim>(QWidget *parent, TSecimBaslangici baslangic)> ShowSelection;
+// The personnel record window of the open year.
+extern std::function<void(QWidget *parent)> ShowPersonnel;
 // Creates the report window, passes the selection (when given) with
 // Set_Values, runs the named operation, shows the preview and frees it.
 extern std::function<void(QWidget *parent, const QString &operation, const std::optional<TSecim> &secim)> ShowReport;
@@ -44,6 +46,9 @@ extern std::function<void(QWidget *parent, const QString &command, const TSecim 
 // The calculation run of a confirmed selection (not for IslemTipiIade);
 // false when the run failed (and was rolled back).
 extern std::function<bool(QWidget *parent, const TSecim &secim)> RunCalculation;
+// The record windows of the institution's bodies ("SendikaBilgileri1",
+// "BESKurumBilgileri1"), by command name, shown modally.
+extern std::function<void(QWidget *parent, const QString &command)> ShowRecordWindow;
 // Opens a produced file with the desktop's default program.
 extern std::function<void(const QString &file)> OpenFile;
 }  // namespace ShellHooks

@@ -1,0 +1,94 @@
+// Report engine benchmark: a landscape payroll of 1 000 and of 10 000 rows
+// laid out and written to PDF. Prints pages, seconds and the peak resident
+// memory. Goals: 1 000 rows under 2 s, 10 000 rows under 20 s.
+//
+//   bench_reports [rows...]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cmath>
+
+#include "reports/ui/RaporCizici.h"
+
+namespace {
+QTextStream out(stdout);
+
+// Peak resident memory of the process so far, in MiB.
+double TepeBellek() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+TRaporKolonu Kolon(const char *baslik, const char *alan, double mm, const char *bicim = "", bool toplam = false) {
+    TRaporKolonu k;
+    k.baslik = QString::fromUtf8(baslik);
+    k.alan = QString::fromUtf8(alan);
+    k.genislik = mm;
+    k.bicimMetni = QString::fromUtf8(bicim);
+    QString h;
+    BicimCoz(k.bicimMetni, k.bicim, h);
+    k.hiza = k.bicim.sayisal() ? THiza::Sag : THiza::Sol;
+    k.toplam = toplam;
+    return k;
+}
+
+void Olc(int satirlar) {
+    TRaporSablonu s;
+    s.yatay = true;
+    s.raporBasligi.html = QStringLiteral("<p align=\"center\"><b>{{KurumunAdi}}</b><br>{{Donem}} Ücret Bordrosu</p>");
+    s.sayfaBasligi.html = QStringLiteral("Bordro No: {{BordroNo}}");
+    s.grupAlani = QStringLiteral("Birim");
+    s.grupBasligi.html = QStringLiteral("<b>{{Birim}}</b>");
+    s.kolonlar << Kolon("Sıra", "No", 10, "sayi:0") << Kolon("Adı Soyadı", "{{Adi}} {{Soyadi}}", 45)
+               << Kolon("Unvanı", "Unvan", 35) << Kolon("Brüt", "Brut", 25, "sayi:2", true)
+               << Kolon("SGK İşçi", "Sgk", 22, "sayi:2", true) << Kolon("Gelir V.", "Gv", 22, "sayi:2:bos", true)
+               << Kolon("Damga V.", "Dv", 20, "sayi:2", true) << Kolon("Kesinti", "Kes", 22, "sayi:2", true)
+               << Kolon("Net Ödenen", "Net", 26, "sayi:2", true);
+    s.imzalar << QStringLiteral("Tahakkuk Memuru") << QStringLiteral("Gerçekleştirme Görevlisi")
+              << QStringLiteral("Harcama Yetkilisi");
+    TRaporVerisi v;
+    v.table1 = TRaporTablosu({"No", "Adi", "Soyadi", "Unvan", "Birim", "Brut", "Sgk", "Gv", "Dv", "Kes", "Net"});
+    for (int i = 1; i <= satirlar; ++i) {
+        const double brut = 30000 + (i % 97) * 123.45;
+        const double sgk = std::round(brut * 14) / 100, gv = std::round(brut * 15) / 100,
+                     dv = std::round(brut * 0.759) / 100, kes = (i % 7) * 50.0;
+        v.table1.SatirEkle({i, QStringLiteral("Çağrı"), QStringLiteral("Öztürk %1").arg(i),
+                            QStringLiteral("Sözleşmeli Personel"), QStringLiteral("Birim %1").arg(i / 250), brut, sgk,
+                            gv, dv, kes, brut - sgk - gv - dv - kes});
+    }
+    v.degiskenler.insert(QStringLiteral("KurumunAdi"), QStringLiteral("Çamlık Ortaokulu"));
+    v.degiskenler.insert(QStringLiteral("Donem"), QStringLiteral("Ocak 2026"));
+    v.degiskenler.insert(QStringLiteral("BordroNo"), 1);
+    QTemporaryDir dir;
+    QElapsedTimer t;
+    t.start();
+    QString hata;
+    TDizgiSonucu sonuc;
+    if (!RaporuPdfYaz(s, v, dir.filePath("Bordro.pdf"), hata, &sonuc)) {
+        out << hata << Qt::endl;
+        return;
+    }
+    out << QStringLiteral("%1 satır: %2 sayfa, %3 s, PDF %4 KiB, tepe bellek %5 MiB")
+               .arg(satirlar)
+               .arg(sonuc.sayfaSayisi)
+               .arg(t.elapsed() / 1000.0, 0, 'f', 2)
+               .arg(QFile(dir.filePath("Bordro.pdf")).size() / 1024)
+               .arg(TepeBellek(), 0, 'f', 1)
+        << Qt::endl;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> adetler;
+    for (int i = 1; i < argc; ++i) adetler << QString::fromLocal8Bit(argv[i]).toInt();
+    if (adetler.isEmpty()) adetler = {1000, 10000};
+    for (int n : adetler) Olc(n);
+    return 0;
+}

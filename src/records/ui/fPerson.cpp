@@ -1,0 +1,471 @@
+#include "records/ui/fPerson.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "components/LibDovrik.h"
+#include "components/RecLister.h"
+#include "components/ui/DBCombos.h"
+#include "components/ui/DBEdit.h"
+#include "components/ui/DatePicker.h"
+#include "components/ui/ListerForms.h"
+#include "records/KimlikDenetimi.h"
+
+namespace {
+
+// A check box bound to a boolean field of the person.
+class TPersonCheck : public QCheckBox {
+public:
+    TPersonCheck(const QString &text, std::unique_ptr<IFieldLink> link, QWidget *parent)
+        : QCheckBox(text, parent), m_link(std::move(link)) {
+        m_sub = m_link->Subscribe([this](TDataChange, const QString &) { refresh(); });
+        connect(this, &QCheckBox::clicked, this, [this](bool on) {
+            if (!m_link->SetValue(on)) refresh();
+        });
+        refresh();
+    }
+
+private:
+    void refresh() {
+        const QSignalBlocker b(this);
+        setEnabled(m_link->Active());
+        setChecked(m_link->Value().toBool());
+    }
+    std::unique_ptr<IFieldLink> m_link;
+    TDataSubscription m_sub;
+};
+
+const char *const kUyariStili = "border: 2px solid #d00000;";
+
+}  // namespace
+
+TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, const QString &kurumAdi,
+                 const TPersonListeleri &listeler)
+    : QDialog(parent),
+      m_logic(yearDb, islemTarihi),
+      m_kaynak(m_logic.Persons()),
+      m_islemTarihi(islemTarihi),
+      m_listeler(listeler) {
+    setObjectName(QStringLiteral("PersonelBilgileri"));
+    setWindowTitle(QStringLiteral("Personel Bilgileri <%1>").arg(kurumAdi));
+    Onayla = [](QWidget *p, const QString &soru) {
+        return QMessageBox::question(p, QStringLiteral("Dikkat"), soru, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+
+    auto *ana = new QVBoxLayout(this);
+    auto *arac = new QToolBar(this);
+    arac->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto komut = [&](const QString &ad, const QString &metin, const QString &ipucu, QKeySequence tus,
+                           std::function<void()> is) {
+        QAction *a = arac->addAction(metin);
+        a->setObjectName(ad);
+        a->setToolTip(ipucu);
+        if (!tus.isEmpty()) {
+            a->setShortcut(tus);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        connect(a, &QAction::triggered, this, std::move(is));
+        m_komutlar.insert(ad, a);
+    };
+    komut(QStringLiteral("Cikis"), QStringLiteral("Kapat"), QStringLiteral("Kapat ve Geri Dön (F10)"),
+          QKeySequence(Qt::Key_F10), [this] { reject(); });
+    komut(QStringLiteral("IlkKayit"), QStringLiteral("|<"), QStringLiteral("İlk kayit"), {},
+          [this] { Git(&TPersonLogic::Ilk); });
+    komut(QStringLiteral("OncekiKayit"), QStringLiteral("<"), QStringLiteral("Önceki kayit (F5)"),
+          QKeySequence(Qt::Key_F5), [this] { Git(&TPersonLogic::Onceki); });
+    komut(QStringLiteral("SonrakiKayit"), QStringLiteral(">"), QStringLiteral("Sonraki kayit (F6)"),
+          QKeySequence(Qt::Key_F6), [this] { Git(&TPersonLogic::Sonraki); });
+    komut(QStringLiteral("SonKayit"), QStringLiteral(">|"), QStringLiteral("Son kayit"), {},
+          [this] { Git(&TPersonLogic::Son); });
+    komut(QStringLiteral("Kaydet"), QStringLiteral("Kaydet"), QStringLiteral("Kaydet (F2)"), QKeySequence(Qt::Key_F2),
+          [this] { Kaydet(); });
+    komut(QStringLiteral("KayitSil"), QStringLiteral("Kayıt Sil"), QStringLiteral("Kayıt Sil (F4)"),
+          QKeySequence(Qt::Key_F4), [this] { KayitSil(); });
+    komut(QStringLiteral("Guncelle"), QStringLiteral("Güncelle"), QStringLiteral("Kayıtları Güncelle"), {},
+          [this] { Guncelle(); });
+    komut(QStringLiteral("KayitArama"), QStringLiteral("Ara"), QStringLiteral("Ada ve soyada göre kişi ara"), {},
+          [this] { KayitArama(); });
+    arac->addSeparator();
+    arac->addWidget(
+        new QLabel(QStringLiteral(" İşlem Tarihi: %1").arg(islemTarihi.toString(QStringLiteral("dd.MM.yyyy"))), arac));
+    ana->addWidget(arac);
+
+    // Header.
+    auto *baslik = new QGridLayout;
+    m_kayitNo = new QLineEdit(this);
+    m_kayitNo->setObjectName(QStringLiteral("KayitNo"));
+    m_kayitNo->setValidator(nullptr);
+    connect(m_kayitNo, &QLineEdit::editingFinished, this, [this] { kayitNoBirakildi(); });
+    auto *noEtiket = new QLabel(QStringLiteral("Kayıt &No"), this);
+    noEtiket->setBuddy(m_kayitNo);
+    m_kayitSayisi = new QLabel(this);
+    baslik->addWidget(noEtiket, 0, 0);
+    baslik->addWidget(m_kayitNo, 0, 1);
+    baslik->addWidget(m_kayitSayisi, 0, 2, 1, 2);
+    const auto satir = [&](int r, int c, const QString &etiket, QWidget *w) {
+        auto *l = new QLabel(etiket, this);
+        l->setBuddy(w);
+        baslik->addWidget(l, r, c);
+        baslik->addWidget(w, r, c + 1);
+    };
+    satir(1, 0, QStringLiteral("Adı"), edit(QStringLiteral("PerAdi")));
+    satir(1, 2, QStringLiteral("Soyadı"), edit(QStringLiteral("Soyadi")));
+    satir(2, 0, QStringLiteral("Kayıt Durumu"), combo(QStringLiteral("KayitTipi"), TPersonLogic::KayitDurumuAdlari()));
+    TDBCombos *kadro = combo(QStringLiteral("KadroTipi"), TPersonLogic::KadroAdlari());
+    satir(2, 2, QStringLiteral("Kadro Durumu"), kadro);
+    satir(3, 0, QStringLiteral("Sigorta Türü"), combo(QStringLiteral("SigortaTipi"), TPersonLogic::SigortaAdlari()));
+    m_yas = new QLabel(this);
+    m_yas->setObjectName(QStringLiteral("Yas"));
+    baslik->addWidget(new QLabel(QStringLiteral("Yaş (Gün-Ay-Yıl):"), this), 3, 2);
+    baslik->addWidget(m_yas, 3, 3);
+    ana->addLayout(baslik);
+    // The title follows a post type the clerk picks (not one set otherwise).
+    connect(kadro, &QComboBox::activated, this, [this](int i) {
+        if (!m_logic.Persons().IsEmpty() || m_logic.Persons().state() == TEdbDataset::State::Insert) {
+            m_logic.KadroDegisti(i);
+            m_kaynak.Changed();
+        }
+    });
+
+    m_sayfalar = new QTabWidget(this);
+    m_sayfalar->addTab(hakedislerSayfasi(), QStringLiteral("&Hakedişler"));
+    m_sayfalar->addTab(yardimlarSayfasi(), QStringLiteral("Yardımlar"));
+    m_sayfalar->addTab(kesintilerSayfasi(), QStringLiteral("&Kesintiler"));
+    m_sayfalar->addTab(ekBilgilerSayfasi(), QStringLiteral("&Ek Bilgiler"));
+    ana->addWidget(m_sayfalar);
+    setMinimumWidth(600);
+
+    // The search list "Kayıt Listesi".
+    m_listeSatirlari = std::make_unique<TEdbQueryList>(yearDb);
+    m_liste = new TRecListerForm(this);
+    TRecLister &l = m_liste->Lister();
+    l.Filter1Field = QStringLiteral("PerAdi");
+    l.Filter1Label = QStringLiteral("Kişinin Adı");
+    l.Filter2Field = QStringLiteral("Soyadi");
+    l.Filter2Label = QStringLiteral("Soyadı");
+    l.Columns = {{QStringLiteral("PerAdi"), QStringLiteral("Kişinin Adı")},
+                 {QStringLiteral("Soyadi"), QStringLiteral("Soyadı")}};
+    l.OrderFields = QStringLiteral("PerAdi,Soyadi");
+    l.KeyField = QStringLiteral("KayitNo");
+    l.DataSet = m_listeSatirlari.get();
+    l.OpenFiltered = [this, &yearDb](TRecLister &list) {
+        QVariantMap binds;
+        const QString sql = TPersonLogic::ListeSql(yearDb.Engine(), list.Filter1Value(), list.Filter2Value(),
+                                                   list.OrderFieldX(), binds);
+        const bool acik = m_listeSatirlari->Active();
+        if (acik) m_listeSatirlari->Close();
+        m_listeSatirlari->SetSql(sql, binds);
+        if (acik) m_listeSatirlari->Open();
+    };
+    l.LocateLink = [this](TRecLister &) {
+        const QVariant no = m_listeSatirlari->ValueAt(m_listeSatirlari->CurrentRow(), QStringLiteral("KayitNo"));
+        if (!no.isValid() || no.isNull()) return;
+        m_logic.Git(no.toInt());
+        kisiDegisti();
+    };
+
+    for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
+
+    try {
+        m_logic.Open();
+    } catch (const EdbError &e) {
+        hataGoster(e.Message);
+    }
+    kisiDegisti();
+    m_sayfalar->setCurrentIndex(0);
+}
+
+TPerson::~TPerson() {
+    // The list closes while the rows it shows still exist.
+    delete m_liste;
+}
+
+TDBEdit *TPerson::edit(const QString &kolon) {
+    auto *e = new TDBEdit(this);
+    e->setObjectName(kolon);
+    BindEdit(e, m_kaynak.Field(kolon));
+    e->OnError = [this](const QString &m) { hataGoster(m); };
+    m_alanlar.insert(kolon, e);
+    return e;
+}
+
+TDBCombos *TPerson::combo(const QString &kolon, const QStringList &items) {
+    auto *c = new TDBCombos(this);
+    c->setObjectName(kolon);
+    BindCombo(c, m_kaynak.Field(kolon), items);
+    c->OnError = [this](const QString &m) { hataGoster(m); };
+    m_alanlar.insert(kolon, c);
+    return c;
+}
+
+QCheckBox *TPerson::check(const QString &kolon, const QString &baslik) {
+    auto *c = new TPersonCheck(baslik, m_kaynak.Field(kolon), this);
+    c->setObjectName(kolon);
+    m_alanlar.insert(kolon, c);
+    return c;
+}
+
+QWidget *TPerson::hakedislerSayfasi() {
+    auto *s = new QWidget;
+    auto *f = new QFormLayout(s);
+    f->addRow(QStringLiteral("Gösterge/Aylık/Yevmiye"), combo(QStringLiteral("UcrGosTipi"), m_listeler.UcrGosTipleri));
+    f->addRow(QStringLiteral("Ek Tazminat"), combo(QStringLiteral("EkTazTipi"), m_listeler.EkTazTipleri));
+    f->addRow(QStringLiteral("Yab.Dil Taz"), combo(QStringLiteral("YabDilTipi"), m_listeler.YabDilTipleri));
+    f->addRow(QString(), check(QStringLiteral("EsYrdVar"), QStringLiteral("Eş Yardımı Var")));
+    f->addRow(QStringLiteral("Kaç Günlük Fark yapılacak"), edit(QStringLiteral("KacGunFark")));
+    f->addRow(QStringLiteral("Kaç Aylık Fark yapılacak"), edit(QStringLiteral("KacAyFark")));
+    f->addRow(QStringLiteral("Sendika Tazminatı"), edit(QStringLiteral("SendikaTaz")));
+    f->addRow(QStringLiteral("İkramiye"), edit(QStringLiteral("Ikramiye")));
+    f->addRow(QStringLiteral("Hafta Sonu (Ek) Ücreti"), edit(QStringLiteral("EkUcret")));
+    f->addRow(QStringLiteral("Ek Ödeme (İlave Tediye)"), edit(QStringLiteral("EkOdeme")));
+    f->addRow(QStringLiteral("SSK Kes.Matrahına Ekle."), edit(QStringLiteral("SskMatEkle")));
+    return s;
+}
+
+QWidget *TPerson::yardimlarSayfasi() {
+    auto *s = new QWidget;
+    auto *f = new QFormLayout(s);
+    const std::pair<const char *, const char *> alanlar[] = {
+        {"Fiili Gün Sayısı", "FiiliGunSayisi"},
+        {"Yemek Parası (Günlük)", "YemekParasi"},
+        {"Ek Gıda Parası (Günlük)", "EkGidaParasi"},
+        {"Vasıta Parası (Günlük)", "VasitaParasi"},
+        {"Bayram/Yıl Başı Harçlığı", "BayramParasi"},
+        {"Sendika Yardımı", "SendikaYardimi"},
+        {"İzin Parası", "IzinParasi"},
+        {"Yıpranma Primi", "YipranmaPrimi"},
+        {"Giyim Parası", "GiyimParasi"},
+        {"Temizlik Parası", "TemizlikParasi"},
+        {"Sosyal Yardım", "SosyalYardim"},
+        {"Sosyal Yardım Farkı", "KiraYardimi"},
+        {"Aile Yardımı", "AileYardimi"},
+        {"Çocuk Yardımı", "CocukYardimi"},
+        {"Yakacak Yardımı", "YakacakYardimi"},
+        {"Kötü Koku Parası", "KokuYardimi"},
+    };
+    for (const auto &[etiket, kolon] : alanlar) f->addRow(QString::fromUtf8(etiket), edit(QString::fromLatin1(kolon)));
+    return s;
+}
+
+QWidget *TPerson::kesintilerSayfasi() {
+    auto *s = new QWidget;
+    auto *f = new QFormLayout(s);
+    f->addRow(QString(), check(QStringLiteral("IssizKesVar"), QStringLiteral("İşsiz.Kes.Var")));
+    f->addRow(QStringLiteral("BES Kes. (0,03)"), edit(QStringLiteral("BesKes")));
+    f->addRow(QStringLiteral("BES Kayıt No"), edit(QStringLiteral("BesKayitNo")));
+    f->addRow(QStringLiteral("BES Numarası"), edit(QStringLiteral("BesUyeNo")));
+    f->addRow(QStringLiteral("Sendika Kes."), edit(QStringLiteral("SendikaKes")));
+    f->addRow(QStringLiteral("Sen. Kayıt No"), edit(QStringLiteral("SenKayitNo")));
+    f->addRow(QStringLiteral("Sen.Üye No"), edit(QStringLiteral("SenUyeNo")));
+    f->addRow(QStringLiteral("Kişi Borcu"), edit(QStringLiteral("KisiBorcu")));
+    f->addRow(QStringLiteral("Eksik Çal.Gün Sayısı"), edit(QStringLiteral("EksikMesaiSayisi")));
+    f->addRow(QStringLiteral("Eksik Sig.Gün Sayısı"), edit(QStringLiteral("EksikGunSayisi")));
+    f->addRow(QStringLiteral("Eksik Sig.Nedeni"),
+              combo(QStringLiteral("EksikGunNedeni"), m_listeler.EksikGunNedenleri));
+    f->addRow(QStringLiteral("Ücret Kesim Cezası"), edit(QStringLiteral("CezaKes")));
+    f->addRow(QStringLiteral("Askerlik Borçlanması"), edit(QStringLiteral("AskBorcu")));
+    f->addRow(QStringLiteral("Lojman Kirası Kes."), edit(QStringLiteral("KiraKes")));
+    for (int i = 1; i <= 4; ++i) {
+        // The clerk's own names of the special deductions replace the form's.
+        const QString ad = m_listeler.OzelKesAdlari.value(i - 1).trimmed();
+        f->addRow(ad.isEmpty() ? QStringLiteral("Özel Kes-%1").arg(i) : ad, edit(QStringLiteral("Ozel%1Kes").arg(i)));
+    }
+    return s;
+}
+
+QWidget *TPerson::ekBilgilerSayfasi() {
+    auto *s = new QWidget;
+    auto *f = new QFormLayout(s);
+    const auto uyariEtiketi = [s](const QString &ad) {
+        auto *l = new QLabel(s);
+        l->setObjectName(ad);
+        l->setStyleSheet(QStringLiteral("color: #d00000;"));
+        l->setVisible(false);
+        return l;
+    };
+    TDBEdit *kimlik = edit(QStringLiteral("KimlikNo"));
+    f->addRow(QStringLiteral("T.C. Kimlik No"), kimlik);
+    m_kimlikUyari = uyariEtiketi(QStringLiteral("KimlikUyari"));
+    f->addRow(QString(), m_kimlikUyari);
+    f->addRow(QStringLiteral("Sig.Sicil No"), edit(QStringLiteral("SigSicil")));
+    f->addRow(QStringLiteral("Per.Sicil No"), edit(QStringLiteral("PerSicil")));
+    f->addRow(QStringLiteral("Vergi Numarası"), edit(QStringLiteral("VergiNo")));
+    const auto tarih = [&](const QString &etiket, const QString &kolon) {
+        auto *e = new TDBEdit(s);
+        e->setObjectName(kolon);
+        auto *b = new TDBEditDates(s);
+        b->setObjectName(kolon + QStringLiteral("Takvim"));
+        b->CurrentDate = m_islemTarihi;
+        BindDate(e, b, m_kaynak.Field(kolon));
+        e->OnError = [this](const QString &m) { hataGoster(m); };
+        m_alanlar.insert(kolon, e);
+        auto *h = new QHBoxLayout;
+        h->addWidget(e);
+        h->addWidget(b);
+        f->addRow(etiket, h);
+    };
+    tarih(QStringLiteral("İşe Başla.Tarihi"), QStringLiteral("GorBasTarihi"));
+    tarih(QStringLiteral("İşten Ayrıl.Tarihi"), QStringLiteral("GorAyrTarihi"));
+    f->addRow(QStringLiteral("İşten Ayr.Nedeni"), combo(QStringLiteral("GorAyrNedeni"), m_listeler.AyrilmaNedenleri));
+    // Free text with the known units offered in a sorted drop-down.
+    auto *kurum = new TDBCombos(s);
+    kurum->setObjectName(QStringLiteral("Kurumu"));
+    kurum->SetStyle(TComboStyle::DropDown);
+    QStringList kurumlar = m_listeler.Kurumlar;
+    kurumlar.sort(Qt::CaseInsensitive);
+    kurum->SetItems(kurumlar);
+    kurum->SetField(m_kaynak.Field(QStringLiteral("Kurumu")));
+    kurum->OnError = [this](const QString &m) { hataGoster(m); };
+    m_alanlar.insert(QStringLiteral("Kurumu"), kurum);
+    f->addRow(QStringLiteral("Çalıştığı Kurum"), kurum);
+    TDBEdit *iban = edit(QStringLiteral("BankHesNo"));
+    f->addRow(QStringLiteral("Banka Hesap No"), iban);
+    m_ibanUyari = uyariEtiketi(QStringLiteral("IbanUyari"));
+    f->addRow(QString(), m_ibanUyari);
+    f->addRow(QStringLiteral("E-Posta Adresi"), edit(QStringLiteral("Email")));
+    // Titles are picked, never typed; the text itself is stored.
+    auto *unvan = new TDBCombos(s);
+    unvan->setObjectName(QStringLiteral("Unvani"));
+    unvan->SetStyle(TComboStyle::DropDownList);
+    unvan->SetItems(m_listeler.Unvanlar);
+    unvan->SetField(m_kaynak.Field(QStringLiteral("Unvani")));
+    unvan->OnError = [this](const QString &m) { hataGoster(m); };
+    m_alanlar.insert(QStringLiteral("Unvani"), unvan);
+    f->addRow(QStringLiteral("Görevi / Ünvanı"), unvan);
+    f->addRow(QStringLiteral("Meslek Kodu"), edit(QStringLiteral("MeslekKodu")));
+    f->addRow(QStringLiteral("İlk/Kızlık Soyadı"), edit(QStringLiteral("IlkSoyadi")));
+    f->addRow(QStringLiteral("Baba Adı"), edit(QStringLiteral("BabaAdi")));
+    f->addRow(QStringLiteral("Doğum Yeri"), edit(QStringLiteral("DogumYeri")));
+    tarih(QStringLiteral("Doğum Tarihi"), QStringLiteral("DogumTarihi"));
+    f->addRow(QStringLiteral("Kişinin Telefonu"), edit(QStringLiteral("Telefon")));
+    // A wrong number shows while it is typed; storing it stays possible.
+    connect(kimlik, &QLineEdit::textChanged, this, [this] { denetle(); });
+    connect(iban, &QLineEdit::textChanged, this, [this] { denetle(); });
+    return s;
+}
+
+void TPerson::denetle() {
+    const auto goster = [](QWidget *alan, QLabel *uyari, const QString &hata) {
+        if (!alan || !uyari) return;
+        alan->setStyleSheet(hata.isEmpty() ? QString() : QString::fromLatin1(kUyariStili));
+        uyari->setText(hata);
+        uyari->setVisible(!hata.isEmpty());
+    };
+    const auto metin = [this](const QString &kolon) {
+        auto *e = qobject_cast<QLineEdit *>(m_alanlar.value(kolon));
+        return e ? e->text() : QString();
+    };
+    goster(m_alanlar.value(QStringLiteral("KimlikNo")), m_kimlikUyari,
+           KimlikNoHatasi(metin(QStringLiteral("KimlikNo"))));
+    goster(m_alanlar.value(QStringLiteral("BankHesNo")), m_ibanUyari, IbanHatasi(metin(QStringLiteral("BankHesNo"))));
+}
+
+void TPerson::hataGoster(const QString &mesaj) { QMessageBox::warning(this, QStringLiteral("Dikkat"), mesaj); }
+
+void TPerson::kisiDegisti() {
+    m_kaynak.Changed();
+    // A field being typed in shows the new person too; its typing is dropped.
+    for (TDBEdit *e : findChildren<TDBEdit *>()) {
+        e->setModified(false);
+        e->Refresh();
+    }
+    const bool satirVar = !m_logic.Persons().IsEmpty() || m_logic.Persons().state() == TEdbDataset::State::Insert;
+    m_kayitNo->setText(satirVar ? QString::number(m_logic.KayitNo()) : QString());
+    m_kayitNo->setModified(false);
+    m_kayitSayisi->setText(QStringLiteral("Kayıt Sayısı: %1").arg(m_logic.KayitSayisi()));
+    const QDate dogum = satirVar ? m_logic.Persons().Value(QStringLiteral("DogumTarihi")).toDate() : QDate();
+    LibDovrik::TGecenSure yas;
+    if (dogum.isValid()) yas = LibDovrik::GecenSure(m_islemTarihi, dogum);
+    m_yas->setText(QStringLiteral("%1.%2.%3")
+                       .arg(yas.Gun, 2, 10, QLatin1Char('0'))
+                       .arg(yas.Ay, 2, 10, QLatin1Char('0'))
+                       .arg(yas.Yil, 4, 10, QLatin1Char('0')));
+    denetle();
+}
+
+void TPerson::kayitNoBirakildi() {
+    if (!m_kayitNo->isModified()) return;
+    m_logic.GitVeyaEkle(m_kayitNo->text());
+    kisiDegisti();
+}
+
+// A field being typed in writes its value when it loses the focus; the
+// commands need that value, so the focus leaves and comes back.
+static void odakYaz() {
+    QWidget *w = QApplication::focusWidget();
+    if (!w) return;
+    w->clearFocus();
+    w->setFocus();
+}
+
+void TPerson::Kaydet() {
+    odakYaz();
+    QString hata;
+    if (!m_logic.Kaydet(hata)) hataGoster(hata);
+    kisiDegisti();
+}
+
+void TPerson::KayitSil() {
+    if (m_logic.Persons().IsEmpty()) return;
+    if (!Onayla(this, QStringLiteral("Bu kişinin bütün kayıtları silinecek!\nOnaylıyor musunuz?"))) return;
+    odakYaz();
+    QString hata;
+    if (!m_logic.Sil(hata)) hataGoster(hata);
+    kisiDegisti();
+}
+
+void TPerson::Guncelle() {
+    m_logic.Persons().Cancel();
+    try {
+        m_logic.Persons().Refresh();
+    } catch (const EdbError &e) {
+        hataGoster(e.Message);
+    }
+    kisiDegisti();
+}
+
+void TPerson::KayitArama() {
+    m_liste->Lister().SetKeyValue(m_logic.KayitNo());
+    m_liste->Execute();
+}
+
+void TPerson::Git(void (TPersonLogic::*adim)()) {
+    (m_logic.*adim)();
+    kisiDegisti();
+}
+
+bool TPerson::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            // An open drop-down takes its own Enter.
+            if (auto *c = qobject_cast<QComboBox *>(w); c && c->view() && c->view()->isVisible())
+                return QDialog::eventFilter(watched, event);
+            if (w && w->window() == this) {
+                focusNextChild();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PersonelBilgileriGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, const QString &kurumAdi,
+                             const TPersonListeleri &listeler) {
+    TPerson w(parent, yearDb, islemTarihi, kurumAdi, listeler);
+    w.exec();
+}

@@ -1,0 +1,153 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "../common/TestEnv.h"
+#include "../shell/ShellTestUtil.h"
+#include "components/ui/DBEdit.h"
+#include "records/ui/fBesBilgileri.h"
+#include "records/ui/fSendika.h"
+#include "storage/EdbTables.h"
+
+namespace {
+
+void Answer(const QString &text, QMessageBox::StandardButton button, QString *seen) {
+    OnModal([=](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box || !box->text().contains(text)) return false;
+        *seen = box->text();
+        EXPECT_EQ(box->windowTitle(), "Dikkat");
+        box->button(button)->click();
+        return true;
+    });
+}
+
+// Replaces a field's text as a clerk does and leaves it with Enter.
+void Type(QLineEdit *edit, const QString &text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// A key of the window's commands; a closed message box may have left the window inactive.
+void Key(QWidget *w, Qt::Key key) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, key);
+}
+
+class KurumWindowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        module->DatabaseCreate(module->DBRootDir, QString());
+        CreateRootTables(module->DBRootDir);
+        module->DatabaseCreate(module->DBDataDir, "Okul");
+        CreateDataTables(module->DBDataDir);
+        module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
+        CreateYearTables(module->DBYearDir);
+        module->DBDataDir.Exec(
+            "INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (3, 'Eğitim-Bir'), "
+            "(8, 'Kamu-Sen')");
+        module->DBYearDir.Exec("INSERT INTO \"SenKes\" (SenKayitNo, IslemAyi, KesTutari) VALUES (3, 5, 1202.5)");
+    }
+    QString value(TEdbDatabase &db, const QString &sql) {
+        QSqlQuery q = db.Exec(sql);
+        return q.next() ? (q.value(0).isNull() ? "-" : q.value(0).toString()) : "<none>";
+    }
+    template <class W>
+    std::unique_ptr<W> open() {
+        auto w = std::make_unique<W>(*module, homePath() + "PrgData/", 5);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+};
+
+TEST_P(KurumWindowTest, TheClerkAddsAUnionWithItsMonthTotal) {
+    auto w = open<TSendika>();
+    EXPECT_EQ(w->windowTitle(), "Sendika Bilgileri");
+    EXPECT_EQ(w->NumaraEdit()->text(), "3");
+    EXPECT_EQ(w->TutarEdit()->text(), "1.202,50");
+    EXPECT_EQ(w->SayiLabel()->text(), "2 kayıt var");
+    EXPECT_EQ(w->Action("KayitArama")->toolTip(), "Sendika Adı ile arama (F3)");
+
+    Type(w->NumaraEdit(), "12");
+    EXPECT_EQ(w->Edit("SendikaAdi")->text(), "");
+    Type(w->Edit("SendikaAdi"), "Büro-İş");
+    Type(w->Edit("Ekonomik"), "03.1");
+    Type(w->TutarEdit(), "75,25");
+    Key(w.get(), Qt::Key_F2);
+    EXPECT_EQ(value(module->DBDataDir, "SELECT SendikaAdi FROM \"Sendika\" WHERE SenKayitNo = 12"), "Büro-İş");
+    EXPECT_EQ(value(module->DBYearDir, "SELECT KesTutari FROM \"SenKes\" WHERE SenKayitNo = 12 AND IslemAyi = 5"),
+              "75.25");
+    EXPECT_EQ(w->SayiLabel()->text(), "3 kayıt var");
+    EXPECT_EQ(QApplication::focusWidget(), w->NumaraEdit());
+
+    // Not an amount, and a name longer than its column: refused, each named.
+    QString seen;
+    Answer("Kesinti Tutarı", QMessageBox::Ok, &seen);
+    Type(w->TutarEdit(), "yetmiş");
+    EXPECT_TRUE(seen.contains("bir tutar olmalı")) << seen.toStdString();
+    Type(w->TutarEdit(), "80");
+    Type(w->Edit("SendikaAdi"), QString(41, QChar(u'Ş')));
+    Answer("SendikaAdi", QMessageBox::Ok, &seen);
+    Key(w.get(), Qt::Key_F2);
+    EXPECT_TRUE(seen.contains("\"SendikaAdi\" en çok 40 karakter olabilir")) << seen.toStdString();
+    EXPECT_EQ(value(module->DBDataDir, "SELECT SendikaAdi FROM \"Sendika\" WHERE SenKayitNo = 12"), "Büro-İş");
+    EXPECT_EQ(value(module->DBYearDir, "SELECT KesTutari FROM \"SenKes\" WHERE SenKayitNo = 12"), "75.25");
+
+    // F5 goes back and drops what was not stored.
+    Key(w.get(), Qt::Key_F5);
+    EXPECT_EQ(w->NumaraEdit()->text(), "8");
+    EXPECT_EQ(w->TutarEdit()->text(), "");
+}
+
+TEST_P(KurumWindowTest, DeletingAsksFirst) {
+    auto w = open<TSendika>();
+    QString seen;
+    Answer("Onaylıyor musunuz?", QMessageBox::No, &seen);
+    Key(w.get(), Qt::Key_F4);
+    EXPECT_EQ(seen, "Bu sendika kaydı silinecek!\nOnaylıyor musunuz?");
+    EXPECT_EQ(value(module->DBDataDir, "SELECT COUNT(*) FROM \"Sendika\""), "2");
+    Answer("Onaylıyor musunuz?", QMessageBox::Yes, &seen);
+    Key(w.get(), Qt::Key_F4);
+    EXPECT_EQ(value(module->DBDataDir, "SELECT COUNT(*) FROM \"Sendika\""), "1");
+    EXPECT_EQ(value(module->DBYearDir, "SELECT COUNT(*) FROM \"SenKes\""), "0");
+    EXPECT_EQ(w->SayiLabel()->text(), "1 kayıt var");
+    EXPECT_EQ(w->NumaraEdit()->text(), "8");
+}
+
+TEST_P(KurumWindowTest, PensionDefaultsCopiedByTheChosenGroup) {
+    module->DBRootDir.Exec("INSERT INTO \"BesBil\" (BesKayitNo, BesKurumAdi) VALUES (101, 'İşçi A'), (201, 'Memur A')");
+    auto w = open<TBesBilgileri>();
+    EXPECT_EQ(w->windowTitle(), "BES Kurum Bilgileri");
+    ASSERT_EQ(w->GrupCombo()->count(), 3);
+    EXPECT_EQ(w->GrupCombo()->currentText(), "İşçiler için olanlar");
+    OnModal([&](QWidget *m) {
+        if (m != w->GrupDialog()) return false;
+        for (QAbstractButton *b : m->findChild<QDialogButtonBox *>()->buttons())
+            if (b->text() == "Evet") b->click();
+        return true;
+    });
+    w->Action("BtnGuncelle")->trigger();
+    EXPECT_EQ(value(module->DBDataDir, "SELECT BesKayitNo FROM \"BesBil\""), "101");
+    EXPECT_EQ(w->NumaraEdit()->text(), "101");
+    EXPECT_EQ(w->SayiLabel()->text(), "1 kayıt var");
+    EXPECT_EQ(w->Edit("BesKurumAdi")->text(), "İşçi A");
+}
+
+}  // namespace
+
+VELKORA_ON_BOTH_ENGINES(KurumWindowTest);
