@@ -291,7 +291,7 @@ TEST_P(ListeSorTest, FailedSaveChangesNeitherTheListNorTheSelection) {
         QString repairIt;     // lets the next save through
         bool ranges;
     } cases[] = {
-        // The specification appends to what is there when emptying fails;
+        // Appending to what is there when emptying fails would mix two lists;
         // here a list that cannot be emptied is not written at all.
         {"list table cannot be emptied", {rename("ListeSor", "Gecici")}, rename("Gecici", "ListeSor"), false},
         {"a row is refused", rejectRow, dropTrigger, false},
