@@ -163,7 +163,11 @@ TDefKayitlar::TDefKayitlar(TEdbDatabase &root, const QString &prgDataDir, const 
     }
 }
 
-TDefKayitlar::~TDefKayitlar() { m_root.Close(); }
+TDefKayitlar::~TDefKayitlar() {
+    // The controls go while the window's members they read still exist.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    m_root.Close();
+}
 
 void TDefKayitlar::hata(const QString &message) { QMessageBox::warning(this, QStringLiteral("Dikkat"), message); }
 

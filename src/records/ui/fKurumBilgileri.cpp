@@ -120,6 +120,8 @@ TKurumBilgileri::TKurumBilgileri(TEdbModule &module, const QString &prgDataDir, 
 
 TKurumBilgileri::~TKurumBilgileri() {
     delete m_liste;
+    // The controls go while the window's members they signal still exist.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     m_sub.Reset();
     m_logic.Close();
 }
