@@ -8,7 +8,9 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       # plug-in that draws its SVG icons.
       qt6-translations-l10n breeze-icon-theme libqt6svg6)
 if [ "${1:-}" = test ]; then
-  pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils strace)
+  # ccache lets a second build of the same sources (the sanitizer build's
+  # shared code, or a run after the last one) skip the compiler.
+  pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils strace ccache)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -13,7 +13,15 @@ phase "format"
 # Code that differs from .clang-format fails the run; `clang-format -i` mends it.
 find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 phase "build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_WERROR=ON >/dev/null
+# Paths in the compiler's command lines are made relative to the clone, so a
+# clone in another folder reuses what an earlier build of the same sources
+# left in the cache.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
@@ -50,7 +58,7 @@ export LSAN_OPTIONS="suppressions=$san/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 phase "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_WERROR=ON \
-  -DVELKORA_SANITIZE=ON >/dev/null
+  -DVELKORA_SANITIZE=ON "${launcher[@]}" >/dev/null
 # Only the test programs (and the command-line tool they run): no benchmarks, no GUI program.
 mapfile -t san_targets < <(ninja -C build-asan -t targets all | sed -n 's/^\(test_[a-z]*\): phony$/\1/p')
 cmake --build build-asan --target "${san_targets[@]}"
