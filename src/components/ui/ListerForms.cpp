@@ -207,46 +207,59 @@ void TListerForm::hideEvent(QHideEvent *event) {
     if (!event->spontaneous()) closed();
 }
 
+// ---------------------------------------------------------------- both lists
+
+template <class L>
+void TListerForm::followCurrentRow(L &lister) {
+    // Moving in the grid moves the list's current row.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&lister](const QModelIndex &cur) {
+        if (cur.isValid() && lister.DataSet && lister.DataSet->Active()) lister.DataSet->SetCurrentRow(cur.row());
+    });
+}
+
+template <class L>
+void TListerForm::executeList(L &lister) {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    m_label1->setText(lister.Filter1Caption());
+    m_label2->setText(lister.Filter2Caption());
+    m_edit1->setEnabled(lister.Filter1Enabled());
+    m_edit2->setEnabled(lister.Filter2Enabled());
+    syncFilters(lister.Filter1Value(), lister.Filter2Value());
+    m_model->SetSource(lister.DataSet, lister.Columns);
+    showList(lister.Title, lister.FormWidth, lister.FormHeight);
+    guarded([&lister] { lister.Shown(); });
+    selectCurrentRow();
+    (lister.Filter1Enabled() ? m_edit1 : static_cast<QWidget *>(m_grid))->setFocus();
+}
+
+template <class L>
+void TListerForm::editFilter(L &lister, int which, const QString &text) {
+    guarded([&] {
+        if (which == 1)
+            lister.SetFilter1Value(text);
+        else
+            lister.SetFilter2Value(text);
+    });
+}
+
 // ---------------------------------------------------------------- record list
 
 TRecListerForm::TRecListerForm(QWidget *owner) : TListerForm(owner) {
     setWindowTitle(m_lister.Title);
-    // Moving in the grid moves the list's current row.
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
-        if (cur.isValid() && m_lister.DataSet && m_lister.DataSet->Active()) m_lister.DataSet->SetCurrentRow(cur.row());
-    });
+    followCurrentRow(m_lister);
 }
 
 TRecListerForm::~TRecListerForm() {
     if (m_lister.Showing()) guarded([this] { m_lister.Closed(); });
 }
 
-void TRecListerForm::Execute() {
-    if (isVisible()) {
-        raise();
-        activateWindow();
-        return;
-    }
-    m_label1->setText(m_lister.Filter1Caption());
-    m_label2->setText(m_lister.Filter2Caption());
-    m_edit1->setEnabled(m_lister.Filter1Enabled());
-    m_edit2->setEnabled(m_lister.Filter2Enabled());
-    syncFilters(m_lister.Filter1Value(), m_lister.Filter2Value());
-    m_model->SetSource(m_lister.DataSet, m_lister.Columns);
-    showList(m_lister.Title, m_lister.FormWidth, m_lister.FormHeight);
-    guarded([this] { m_lister.Shown(); });
-    selectCurrentRow();
-    (m_lister.Filter1Enabled() ? m_edit1 : static_cast<QWidget *>(m_grid))->setFocus();
-}
+void TRecListerForm::Execute() { executeList(m_lister); }
 
-void TRecListerForm::filterEdited(int which, const QString &text) {
-    guarded([&] {
-        if (which == 1)
-            m_lister.SetFilter1Value(text);
-        else
-            m_lister.SetFilter2Value(text);
-    });
-}
+void TRecListerForm::filterEdited(int which, const QString &text) { editFilter(m_lister, which, text); }
 
 void TRecListerForm::titleClicked(int column) {
     guarded([&] { m_lister.TitleClicked(column); });
@@ -271,41 +284,16 @@ void TRecListerForm::closed() {
 
 TDataListerForm::TDataListerForm(QWidget *owner) : TListerForm(owner) {
     setWindowTitle(m_lister.Title);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
-        if (cur.isValid() && m_lister.DataSet && m_lister.DataSet->Active()) m_lister.DataSet->SetCurrentRow(cur.row());
-    });
+    followCurrentRow(m_lister);
 }
 
 TDataListerForm::~TDataListerForm() {
     if (m_lister.Showing()) guarded([this] { m_lister.Closed(); });
 }
 
-void TDataListerForm::Execute() {
-    if (isVisible()) {
-        raise();
-        activateWindow();
-        return;
-    }
-    m_label1->setText(m_lister.Filter1Caption());
-    m_label2->setText(m_lister.Filter2Caption());
-    m_edit1->setEnabled(m_lister.Filter1Enabled());
-    m_edit2->setEnabled(m_lister.Filter2Enabled());
-    syncFilters(m_lister.Filter1Value(), m_lister.Filter2Value());
-    m_model->SetSource(m_lister.DataSet, m_lister.Columns);
-    showList(m_lister.Title, m_lister.FormWidth, m_lister.FormHeight);
-    guarded([this] { m_lister.Shown(); });
-    selectCurrentRow();
-    (m_lister.Filter1Enabled() ? m_edit1 : static_cast<QWidget *>(m_grid))->setFocus();
-}
+void TDataListerForm::Execute() { executeList(m_lister); }
 
-void TDataListerForm::filterEdited(int which, const QString &text) {
-    guarded([&] {
-        if (which == 1)
-            m_lister.SetFilter1Value(text);
-        else
-            m_lister.SetFilter2Value(text);
-    });
-}
+void TDataListerForm::filterEdited(int which, const QString &text) { editFilter(m_lister, which, text); }
 
 void TDataListerForm::titleClicked(int column) {
     if (OnTitleClick) OnTitleClick(column);

@@ -69,6 +69,13 @@ protected:
     void syncFilters(const QString &t1, const QString &t2);
     void selectCurrentRow();
     void report(const std::exception &e);
+    // What both lists do alike over their own logic (defined where used).
+    template <class L>
+    void followCurrentRow(L &lister);
+    template <class L>
+    void executeList(L &lister);
+    template <class L>
+    void editFilter(L &lister, int which, const QString &text);
     // Runs an action of the logic, showing what the data set throws.
     template <class F>
     void guarded(F f) {
