@@ -8,7 +8,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       # plug-in that draws its SVG icons.
       qt6-translations-l10n breeze-icon-theme libqt6svg6)
 if [ "${1:-}" = test ]; then
-  pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils strace)
+  pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils strace python3-openpyxl)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
