@@ -142,6 +142,8 @@ TEST(RaporOnizleme, SayfalarArasindaGezinirBulurVeYakinlastirir) {
     w.GenisligeSigdir();
     EXPECT_LE(w.Gorunum()->width(), alan->viewport()->width() + 2);
     EXPECT_GE(w.Gorunum()->width(), alan->viewport()->width() - 40);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(RaporOnizleme, DisaAktarirYazdirirVeSayfaDuzeniniUygular) {
