@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -63,8 +64,17 @@ QStringList Metinler(const TSayfa &s) {
     return l;
 }
 
+// Screenshots for a person to look at, with the program's icon set, when
+// VELKORA_EKRAN_RESMI names a folder.
+bool ResimIsteniyor() {
+    if (!qEnvironmentVariableIsSet("VELKORA_EKRAN_RESMI")) return false;
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+    QIcon::setThemeName(QStringLiteral("breeze"));
+    return true;
+}
+
 void Resim(QWidget &w, const char *ad) {
-    if (!qEnvironmentVariableIsSet("VELKORA_EKRAN_RESMI")) return;
+    if (!ResimIsteniyor()) return;
     w.grab().save(QDir(qEnvironmentVariable("VELKORA_EKRAN_RESMI")).filePath(QLatin1String(ad)));
 }
 }  // namespace
@@ -72,6 +82,7 @@ void Resim(QWidget &w, const char *ad) {
 TEST(RaporOnizleme, SayfalarArasindaGezinirBulurVeYakinlastirir) {
     const TRaporSablonu s = PdfBordro();
     const TRaporVerisi v = AdliVeri(140);
+    ResimIsteniyor();
     TRaporOnizlemePenceresi w(nullptr, s, v, QStringLiteral("Ocak 2026 Ücret Bordrosu"));
     w.show();
     w.activateWindow();
@@ -218,6 +229,7 @@ protected:
 }  // namespace
 
 TEST_F(RaporTasarim, BaslikDegisirAlanEklenirKaydedilirVeOnizlemedeGorunur) {
+    ResimIsteniyor();
     TRaporTasarimPenceresi w(nullptr, yol, sablon, veri);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -239,6 +251,11 @@ TEST_F(RaporTasarim, BaslikDegisirAlanEklenirKaydedilirVeOnizlemedeGorunur) {
     EXPECT_TRUE(ilkSayfa.contains(u"Personelin Adı Soyadı") || ilkSayfa.contains(u"Personelin Adı"));
     EXPECT_TRUE(ilkSayfa.contains(u"Görevi"));
     Resim(w, "tasarim.png");
+    if (ResimIsteniyor()) {
+        w.Sekmeler()->setCurrentIndex(2);
+        Resim(w, "tasarim-metinler.png");
+        w.Sekmeler()->setCurrentIndex(0);
+    }
 
     ASSERT_TRUE(w.Kaydet()) << w.DurumSatiri()->text().toStdString();
     EXPECT_FALSE(w.Degisti());
