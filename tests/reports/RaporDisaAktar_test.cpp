@@ -176,6 +176,14 @@ TEST(RaporDisaAktar, BasarisizYazimEskiDosyayiKorur) {
         const QString yok = dir.filePath(QStringLiteral("yok/") + QLatin1String(ad));
         EXPECT_FALSE(yaz(KucukSablon(), KucukVeri(), yok, hata));
         EXPECT_TRUE(hata.contains(yok)) << hata.toStdString();
+        // A folder in the file's place: the failure comes after the data
+        // were written, and the written bytes go with it.
+        const QString klasor = dir.filePath(QStringLiteral("klasor.") + QFileInfo(QLatin1String(ad)).suffix());
+        ASSERT_TRUE(QDir().mkpath(klasor + QStringLiteral("/icerik")));
+        EXPECT_FALSE(yaz(KucukSablon(), KucukVeri(), klasor, hata));
+        EXPECT_TRUE(hata.contains(klasor)) << hata.toStdString();
+        EXPECT_TRUE(QFileInfo(klasor + QStringLiteral("/icerik")).isDir());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(ad)});
     }
 }
 

@@ -285,6 +285,12 @@ TEST_F(RaporTasarim, BozukHamMetinReddedilirEskiSablonKalir) {
     EXPECT_TRUE(w.KaynakHatasi()->text().contains(u"sayfa.yon")) << w.KaynakHatasi()->text().toStdString();
     EXPECT_TRUE(w.Sablon().yatay);
     EXPECT_EQ(w.KaynakMetni()->toPlainText(), bozuk);  // the expert's text stays to be fixed
+    // Leaving the tab does not drop it either.
+    w.KaynakHatasi()->clear();
+    w.Sekmeler()->setCurrentIndex(0);
+    EXPECT_EQ(w.Sekmeler()->currentIndex(), 3);
+    EXPECT_TRUE(w.KaynakHatasi()->text().contains(u"sayfa.yon"));
+    EXPECT_EQ(w.KaynakMetni()->toPlainText(), bozuk);
 
     w.KaynakMetni()->setPlainText(QStringLiteral("{ \"bicim\": "));
     EXPECT_FALSE(w.KaynakUygula());

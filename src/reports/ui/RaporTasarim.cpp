@@ -97,7 +97,16 @@ TRaporTasarimPenceresi::TRaporTasarimPenceresi(QWidget *parent, const QString &y
         sekmeler_->addTab(w, QString::fromUtf8(ad));
     }
     connect(sekmeler_, &QTabWidget::currentChanged, this, [this](int i) {
-        if (sekmeler_->widget(i) == kaynak_->parentWidget() && !kaynakDegisti_) {
+        const int kaynak = sekmeler_->indexOf(kaynak_->parentWidget());
+        // Leaving the raw text applies it; text that does not parse keeps
+        // the clerk on it with the message rather than being dropped.
+        if (oncekiSekme_ == kaynak && i != kaynak && kaynakDegisti_ && !KaynakUygula()) {
+            const QSignalBlocker b(sekmeler_);
+            sekmeler_->setCurrentIndex(kaynak);
+            return;
+        }
+        oncekiSekme_ = i;
+        if (i == kaynak && !kaynakDegisti_) {
             const QSignalBlocker b(kaynak_);
             kaynak_->setPlainText(QString::fromUtf8(SablonMetni(sablon_)));
             kaynakHatasi_->clear();

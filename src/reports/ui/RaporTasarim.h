@@ -96,6 +96,7 @@ private:
     QPlainTextEdit *kaynak_ = nullptr;
     QLabel *kaynakHatasi_ = nullptr;
     bool kaynakDegisti_ = false;
+    int oncekiSekme_ = 0;
     QScrollArea *alan_ = nullptr;
     TRaporSayfaGorunumu *gorunum_ = nullptr;
     QLabel *sayfaEtiketi_ = nullptr;
