@@ -274,6 +274,27 @@ TEST_F(RaporTasarim, BaslikDegisirAlanEklenirKaydedilirVeOnizlemedeGorunur) {
     EXPECT_TRUE(okunan.yatay);
 }
 
+TEST_F(RaporTasarim, VeriKumesiSecilinceAlanlarOnaGoreListelenir) {
+    veri.tableX = TRaporTablosu({"KesintiKodu", "Tutar"});
+    veri.tableX.SatirEkle({QStringLiteral("İcra"), 1250.0});
+    TRaporTasarimPenceresi w(nullptr, yol, sablon, veri);
+    const auto alanlar = [&] {
+        QStringList l;
+        for (int i = 0; i < w.AlanListesi()->count(); ++i) l << w.AlanListesi()->item(i)->text();
+        return l;
+    };
+    EXPECT_EQ(alanlar(), veri.table1.Kolonlar());
+    auto *kume = w.findChild<QComboBox *>(QStringLiteral("veriKumesi"));
+    ASSERT_TRUE(kume);
+    ASSERT_EQ(kume->currentText(), u"Table1");
+    kume->setCurrentIndex(1);
+    EXPECT_EQ(alanlar(), (QStringList{"KesintiKodu", "Tutar"}));
+    EXPECT_EQ(w.Sablon().veriKumesi, u"TableX");
+    // The old columns name fields TableX lacks: the preview says which.
+    w.OnizlemeyiYenile();
+    EXPECT_TRUE(w.DurumSatiri()->text().contains(u"TableX")) << w.DurumSatiri()->text().toStdString();
+}
+
 TEST_F(RaporTasarim, BozukHamMetinReddedilirEskiSablonKalir) {
     TRaporTasarimPenceresi w(nullptr, yol, sablon, veri);
     w.Sekmeler()->setCurrentIndex(3);

@@ -170,9 +170,19 @@ void TRaporTasarimPenceresi::KurKolonlar(QWidget *sayfa) {
     auto *l = new QHBoxLayout(sayfa);
     auto *solKutu = new QGroupBox(QStringLiteral("Veri alanları"), sayfa);
     auto *sk = new QVBoxLayout(solKutu);
+    veriKumesi_ = new QComboBox(solKutu);
+    veriKumesi_->setObjectName(QStringLiteral("veriKumesi"));
+    veriKumesi_->addItems({QStringLiteral("Table1"), QStringLiteral("TableX")});
+    veriKumesi_->setToolTip(QStringLiteral("Raporun satırlarını veren veri kümesi"));
+    sk->addWidget(veriKumesi_);
+    connect(veriKumesi_, &QComboBox::currentIndexChanged, this, [this] {
+        if (dolduruluyor_) return;
+        sablon_.veriKumesi = veriKumesi_->currentText();
+        AlanlariDoldur();
+        FormDegisti();
+    });
     alanlar_ = new QListWidget(solKutu);
     alanlar_->setToolTip(QStringLiteral("Çift tıklanan alan rapora kolon olarak eklenir"));
-    for (const QString &a : veri_.Tablo(sablon_.veriKumesi).Kolonlar()) alanlar_->addItem(a);
     sk->addWidget(alanlar_);
     auto *ekle =
         Dugme(QStringLiteral("Kolon Ekle"), "list-add", QStringLiteral("Seçili alanı rapora kolon ekler"), solKutu);
@@ -219,8 +229,6 @@ void TRaporTasarimPenceresi::KurKolonlar(QWidget *sayfa) {
     auto *grup = new QFormLayout;
     grupAlani_ = new QComboBox(sagKutu);
     grupAlani_->setToolTip(QStringLiteral("Satırlar bu alan değiştikçe gruplanır ve grup toplamı alınır"));
-    grupAlani_->addItem(QStringLiteral("(Grup yok)"), QString());
-    for (const QString &a : veri_.Tablo(sablon_.veriKumesi).Kolonlar()) grupAlani_->addItem(a, a);
     grupEtiketi_ = new QLineEdit(sagKutu);
     grupEtiketi_->setPlaceholderText(QStringLiteral("Boş: \"<grup> Toplamı\""));
     grup->addRow(QStringLiteral("Grup alanı:"), grupAlani_);
@@ -298,16 +306,6 @@ void TRaporTasarimPenceresi::KurMetinler(QWidget *sayfa) {
     auto *kl = new QVBoxLayout(kutu);
     degiskenler_ = new QListWidget(kutu);
     degiskenler_->setToolTip(QStringLiteral("Çift tıklanan ad metne {{Ad}} olarak eklenir"));
-    QStringList adlar = veri_.degiskenler.keys();
-    adlar << QStringLiteral("SayfaNo") << QStringLiteral("SayfaSayisi");
-    for (const QString &a : adlar) {
-        auto *i = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("code-variable")), a, degiskenler_);
-        i->setToolTip(QStringLiteral("Değişken: %1").arg(veri_.degiskenler.value(a).toString()));
-    }
-    for (const QString &a : veri_.Tablo(sablon_.veriKumesi).Kolonlar()) {
-        auto *i = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("table")), a, degiskenler_);
-        i->setToolTip(QStringLiteral("Veri alanı"));
-    }
     kl->addWidget(degiskenler_, 1);
     auto *ekle =
         Dugme(QStringLiteral("Metne Ekle"), "insert-text", QStringLiteral("Seçili adı imlecin yerine ekler"), kutu);
@@ -369,16 +367,41 @@ void TRaporTasarimPenceresi::KolonSatiri(int r, const TRaporKolonu &k) {
     kolonlar_->setItem(r, KToplam, toplam);
 }
 
+// The lists that name the data set's fields follow the chosen data set.
+void TRaporTasarimPenceresi::AlanlariDoldur() {
+    const QStringList alanlar = veri_.Tablo(sablon_.veriKumesi).Kolonlar();
+    alanlar_->clear();
+    alanlar_->addItems(alanlar);
+    {
+        const QSignalBlocker b(grupAlani_);
+        grupAlani_->clear();
+        grupAlani_->addItem(QStringLiteral("(Grup yok)"), QString());
+        for (const QString &a : alanlar) grupAlani_->addItem(a, a);
+        if (grupAlani_->findData(sablon_.grupAlani) < 0) grupAlani_->addItem(sablon_.grupAlani, sablon_.grupAlani);
+        grupAlani_->setCurrentIndex(grupAlani_->findData(sablon_.grupAlani));
+    }
+    degiskenler_->clear();
+    QStringList adlar = veri_.degiskenler.keys();
+    adlar << QStringLiteral("SayfaNo") << QStringLiteral("SayfaSayisi");
+    for (const QString &a : adlar) {
+        auto *i = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("code-variable")), a, degiskenler_);
+        i->setToolTip(QStringLiteral("Değişken: %1").arg(veri_.degiskenler.value(a).toString()));
+    }
+    for (const QString &a : alanlar) {
+        auto *i = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("table")), a, degiskenler_);
+        i->setToolTip(QStringLiteral("Veri alanı"));
+    }
+}
+
 void TRaporTasarimPenceresi::FormuDoldur() {
     dolduruluyor_ = true;
+    veriKumesi_->setCurrentIndex(sablon_.veriKumesi == u"TableX" ? 1 : 0);
+    AlanlariDoldur();
     {
         const QSignalBlocker b(kolonlar_);
         kolonlar_->setRowCount(static_cast<int>(sablon_.kolonlar.size()));
         for (int r = 0; r < sablon_.kolonlar.size(); ++r) KolonSatiri(r, sablon_.kolonlar[r]);
     }
-    const int g = grupAlani_->findData(sablon_.grupAlani);
-    if (g < 0 && !sablon_.grupAlani.isEmpty()) grupAlani_->addItem(sablon_.grupAlani, sablon_.grupAlani);
-    grupAlani_->setCurrentIndex(std::max(grupAlani_->findData(sablon_.grupAlani), 0));
     grupEtiketi_->setText(sablon_.grupAltligiEtiketi);
     (sablon_.yatay ? yatay_ : dikey_)->setChecked(true);
     sol_->setValue(sablon_.solKenar);
@@ -460,6 +483,7 @@ bool TRaporTasarimPenceresi::FormdanOku(QString &hata) {
         }
         s.kolonlar << k;
     }
+    s.veriKumesi = veriKumesi_->currentText();
     s.grupAlani = grupAlani_->currentData().toString();
     s.grupAltligiEtiketi = grupEtiketi_->text();
     s.yatay = yatay_->isChecked();

@@ -64,6 +64,7 @@ private:
     void KurSayfa(QWidget *sayfa);
     void KurMetinler(QWidget *sayfa);
     void KurKaynak(QWidget *sayfa);
+    void AlanlariDoldur();
     void FormuDoldur();
     void KolonSatiri(int satir, const TRaporKolonu &k);
     bool FormdanOku(QString &hata);
@@ -83,6 +84,7 @@ private:
     int bant_ = -1;
 
     QTabWidget *sekmeler_ = nullptr;
+    QComboBox *veriKumesi_ = nullptr;
     QListWidget *alanlar_ = nullptr;
     QTableWidget *kolonlar_ = nullptr;
     QComboBox *grupAlani_ = nullptr;
