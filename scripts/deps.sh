@@ -10,7 +10,8 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
 if [ "${1:-}" = test ]; then
   # ccache lets a second build of the same sources (the sanitizer build's
   # shared code, or a run after the last one) skip the compiler.
-  pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils strace ccache)
+  pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils strace ccache
+          python3-openpyxl)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,6 +1,7 @@
 // Report engine benchmark: a landscape payroll of 1 000 and of 10 000 rows
-// laid out and written to PDF. Prints pages, seconds and the peak resident
-// memory. Goals: 1 000 rows under 2 s, 10 000 rows under 20 s.
+// laid out and written to PDF, laid out for the preview, then written as an
+// XLSX workbook. Prints pages, seconds and the peak resident memory. Goals:
+// 1 000 rows under 2 s, 10 000 rows under 20 s.
 //
 //   bench_reports [rows...]
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QTextStream>
 #include <cmath>
 
+#include "reports/RaporDisaAktar.h"
+#include "reports/RaporOnizlemeModeli.h"
 #include "reports/ui/RaporCizici.h"
 
 namespace {
@@ -78,6 +81,37 @@ void Olc(int satirlar) {
                .arg(sonuc.sayfaSayisi)
                .arg(t.elapsed() / 1000.0, 0, 'f', 2)
                .arg(QFile(dir.filePath("Bordro.pdf")).size() / 1024)
+               .arg(TepeBellek(), 0, 'f', 1)
+        << Qt::endl;
+    // The preview lays the report out once and keeps every page.
+    t.restart();
+    {
+        QImage yuzey(1, 1, QImage::Format_RGB32);
+        yuzey.setDotsPerMeterX(qRound(600 / 0.0254));
+        yuzey.setDotsPerMeterY(qRound(600 / 0.0254));
+        TQtMetinOlcer olcer(&yuzey);
+        TOnizlemeModeli model;
+        if (!model.Diz(s, v, olcer, hata)) {
+            out << hata << Qt::endl;
+            return;
+        }
+        out << QStringLiteral("%1 satır önizleme: %2 sayfa, %3 s, tepe bellek %4 MiB")
+                   .arg(satirlar)
+                   .arg(model.SayfaSayisi())
+                   .arg(t.elapsed() / 1000.0, 0, 'f', 2)
+                   .arg(TepeBellek(), 0, 'f', 1)
+            << Qt::endl;
+    }
+    t.restart();
+    const QString xlsx = dir.filePath("Bordro.xlsx");
+    if (!RaporXlsxYaz(s, v, xlsx, hata)) {
+        out << hata << Qt::endl;
+        return;
+    }
+    out << QStringLiteral("%1 satır XLSX: %2 s, %3 KiB, tepe bellek %4 MiB")
+               .arg(satirlar)
+               .arg(t.elapsed() / 1000.0, 0, 'f', 2)
+               .arg(QFile(xlsx).size() / 1024)
                .arg(TepeBellek(), 0, 'f', 1)
         << Qt::endl;
 }

@@ -77,7 +77,9 @@ void SayfaCiz(QPainter &p, const TSayfa &sayfa) {
             const Qt::Alignment hiza = o.hiza == THiza::Sol   ? Qt::AlignLeft
                                        : o.hiza == THiza::Sag ? Qt::AlignRight
                                                               : Qt::AlignHCenter;
-            p.drawText(r(o.kutu), int(hiza | Qt::AlignVCenter | Qt::TextSingleLine), o.metin);
+            // Not clipped: at screen resolutions the accents of capitals (Ü, Ö, İ)
+            // may stand above a row measured at print resolution.
+            p.drawText(r(o.kutu), int(hiza | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), o.metin);
             break;
         }
         case TSayfaOgesi::Html: {

@@ -1,0 +1,113 @@
+#pragma once
+// The report preview: pages as they will print, paging, zoom, find, page
+// set-up, printing and export.
+#include <QDialog>
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+
+#include "reports/RaporOnizlemeModeli.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class QAction;
+
+// One page drawn at a zoom, with an optional highlighted box; the drawing
+// is cached until the page or the zoom changes.
+class TRaporSayfaGorunumu : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRaporSayfaGorunumu(QWidget *parent = nullptr);
+    void SayfaAyarla(const TSayfa *sayfa);  // not owned; null shows nothing
+    void OlcekAyarla(int yuzde);
+    int Olcek() const { return yuzde_; }
+    void VurguAyarla(const QRectF &kutuPt);  // empty: none
+    QRectF VurguPx() const;                  // the highlight in widget pixels
+    double PikselBasinaPt() const;           // widget pixels per point
+    QSize sizeHint() const override;
+    static constexpr int kKenar = 16;  // grey margin round the paper, px
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    void Boyutla();
+    const TSayfa *sayfa_ = nullptr;
+    int yuzde_ = 100;
+    QRectF vurgu_;
+    QImage onbellek_;
+};
+
+class TRaporOnizlemePenceresi : public QDialog {
+    Q_OBJECT
+public:
+    enum class TAktarim { Pdf, Xlsx, Csv, Html };
+
+    TRaporOnizlemePenceresi(QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri,
+                            const QString &baslik);
+    bool Hazir() const { return hata_.isEmpty(); }
+    const QString &Hata() const { return hata_; }
+
+    int SayfaSayisi() const { return model_.SayfaSayisi(); }
+    int SayfaNo() const { return sayfa_ + 1; }  // 1-based
+    void SayfayaGit(int no);
+    int Olcek() const;
+    void OlcekAyarla(int yuzde);
+    void GenisligeSigdir();
+    void SayfayaSigdir();
+    // Finds the next hit of the text from the current one; false and a
+    // message in the status line when nothing matches.
+    bool Bul(const QString &aranan);
+    bool SonrakiniBul();
+    TBulunan Bulunan() const { return bulunan_; }
+    const TRaporSablonu &Sablon() const { return sablon_; }
+    // Lays the report out again on a copy of the template.
+    bool SayfaDuzeniUygula(bool yatay, double sol, double sag, double ust, double alt);
+    bool DisaAktar(TAktarim tur, const QString &yol, QString &hata);
+    // Draws the printer's page range with the same painter as the screen.
+    bool Yazdir(QPrinter &yazici, QString &hata);
+    QString VarsayilanDosyaAdi(TAktarim tur) const;
+    TRaporSayfaGorunumu *Gorunum() const { return gorunum_; }
+    QLabel *DurumSatiri() const { return durum_; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    enum class TKip { Sabit, Genislik, Sayfa };
+    bool Diz();
+    void Goster();
+    void OlcekUygula(int yuzde, TKip kip);
+    void YaziciIleYazdir();
+    void SayfaDuzeniSor();
+    void DisaAktarSor(TAktarim tur);
+    void AramaKutusundanBul();
+
+    TRaporSablonu sablon_;
+    const TRaporVerisi &veri_;
+    QString baslik_;
+    QString hata_;
+    TOnizlemeModeli model_;
+    int sayfa_ = 0;
+    TKip kip_ = TKip::Genislik;
+    TBulunan bulunan_;
+    QString aranan_;
+
+    QScrollArea *alan_ = nullptr;
+    TRaporSayfaGorunumu *gorunum_ = nullptr;
+    QSpinBox *sayfaKutusu_ = nullptr;
+    QLabel *sayfaSayisi_ = nullptr;
+    QComboBox *olcekKutusu_ = nullptr;
+    QLineEdit *aramaKutusu_ = nullptr;
+    QLabel *durum_ = nullptr;
+    QAction *ilk_ = nullptr, *onceki_ = nullptr, *sonraki_ = nullptr, *son_ = nullptr;
+};
+
+// Shows the report modally; a template that does not fit the data is
+// reported with its message.
+void RaporOnizle(QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri, const QString &baslik);
