@@ -234,7 +234,6 @@ TSonuc Degistir(TEdbModule &module, const QList<TSatir> &liste, const TIlerleme 
     }
     db.Exec(QStringLiteral("DROP TABLE %1").arg(kEslesme));
     tr.Commit();
-    SyncIdentity(db, TableName(Tbl::Person));
     if (&module == EdbModule) LoadRanges();
     bildir(QStringLiteral("Dosyalar tamamlandı."));
     return sonuc;

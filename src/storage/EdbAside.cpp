@@ -21,10 +21,22 @@ QString databasePath(TEdbModule &module, const QString &name) {
 
 void exec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}) {
     QSqlQuery q(db);
-    bool ok = q.prepare(sql);
-    for (const QVariant &v : binds) q.addBindValue(v);
-    ok = ok && q.exec();
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);  // statements such as ALTER SCHEMA cannot be prepared
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : binds) q.addBindValue(v);
+        ok = ok && q.exec();
+    }
     if (!ok) throw EdbError(SqlErrorText(q.lastError()));
+}
+
+// The folders a built file lived in, when nothing else is in them.
+void removeEmptyFolders(const QString &file) {
+    if (file.isEmpty()) return;
+    QDir folder = QFileInfo(file).absoluteDir();
+    if (QDir().rmdir(folder.absolutePath()) && folder.cdUp()) QDir().rmdir(folder.absolutePath());
 }
 
 }  // namespace
@@ -49,7 +61,10 @@ void Create(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
 
 void Drop(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
     DbX.Close();
-    module.DatabaseDelete(module.DatabaseNameFor(AsideFolder(DbDir)), false);
+    const QString asideName = module.DatabaseNameFor(AsideFolder(DbDir));
+    const QString path = module.Engine() == SqlEngine::SQLite ? databasePath(module, asideName) : QString();
+    module.DatabaseDelete(asideName, false);
+    removeEmptyFolders(path);
 }
 
 void Install(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
@@ -98,8 +113,7 @@ void Install(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
             throw EdbError(QStringLiteral("Yeni veritabanı yerine konamadı: %1").arg(path));
         }
         exec(cfg, QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"), {asideName});
-        QDir folder = QFileInfo(asidePath).absoluteDir();
-        if (QDir().rmdir(folder.absolutePath()) && folder.cdUp()) QDir().rmdir(folder.absolutePath());
+        removeEmptyFolders(asidePath);
     }
     module.DatabaseCreate(DbX, DbDir);
 }
