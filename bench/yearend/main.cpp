@@ -45,9 +45,10 @@ void fillYear(TEdbDatabase &db, int persons) {
                });
     insertRows(db, "INSERT INTO \"Aileler\" (KayitNo, KisiSiraNo, KisiAdi) VALUES (?, 1, 'Eş')", persons,
                [](int i) { return QVariantList{i + 1}; });
-    insertRows(db, "INSERT INTO \"Cocuklar\" (SiraNo, KayitNo, KisiAdi) VALUES (?, ?, 'Çocuk')", persons, [](int i) {
-        return QVariantList{i + 1, i + 1};
-    });
+    insertRows(db, "INSERT INTO \"Cocuklar\" (SiraNo, KayitNo, DogTarihi, KisiAdi) VALUES (?, ?, ?, 'Çocuk')", persons,
+               [](int i) {
+                   return QVariantList{i + 1, i + 1, QDate(2015, 1, 1).addDays(i % 3000)};
+               });
     insertRows(
         db,
         "INSERT INTO \"IcraKes\" (KayitNo, KesSiraNo, Kesilecek, KesToplam, AylikKes1) VALUES (?, 1, 1000, 300, 50)",
