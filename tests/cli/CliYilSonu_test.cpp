@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "CliHarness.h"
+#include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
 namespace {
@@ -104,6 +105,53 @@ TEST_P(CliYilSonuTest, RenumberPutsThePersonsInTheGivenOrderWithTheirRows) {
 
     ASSERT_EQ(cli("31.01.2024", {"renumber", "--order", "kayitno", "--desc"}).code, 0);
     EXPECT_EQ(rows(yearDb(), sql), (QStringList{"1 Yılmaz 400", "2 Çelik 700", "3 Can 900"}));
+}
+
+TEST_P(CliYilSonuTest, ARenumberingKilledHalfWayLeavesTheOldNumbers) {
+    ASSERT_EQ(cli("31.01.2024", {"open"}).code, 0);
+    // Enough ledger rows that the change is still running when it is killed.
+    const int persons = 3000;
+    {
+        TEdbDatabase &db = yearDb();
+        TEdbTransaction tr(db);
+        QSqlQuery p(db.Db()), d(db.Db());
+        p.prepare("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi, KayitTipi) VALUES (?, ?, 'Soyad', 1)");
+        d.prepare("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, NetOdenen) VALUES (?, 2, ?, ?, ?)");
+        for (int no = 1; no <= persons; ++no) {
+            p.addBindValue(no);
+            p.addBindValue(QStringLiteral("Ad%1").arg(no));
+            ASSERT_TRUE(p.exec());
+            for (int ay = 1; ay <= 12; ++ay) {
+                d.addBindValue(ay);
+                d.addBindValue(no);
+                d.addBindValue(ay);
+                d.addBindValue(no * 100 + ay);
+                ASSERT_TRUE(d.exec());
+            }
+        }
+        tr.Commit();
+    }
+    const QString sql =
+        "SELECT COUNT(*) FROM \"Person\" p JOIN \"Defter\" d ON d.KayitNo = p.KayitNo "
+        "WHERE d.NetOdenen = p.KayitNo * 100 + d.IslemAyi";
+    const QStringList whole{QString::number(persons * 12)};
+    ASSERT_EQ(rows(yearDb(), sql), whole);
+
+    QProcess p;
+    p.setProgram(cliProgram());
+    p.setArguments({"--home", homePath(), "--institution", "Okul", "--date", "31.01.2024", "renumber", "--order",
+                    "kayitno", "--desc"});
+    p.start();
+    QString out;
+    while (!out.contains("Defter dosyası değiştiriliyor...") && p.state() != QProcess::NotRunning &&
+           p.waitForReadyRead(60000))
+        out += QString::fromUtf8(p.readAllStandardOutput());
+    p.kill();
+    p.waitForFinished();
+    if (p.exitStatus() != QProcess::CrashExit) GTEST_SKIP() << "the renumbering ended before it could be killed";
+    // Person and the tables before the ledger were changed in the killed transaction: none of it stays.
+    EXPECT_EQ(rows(yearDb(), sql), whole);
+    EXPECT_EQ(rows(yearDb(), "SELECT PerAdi FROM \"Person\" WHERE KayitNo = 1"), QStringList{"Ad1"});
 }
 
 VELKORA_ON_BOTH_ENGINES(CliYilSonuTest);
