@@ -5,6 +5,7 @@
 #include "components/Globals.h"
 #include "storage/EdbAside.h"
 #include "storage/EdbTables.h"
+#include "storage/YilKilidi.h"
 
 namespace YilSonu {
 
@@ -98,6 +99,8 @@ TSonuc YilSonuIslemleri(TEdbModule &module, const QString &dataName, const THede
     if (sonuc.EskisiKenarda && !varOlaniDegistir)
         throw EdbError(QStringLiteral("%1 yılına ait veritabanı zaten var; değiştirilmedi.").arg(hedef.Klasor));
 
+    // Runs and imports of the current year wait, so that every table is copied from the same year.
+    TYilKilidi kilit(module, QStringLiteral("Yıl sonu işlemleri"));
     TEdbDatabase hedefDb(QStringLiteral("DbaseX"));
     EdbAside::Create(module, hedefDb, klasor);
     try {
