@@ -8,7 +8,8 @@ namespace {
 const QStringList kCommands = {
     QStringLiteral("open"),          QStringLiteral("export"),        QStringLiteral("import"),
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
-    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password")};
+    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
+    QStringLiteral("year-end"),      QStringLiteral("renumber")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -21,7 +22,7 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("last"), QStringLiteral("select")},
                                               {QStringLiteral("post"), QStringLiteral("select")},
                                               {QStringLiteral("insurance"), QStringLiteral("select")},
-                                              {QStringLiteral("order"), QStringLiteral("select")}};
+                                              {QStringLiteral("order"), QStringLiteral("select renumber")}};
 
 int number(const QString &option, const QString &text, int lo, int hi) {
     bool ok = false;
@@ -54,6 +55,12 @@ QString CliUsage() {
         "                                    yeni bir kişi listesi oluşturup kaydeder\n"
         "  calc [--trial] [--kind K]         kayıtlı seçimin (--trial: son deneme listesinin)\n"
         "                                    bordrosunu hesaplar; --kind türü değiştirir\n"
+        "  year-end [--replace]              sonraki yılın veritabanını \"Yıl Sonu İşlemleri\" gibi\n"
+        "                                    oluşturur (--date yılın son günü olmalı); sonraki yıl\n"
+        "                                    varsa yalnızca --replace ile değiştirilir, eskisi\n"
+        "                                    kenara alınır\n"
+        "  renumber --order SIRA [--desc]    kişileri SIRA'ya göre 1, 2, 3 … diye yeniden\n"
+        "                                    numaralar: KayitNo, AdiSoyadi, Soyadi, Kadrosu, Durumu\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -113,7 +120,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
             name = name.left(eq);
             inlineValue = true;
         }
-        if (name == QLatin1String("trial") || name == QLatin1String("create")) {
+        if (name == QLatin1String("trial") || name == QLatin1String("create") || name == QLatin1String("replace") ||
+            name == QLatin1String("desc")) {
             if (inlineValue) throw CliUsageError(QStringLiteral("--%1 bir değer almaz").arg(name));
             flags << name;
             continue;
@@ -141,6 +149,10 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         a.Command != QLatin1String("calc"))
         throw CliUsageError(QStringLiteral("--trial yalnızca select ve calc komutlarıyla kullanılır"));
 
+    if (flags.contains(QStringLiteral("replace")) && a.Command != QLatin1String("year-end"))
+        throw CliUsageError(QStringLiteral("--replace yalnızca year-end komutuyla kullanılır"));
+    if (flags.contains(QStringLiteral("desc")) && a.Command != QLatin1String("renumber"))
+        throw CliUsageError(QStringLiteral("--desc yalnızca renumber komutuyla kullanılır"));
     a.Home = values.value(QStringLiteral("home"));
     a.Create = flags.contains(QStringLiteral("create"));
     // The master password belongs to the installation, not to an institution.
@@ -160,7 +172,7 @@ TCliArgs ParseCliArgs(const QStringList &args) {
 
     const QString &cmd = a.Command;
     if (cmd == QLatin1String("open") || cmd == QLatin1String("settings") || cmd == QLatin1String("calc") ||
-        cmd == QLatin1String("select")) {
+        cmd == QLatin1String("select") || cmd == QLatin1String("year-end") || cmd == QLatin1String("renumber")) {
         if (!a.Positional.isEmpty())
             throw CliUsageError(
                 QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));
@@ -193,6 +205,20 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         if (values.contains(QStringLiteral("order")))
             a.Order = number(QStringLiteral("order"), values.value(QStringLiteral("order")), 0, 3);
         a.Trial = flags.contains(QStringLiteral("trial"));
+    }
+    if (cmd == QLatin1String("year-end")) a.Replace = flags.contains(QStringLiteral("replace"));
+    if (cmd == QLatin1String("renumber")) {
+        if (!values.contains(QStringLiteral("order")))
+            throw CliUsageError(QStringLiteral(
+                "renumber için --order ile sıralama verilmeli (KayitNo, AdiSoyadi, Soyadi, Kadrosu, Durumu)"));
+        a.OrderName = values.value(QStringLiteral("order")).trimmed();
+        static const QStringList orders{QStringLiteral("kayitno"), QStringLiteral("adisoyadi"),
+                                        QStringLiteral("soyadi"), QStringLiteral("kadrosu"), QStringLiteral("durumu")};
+        if (!orders.contains(a.OrderName.toLower()))
+            throw CliUsageError(QStringLiteral("Geçersiz sıralama: \"%1\" (KayitNo, AdiSoyadi, Soyadi, Kadrosu ya da "
+                                               "Durumu olmalı)")
+                                    .arg(a.OrderName));
+        a.Descending = flags.contains(QStringLiteral("desc"));
     }
     if (cmd == QLatin1String("calc")) {
         // A trial list is never stored as the selection, so calc is told.

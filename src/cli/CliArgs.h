@@ -39,7 +39,12 @@ struct TCliArgs {
     int Insurance = 3;
     int Order = 0;
     bool Trial = false;
-    bool Create = false;  // a listed but missing or damaged database may be created anew, empty
+    bool Create = false;
+    // year-end: an existing next year may be replaced (it is kept aside)
+    bool Replace = false;
+    // renumber: the order by name, reversed with --desc
+    QString OrderName;
+    bool Descending = false;  // a listed but missing or damaged database may be created anew, empty
 
     bool Help = false;
 };

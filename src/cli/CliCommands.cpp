@@ -20,8 +20,10 @@
 #include "records/ListeSorLogic.h"
 #include "shell/DataTransfer.h"
 #include "shell/InstitutionChoice.h"
+#include "shell/KayitSirasi.h"
 #include "shell/PassChecker.h"
 #include "shell/ProgramSettings.h"
+#include "shell/YilSonu.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -218,6 +220,51 @@ void cmdCalc(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
                .arg(QString::number(r.netToplam, 'f', 2));
 }
 
+void cmdYearEnd(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    const YilSonu::THedef hedef = YilSonu::Hedef(a.Date);
+    if (hedef.EnErkenTarih > a.Date) throw CliFailure(YilSonu::TarihUyarisi(hedef.EnErkenTarih).replace('\n', ' '));
+    if (!a.Replace && YilSonu::SonrakiYilVar(module, Globals::DataName, hedef))
+        throw CliFailure(QStringLiteral("%1 yılına ait veritabanı zaten var; değiştirilmedi. Eskisini kenara alıp "
+                                        "yeniden oluşturmak için --replace verin.")
+                             .arg(hedef.Klasor));
+    YilSonu::TSonuc sonuc;
+    try {
+        sonuc = YilSonu::YilSonuIslemleri(module, Globals::DataName, hedef, a.Replace,
+                                          [&out](const QString &tablo, int sira, int toplam) {
+                                              out << QStringLiteral("(%1/%2) %3\n").arg(sira).arg(toplam).arg(tablo);
+                                              out.flush();
+                                          });
+    } catch (const EdbError &e) {
+        throw CliFailure(
+            QStringLiteral("%1 yılı oluşturulamadı; açık olan yıl değişmedi: %2").arg(hedef.Klasor, e.Message));
+    }
+    for (const auto &t : sonuc.Satirlar) out << QStringLiteral("%1: %2 satır\n").arg(t.first).arg(t.second);
+    if (sonuc.EskisiKenarda) out << QStringLiteral("Var olan %1 yılı kenara alındı.\n").arg(hedef.Klasor);
+    out << QStringLiteral("%1 yılı oluşturuldu. İşlem tamamlandı!\n").arg(hedef.Klasor);
+}
+
+void cmdRenumber(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    KayitSirasi::TSiraListesi liste;
+    KayitSirasi::TSonuc sonuc;
+    try {
+        liste.Satirlar = KayitSirasi::ListeOku(module.DBYearDir);
+        liste.AdlaSirala(a.OrderName, a.Descending);
+        sonuc = KayitSirasi::Degistir(module, liste.Satirlar, [&out](const QString &metin) {
+            if (metin.endsWith(QStringLiteral("değiştiriliyor...")) ||
+                metin == QStringLiteral("Dosyalar tamamlandı.")) {
+                out << metin << '\n';
+                out.flush();
+            }
+        });
+    } catch (const EdbError &e) {
+        throw CliFailure(
+            QStringLiteral("Kayıt sırası değiştirilemedi; kayıtlar eski numaralarıyla duruyor: %1").arg(e.Message));
+    }
+    if (sonuc.SahipsizSilinen > 0)
+        out << QStringLiteral("Personel kaydı olmayan %1 satır silindi.\n").arg(sonuc.SahipsizSilinen);
+    out << QStringLiteral("%1 kişi yeniden numaralandı.\n").arg(sonuc.Kisi);
+}
+
 }  // namespace
 
 int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err) {
@@ -282,6 +329,10 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdSettings(out);
         } else if (cmd == QLatin1String("calc")) {
             cmdCalc(a, *module, out);
+        } else if (cmd == QLatin1String("year-end")) {
+            cmdYearEnd(a, *module, out);
+        } else if (cmd == QLatin1String("renumber")) {
+            cmdRenumber(a, *module, out);
         }
         out.flush();
         return 0;

@@ -13,10 +13,12 @@
 #include "records/ui/fBesBilgileri.h"
 #include "records/ui/fSendika.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/KayitSirasiPenceresi.h"
 #include "shell/ui/PersonelPenceresi.h"
 #include "shell/ui/SecimPenceresi.h"
 #include "shell/ui/ShellHooks.h"
 #include "shell/ui/UserPassDialog.h"
+#include "shell/ui/YilSonuPenceresi.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -242,6 +244,13 @@ void TCommandTable::RegisterReportCommands() {
         });
     Register(QStringLiteral("PersonelBilgileri1"), [] {
         if (ShellHooks::ShowPersonnel) ShellHooks::ShowPersonnel(AnaForm);
+    });
+
+    Register(QStringLiteral("YilSonuIslemleri1"), [] {
+        if (AnaForm && EdbModule) YilSonuIslemleri(AnaForm, *EdbModule, Globals::IslemTarihi.date(), Globals::DataName);
+    });
+    Register(QStringLiteral("KayitNoDegistirme"), [] {
+        if (AnaForm && EdbModule) KayitSirasiDegistir(AnaForm, *EdbModule);
     });
 
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));

@@ -1,0 +1,165 @@
+#include "shell/YilSonu.h"
+
+#include <QSqlQuery>
+
+#include "components/Globals.h"
+#include "storage/EdbAside.h"
+#include "storage/EdbTables.h"
+#include "storage/YilKilidi.h"
+
+namespace YilSonu {
+
+namespace {
+
+const QString kKaynak = QStringLiteral("yilsonu_kaynak");
+
+QString yilKlasoru(const QString &dataName, const THedef &hedef) { return dataName + QLatin1Char('\\') + hedef.Klasor; }
+
+// The target's columns that the source has, less the excluded ones, in the target's order.
+QStringList kopyaKolonlari(TEdbModule &module, const QString &tablo, const QStringList &haric) {
+    QList<TDbColumnInfo> kaynakKolonlari;
+    QStringList anahtar;
+    module.DBYearDir.Dialect().ReadStructure(module.DBYearDir, tablo, kaynakKolonlari, anahtar);
+    QStringList kolonlar;
+    for (const QString &k : TableDefinition(tablo).ColumnNames()) {
+        if (haric.contains(k, Qt::CaseInsensitive)) continue;
+        for (const TDbColumnInfo &c : kaynakKolonlari)
+            if (c.Name.compare(k, Qt::CaseInsensitive) == 0) {
+                kolonlar << k;
+                break;
+            }
+    }
+    return kolonlar;
+}
+
+}  // namespace
+
+THedef Hedef(const QDate &islemTarihi, int startMonth, TYearDirStyles style) {
+    THedef h;
+    const int yil = islemTarihi.year();
+    if (islemTarihi.month() < startMonth) {
+        h.Y1 = yil;
+        h.Y2 = yil + 1;
+    } else {
+        h.Y1 = yil + 1;
+        h.Y2 = yil + 2;
+    }
+    if (style == TYearDirStyles::ysOneYear)
+        h.Klasor = QString::number(h.Y1);
+    else if (style == TYearDirStyles::ysTwoYears)
+        h.Klasor = QStringLiteral("%1-%2").arg(h.Y1).arg(h.Y2);
+    h.EnErkenTarih = QDate(h.Y1, startMonth, 1).addDays(-1);
+    return h;
+}
+
+QString TarihUyarisi(const QDate &enErkenTarih) {
+    return QStringLiteral("Bu işlem için ") + Globals::DateText(enErkenTarih) +
+           QStringLiteral(" tarihini\ngirmelisiniz!");
+}
+
+QString SilmeSorusu(const QString &klasor) {
+    return klasor + QStringLiteral(" yılına ait kayıtlar varsa, bunlar") +
+           QStringLiteral(" silinecektir!\nİşleme devam etmek istiyor musunuz?");
+}
+
+QString TamamMesaji() { return QStringLiteral("İşlem tamamlandı!"); }
+
+QList<TTasinan> TasinanTablolar() {
+    QStringList icraHaric{QStringLiteral("IslemTipi"), QStringLiteral("KesTutari")};
+    QStringList iadeHaric;
+    for (int m = 1; m <= 12; ++m) {
+        const QString n = QString::number(m);
+        icraHaric << "AylikKes" + n << "UcretKes" + n << "IkramKes" + n << "GunlukKes" + n;
+        iadeHaric << "Oran" + n << "Aylik" + n << "Ucret" + n;
+    }
+    return {{TableName(Tbl::Param), TTasinan::Hepsi, {}},
+            {TableName(Tbl::Person), TTasinan::Kisiler, {}},
+            {TableName(Tbl::Aileler), TTasinan::KisiTablosu, {}},
+            {TableName(Tbl::Cocuklar), TTasinan::KisiTablosu, {}},
+            {TableName(Tbl::HafDers), TTasinan::KisiTablosu, {}},
+            {TableName(Tbl::IcraKes), TTasinan::KisiTablosu, icraHaric},
+            {TableName(Tbl::VergiIade), TTasinan::KisiTablosu, iadeHaric}};
+}
+
+bool SonrakiYilVar(TEdbModule &module, const QString &dataName, const THedef &hedef) {
+    return module.DatabaseExists(module.DatabaseNameFor(yilKlasoru(dataName, hedef)));
+}
+
+TSonuc YilSonuIslemleri(TEdbModule &module, const QString &dataName, const THedef &hedef, bool varOlaniDegistir,
+                        const TIlerleme &ilerleme) {
+    if (hedef.Klasor.isEmpty()) throw EdbError(QStringLiteral("Yeni yılın klasör adı belirlenemedi."));
+    TEdbDatabase &kaynak = module.DBYearDir;
+    if (kaynak.DatabaseName().isEmpty()) throw EdbError(QStringLiteral("Yıl veritabanı açık değil."));
+    const QString klasor = yilKlasoru(dataName, hedef);
+    TSonuc sonuc;
+    sonuc.VeritabaniAdi = module.DatabaseNameFor(klasor);
+    if (sonuc.VeritabaniAdi == kaynak.DatabaseName())
+        throw EdbError(QStringLiteral("Yeni yıl, açık olan yılın kendisi olamaz."));
+    sonuc.EskisiKenarda = module.DatabaseExists(sonuc.VeritabaniAdi);
+    if (sonuc.EskisiKenarda && !varOlaniDegistir)
+        throw EdbError(QStringLiteral("%1 yılına ait veritabanı zaten var; değiştirilmedi.").arg(hedef.Klasor));
+
+    // Runs and imports of the current year wait, so that every table is copied from the same year.
+    TYilKilidi kilit(module, QStringLiteral("Yıl sonu işlemleri"));
+    TEdbDatabase hedefDb(QStringLiteral("DbaseX"));
+    EdbAside::Create(module, hedefDb, klasor);
+    try {
+        CreateYearTables(hedefDb);
+        const QList<TTasinan> tablolar = TasinanTablolar();
+        const QString src = EdbAside::AttachForReading(hedefDb, kaynak, kKaynak);
+        try {
+            TEdbTransaction tr(hedefDb);
+            const QString person = src + Q(TableName(Tbl::Person));
+            for (int i = 0; i < tablolar.size(); ++i) {
+                const TTasinan &t = tablolar[i];
+                if (ilerleme) ilerleme(t.Tablo, i + 1, int(tablolar.size()));
+                const QStringList kolonlar = kopyaKolonlari(module, t.Tablo, t.Haric);
+                QStringList secilen;
+                for (const QString &k : kolonlar) secilen << QStringLiteral("X.") + k;
+                QString kaynakSql;
+                switch (t.Nereden) {
+                case TTasinan::Hepsi: kaynakSql = src + Q(t.Tablo) + QStringLiteral(" AS X"); break;
+                case TTasinan::Kisiler:
+                    kaynakSql = src + Q(t.Tablo) + QStringLiteral(" AS X WHERE (X.KayitTipi < 2)");
+                    break;
+                case TTasinan::KisiTablosu:
+                    kaynakSql = person + QStringLiteral(" AS Per JOIN ") + src + Q(t.Tablo) +
+                                QStringLiteral(" AS X ON (X.KayitNo = Per.KayitNo) WHERE (Per.KayitTipi < 2)");
+                    break;
+                }
+                QSqlQuery q = hedefDb.Exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                                               .arg(Q(t.Tablo), kolonlar.join(QStringLiteral(", ")),
+                                                    secilen.join(QStringLiteral(", ")), kaynakSql));
+                sonuc.Satirlar.append({t.Tablo, q.numRowsAffected()});
+                if (t.Tablo == TableName(Tbl::IcraKes)) {
+                    // The remainder is carried; an order nothing was deducted
+                    // from yet (no total) keeps its whole amount.
+                    hedefDb.Exec(QStringLiteral("UPDATE %1 SET Kesilecek = Kesilecek - COALESCE(KesToplam, 0), "
+                                                "KesToplam = NULL WHERE Kesilecek > 0")
+                                     .arg(Q(t.Tablo)));
+                }
+            }
+            tr.Commit();
+        } catch (...) {
+            try {
+                EdbAside::Detach(hedefDb, kKaynak);
+            } catch (const EdbError &) {
+            }
+            throw;
+        }
+        EdbAside::Detach(hedefDb, kKaynak);
+        // Keys were copied with their values: the next new row follows them.
+        for (const QString &t : {TableName(Tbl::Param), TableName(Tbl::Person), TableName(Tbl::Cocuklar)})
+            SyncIdentity(hedefDb, t);
+        EdbAside::Install(module, hedefDb, klasor);
+    } catch (...) {
+        try {
+            EdbAside::Drop(module, hedefDb, klasor);
+        } catch (const EdbError &) {
+        }
+        throw;
+    }
+    return sonuc;
+}
+
+}  // namespace YilSonu

@@ -1,0 +1,132 @@
+#include "storage/EdbAside.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace EdbAside {
+
+namespace {
+
+QString databasePath(TEdbModule &module, const QString &name) {
+    QSqlQuery q(module.Catalogue());
+    q.prepare(QStringLiteral("SELECT Path FROM \"Databases\" WHERE Name = ?"));
+    q.addBindValue(name);
+    if (!q.exec()) throw EdbError(SqlErrorText(q.lastError()));
+    return NextChecked(q, QStringLiteral("Veritabanı listesi")) ? q.value(0).toString() : QString();
+}
+
+void exec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}) {
+    QSqlQuery q(db);
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);  // statements such as ALTER SCHEMA cannot be prepared
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : binds) q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) throw EdbError(SqlErrorText(q.lastError()));
+}
+
+// The folders a built file lived in, when nothing else is in them.
+void removeEmptyFolders(const QString &file) {
+    if (file.isEmpty()) return;
+    QDir folder = QFileInfo(file).absoluteDir();
+    if (QDir().rmdir(folder.absolutePath()) && folder.cdUp()) QDir().rmdir(folder.absolutePath());
+}
+
+}  // namespace
+
+QString AsideFolder(const QString &DbDir) {
+    const int cut = DbDir.lastIndexOf(QLatin1Char('\\'));
+    if (cut < 0) return QStringLiteral("Yapiliyor\\") + DbDir;
+    return DbDir.left(cut) + QStringLiteral("\\Yapiliyor") + DbDir.mid(cut);
+}
+
+void Create(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
+    const QString aside = AsideFolder(DbDir);
+    if (module.DatabaseExists(module.DatabaseNameFor(aside)))
+        module.DatabaseDelete(module.DatabaseNameFor(aside), false);
+    module.DatabaseCreate(DbX, aside);
+    // A file the catalogue lost track of must not lend the build its rows.
+    if (!DbX.Path().isEmpty())
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFile::exists(DbX.Path() + suffix) && !QFile::remove(DbX.Path() + suffix))
+                throw EdbError(QStringLiteral("Veritabanı dosyası silinemedi: %1").arg(DbX.Path() + suffix));
+}
+
+void Drop(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
+    DbX.Close();
+    const QString asideName = module.DatabaseNameFor(AsideFolder(DbDir));
+    const QString path = module.Engine() == SqlEngine::SQLite ? databasePath(module, asideName) : QString();
+    module.DatabaseDelete(asideName, false);
+    removeEmptyFolders(path);
+}
+
+void Install(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
+    const QString asideName = module.DatabaseNameFor(AsideFolder(DbDir));
+    const QString name = module.DatabaseNameFor(DbDir);
+    DbX.Close();
+    QSqlDatabase cfg = module.Catalogue();
+    if (module.Engine() == SqlEngine::PostgreSQL) {
+        // Both renames in one transaction: the old year and the new one never
+        // both miss their name.
+        if (!cfg.transaction()) throw EdbError(SqlErrorText(cfg.lastError()));
+        try {
+            if (module.DatabaseExists(name)) module.DatabaseDelete(name, true);
+            exec(cfg, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Q(asideName), Q(name)));
+            exec(cfg, QStringLiteral("DELETE FROM public.\"Databases\" WHERE Name = ?"), {asideName});
+            exec(cfg,
+                 QStringLiteral("INSERT INTO public.\"Databases\" (Name) VALUES (?) ON CONFLICT (Name) DO NOTHING"),
+                 {name});
+            if (!cfg.commit()) throw EdbError(SqlErrorText(cfg.lastError()));
+        } catch (...) {
+            cfg.rollback();
+            throw;
+        }
+    } else {
+        const QString asidePath = databasePath(module, asideName);
+        // The last connection has closed the file: every page is in it.
+        if (QFileInfo(asidePath + QStringLiteral("-wal")).size() > 0)
+            throw EdbError(QStringLiteral("Yeni veritabanı hâlâ açık: %1").arg(asidePath));
+        QFile::remove(asidePath + QStringLiteral("-wal"));
+        QFile::remove(asidePath + QStringLiteral("-shm"));
+        if (module.DatabaseExists(name)) module.DatabaseDelete(name, true);
+        // Where the new year's file goes, as DatabaseCreate would place it.
+        TEdbDatabase probe(QStringLiteral("EdbAsideProbe"));
+        module.DatabaseCreate(probe, DbDir);
+        const QString path = probe.Path();
+        probe.Close();
+        // A file the catalogue did not list is kept all the same.
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+        if (QFile::exists(path) && QFileInfo(path).size() > 0 &&
+            !QFile::rename(path, path + QStringLiteral(".eski-") + stamp))
+            throw EdbError(QStringLiteral("Var olan veritabanı dosyası kenara alınamadı: %1").arg(path));
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+        if (!QFile::rename(asidePath, path)) {
+            exec(cfg, QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"), {name});
+            throw EdbError(QStringLiteral("Yeni veritabanı yerine konamadı: %1").arg(path));
+        }
+        exec(cfg, QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"), {asideName});
+        removeEmptyFolders(asidePath);
+    }
+    module.DatabaseCreate(DbX, DbDir);
+}
+
+QString AttachForReading(TEdbDatabase &db, TEdbDatabase &other, const QString &alias) {
+    if (db.Engine() == SqlEngine::PostgreSQL) return Q(other.DatabaseName()) + QLatin1Char('.');
+    db.Exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(Q(alias)), QVariantList{other.Path()});
+    return Q(alias) + QLatin1Char('.');
+}
+
+void Detach(TEdbDatabase &db, const QString &alias) {
+    if (db.Engine() == SqlEngine::PostgreSQL) return;
+    db.Exec(QStringLiteral("DETACH DATABASE %1").arg(Q(alias)));
+}
+
+}  // namespace EdbAside

@@ -1,0 +1,31 @@
+#pragma once
+// A database built aside and put in place at once: no one sees it until
+// every table of it is complete, and a failed build leaves nothing behind.
+// An existing database it replaces is kept aside (as DatabaseDelete with
+// KeepData does), never destroyed.
+#include <QString>
+
+#include "storage/EdbModule.h"
+
+namespace EdbAside {
+
+// The folder whose database is built aside for DbDir ("Okul\2025" gives
+// "Okul\Yapiliyor\2025"): one level deeper than a year, so that no list of
+// institutions or years offers it.
+QString AsideFolder(const QString &DbDir);
+
+// Points DbX at a new, empty database for DbDir (a leftover of a failed
+// build is dropped first).
+void Create(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir);
+// Puts the database built for DbDir in place of DbDir's; DbX is closed and
+// then points at the installed database.
+void Install(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir);
+// Drops what Create made; DbX is closed.
+void Drop(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir);
+
+// Makes the tables of `other` readable on `db` (which must not be in a
+// transaction) and returns the qualifier to put before their quoted names.
+QString AttachForReading(TEdbDatabase &db, TEdbDatabase &other, const QString &alias);
+void Detach(TEdbDatabase &db, const QString &alias);
+
+}  // namespace EdbAside
