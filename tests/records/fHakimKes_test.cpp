@@ -123,7 +123,7 @@ TEST_P(HakimKesTest, AnEnforcementOrderIsCheckedStoredAndDeductedByTheMonth) {
     // The window shows what the month withheld.
     w = open();
     EXPECT_EQ(Text(w->Alan("AylikKes1")), "200");
-    EXPECT_EQ(Text(w->Alan("KesToplam")), "1000");
+    EXPECT_EQ(Text(w->Alan("KesToplam")), "1.000");
 }
 
 TEST_P(HakimKesTest, AnAlimonyOrderBesideAnEnforcement) {

@@ -110,6 +110,7 @@ THakimKes::THakimKes(TEdbDatabase &yearDb, const THesapAyarlari &ayar, const QSt
     // The order.
     auto *kesKutu = new QGroupBox(this);
     auto *kesForm = new QFormLayout(kesKutu);
+    kesForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     auto kesEdit = [&](const QString &column, bool salt = false) {
         auto *e = new TDBEdit(kesKutu);
         e->setObjectName(column);
@@ -146,9 +147,12 @@ THakimKes::THakimKes(TEdbDatabase &yearDb, const THesapAyarlari &ayar, const QSt
     kesForm->addRow(QStringLiteral("Ek Ödeme Kes."), kesEdit(QStringLiteral("IkramKes")));
     kesForm->addRow(QStringLiteral("Günlükten Kes."), kesEdit(QStringLiteral("GunlukKes")));
     kesForm->addRow(QStringLiteral("Kesilen Toplam"), kesEdit(QStringLiteral("KesToplam"), true));
+    for (const char *tutar : {"Kesilecek", "AylikKes", "UcretKes", "IkramKes", "GunlukKes", "KesToplam"})
+        static_cast<QLineEdit *>(m_alanlar.value(QString::fromLatin1(tutar)))->setAlignment(Qt::AlignRight);
 
     // What the calculations withheld, month by month.
     auto *dagilim = new QGroupBox(QStringLiteral("YAPILAN  KESİNTİLERİN  DAĞILIMI"), this);
+    dagilim->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto *grid = new QGridLayout(dagilim);
     grid->setVerticalSpacing(2);
     const QStringList basliklar{QStringLiteral("Ayl.Kes"), QStringLiteral("Ücr.Kes"), QStringLiteral("Ekö.Kes"),
@@ -164,7 +168,7 @@ THakimKes::THakimKes(TEdbDatabase &yearDb, const THesapAyarlari &ayar, const QSt
             TDBEdit *e = kesEdit(TIcraKesintileri::KesintiAlanlari()[s] + QString::number(ay));
             e->setParent(dagilim);
             e->setAlignment(Qt::AlignRight);
-            e->setMaximumWidth(95);
+            e->setMaximumWidth(80);
             grid->addWidget(e, ay, s + 1);
         }
     }
@@ -181,6 +185,7 @@ THakimKes::THakimKes(TEdbDatabase &yearDb, const THesapAyarlari &ayar, const QSt
     ust->addWidget(kisiKutu);
     lay->addLayout(ust);
     lay->addLayout(govde);
+    resize(800, sizeHint().height());
 
     m_kisiIzi = m_logic.KisiKaynak().Subscribe([this](TDataChange c, const QString &) {
         if (c == TDataChange::Rows || c == TDataChange::Current) goster();
