@@ -9,7 +9,7 @@ const QStringList kCommands = {
     QStringLiteral("open"),          QStringLiteral("export"),        QStringLiteral("import"),
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
     QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
-    QStringLiteral("year-end"),      QStringLiteral("renumber")};
+    QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -61,6 +61,8 @@ QString CliUsage() {
         "                                    kenara alınır\n"
         "  renumber --order SIRA [--desc]    kişileri SIRA'ya göre 1, 2, 3 … diye yeniden\n"
         "                                    numaralar: KayitNo, AdiSoyadi, Soyadi, Kadrosu, Durumu\n"
+        "  defaults import|export TÜR DOSYA  varsayılan kayıtları (TÜR: sendika, bes, nakit) dosyadan\n"
+        "                                    doldurur (hepsi ya da hiçbiri) ya da dosyaya yazar\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -176,6 +178,10 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         if (!a.Positional.isEmpty())
             throw CliUsageError(
                 QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));
+    } else if (cmd == QLatin1String("defaults")) {
+        if (a.Positional.size() != 3 ||
+            (a.Positional[0] != QLatin1String("import") && a.Positional[0] != QLatin1String("export")))
+            throw CliUsageError(QStringLiteral("defaults için: defaults import|export TÜR DOSYA"));
     } else if (cmd == QLatin1String("export") || cmd == QLatin1String("import")) {
         if (a.Positional.isEmpty()) throw CliUsageError(QStringLiteral("%1 için en az bir tablo adı gerekli").arg(cmd));
     } else if (a.Positional.size() != 1) {

@@ -13,11 +13,13 @@
 #include "cli/CliSettings.h"
 #include "components/FileModes.h"
 #include "components/Globals.h"
+#include "components/LibDovrik.h"
 #include "engine/fGeneller.h"
 #include "engine/fHesapla.h"
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
 #include "records/ListeSorLogic.h"
+#include "records/VarsayilanKayitlar.h"
 #include "shell/DataTransfer.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/KayitSirasi.h"
@@ -265,6 +267,44 @@ void cmdRenumber(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     out << QStringLiteral("%1 kişi yeniden numaralandı.\n").arg(sonuc.Kisi);
 }
 
+// "sendika", "bes", "nakit" or the table's name, in any letter case.
+const TVarsayilanTur &varsayilanTuru(const QString &text) {
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("sendika")) return VarsayilanTurleri::Sendikalar();
+    if (t == QLatin1String("bes") || t == QLatin1String("besbil")) return VarsayilanTurleri::BesBilgileri();
+    if (t == QLatin1String("nakit") || t == QLatin1String("defkod")) return VarsayilanTurleri::NakitKodlari();
+    throw CliUsageError(
+        QStringLiteral("Bilinmeyen varsayılan kayıt türü: \"%1\" (sendika, bes ya da nakit)").arg(text));
+}
+
+void cmdDefaults(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    const TVarsayilanTur &tur = varsayilanTuru(a.Positional[1]);
+    const QString path = a.Positional[2];
+    TVarsayilanKayitlar kayitlar(module.DBRootDir, Globals::PrgDataDir, tur);
+    if (a.Positional[0] == QLatin1String("import")) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw CliFailure(QStringLiteral("%1 dosyası okunamadı: %2").arg(path, f.errorString()));
+        const TAktarimSonucu r = kayitlar.MetindenAktar(LibDovrik::MetinDosyasi(f.readAll()));
+        if (!r.Yapildi) {
+            QString msg = r.Metin();
+            if (r.Hatalar.isEmpty()) msg = QStringLiteral("%1 dosyasında aktarılacak kayıt yok.").arg(path);
+            if (!msg.contains(QStringLiteral("Hiçbir kayıt değiştirilmedi.")))
+                msg += QStringLiteral("\nHiçbir kayıt değiştirilmedi.");
+            throw CliFailure(QStringLiteral("%1 aktarılamadı:\n%2").arg(tur.Table, msg));
+        }
+        out << tur.Table << QStringLiteral(": ") << r.Metin() << '\n';
+        return;
+    }
+    int n = 0;
+    const QString metin = kayitlar.DosyaMetni(&n);
+    QSaveFile f(path);
+    const QByteArray bytes = metin.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw CliFailure(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, f.errorString()));
+    out << QStringLiteral("%1: %2 kayıt %3 dosyasına yazıldı.\n").arg(tur.Table).arg(n).arg(path);
+}
+
 }  // namespace
 
 int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err) {
@@ -288,6 +328,11 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             tables = canonicalTables(a.Positional);
         if (a.Command == QLatin1String("import") && !QFileInfo(a.From).isFile())
             throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.From));
+        if (a.Command == QLatin1String("defaults")) {
+            varsayilanTuru(a.Positional[1]);
+            if (a.Positional[0] == QLatin1String("import") && !QFileInfo(a.Positional[2]).isFile())
+                throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.Positional[2]));
+        }
         if (a.Command == QLatin1String("params-import") && !QFileInfo(a.Positional.first()).isFile())
             throw CliFailure(QStringLiteral("Parametre dosyası bulunamadı: %1").arg(a.Positional.first()));
         if (!a.Home.isEmpty()) {
@@ -333,6 +378,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdYearEnd(a, *module, out);
         } else if (cmd == QLatin1String("renumber")) {
             cmdRenumber(a, *module, out);
+        } else if (cmd == QLatin1String("defaults")) {
+            cmdDefaults(a, *module, out);
         }
         out.flush();
         return 0;

@@ -217,12 +217,20 @@ TEdbDataset::Result TEdbDataset::Post() {
         if (m_state == State::Insert) {
             QStringList cols, marks;
             QVariantList binds;
+            bool numbered = false;
             for (int i = 0; i < m_def.Columns.size(); ++i) {
-                if (m_pending.values[i].isNull()) continue;
+                if (m_pending.values[i].isNull()) {
+                    numbered = numbered || m_def.Columns[i].Identity;
+                    continue;
+                }
                 cols << m_def.Columns[i].Name;
                 marks << QStringLiteral("?");
                 binds << m_pending.values[i];
             }
+            // Rows stored with their own numbers (an import, another
+            // installation, plain SQL) leave PostgreSQL's counter behind,
+            // and its next number would collide; SQLite takes MAX() + 1.
+            if (numbered) m_db.Dialect().SyncIdentity(m_db, m_table);
             if (cols.isEmpty())
                 m_db.Exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Q(m_table)));
             else

@@ -563,6 +563,66 @@ TEST_P(CliTest, HomeFilesAreForTheirOwnerOnly) {
         EXPECT_TRUE(seen.contains(expected)) << expected.toStdString() << ": " << seen.join(' ').toStdString();
 }
 
+// Default records: a file fills the table whole or, with a bad line, not at
+// all; exporting writes what importing reads back.
+TEST_P(CliTest, DefaultRecordsFromAndToAFile) {
+    auto unions = [this] {
+        module->DatabaseCreate(module->DBRootDir, QString());
+        QStringList l;
+        QSqlQuery q =
+            module->DBRootDir.Exec(QStringLiteral("SELECT SenKayitNo, SendikaAdi FROM \"Sendika\" ORDER BY 1"));
+        while (q.next()) l << q.value(0).toString() + ' ' + q.value(1).toString();
+        module->DBRootDir.Close();
+        return l;
+    };
+    write(file(QStringLiteral("sen.csv")), "SenKayitNo;SendikaAdi;Bilinmeyen\n3;Eğitim-Bir;x\n8;\"Kamu; Sen\";y\n");
+    const CliRun imp = cli({QStringLiteral("defaults"), QStringLiteral("import"), QStringLiteral("Sendika"),
+                            file(QStringLiteral("sen.csv"))});
+    ASSERT_EQ(imp.code, 0) << imp.err.toStdString();
+    EXPECT_TRUE(imp.out.contains(QStringLiteral("2 kayıt aktarıldı."))) << imp.out.toStdString();
+    EXPECT_TRUE(imp.out.contains(QStringLiteral("Bilinmeyen"))) << imp.out.toStdString();
+    EXPECT_EQ(unions(), (QStringList{"3 Eğitim-Bir", "8 Kamu; Sen"}));
+
+    const CliRun exp = cli({QStringLiteral("defaults"), QStringLiteral("export"), QStringLiteral("sendika"),
+                            file(QStringLiteral("out.csv"))});
+    ASSERT_EQ(exp.code, 0) << exp.err.toStdString();
+    const QString written = QString::fromUtf8(read(file(QStringLiteral("out.csv"))));
+    EXPECT_TRUE(written.startsWith(QStringLiteral("SenKayitNo;"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\"Kamu; Sen\""))) << written.toStdString();
+
+    // Bad lines are named and nothing changes.
+    write(file(QStringLiteral("bad.csv")), "SenKayitNo;SendikaAdi\n5;Yeni\nbeş;Hatalı\n5;Aynı\n");
+    const CliRun bad = cli({QStringLiteral("defaults"), QStringLiteral("import"), QStringLiteral("sendika"),
+                            file(QStringLiteral("bad.csv"))});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Satır 3"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Satır 4"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Hiçbir kayıt değiştirilmedi."))) << bad.err.toStdString();
+    EXPECT_EQ(unions(), (QStringList{"3 Eğitim-Bir", "8 Kamu; Sen"}));
+
+    // The exported file brings the rows back.
+    write(file(QStringLiteral("one.csv")), "SenKayitNo;SendikaAdi\n1;Tek\n");
+    ASSERT_EQ(cli({QStringLiteral("defaults"), QStringLiteral("import"), QStringLiteral("sendika"),
+                   file(QStringLiteral("one.csv"))})
+                  .code,
+              0);
+    ASSERT_EQ(cli({QStringLiteral("defaults"), QStringLiteral("import"), QStringLiteral("sendika"),
+                   file(QStringLiteral("out.csv"))})
+                  .code,
+              0);
+    EXPECT_EQ(unions(), (QStringList{"3 Eğitim-Bir", "8 Kamu; Sen"}));
+
+    // Unknown kinds and missing files are refused before anything is prepared.
+    const CliRun kind = cli({QStringLiteral("defaults"), QStringLiteral("import"), QStringLiteral("banka"),
+                             file(QStringLiteral("sen.csv"))});
+    EXPECT_EQ(kind.code, 2);
+    EXPECT_TRUE(kind.err.contains(QStringLiteral("Bilinmeyen varsayılan kayıt türü"))) << kind.err.toStdString();
+    const CliRun none = cli({QStringLiteral("defaults"), QStringLiteral("import"), QStringLiteral("nakit"),
+                             file(QStringLiteral("yok.csv"))});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("Dosya bulunamadı"))) << none.err.toStdString();
+}
+
 VELKORA_ON_BOTH_ENGINES(CliTest);
 
 }  // namespace

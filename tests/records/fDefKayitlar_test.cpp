@@ -148,6 +148,4 @@ TEST_P(DefKayitlarWindowTest, FileWrittenByDoubleClickAndImportedBack) {
 
 }  // namespace
 
-// On PostgreSQL the first case does not finish yet (a message left open
-// after the grid's edit); the logic beneath runs on both engines.
-INSTANTIATE_TEST_SUITE_P(Engines, DefKayitlarWindowTest, ::testing::Values(SqlEngine::SQLite), EngineName);
+VELKORA_ON_BOTH_ENGINES(DefKayitlarWindowTest);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolBar>
 
 #include "../common/TestEnv.h"
 #include "../shell/ShellTestUtil.h"
@@ -127,6 +128,28 @@ TEST_P(KurumWindowTest, DeletingAsksFirst) {
     EXPECT_EQ(value(module->DBYearDir, "SELECT COUNT(*) FROM \"SenKes\""), "0");
     EXPECT_EQ(w->SayiLabel()->text(), "1 kayıt var");
     EXPECT_EQ(w->NumaraEdit()->text(), "8");
+}
+
+// Every toolbar command shows in the window as it opens, none behind the
+// toolbar's overflow arrow.
+TEST_P(KurumWindowTest, EveryCommandOfTheToolbarIsShown) {
+    auto sendika = open<TSendika>();
+    auto bes = open<TBesBilgileri>();
+    for (QDialog *w : {static_cast<QDialog *>(sendika.get()), static_cast<QDialog *>(bes.get())}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        auto *bar = w->findChild<QToolBar *>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            QWidget *button = bar->widgetForAction(a);
+            ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
+            EXPECT_TRUE(w->rect().contains(button->mapTo(w, button->rect().bottomRight())))
+                << a->objectName().toStdString();
+        }
+    }
+    Snapshot(sendika.get(), "Sendika");
+    Snapshot(bes.get(), "BesBilgileri");
 }
 
 TEST_P(KurumWindowTest, PensionDefaultsCopiedByTheChosenGroup) {

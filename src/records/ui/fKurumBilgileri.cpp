@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "components/ui/DBEdit.h"
 #include "components/ui/ListerForms.h"
@@ -105,7 +106,10 @@ TKurumBilgileri::TKurumBilgileri(TEdbModule &module, const QString &prgDataDir, 
     body->addLayout(form);
     body->addWidget(m_sayi);
     lay->addLayout(body);
-    resize(520, sizeHint().height());
+    // Wide enough for every command of the toolbar: the last ones would
+    // otherwise hide behind its overflow arrow.
+    setMinimumWidth(std::max(520, m_toolBar->sizeHint().width()));
+    resize(minimumWidth(), sizeHint().height());
 
     m_sub = m_logic.KurumKaynak().Subscribe([this](TDataChange change, const QString &) {
         if (change == TDataChange::Rows || change == TDataChange::Current) goster();

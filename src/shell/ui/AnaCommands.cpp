@@ -10,7 +10,9 @@
 #include "engine/ui/fHesaplaForm.h"
 #include "params/ParamSet.h"
 #include "params/ui/fParam.h"
+#include "records/ui/fAileGirisi.h"
 #include "records/ui/fBesBilgileri.h"
+#include "records/ui/fHakimKes.h"
 #include "records/ui/fSendika.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
@@ -55,6 +57,17 @@ std::function<void(QWidget *, const QString &)> ShowRecordWindow = [](QWidget *p
         w = std::make_unique<TSendika>(*EdbModule, Globals::PrgDataDir, Globals::IslemAyi, parent);
     else if (command == QLatin1String("BESKurumBilgileri1"))
         w = std::make_unique<TBesBilgileri>(*EdbModule, Globals::PrgDataDir, Globals::IslemAyi, parent);
+    else if (EdbModule->DBYearDir.DatabaseName().isEmpty())
+        QMessageBox::warning(parent, QStringLiteral("Dikkat"), QStringLiteral("Önce kurum ve tarih seçilmelidir."));
+    else if (command == QLatin1String("IcraNafakaGirisi1"))
+        w = std::make_unique<THakimKes>(EdbModule->DBYearDir, ParamSetGetir().Ayarlar(), Globals::KurumunAdi,
+                                        PersonelUnvanlari(), parent);
+    else if (command == QLatin1String("AileKaydiHastaSevk1"))
+        // The referral printout waits for the report catalogue's operation
+        // (template, data sets "Person", "Aileler", "Defter", "SskBil").
+        w = std::make_unique<TAileGirisi>(
+            EdbModule->DBYearDir, Globals::IslemTarihi.date(), EdbModule,
+            Globals::DataName + QStringLiteral("\\") + QString::number(Globals::IslemTarihi.date().year() - 1), parent);
     if (w) w->exec();
 };
 std::function<void(const QString &)> OpenFile = [](const QString &file) {
@@ -238,7 +251,8 @@ void TCommandTable::RegisterReportCommands() {
         if (ShellHooks::ShowReport) ShellHooks::ShowReport(AnaForm, QStringLiteral("Set_UcretBordrosu"), std::nullopt);
     });
 
-    for (const QString &name : {QStringLiteral("SendikaBilgileri1"), QStringLiteral("BESKurumBilgileri1")})
+    for (const QString &name : {QStringLiteral("SendikaBilgileri1"), QStringLiteral("BESKurumBilgileri1"),
+                                QStringLiteral("IcraNafakaGirisi1"), QStringLiteral("AileKaydiHastaSevk1")})
         Register(name, [name] {
             if (ShellHooks::ShowRecordWindow) ShellHooks::ShowRecordWindow(AnaForm, name);
         });
