@@ -8,7 +8,8 @@ namespace {
 const QStringList kCommands = {
     QStringLiteral("open"),          QStringLiteral("export"),        QStringLiteral("import"),
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
-    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password")};
+    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
+    QStringLiteral("timesheet")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -54,6 +55,8 @@ QString CliUsage() {
         "                                    yeni bir kişi listesi oluşturup kaydeder\n"
         "  calc [--trial] [--kind K]         kayıtlı seçimin (--trial: son deneme listesinin)\n"
         "                                    bordrosunu hesaplar; --kind türü değiştirir\n"
+        "  timesheet export DOSYA            işlem ayının puantajlarını (saati olan kişiler) dosyaya yazar\n"
+        "  timesheet import DOSYA            puantajları dosyadan KimlikNo ile kişilere aktarır\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -166,6 +169,10 @@ TCliArgs ParseCliArgs(const QStringList &args) {
                 QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));
     } else if (cmd == QLatin1String("export") || cmd == QLatin1String("import")) {
         if (a.Positional.isEmpty()) throw CliUsageError(QStringLiteral("%1 için en az bir tablo adı gerekli").arg(cmd));
+    } else if (cmd == QLatin1String("timesheet")) {
+        if (a.Positional.size() != 2 ||
+            (a.Positional.first() != QLatin1String("export") && a.Positional.first() != QLatin1String("import")))
+            throw CliUsageError(QStringLiteral("timesheet için \"export DOSYA\" ya da \"import DOSYA\" gerekli"));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

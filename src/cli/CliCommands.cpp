@@ -18,6 +18,7 @@
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
 #include "records/ListeSorLogic.h"
+#include "records/Puantaj.h"
 #include "shell/DataTransfer.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/PassChecker.h"
@@ -218,6 +219,35 @@ void cmdCalc(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
                .arg(QString::number(r.netToplam, 'f', 2));
 }
 
+// Timesheets of the processing month to or from an exchange file, with the
+// field map of the program data folder.
+void cmdTimesheet(const TCliArgs &a, TEdbModule &module, QTextStream &out, QTextStream &err) {
+    const QString path = a.Positional.at(1);
+    const int ay = Globals::IslemTarihi.date().month();
+    const PuantajDosyasi::TAlanHaritasi harita = PuantajDosyasi::HaritaOku(Globals::PrgDataDir);
+    try {
+        if (a.Positional.first() == QLatin1String("export")) {
+            const int n = PuantajDosyasi::DisaAktar(module.DBYearDir, ay, harita, path);
+            out << QStringLiteral("%1 kişinin puantajı %2 dosyasına yazıldı\n").arg(n).arg(path);
+            return;
+        }
+        const PuantajDosyasi::TIceAktarimSonucu r = PuantajDosyasi::IceAktar(module.DBYearDir, ay, harita, path);
+        if (r.Bos) {
+            out << QStringLiteral("Dosyada aktarılacak puantaj yok; hiçbir şey değiştirilmedi\n");
+            return;
+        }
+        out << QStringLiteral("%1 kişinin puantajı aktarıldı\n").arg(r.Aktarilan);
+        if (!r.Bulunamayanlar.isEmpty())
+            err << QStringLiteral("%1 satırın KimlikNo değeri hiçbir kişide yok; bu satırlar aktarılmadı:\n%2\n")
+                       .arg(r.Bulunamayanlar.size())
+                       .arg(r.Bulunamayanlar.join(QLatin1Char('\n')));
+    } catch (const PuantajDosyasi::THata &e) {
+        throw CliFailure(e.Mesaj);
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Puantaj aktarılamadı; hiçbir şey değiştirilmedi: %1").arg(e.Message));
+    }
+}
+
 }  // namespace
 
 int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err) {
@@ -241,6 +271,9 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             tables = canonicalTables(a.Positional);
         if (a.Command == QLatin1String("import") && !QFileInfo(a.From).isFile())
             throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.From));
+        if (a.Command == QLatin1String("timesheet") && a.Positional.first() == QLatin1String("import") &&
+            !QFileInfo(a.Positional.at(1)).isFile())
+            throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.Positional.at(1)));
         if (a.Command == QLatin1String("params-import") && !QFileInfo(a.Positional.first()).isFile())
             throw CliFailure(QStringLiteral("Parametre dosyası bulunamadı: %1").arg(a.Positional.first()));
         if (!a.Home.isEmpty()) {
@@ -282,6 +315,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdSettings(out);
         } else if (cmd == QLatin1String("calc")) {
             cmdCalc(a, *module, out);
+        } else if (cmd == QLatin1String("timesheet")) {
+            cmdTimesheet(a, *module, out, err);
         }
         out.flush();
         return 0;
