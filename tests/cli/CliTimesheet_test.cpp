@@ -45,7 +45,7 @@ protected:
                                          "\"EkDers\" ORDER BY KayitNo"));
         while (q.next()) {
             QStringList r;
-            for (int i = 0; i < 7; ++i) r << q.value(i).toString();
+            for (int i = 0; i < 7; ++i) r << (q.value(i).isNull() ? QString() : q.value(i).toString());
             l << r.join(' ');
         }
         q.finish();
