@@ -64,7 +64,9 @@ void fillDependents(TEdbDatabase &db, int persons) {
                                "VALUES (1, 4, ?, 1, 4, 4)"),
                 {no});
         if (no % 10 != 0) continue;
-        db.Exec(QStringLiteral("INSERT INTO \"Cocuklar\" (KayitNo, KisiAdi) VALUES (?, 'Ece')"), {no});
+        db.Exec(
+            QStringLiteral("INSERT INTO \"Cocuklar\" (KayitNo, KisiAdi, DogTarihi) VALUES (?, 'Ece', '2016-05-05')"),
+            {no});
         db.Exec(QStringLiteral("INSERT INTO \"HafDers\" (KayitNo, Gun2) VALUES (?, 6)"), {no});
     }
     tr.Commit();

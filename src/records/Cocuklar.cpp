@@ -92,6 +92,16 @@ bool TCocukListesi::KimlikYaz(int i, const QString &kimlik, QString &hata) {
 
 bool TCocukListesi::Kaydet(QString &hata) {
     if (!m_acik || !Degisti()) return true;
+    // The birth date is part of the row's key: a child without one cannot be stored.
+    for (int i = 0; i < m_satirlar.size(); ++i) {
+        const TCocuk &c = m_satirlar[i];
+        if (c.Degisti && !(c.SiraNo.isNull() && c.Bos()) && !c.DogTarihi.isValid()) {
+            hata = QStringLiteral("%1. çocuğun (%2) doğum tarihi girilmeli; çocuk kayıtları kaydedilmedi.")
+                       .arg(i + 1)
+                       .arg(c.KisiAdi.trimmed());
+            return false;
+        }
+    }
     try {
         TEdbTransaction tr(m_db);
         for (const TCocuk &c : m_satirlar) {

@@ -22,11 +22,15 @@ namespace {
 // Types into a grid cell as the clerk does: the first key opens the editor,
 // the rest go to it, Enter stores the cell.
 void hucreyeYaz(QTableWidget *t, int satir, int sutun, const QString &metin) {
+    // A message box just closed may have left the window inactive.
+    t->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(t->window()));
     t->setFocus();
     t->setCurrentCell(satir, sutun);
     for (const QChar c : metin)
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the cell is stored after the key
 }
 
 void alanaYaz(QWidget *alan, const QString &metin) {
@@ -117,6 +121,27 @@ TEST_P(PersonPagesTest, ChildrenAreTypedIntoTheGridAndAWrongIdentityIsMarked) {
     w->findChild<QPushButton *>("CocukSil")->click();
     EXPECT_EQ(sutun("SELECT KisiAdi FROM \"Cocuklar\""), QStringList{QStringLiteral("Çağan Yılmaz")});
     EXPECT_TRUE(sorular.isEmpty());  // no question first
+
+    // The birth date belongs to the row's key: a child without one is refused
+    // with the others, and stays on screen to be completed.
+    hucreyeYaz(t, 0, 0, QStringLiteral("Çağan Yıldız"));
+    hucreyeYaz(t, 1, 0, QStringLiteral("Ada"));
+    hata.clear();
+    OnModal([&hata](QWidget *m) {
+        auto *box = qobject_cast<QMessageBox *>(m);
+        if (!box) return false;
+        hata = box->text();
+        box->accept();
+        return true;
+    });
+    w->Komut("Kaydet")->trigger();
+    EXPECT_TRUE(hata.contains(QStringLiteral("2. çocuğun (Ada) doğum tarihi girilmeli"))) << hata.toStdString();
+    EXPECT_EQ(sutun("SELECT KisiAdi FROM \"Cocuklar\""), QStringList{QStringLiteral("Çağan Yılmaz")});
+    EXPECT_EQ(t->item(1, 0)->text(), "Ada");
+    hucreyeYaz(t, 1, 1, QStringLiteral("09.09.2021"));
+    w->Komut("Kaydet")->trigger();
+    EXPECT_EQ(sutun("SELECT KisiAdi FROM \"Cocuklar\" ORDER BY DogTarihi"),
+              (QStringList{QStringLiteral("Çağan Yıldız"), QStringLiteral("Ada")}));
 }
 
 TEST_P(PersonPagesTest, ApplyToEverybodyCopiesTheFocusedFieldAfterAsking) {
@@ -151,8 +176,7 @@ TEST_P(PersonPagesTest, ApplyToEverybodyCopiesTheFocusedFieldAfterAsking) {
     w->Sayfalar()->setCurrentWidget(w->PuantajSayfasi());
     QTableWidgetItem *gun15 = w->PuantajSayfasi()->Hucre("Gun15");
     hucreyeYaz(gun15->tableWidget(), gun15->row(), gun15->column(), "4");
-    // Enter moved on to the next field; the clerk clicks the cell again.
-    gun15->tableWidget()->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), gun15->tableWidget());  // Enter stored the cell, the grid keeps the focus
     gun15->tableWidget()->setCurrentItem(gun15);
     const int sorulmus = sorular.size();
     w->Komut("HerkeseAktar")->trigger();

@@ -164,6 +164,7 @@ protected:
         t->setCurrentItem(i);
         TypeText(t, metin);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();  // the cell is stored after the key
     }
 
     std::unique_ptr<QTemporaryDir> data;

@@ -410,9 +410,7 @@ void TPerson::cocukDegisti(int r, int k) {
                     : k == 1 ? m_cocuklar.TarihYaz(r, metin, hata)
                              : m_cocuklar.KimlikYaz(r, metin, hata);
     if (!ok) hataGoster(hata);
-    const int cur = m_cocukTablosu->currentRow(), curK = m_cocukTablosu->currentColumn();
     cocuklariGoster();
-    m_cocukTablosu->setCurrentCell(cur, curK);
 }
 
 void TPerson::CocukSil() {
@@ -819,6 +817,12 @@ bool TPerson::eventFilter(QObject *watched, QEvent *event) {
             // An open drop-down takes its own Enter.
             if (auto *c = qobject_cast<QComboBox *>(w); c && c->view() && c->view()->isVisible())
                 return QDialog::eventFilter(watched, event);
+            // A grid cell being edited stores its text on Enter (the editor
+            // passes the key on to the grid): the focus stays in the grid.
+            QWidget *odak = QApplication::focusWidget();
+            for (QWidget *v = w; v; v = v->parentWidget())
+                if (auto *g = qobject_cast<QAbstractItemView *>(v); g && odak && odak != g && g->isAncestorOf(odak))
+                    return QDialog::eventFilter(watched, event);
             if (w && w->window() == this) {
                 focusNextChild();
                 return true;
