@@ -9,7 +9,8 @@ const QStringList kCommands = {
     QStringLiteral("open"),          QStringLiteral("export"),        QStringLiteral("import"),
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
     QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
-    QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults")};
+    QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
+    QStringLiteral("timesheet")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -63,6 +64,8 @@ QString CliUsage() {
         "                                    numaralar: KayitNo, AdiSoyadi, Soyadi, Kadrosu, Durumu\n"
         "  defaults import|export TÜR DOSYA  varsayılan kayıtları (TÜR: sendika, bes, nakit) dosyadan\n"
         "                                    doldurur (hepsi ya da hiçbiri) ya da dosyaya yazar\n"
+        "  timesheet export DOSYA            işlem ayının puantajlarını (saati olan kişiler) dosyaya yazar\n"
+        "  timesheet import DOSYA            puantajları dosyadan KimlikNo ile kişilere aktarır\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -184,6 +187,10 @@ TCliArgs ParseCliArgs(const QStringList &args) {
             throw CliUsageError(QStringLiteral("defaults için: defaults import|export TÜR DOSYA"));
     } else if (cmd == QLatin1String("export") || cmd == QLatin1String("import")) {
         if (a.Positional.isEmpty()) throw CliUsageError(QStringLiteral("%1 için en az bir tablo adı gerekli").arg(cmd));
+    } else if (cmd == QLatin1String("timesheet")) {
+        if (a.Positional.size() != 2 ||
+            (a.Positional.first() != QLatin1String("export") && a.Positional.first() != QLatin1String("import")))
+            throw CliUsageError(QStringLiteral("timesheet için \"export DOSYA\" ya da \"import DOSYA\" gerekli"));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

@@ -19,6 +19,7 @@
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
 #include "records/ListeSorLogic.h"
+#include "records/Puantaj.h"
 #include "records/VarsayilanKayitlar.h"
 #include "shell/DataTransfer.h"
 #include "shell/InstitutionChoice.h"
@@ -305,6 +306,35 @@ void cmdDefaults(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     out << QStringLiteral("%1: %2 kayıt %3 dosyasına yazıldı.\n").arg(tur.Table).arg(n).arg(path);
 }
 
+// Timesheets of the processing month to or from an exchange file, with the
+// field map of the program data folder.
+void cmdTimesheet(const TCliArgs &a, TEdbModule &module, QTextStream &out, QTextStream &err) {
+    const QString path = a.Positional.at(1);
+    const int ay = Globals::IslemTarihi.date().month();
+    const PuantajDosyasi::TAlanHaritasi harita = PuantajDosyasi::HaritaOku(Globals::PrgDataDir);
+    try {
+        if (a.Positional.first() == QLatin1String("export")) {
+            const int n = PuantajDosyasi::DisaAktar(module.DBYearDir, ay, harita, path);
+            out << QStringLiteral("%1 kişinin puantajı %2 dosyasına yazıldı\n").arg(n).arg(path);
+            return;
+        }
+        const PuantajDosyasi::TIceAktarimSonucu r = PuantajDosyasi::IceAktar(module.DBYearDir, ay, harita, path);
+        if (r.Bos) {
+            out << QStringLiteral("Dosyada aktarılacak puantaj yok; hiçbir şey değiştirilmedi\n");
+            return;
+        }
+        out << QStringLiteral("%1 kişinin puantajı aktarıldı\n").arg(r.Aktarilan);
+        if (!r.Bulunamayanlar.isEmpty())
+            err << QStringLiteral("%1 satırın KimlikNo değeri hiçbir kişide yok; bu satırlar aktarılmadı:\n%2\n")
+                       .arg(r.Bulunamayanlar.size())
+                       .arg(r.Bulunamayanlar.join(QLatin1Char('\n')));
+    } catch (const PuantajDosyasi::THata &e) {
+        throw CliFailure(e.Mesaj);
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Puantaj aktarılamadı; hiçbir şey değiştirilmedi: %1").arg(e.Message));
+    }
+}
+
 }  // namespace
 
 int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err) {
@@ -333,6 +363,9 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             if (a.Positional[0] == QLatin1String("import") && !QFileInfo(a.Positional[2]).isFile())
                 throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.Positional[2]));
         }
+        if (a.Command == QLatin1String("timesheet") && a.Positional.first() == QLatin1String("import") &&
+            !QFileInfo(a.Positional.at(1)).isFile())
+            throw CliFailure(QStringLiteral("Dosya bulunamadı: %1").arg(a.Positional.at(1)));
         if (a.Command == QLatin1String("params-import") && !QFileInfo(a.Positional.first()).isFile())
             throw CliFailure(QStringLiteral("Parametre dosyası bulunamadı: %1").arg(a.Positional.first()));
         if (!a.Home.isEmpty()) {
@@ -380,6 +413,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdRenumber(a, *module, out);
         } else if (cmd == QLatin1String("defaults")) {
             cmdDefaults(a, *module, out);
+        } else if (cmd == QLatin1String("timesheet")) {
+            cmdTimesheet(a, *module, out, err);
         }
         out.flush();
         return 0;

@@ -1,6 +1,7 @@
 #include "records/PersonLogic.h"
 
 #include "components/Turler.h"
+#include "records/Puantaj.h"
 #include "storage/EdbTables.h"
 
 namespace {
@@ -116,6 +117,72 @@ QString TPersonLogic::ListeSql(SqlEngine engine, const QString &adi, const QStri
     if (!kosullar.isEmpty()) sql += QStringLiteral("\nWHERE ") + kosullar.join(QStringLiteral(" AND "));
     sql += QStringLiteral("\nORDER BY ") + sira.join(QStringLiteral(", "));
     return sql;
+}
+
+bool TPersonLogic::HerkeseAktarilir(const QString &tablo, const QString &kolon) {
+    if (tablo == QLatin1String("EkDers")) {
+        // Every field of the timesheet page.
+        const TableDef d = TableDefinition(tablo);
+        const int i = d.IndexOf(kolon);
+        static const QStringList disinda{
+            QStringLiteral("IslemAyi"),  QStringLiteral("IslemTipi"),   QStringLiteral("KayitNo"),
+            QStringLiteral("KadroTipi"), QStringLiteral("SigortaTipi"), QStringLiteral("GvIndirimi"),
+            QStringLiteral("IcraKes"),   QStringLiteral("NafakaKes"),   QStringLiteral("Haftalik")};
+        return i >= 0 && !disinda.contains(d.Columns[i].Name);
+    }
+    if (tablo != QLatin1String("Person")) return false;
+    static const QStringList kolonlar{
+        "KadroTipi",        "SigortaTipi",    "KacGunFark",     "KacAyFark",      "SendikaTaz",    "Ikramiye",
+        "EkUcret",          "EkOdeme",        "SskMatEkle",     "FiiliGunSayisi", "YemekParasi",   "EkGidaParasi",
+        "VasitaParasi",     "BayramParasi",   "SendikaYardimi", "IzinParasi",     "YipranmaPrimi", "GiyimParasi",
+        "TemizlikParasi",   "SosyalYardim",   "KiraYardimi",    "AileYardimi",    "CocukYardimi",  "YakacakYardimi",
+        "KokuYardimi",      "IssizKesVar",    "BesKes",         "BesUyeNo",       "SendikaKes",    "KisiBorcu",
+        "EksikMesaiSayisi", "EksikGunSayisi", "EksikGunNedeni", "CezaKes",        "AskBorcu",      "KiraKes",
+        "Ozel1Kes",         "Ozel2Kes",       "Ozel3Kes",       "Ozel4Kes",       "GorBasTarihi",  "GorAyrTarihi",
+        "MeslekKodu",       "Telefon",        "UcretFarki"};
+    return kolonlar.contains(kolon);
+}
+
+int TPersonLogic::HerkeseAktar(TEdbDatabase &db, const QString &tablo, const QString &kolon, const QVariant &deger,
+                               int islemAyi) {
+    if (!HerkeseAktarilir(tablo, kolon)) return 0;
+    // The column's own spelling from the catalogue, never the caller's text.
+    const TableDef d = TableDefinition(tablo);
+    const QString ad = d.Columns[d.IndexOf(kolon)].Name;
+    TEdbTransaction tr(db);
+    int kisiler = 0;
+    if (tablo == QLatin1String("Person")) {
+        QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Q(tablo)));
+        kisiler = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        db.Exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(Q(tablo), ad), {deger});
+    } else {
+        struct TKisi {
+            qint32 No;
+            int Kadro, Sigorta;
+        };
+        QList<TKisi> eksik;
+        QSqlQuery q = db.Exec(QStringLiteral("SELECT p.KayitNo, p.KadroTipi, p.SigortaTipi, "
+                                             "(SELECT COUNT(*) FROM %1 e WHERE e.KayitNo = p.KayitNo AND "
+                                             "e.IslemAyi = ? AND e.IslemTipi = ?) FROM %2 p ORDER BY p.KayitNo")
+                                  .arg(Q(tablo), Q(QStringLiteral("Person"))),
+                              {islemAyi, IslemTipiUcretValue});
+        while (NextChecked(q, QStringLiteral("Kişiler"))) {
+            ++kisiler;
+            if (q.value(3).toInt() == 0) eksik << TKisi{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+        }
+        q.finish();
+        for (const TKisi &k : eksik) {
+            const QVariantMap v = TPuantaj::YeniSatirDegerleri(k.No, islemAyi, k.Kadro, k.Sigorta);
+            db.Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
+                        .arg(Q(tablo), QStringList(v.keys()).join(QStringLiteral(", "))),
+                    QVariantList(v.values()));
+        }
+        db.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE IslemAyi = ? AND IslemTipi = ?").arg(Q(tablo), ad),
+                {deger, islemAyi, IslemTipiUcretValue});
+    }
+    tr.Commit();
+    return kisiler;
 }
 
 void TPersonLogic::Open() {

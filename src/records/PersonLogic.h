@@ -34,6 +34,16 @@ public:
     static QString ListeSql(SqlEngine engine, const QString &adi, const QString &soyadi, const QString &order,
                             QVariantMap &binds);
 
+    // Whether "apply to everybody" copies a column of Person or of the
+    // timesheet row (EkDers).
+    static bool HerkeseAktarilir(const QString &tablo, const QString &kolon);
+    // Sets the column of every person, or of every person's timesheet row of
+    // the month (rows made with the new-row values where missing), in one
+    // transaction. Returns the number of persons. Throws EdbError; then
+    // nothing changed.
+    static int HerkeseAktar(TEdbDatabase &db, const QString &tablo, const QString &kolon, const QVariant &deger,
+                            int islemAyi);
+
     void Open();  // persons in number order; throws EdbError
     TEdbDataset &Persons() { return m_persons; }
     int KayitSayisi() const { return m_persons.RecordCount(); }

@@ -141,7 +141,7 @@ TEST_P(PersonWindowTest, ClerkCreatesAPersonByTypingAndMovesBetweenPersons) {
 
 TEST_P(PersonWindowTest, WrongIdentityAndIbanShowAtOnceAndAreStoredAnyway) {
     auto w = ac();
-    w->Sayfalar()->setCurrentIndex(3);
+    w->Sayfalar()->setCurrentIndex(5);
     QWidget *kimlik = w->Alan("KimlikNo");
     yaz(kimlik, "12345678901");
     EXPECT_TRUE(w->KimlikUyari()->isVisible());

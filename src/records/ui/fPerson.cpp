@@ -4,14 +4,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -21,6 +26,7 @@
 #include "components/ui/DBEdit.h"
 #include "components/ui/DatePicker.h"
 #include "components/ui/ListerForms.h"
+#include "engine/ui/fHesaplaForm.h"
 #include "records/KimlikDenetimi.h"
 
 namespace {
@@ -56,6 +62,11 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
     : QDialog(parent),
       m_logic(yearDb, islemTarihi),
       m_kaynak(m_logic.Persons()),
+      m_puantaj(yearDb, islemTarihi),
+      m_vergi(yearDb),
+      m_matrahKaynak(m_vergi.Matrah()),
+      m_iadeKaynak(m_vergi.Iade()),
+      m_cocuklar(yearDb),
       m_islemTarihi(islemTarihi),
       m_listeler(listeler) {
     setObjectName(QStringLiteral("PersonelBilgileri"));
@@ -64,6 +75,19 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
         return QMessageBox::question(p, QStringLiteral("Dikkat"), soru, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
+    DosyaSor = [](QWidget *p, bool kaydet, const QString &onerilen) {
+        const QString baslik = QStringLiteral("\"csv\" Dosyası Seç");
+        const QString suzgec = QStringLiteral("Virgüllü Data Dosyaları (*.csv);;Bütün Dosyalar (*.*)");
+        const QString yol = QDir::current().filePath(onerilen);
+        QFileDialog d(p, baslik, yol, suzgec);
+        d.setAcceptMode(kaydet ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        d.setFileMode(kaydet ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        d.setDefaultSuffix(QStringLiteral("csv"));
+        d.selectFile(onerilen);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    };
+    Bildir = [](QWidget *p, const QString &m) { QMessageBox::information(p, QStringLiteral("Dikkat"), m); };
+    Uyar = [](QWidget *p, const QString &m) { QMessageBox::warning(p, QStringLiteral("Dikkat"), m); };
 
     auto *ana = new QVBoxLayout(this);
     auto *arac = new QToolBar(this);
@@ -98,6 +122,14 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
           [this] { Guncelle(); });
     komut(QStringLiteral("KayitArama"), QStringLiteral("Ara"), QStringLiteral("Ada ve soyada göre kişi ara"), {},
           [this] { KayitArama(); });
+    komut(QStringLiteral("HesaplaGoster"), QStringLiteral("Hesapla/Göster"),
+          QStringLiteral("Bu kişiyi deneme listesiyle hesapla ve bordroyu göster"), {}, [this] { HesaplaGoster(); });
+    komut(QStringLiteral("HerkeseAktar"), QStringLiteral("Herkese"), QStringLiteral("Girilen bilgi herkese uygulansın"),
+          {}, [this] { HerkeseAktar(); });
+    komut(QStringLiteral("UcretIceAktar"), QStringLiteral("Puantaj Al"), QStringLiteral("Dosyadan puantaj aktar"), {},
+          [this] { PuantajIceAktar(); });
+    komut(QStringLiteral("UcretDisaAktar"), QStringLiteral("Puantaj Ver"), QStringLiteral("Puantajı dosyaya aktar"), {},
+          [this] { PuantajDisaAktar(); });
     arac->addSeparator();
     arac->addWidget(
         new QLabel(QStringLiteral(" İşlem Tarihi: %1").arg(islemTarihi.toString(QStringLiteral("dd.MM.yyyy"))), arac));
@@ -126,7 +158,8 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
     satir(2, 0, QStringLiteral("Kayıt Durumu"), combo(QStringLiteral("KayitTipi"), TPersonLogic::KayitDurumuAdlari()));
     TDBCombos *kadro = combo(QStringLiteral("KadroTipi"), TPersonLogic::KadroAdlari());
     satir(2, 2, QStringLiteral("Kadro Durumu"), kadro);
-    satir(3, 0, QStringLiteral("Sigorta Türü"), combo(QStringLiteral("SigortaTipi"), TPersonLogic::SigortaAdlari()));
+    TDBCombos *sigorta = combo(QStringLiteral("SigortaTipi"), TPersonLogic::SigortaAdlari());
+    satir(3, 0, QStringLiteral("Sigorta Türü"), sigorta);
     m_yas = new QLabel(this);
     m_yas->setObjectName(QStringLiteral("Yas"));
     baslik->addWidget(new QLabel(QStringLiteral("Yaş (Gün-Ay-Yıl):"), this), 3, 2);
@@ -137,14 +170,29 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
         if (!m_logic.Persons().IsEmpty() || m_logic.Persons().state() == TEdbDataset::State::Insert) {
             m_logic.KadroDegisti(i);
             m_kaynak.Changed();
+            if (m_puantaj.Acik()) m_puantaj.KadroDegisti(i);
         }
+    });
+    // The timesheet row of the month follows the insurance type picked.
+    connect(sigorta, &QComboBox::activated, this, [this](int i) {
+        if (m_puantaj.Acik()) m_puantaj.SigortaDegisti(i);
     });
 
     m_sayfalar = new QTabWidget(this);
     m_sayfalar->addTab(hakedislerSayfasi(), QStringLiteral("&Hakedişler"));
     m_sayfalar->addTab(yardimlarSayfasi(), QStringLiteral("Yardımlar"));
     m_sayfalar->addTab(kesintilerSayfasi(), QStringLiteral("&Kesintiler"));
+    m_sayfalar->addTab(matrahSayfasi(), QStringLiteral("Vergi Matrahları"));
+    m_sayfalar->addTab(iadeSayfasi(), QStringLiteral("Vergi İadesi"));
     m_sayfalar->addTab(ekBilgilerSayfasi(), QStringLiteral("&Ek Bilgiler"));
+    TPuantajAyarlari pa = m_listeler.Puantaj;
+    if (pa.Ozel3Adi.isEmpty()) pa.Ozel3Adi = m_listeler.OzelKesAdlari.value(2);
+    if (pa.Ozel4Adi.isEmpty()) pa.Ozel4Adi = m_listeler.OzelKesAdlari.value(3);
+    m_puantajSayfasi = new TPuantajSayfasi(m_puantaj, m_kaynak, pa);
+    m_puantajSayfasi->KisiVar = [this] { return m_puantaj.Acik(); };
+    m_puantajSayfasi->OnError = [this](const QString &m) { hataGoster(m); };
+    m_sayfalar->addTab(m_puantajSayfasi, QStringLiteral("Puantaj"));
+    connect(m_sayfalar, &QTabWidget::currentChanged, this, [this] { sayfaDegisti(); });
     ana->addWidget(m_sayfalar);
     setMinimumWidth(600);
 
@@ -186,11 +234,25 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
     }
     kisiDegisti();
     m_sayfalar->setCurrentIndex(0);
+    sayfaDegisti();
 }
 
 TPerson::~TPerson() {
-    // The list closes while the rows it shows still exist.
+    // The list closes while the rows it shows still exist; the controls go
+    // while the members they read and signal (the pages' data sets) still exist.
     delete m_liste;
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TPerson::sayfaDegisti() {
+    const bool puantaj = m_sayfalar->currentWidget() == m_puantajSayfasi;
+    m_komutlar.value(QStringLiteral("UcretIceAktar"))->setEnabled(puantaj);
+    m_komutlar.value(QStringLiteral("UcretDisaAktar"))->setEnabled(puantaj);
+    // The day grid needs the whole width; the other pages keep the narrow window.
+    if (puantaj)
+        resize(qMax(width(), sizeHint().width()), height());
+    else
+        resize(600, height());
 }
 
 TDBEdit *TPerson::edit(const QString &kolon) {
@@ -225,6 +287,7 @@ QWidget *TPerson::hakedislerSayfasi() {
     f->addRow(QStringLiteral("Ek Tazminat"), combo(QStringLiteral("EkTazTipi"), m_listeler.EkTazTipleri));
     f->addRow(QStringLiteral("Yab.Dil Taz"), combo(QStringLiteral("YabDilTipi"), m_listeler.YabDilTipleri));
     f->addRow(QString(), check(QStringLiteral("EsYrdVar"), QStringLiteral("Eş Yardımı Var")));
+    f->addRow(QStringLiteral("Çocuk Parası Alanlar"), cocukTablosu());
     f->addRow(QStringLiteral("Kaç Günlük Fark yapılacak"), edit(QStringLiteral("KacGunFark")));
     f->addRow(QStringLiteral("Kaç Aylık Fark yapılacak"), edit(QStringLiteral("KacAyFark")));
     f->addRow(QStringLiteral("Sendika Tazminatı"), edit(QStringLiteral("SendikaTaz")));
@@ -283,6 +346,162 @@ QWidget *TPerson::kesintilerSayfasi() {
         const QString ad = m_listeler.OzelKesAdlari.value(i - 1).trimmed();
         f->addRow(ad.isEmpty() ? QStringLiteral("Özel Kes-%1").arg(i) : ad, edit(QStringLiteral("Ozel%1Kes").arg(i)));
     }
+    return s;
+}
+
+QWidget *TPerson::cocukTablosu() {
+    auto *kutu = new QWidget;
+    auto *l = new QVBoxLayout(kutu);
+    l->setContentsMargins(0, 0, 0, 0);
+    m_cocukTablosu = new QTableWidget(0, 3, kutu);
+    m_cocukTablosu->setObjectName(QStringLiteral("Cocuklar"));
+    m_cocukTablosu->setHorizontalHeaderLabels(
+        {QStringLiteral("Çocuğun Adı Soyadı"), QStringLiteral("DoğumTarihi"), QStringLiteral("Kimlik No")});
+    m_cocukTablosu->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_cocukTablosu->setColumnWidth(1, 90);
+    m_cocukTablosu->setColumnWidth(2, 110);
+    m_cocukTablosu->verticalHeader()->setDefaultSectionSize(22);
+    m_cocukTablosu->setMinimumHeight(120);
+    m_cocukTablosu->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                    QAbstractItemView::EditKeyPressed);
+    connect(m_cocukTablosu, &QTableWidget::cellChanged, this, [this](int r, int c) { cocukDegisti(r, c); });
+    auto *sil = new QPushButton(QStringLiteral("Çocuk Kaydını Sil"), kutu);
+    sil->setObjectName(QStringLiteral("CocukSil"));
+    connect(sil, &QPushButton::clicked, this, [this] { CocukSil(); });
+    l->addWidget(m_cocukTablosu);
+    l->addWidget(sil, 0, Qt::AlignLeft);
+    return kutu;
+}
+
+// The children of the person, one empty line at the end for a new child; a
+// wrong identity number is marked in its cell.
+void TPerson::cocuklariGoster() {
+    m_cocukYaziliyor = true;
+    const QList<TCocuk> &l = m_cocuklar.Satirlar();
+    m_cocukTablosu->setRowCount(m_cocuklar.Acik() ? l.size() + 1 : 0);
+    for (int r = 0; r < m_cocukTablosu->rowCount(); ++r) {
+        const TCocuk c = l.value(r);
+        const QString metinler[] = {
+            c.KisiAdi, c.DogTarihi.isValid() ? c.DogTarihi.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
+            c.KimlikNo};
+        for (int k = 0; k < 3; ++k) {
+            // Items are reused: this runs inside the change signal of one of them.
+            QTableWidgetItem *i = m_cocukTablosu->item(r, k);
+            if (!i) {
+                i = new QTableWidgetItem;
+                m_cocukTablosu->setItem(r, k, i);
+            }
+            i->setText(metinler[k]);
+            if (k == 2) {
+                const QString hata = KimlikNoHatasi(c.KimlikNo);
+                i->setToolTip(hata);
+                i->setBackground(hata.isEmpty() ? QBrush() : QBrush(QColor(255, 200, 200)));
+            }
+        }
+    }
+    m_cocukYaziliyor = false;
+}
+
+void TPerson::cocukDegisti(int r, int k) {
+    if (m_cocukYaziliyor || !m_cocuklar.Acik()) return;
+    const QString metin = m_cocukTablosu->item(r, k)->text();
+    QString hata;
+    const bool ok = k == 0   ? m_cocuklar.AdYaz(r, metin, hata)
+                    : k == 1 ? m_cocuklar.TarihYaz(r, metin, hata)
+                             : m_cocuklar.KimlikYaz(r, metin, hata);
+    if (!ok) hataGoster(hata);
+    cocuklariGoster();
+}
+
+void TPerson::CocukSil() {
+    if (!m_cocuklar.Acik()) return;
+    const int r = m_cocukTablosu->currentRow();
+    if (r < 0 || r >= m_cocuklar.Satirlar().size()) return;
+    QString hata;
+    if (!m_cocuklar.Sil(r, hata)) hataGoster(hata);
+    cocuklariGoster();
+}
+
+QWidget *TPerson::matrahSayfasi() {
+    auto *s = new QWidget;
+    auto *f = new QFormLayout(s);
+    m_matrahAyi = new QComboBox(s);
+    m_matrahAyi->setObjectName(QStringLiteral("MatrahAyi"));
+    m_matrahAyi->addItems(LibDovrik::AyAdlari);
+    f->addRow(QStringLiteral("Matrahların ait olduğu ay"), m_matrahAyi);
+    const std::pair<const char *, const char *> alanlar[] = {{"Günlük Gv.Matrahı", "GunlukMatrahi"},
+                                                             {"Aylık Gv.Matrahı", "AylikMatrahi"},
+                                                             {"A.Farkı Gv.Matrahı", "FarkMatrahi"},
+                                                             {"Ücret Gv.Matrahı", "UcretMatrahi"},
+                                                             {"Toplam Gv.Matrahı", "ToplamMatrah"}};
+    for (const auto &[etiket, kolon] : alanlar) {
+        auto *e = new TDBEdit(s);
+        e->setObjectName(QString::fromLatin1(kolon));
+        e->OnError = [this](const QString &m) { hataGoster(m); };
+        m_vergiAlanlari.insert(QString::fromLatin1(kolon), e);
+        f->addRow(QString::fromUtf8(etiket), e);
+        if (QLatin1String(kolon) != QLatin1String("ToplamMatrah")) {
+            // Leaving a base recalculates the running totals.
+            connect(e, &QLineEdit::editingFinished, this, [this] {
+                m_vergi.MatrahDegisti();
+                m_matrahKaynak.Changed();
+            });
+        }
+    }
+    f->addRow(QStringLiteral("Gelir Vergisi İndirimi"), edit(QStringLiteral("VergiIndirimi")));
+    connect(m_matrahAyi, &QComboBox::currentIndexChanged, this, [this] { matrahAyiDegisti(); });
+    m_matrahAyi->setCurrentIndex(m_islemTarihi.month() - 1);
+    matrahAyiDegisti();
+    return s;
+}
+
+// The five fields show the columns of the month chosen.
+void TPerson::matrahAyiDegisti() {
+    const QString ay = QString::number(m_matrahAyi->currentIndex() + 1);
+    for (const char *k : {"GunlukMatrahi", "AylikMatrahi", "FarkMatrahi", "UcretMatrahi", "ToplamMatrah"}) {
+        auto *e = static_cast<TDBEdit *>(m_vergiAlanlari.value(QString::fromLatin1(k)));
+        std::unique_ptr<IFieldLink> l = m_matrahKaynak.Field(QString::fromLatin1(k) + ay);
+        l->ReadOnly = QLatin1String(k) == QLatin1String("ToplamMatrah");  // the running total is calculated
+        BindEdit(e, std::move(l));
+    }
+}
+
+QWidget *TPerson::iadeSayfasi() {
+    auto *s = new QWidget;
+    auto *ana = new QVBoxLayout(s);
+    auto *f = new QFormLayout;
+    const auto onay = [&](const QString &kolon, const QString &baslik) {
+        auto *c = new TPersonCheck(baslik, m_iadeKaynak.Field(kolon), s);
+        c->setObjectName(kolon);
+        m_vergiAlanlari.insert(kolon, c);
+        f->addRow(QString(), c);
+    };
+    const auto alan = [&](const QString &kolon) {
+        auto *e = new TDBEdit(s);
+        e->setObjectName(kolon);
+        BindEdit(e, m_iadeKaynak.Field(kolon));
+        e->OnError = [this](const QString &m) { hataGoster(m); };
+        m_vergiAlanlari.insert(kolon, e);
+        return e;
+    };
+    onay(QStringLiteral("GvIadesiVar"), QStringLiteral("Vergi İadesi Var"));
+    onay(QStringLiteral("EsIndirimiVar"), QStringLiteral("Eş İndirimi Var"));
+    f->addRow(QStringLiteral("Çocuk Sayısı"), alan(QStringLiteral("CocukSayisi")));
+    TDBEdit *oran = alan(QStringLiteral("IadeOrani"));
+    oran->setEnabled(false);  // recalculated on every save
+    f->addRow(QStringLiteral("İndirim Oranı"), oran);
+    ana->addLayout(f);
+    auto *odenmis = new QGridLayout;
+    odenmis->addWidget(new QLabel(QStringLiteral("Ödenmiş Vergi İadeleri"), s), 0, 0, 1, 3);
+    odenmis->addWidget(new QLabel(QStringLiteral("Aylık"), s), 1, 1);
+    odenmis->addWidget(new QLabel(QStringLiteral("Ücret"), s), 1, 2);
+    for (int m = 1; m <= 12; ++m) {
+        odenmis->addWidget(new QLabel(LibDovrik::AyAdi(m), s), m + 1, 0);
+        odenmis->addWidget(alan(QStringLiteral("Aylik%1").arg(m)), m + 1, 1);
+        odenmis->addWidget(alan(QStringLiteral("Ucret%1").arg(m)), m + 1, 2);
+    }
+    ana->addLayout(odenmis);
+    ana->addStretch();
     return s;
 }
 
@@ -375,7 +594,7 @@ void TPerson::denetle() {
 
 void TPerson::hataGoster(const QString &mesaj) { QMessageBox::warning(this, QStringLiteral("Dikkat"), mesaj); }
 
-void TPerson::kisiDegisti() {
+void TPerson::kisiDegisti(bool puantajOku) {
     m_kaynak.Changed();
     // A field being typed in shows the new person too; its typing is dropped.
     for (TDBEdit *e : findChildren<TDBEdit *>()) {
@@ -394,6 +613,29 @@ void TPerson::kisiDegisti() {
                        .arg(yas.Ay, 2, 10, QLatin1Char('0'))
                        .arg(yas.Yil, 4, 10, QLatin1Char('0')));
     denetle();
+    if (puantajOku) {
+        try {
+            if (satirVar) {
+                const qint32 no = m_logic.KayitNo();
+                m_puantaj.KisiyeGec(no, m_logic.Persons().Int(QStringLiteral("KadroTipi")),
+                                    m_logic.Persons().Int(QStringLiteral("SigortaTipi")));
+                m_vergi.KisiyeGec(no);
+                m_cocuklar.Oku(no);
+            } else {
+                m_puantaj.Kapat();
+                m_vergi.Kapat();
+                m_cocuklar.Kapat();
+            }
+        } catch (const EdbError &e) {
+            hataGoster(e.Message);
+        }
+        // The month of the tax bases returns to the processing month.
+        m_matrahAyi->setCurrentIndex(m_islemTarihi.month() - 1);
+    }
+    m_matrahKaynak.Changed();
+    m_iadeKaynak.Changed();
+    cocuklariGoster();
+    m_puantajSayfasi->Yenile();
 }
 
 void TPerson::kayitNoBirakildi() {
@@ -414,7 +656,127 @@ static void odakYaz() {
 void TPerson::Kaydet() {
     odakYaz();
     QString hata;
-    if (!m_logic.Kaydet(hata)) hataGoster(hata);
+    if (!m_logic.Kaydet(hata)) {
+        hataGoster(hata);
+        kisiDegisti(false);
+        return;
+    }
+    // The person is stored; then its tax bases, timesheet, refund and children.
+    bool ok =
+        m_vergi.Kaydet(IadeOranlariniAl(m_listeler.Ayarlar), hata) && m_puantaj.Kaydet(hata) && m_cocuklar.Kaydet(hata);
+    if (!ok) hataGoster(hata);
+    kisiDegisti(ok);
+}
+
+void TPerson::HerkeseAktar() {
+    // The focused field decides the column; a cell of the day grid counts.
+    QWidget *odak = QApplication::focusWidget();
+    QString tablo, kolon;
+    const auto icinde = [odak](QWidget *w) { return w && odak && (w == odak || w->isAncestorOf(odak)); };
+    for (auto it = m_alanlar.cbegin(); it != m_alanlar.cend() && kolon.isEmpty(); ++it)
+        if (icinde(it.value())) {
+            tablo = QStringLiteral("Person");
+            kolon = it.key();
+        }
+    if (kolon.isEmpty() && icinde(m_puantajSayfasi)) {
+        for (const char *k : {"NormSaati", "NormUcreti", "GeceSaati", "GeceUcreti", "NormSaati2", "NormUcreti2",
+                              "GeceSaati2", "GeceUcreti2", "Ozel3Kes", "Ozel4Kes", "KacAylik", "UcretFarki"})
+            if (icinde(m_puantajSayfasi->Alan(QString::fromLatin1(k)))) kolon = QString::fromLatin1(k);
+        for (QTableWidget *t : {m_puantajSayfasi->Blok1(), m_puantajSayfasi->Blok2()})
+            if (kolon.isEmpty() && icinde(t) && t->currentItem())
+                kolon = t->currentItem()->data(Qt::UserRole).toString();
+        tablo = kolon == QLatin1String("UcretFarki") ? QStringLiteral("Person") : QStringLiteral("EkDers");
+    }
+    if (kolon.isEmpty() || !TPersonLogic::HerkeseAktarilir(tablo, kolon)) return;
+    if (!Onayla(this, QStringLiteral("Girilen kesinti, bütün kayıtlara uygulanacak!\nOnaylıyor musunuz?"))) return;
+    Kaydet();
+    if (m_logic.Persons().state() != TEdbDataset::State::Browse) return;  // the save failed and said why
+    const QVariant deger =
+        tablo == QLatin1String("Person") ? m_logic.Persons().Value(kolon) : m_puantaj.Satir().Value(kolon);
+    const qint32 no = m_logic.KayitNo();
+    try {
+        TPersonLogic::HerkeseAktar(m_logic.Persons().Database(), tablo, kolon, deger, m_islemTarihi.month());
+    } catch (const EdbError &e) {
+        hataGoster(QStringLiteral("Değer kimseye uygulanmadı.\n%1").arg(e.Message));
+    }
+    try {
+        m_logic.Persons().Refresh();
+    } catch (const EdbError &e) {
+        hataGoster(e.Message);
+    }
+    m_logic.Git(no);
+    kisiDegisti();
+}
+
+void TPerson::PuantajDisaAktar() {
+    const QString dosya = DosyaSor(this, true, PuantajDosyasi::OnerilenAd(m_islemTarihi));
+    if (dosya.isEmpty()) return;
+    m_logic.Persons().Cancel();
+    m_puantaj.Vazgec();
+    try {
+        const int n = PuantajDosyasi::DisaAktar(m_logic.Persons().Database(), m_islemTarihi.month(),
+                                                PuantajDosyasi::HaritaOku(m_listeler.PrgDataDir), dosya);
+        Bildir(this, QStringLiteral("İşlem tamamlandı\n%1 kişinin puantajı yazıldı.").arg(n));
+    } catch (const PuantajDosyasi::THata &e) {
+        hataGoster(e.Mesaj);
+    } catch (const EdbError &e) {
+        hataGoster(e.Message);
+    }
+    Git(&TPersonLogic::Ilk);
+    m_kayitNo->setFocus();
+}
+
+void TPerson::PuantajIceAktar() {
+    const QString dosya = DosyaSor(this, false, PuantajDosyasi::OnerilenAd(m_islemTarihi));
+    if (dosya.isEmpty()) return;
+    m_logic.Persons().Cancel();
+    m_puantaj.Vazgec();
+    try {
+        const PuantajDosyasi::TIceAktarimSonucu r =
+            PuantajDosyasi::IceAktar(m_logic.Persons().Database(), m_islemTarihi.month(),
+                                     PuantajDosyasi::HaritaOku(m_listeler.PrgDataDir), dosya);
+        if (!r.Bos && !r.Bulunamayanlar.isEmpty())
+            Uyar(this, QStringLiteral("%1 kişinin puantajı aktarıldı.\nKimlikNo değeri hiçbir kişide olmayan %2 satır "
+                                      "aktarılmadı:\n%3")
+                           .arg(r.Aktarilan)
+                           .arg(r.Bulunamayanlar.size())
+                           .arg(r.Bulunamayanlar.join(QLatin1Char('\n'))));
+        else if (!r.Bos)
+            Bildir(this, QStringLiteral("İşlem tamamlandı\n%1 kişinin puantajı aktarıldı.").arg(r.Aktarilan));
+    } catch (const PuantajDosyasi::THata &e) {
+        hataGoster(e.Mesaj);
+    } catch (const EdbError &e) {
+        hataGoster(QStringLiteral("Puantaj aktarılamadı; hiçbir şey değiştirilmedi.\n%1").arg(e.Message));
+    }
+    Git(&TPersonLogic::Ilk);
+    m_kayitNo->setFocus();
+}
+
+void TPerson::HesaplaGoster() {
+    if (m_logic.Persons().IsEmpty() && m_logic.Persons().state() != TEdbDataset::State::Insert) return;
+    Kaydet();
+    if (m_logic.Persons().state() != TEdbDataset::State::Browse) return;  // not stored: nothing to calculate
+    TEdbDatabase &db = m_logic.Persons().Database();
+    TListeSinirlari s;
+    s.IlkKayitNo = s.SonKayitNo = m_logic.KayitNo();
+    s.ListeTipi = ListeTipiDenemeValue;
+    s.IslemTipi = m_sayfalar->currentWidget() == m_puantajSayfasi ? IslemTipiUcretValue : 2;
+    s.KadroTipi = quint8(m_logic.Persons().Int(QStringLiteral("KadroTipi")));
+    s.SigortaTipi = quint8(m_logic.Persons().Int(QStringLiteral("SigortaTipi")));
+    try {
+        // The trial list holds only this person.
+        TEdbTransaction tr(db);
+        db.Exec(QStringLiteral("DELETE FROM %1").arg(Q(QStringLiteral("xListeSor"))));
+        db.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, Selected) VALUES (?, ?)").arg(Q(QStringLiteral("xListeSor"))),
+                {s.IlkKayitNo, true});
+        tr.Commit();
+    } catch (const EdbError &e) {
+        hataGoster(e.Message);
+        return;
+    }
+    ListeSinirlari = s;
+    if (!HesaplaPencereyle(this, m_listeler.Ayarlar, m_islemTarihi, s)) return;
+    if (BordroGoster) BordroGoster(this, s);
     kisiDegisti();
 }
 
@@ -455,6 +817,12 @@ bool TPerson::eventFilter(QObject *watched, QEvent *event) {
             // An open drop-down takes its own Enter.
             if (auto *c = qobject_cast<QComboBox *>(w); c && c->view() && c->view()->isVisible())
                 return QDialog::eventFilter(watched, event);
+            // A grid cell being edited stores its text on Enter (the editor
+            // passes the key on to the grid): the focus stays in the grid.
+            QWidget *odak = QApplication::focusWidget();
+            for (QWidget *v = w; v; v = v->parentWidget())
+                if (auto *g = qobject_cast<QAbstractItemView *>(v); g && odak && odak != g && g->isAncestorOf(odak))
+                    return QDialog::eventFilter(watched, event);
             if (w && w->window() == this) {
                 focusNextChild();
                 return true;
@@ -465,7 +833,9 @@ bool TPerson::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void PersonelBilgileriGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, const QString &kurumAdi,
-                             const TPersonListeleri &listeler) {
+                             const TPersonListeleri &listeler,
+                             std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster) {
     TPerson w(parent, yearDb, islemTarihi, kurumAdi, listeler);
+    w.BordroGoster = std::move(bordroGoster);
     w.exec();
 }

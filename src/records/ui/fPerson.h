@@ -11,14 +11,21 @@
 #include <functional>
 #include <memory>
 
+#include "params/HesapAyarlari.h"
+#include "records/Cocuklar.h"
 #include "records/PersonLogic.h"
+#include "records/Puantaj.h"
+#include "records/VergiKayitlari.h"
+#include "records/ui/fPuantaj.h"
 #include "storage/EdbDataSource.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QComboBox;
 class QTabWidget;
+class QTableWidget;
 class TDBCombos;
 class TDBEdit;
 class TRecListerForm;
@@ -33,6 +40,9 @@ struct TPersonListeleri {
     QStringList Kurumlar;
     QStringList AyrilmaNedenleri = TPersonLogic::AyrilmaNedenleri();
     QStringList EksikGunNedenleri = TPersonLogic::EksikGunNedenleri();
+    QString PrgDataDir;        // where the timesheet field map lives
+    TPuantajAyarlari Puantaj;  // standard hour wages, names of deductions 3 and 4
+    THesapAyarlari Ayarlar;    // the year's settings for "calculate and show"
 };
 
 class TPerson : public QDialog {
@@ -54,8 +64,26 @@ public:
     QAction *Komut(const QString &ad) const { return m_komutlar.value(ad); }
     TRecListerForm *KayitListesi() const { return m_liste; }
 
+    TPuantaj &Puantaj() { return m_puantaj; }
+    TPuantajSayfasi *PuantajSayfasi() const { return m_puantajSayfasi; }
+    TVergiKayitlari &Vergi() { return m_vergi; }
+    TCocukListesi &Cocuklar() { return m_cocuklar; }
+    QTableWidget *CocukTablosu() const { return m_cocukTablosu; }
+    QComboBox *MatrahAyi() const { return m_matrahAyi; }
+    // The five fields of the month chosen on "Vergi Matrahları" and the refund page's fields, by column.
+    QWidget *VergiAlani(const QString &kolon) const { return m_vergiAlanlari.value(kolon); }
+
     // Asks before a delete; a Yes/No message box unless replaced.
     std::function<bool(QWidget *parent, const QString &soru)> Onayla;
+    // The exchange file to write (kaydet) or read; empty when cancelled. A
+    // file dialog unless replaced.
+    std::function<QString(QWidget *parent, bool kaydet, const QString &onerilen)> DosyaSor;
+    // Information and warnings at the end of a command; message boxes unless replaced.
+    std::function<void(QWidget *parent, const QString &mesaj)> Bildir;
+    std::function<void(QWidget *parent, const QString &mesaj)> Uyar;
+    // Shows the payroll of a trial selection once it is calculated (the
+    // report catalogue lives above this library); nothing when unset.
+    std::function<void(QWidget *parent, const TListeSinirlari &secim)> BordroGoster;
 
     // The commands of the toolbar.
     void Kaydet();
@@ -63,6 +91,11 @@ public:
     void Guncelle();
     void KayitArama();
     void Git(void (TPersonLogic::*adim)());
+    void PuantajDisaAktar();
+    void PuantajIceAktar();
+    void HesaplaGoster();
+    void HerkeseAktar();
+    void CocukSil();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,16 +105,33 @@ private:
     QWidget *yardimlarSayfasi();
     QWidget *kesintilerSayfasi();
     QWidget *ekBilgilerSayfasi();
+    QWidget *matrahSayfasi();
+    QWidget *iadeSayfasi();
+    QWidget *cocukTablosu();
+    void cocuklariGoster();
+    void cocukDegisti(int satir, int sutun);
+    void matrahAyiDegisti();
     TDBEdit *edit(const QString &kolon);
     TDBCombos *combo(const QString &kolon, const QStringList &items);
     QCheckBox *check(const QString &kolon, const QString &baslik);
     void kayitNoBirakildi();
-    void kisiDegisti();
+    void kisiDegisti(bool puantajOku = true);
+    void sayfaDegisti();
     void denetle();
     void hataGoster(const QString &mesaj);
 
     TPersonLogic m_logic;
     TEdbDataSource m_kaynak;
+    TPuantaj m_puantaj;
+    TPuantajSayfasi *m_puantajSayfasi = nullptr;
+    TVergiKayitlari m_vergi;
+    TEdbDataSource m_matrahKaynak;
+    TEdbDataSource m_iadeKaynak;
+    TCocukListesi m_cocuklar;
+    QTableWidget *m_cocukTablosu = nullptr;
+    bool m_cocukYaziliyor = false;
+    QComboBox *m_matrahAyi = nullptr;
+    QHash<QString, QWidget *> m_vergiAlanlari;
     QDate m_islemTarihi;
     TPersonListeleri m_listeler;
     QHash<QString, QWidget *> m_alanlar;
@@ -99,4 +149,5 @@ private:
 
 // Creates the window for the open year, shows it modally and frees it.
 void PersonelBilgileriGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, const QString &kurumAdi,
-                             const TPersonListeleri &listeler);
+                             const TPersonListeleri &listeler,
+                             std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster = {});

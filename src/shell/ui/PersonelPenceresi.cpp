@@ -6,7 +6,9 @@
 
 #include "components/Globals.h"
 #include "params/HesapAyarlari.h"
+#include "params/ParamSet.h"
 #include "records/ui/fPerson.h"
+#include "shell/ui/ShellHooks.h"
 #include "storage/EdbModule.h"
 
 namespace {
@@ -39,5 +41,23 @@ void PersonelPenceresiGoster(QWidget *parent) {
     l.Kurumlar = listeDosyasi(Globals::ProgDir + QStringLiteral("Kurumlar.txt"), {});
     l.AyrilmaNedenleri = listeDosyasi(Globals::PrgDataDir + QStringLiteral("AyrNedeni.txt"), l.AyrilmaNedenleri);
     l.EksikGunNedenleri = listeDosyasi(Globals::PrgDataDir + QStringLiteral("OzrNedeni.txt"), l.EksikGunNedenleri);
-    PersonelBilgileriGoster(parent, EdbModule->DBYearDir, Globals::IslemTarihi.date(), Globals::KurumunAdi, l);
+    l.PrgDataDir = Globals::PrgDataDir;
+    l.Ayarlar = ParamSetGetir().Ayarlar();
+    l.Puantaj.GunduzUcreti = l.Ayarlar.GunduzEkDersUcreti;
+    l.Puantaj.GeceUcreti = l.Ayarlar.GeceEkDersUcreti;
+    l.Puantaj.YuvarlamaPayi = l.Ayarlar.YuvarlamaPayi;
+    // The payroll of the trial run goes to the report catalogue, which this
+    // window's library cannot see.
+    const auto bordro = [](QWidget *p, const TListeSinirlari &s) {
+        if (!ShellHooks::ShowReport) return;
+        TSecim secim;
+        secim.IlkKayitNo = s.IlkKayitNo;
+        secim.SonKayitNo = s.SonKayitNo;
+        secim.IslemTipi = s.IslemTipi;
+        secim.ListeTipi = s.ListeTipi;
+        secim.KadroTipi = s.KadroTipi;
+        secim.SigortaTipi = s.SigortaTipi;
+        ShellHooks::ShowReport(p, QStringLiteral("Set_UcretBordrosu"), secim);
+    };
+    PersonelBilgileriGoster(parent, EdbModule->DBYearDir, Globals::IslemTarihi.date(), Globals::KurumunAdi, l, bordro);
 }
