@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include "../engine/HesapOrtami.h"
 #include "TestEnv.h"
 #include "components/Turler.h"
+#include "reports/ui/RaporCizici.h"
 #include "storage/EdbTables.h"
 
 namespace {
@@ -368,6 +370,56 @@ TEST_P(ListelerTest, CatalogueRowsPrintTheirKindOfOperation) {
     EXPECT_EQ(l.UstBaslik, "AYLIK ÜCRET BORDROSU");
     for (int satir = 1; satir <= 21; ++satir) EXPECT_TRUE(l.SatirHazirla(satir)) << satir << l.Hata.toStdString();
     EXPECT_TRUE(l.SatirHazirla(22));
+}
+
+// Every shipped template lays out on the data its row's operation gives,
+// names no field the data set lacks, and draws. With VELKORA_RAPOR_PNG set
+// the first page of each goes there for looking at.
+TEST_P(ListelerTest, ShippedTemplatesLayOutOnTheirData) {
+    db().Exec(
+        "INSERT INTO \"IcraKes\" (KayitNo, KesSiraNo, KesintiTipi, DaireAdi, DosyaNo, AylikKes3, Kesilecek, "
+        "KesToplam) VALUES (1, 1, 0, 'Ankara 5. İcra Dairesi', '2023/118', 250, 1000, 100)");
+    db().Exec(
+        "INSERT INTO \"EkDers\" (KayitNo, IslemAyi, IslemTipi, NormSaati, NormUcreti, GeceSaati, GeceUcreti) "
+        "VALUES (2, 3, 4, 10, 100, 4, 120)");
+    db().Exec("UPDATE \"Defter\" SET SigMatrahi = SigKesMatrahi + 1000 WHERE KayitNo = 2");
+    ayar.OzelOdenekTutari = 1000;
+    hesapla(IslemTipiOdenek);
+    db().Exec(
+        "INSERT INTO \"BankOde\" (KayitNo, PerAdi, Soyadi, KimlikNo, BankHesNo, NetOdenen, Ozel1Kes) "
+        "VALUES (1, 'Işık', 'Çelik', '11111111110', 'TR12 0001 0002', 31250.5, 100)");
+    db().Exec(
+        "UPDATE \"VergiIade\" SET YillikUcret = 240000, IadeOrani = 0.5, IadeMatrahi = 12000, "
+        "IadeTutari = 1800, Odenecek = 1800 WHERE KayitNo = 1");
+    db().Exec("UPDATE \"Defter\" SET SendikaKes = 50, SenKayitNo = 3, BesKes = 300, BesKayitNo = 4 WHERE KayitNo = 1");
+    module->DBDataDir.Exec("INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (3, 'Eğitim-Bir')");
+    module->DBDataDir.Exec("INSERT INTO \"BesBil\" (BesKayitNo, BesKurumAdi) VALUES (4, 'Emeklilik A.Ş.')");
+    module->DBDataDir.Exec(
+        "INSERT INTO \"NakitKod\" (SiraNo, HesapNo, Ekonomik, IslemCesidi, Borc, Alacak) "
+        "VALUES (1, '830', '01.1.1.01', 'Temel Maaşlar', 62500, 0), "
+        "(2, '360', '', 'Gelir Vergisi', 0, 4100.25)");
+    db().Exec("INSERT INTO \"xBilListe\" (PerAdi, Soyadi, Unvani) VALUES ('Işık', 'Çelik', 'Memur')");
+    const QString cikti = qEnvironmentVariable("VELKORA_RAPOR_PNG");
+    TListelerAyarlari a = ayarlar();
+    a.Parametreler["IsimlerSec"] << "Unvanı=Şef"
+                                 << "Mutemet=Veli Can"
+                                 << "Unvanı=Memur";
+    TListeler l(*module, a);
+    for (int satir = 1; satir <= 22; ++satir) {
+        SCOPED_TRACE(satir);
+        if (satir == 22) {
+            ASSERT_TRUE(l.Set_BilgiListesi()) << l.Hata.toStdString();
+        } else {
+            ASSERT_TRUE(l.SatirHazirla(satir)) << l.Hata.toStdString();
+        }
+        ASSERT_FALSE(l.Sablon.kolonlar.isEmpty()) << l.SablonYolu.toStdString();
+        EXPECT_GT(l.Veri.table1.SatirSayisi(), 0) << l.SablonYolu.toStdString();
+        QTemporaryDir dir;
+        const QString png = cikti.isEmpty() ? dir.filePath("sayfa.png")
+                                            : QStringLiteral("%1/%2.png").arg(cikti).arg(satir, 2, 10, QChar('0'));
+        QString hata;
+        ASSERT_TRUE(SayfaPngYaz(l.Sablon, l.Veri, 1, png, 60, hata)) << hata.toStdString();
+    }
 }
 
 VELKORA_ON_BOTH_ENGINES(ListelerTest);
