@@ -8,7 +8,8 @@ namespace {
 const QStringList kCommands = {
     QStringLiteral("open"),          QStringLiteral("export"),        QStringLiteral("import"),
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
-    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password")};
+    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
+    QStringLiteral("report")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -21,7 +22,10 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("last"), QStringLiteral("select")},
                                               {QStringLiteral("post"), QStringLiteral("select")},
                                               {QStringLiteral("insurance"), QStringLiteral("select")},
-                                              {QStringLiteral("order"), QStringLiteral("select")}};
+                                              {QStringLiteral("order"), QStringLiteral("select")},
+                                              {QStringLiteral("out"), QStringLiteral("report")},
+                                              {QStringLiteral("field"), QStringLiteral("report")},
+                                              {QStringLiteral("title"), QStringLiteral("report")}};
 
 int number(const QString &option, const QString &text, int lo, int hi) {
     bool ok = false;
@@ -54,6 +58,9 @@ QString CliUsage() {
         "                                    yeni bir kişi listesi oluşturup kaydeder\n"
         "  calc [--trial] [--kind K]         kayıtlı seçimin (--trial: son deneme listesinin)\n"
         "                                    bordrosunu hesaplar; --kind türü değiştirir\n"
+        "  report SATIR --out DOSYA.pdf [--field ALAN --title BAŞLIK]\n"
+        "                                    rapor listesinin SATIR numaralı raporunu kayıtlı seçim\n"
+        "                                    için PDF olarak yazar (--field: 21. satırın defter alanı)\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -166,6 +173,14 @@ TCliArgs ParseCliArgs(const QStringList &args) {
                 QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));
     } else if (cmd == QLatin1String("export") || cmd == QLatin1String("import")) {
         if (a.Positional.isEmpty()) throw CliUsageError(QStringLiteral("%1 için en az bir tablo adı gerekli").arg(cmd));
+    } else if (cmd == QLatin1String("report")) {
+        if (a.Positional.size() != 1)
+            throw CliUsageError(QStringLiteral("report için tek bir rapor satırı numarası gerekli"));
+        a.Row = number(QStringLiteral("report"), a.Positional.first(), 1, 21);
+        a.Out = values.value(QStringLiteral("out"));
+        if (a.Out.isEmpty()) throw CliUsageError(QStringLiteral("report için --out DOSYA gerekli"));
+        a.Field = values.value(QStringLiteral("field"));
+        a.Title = values.value(QStringLiteral("title"));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

@@ -41,6 +41,12 @@ struct TCliArgs {
     bool Trial = false;
     bool Create = false;  // a listed but missing or damaged database may be created anew, empty
 
+    // report
+    int Row = 0;
+    QString Out;
+    QString Field;
+    QString Title;
+
     bool Help = false;
 };
 

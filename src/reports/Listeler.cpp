@@ -778,10 +778,12 @@ bool TListeler::Set_BilgiListesi() {
     return true;
 }
 
-bool TListeler::SatirHazirla(int satir) {
-    IslemTipi = IslemTipiAylik;
-    KadroTipi = KadroTipiHepsi;
-    SigortaTipi = SigortaTipiHepsi;
+bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
+    if (!secimTuruyle) {
+        IslemTipi = IslemTipiAylik;
+        KadroTipi = KadroTipiHepsi;
+        SigortaTipi = SigortaTipiHepsi;
+    }
     switch (satir) {
     case 1: return Set_UcretDefteri();
     case 2: return Set_BordroOrnegi();

@@ -97,8 +97,9 @@ public:
     bool Set_BilgiListesi();
     // The catalogue window's rule: the operation of a grid row (1-based)
     // with the kind of operation that row prints. A row beyond the
-    // catalogue prepares nothing and returns true.
-    bool SatirHazirla(int satir);
+    // catalogue prepares nothing and returns true. `secimTuruyle` keeps
+    // the selection's kind of operation where the row names none.
+    bool SatirHazirla(int satir, bool secimTuruyle = false);
 
     // ---- What an operation leaves.
     TRaporSablonu Sablon;
