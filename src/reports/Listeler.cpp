@@ -325,7 +325,7 @@ bool TListeler::Sorgula(TEdbDatabase &db, const QStringList &satirlar, TRaporTab
             hedef.SatirEkle(std::move(satir));
         }
     } catch (const EdbError &e) {
-        Hata = QString::fromUtf8(e.what());
+        Hata = e.Message;
         return false;
     }
     return true;
@@ -499,7 +499,7 @@ bool TListeler::SatirSablonu(int satir) {
         try {
             if (!KatalogYukle()) return false;
         } catch (const EdbError &e) {
-            Hata = QString::fromUtf8(e.what());
+            Hata = e.Message;
             return false;
         }
     }

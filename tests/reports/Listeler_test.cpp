@@ -3,15 +3,20 @@
 // template rules.
 #include "reports/Listeler.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "../engine/HesapOrtami.h"
 #include "TestEnv.h"
 #include "components/Turler.h"
 #include "reports/ui/RaporCizici.h"
+#include "reports/ui/fListeler.h"
 #include "storage/EdbTables.h"
 
 namespace {
@@ -423,5 +428,72 @@ TEST_P(ListelerTest, ShippedTemplatesLayOutOnTheirData) {
 }
 
 VELKORA_ON_BOTH_ENGINES(ListelerTest);
+
+}  // namespace
+
+namespace {
+
+class ListelerPencereTest : public ListelerTest {};
+
+// The catalogue window offscreen: the grid is the catalogue, an edited file
+// name is saved and read back by the next window, and "Göster" hands the
+// prepared report of the current row to the preview.
+TEST_P(ListelerPencereTest, EditSaveReopenAndShow) {
+    QString baslik;
+    qsizetype satirlar = -1;
+    QString sablonYolu;
+    const auto onizle = [&](QWidget *, const TRaporSablonu &, const TRaporVerisi &v, const QString &b) {
+        baslik = b;
+        satirlar = v.table1.SatirSayisi();
+    };
+    const auto tasarla = [&](QWidget *, const QString &yol, const TRaporSablonu &, const TRaporVerisi &) {
+        sablonYolu = yol;
+    };
+    {
+        TListelerPencere w(*module, ayarlar(), onizle, tasarla);
+        w.show();
+        QTableWidget *g = w.ValueListEditor1;
+        EXPECT_EQ(w.windowTitle(), "Listeler");
+        EXPECT_EQ(g->horizontalHeaderItem(0)->text(), "Raporun Adı / Açıklaması");
+        EXPECT_EQ(g->horizontalHeaderItem(1)->text(), "Dosya Adı");
+        ASSERT_EQ(g->rowCount(), 21);
+        if (const QString cikti = qEnvironmentVariable("VELKORA_RAPOR_PNG"); !cikti.isEmpty())
+            w.grab().save(cikti + "/pencere.png");
+        EXPECT_TRUE(w.DosyaListesi().contains("UcretBordrosu.vkr"));
+
+        // Edit the file of row 3 with the pick list.
+        g->setCurrentCell(2, 1);
+        g->editItem(g->item(2, 1));
+        auto *secici = g->findChild<QComboBox *>();
+        ASSERT_NE(secici, nullptr);
+        const int secilen = static_cast<int>(w.DosyaListesi().indexOf("KesListesi.vkr"));
+        ASSERT_GE(secilen, 0);
+        secici->setCurrentIndex(secilen);
+        emit secici->activated(secilen);
+        EXPECT_EQ(g->item(2, 1)->text(), "KesListesi.vkr");
+        QTest::mouseClick(w.BtnKaydet, Qt::LeftButton);
+
+        g->setCurrentCell(2, 0);
+        QTest::mouseClick(w.BtnGoster, Qt::LeftButton);
+        EXPECT_EQ(baslik, "Aylık Ücret Bordrosu");
+        EXPECT_EQ(satirlar, 2);
+        QTest::mouseClick(w.BtnDuzenle, Qt::LeftButton);
+        EXPECT_TRUE(sablonYolu.endsWith("PrgData/KesListesi.vkr")) << sablonYolu.toStdString();
+    }
+    {
+        TListelerPencere w(*module, ayarlar(), {}, {});
+        EXPECT_EQ(w.ValueListEditor1->item(2, 1)->text(), "KesListesi.vkr");
+        // "Varsayılan" brings the default back into the grid only.
+        QTest::mouseClick(w.BtnDefault, Qt::LeftButton);
+        EXPECT_EQ(w.ValueListEditor1->item(2, 1)->text(), "UcretBordrosu.fr3");
+        // Without a preview nothing happens.
+        QTest::mouseClick(w.BtnGoster, Qt::LeftButton);
+    }
+    TListeler l(*module, ayarlar());
+    ASSERT_TRUE(l.KatalogYukle());
+    EXPECT_EQ(l.KatalogDosya(3), "KesListesi.vkr");
+}
+
+VELKORA_ON_BOTH_ENGINES(ListelerPencereTest);
 
 }  // namespace
