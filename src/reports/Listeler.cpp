@@ -8,7 +8,6 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <functional>
 
 #include "components/Globals.h"
 #include "params/ParamSet.h"
@@ -665,16 +664,6 @@ bool TListeler::Set_BordroIcmali() {
     return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(16);
 }
 
-namespace {
-bool Tahakkuk(TListeler &t, int satir, const std::function<bool(const QStringList &)> &sorgula,
-              const std::function<bool(int)> &sablon, const QStringList &sorgu) {
-    if (!sorgula(sorgu)) return false;
-    // The heading follows lesson fees while the query kept the caller's kind.
-    t.IslemTipi = IslemTipiUcret;
-    return sablon(satir);
-}
-}  // namespace
-
 bool TListeler::Set_UcrTahakkuk1() {
     Basla();
     QStringList l{QStringLiteral("SELECT %1, Ucr.*").arg(P8)};
@@ -684,11 +673,10 @@ bool TListeler::Set_UcrTahakkuk1() {
     l << QStringLiteral("AND (Ucr.NormSaati > 0 OR Ucr.GeceSaati > 0");
     l << QStringLiteral("OR Ucr.NormSaati2 > 0 OR Ucr.GeceSaati2 > 0)");
     l << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
-    const int satir = ReportNo == 18 ? 18 : 17;
-    const bool tamam = Tahakkuk(
-        *this, satir, [&](const QStringList &s) { return Sorgula(module_.DBYearDir, s, Veri.table1); },
-        [&](int n) { return SatirSablonu(n); }, l);
-    if (!tamam) return false;
+    if (!Sorgula(module_.DBYearDir, l, Veri.table1)) return false;
+    // The heading follows lesson fees while the query kept the caller's kind.
+    IslemTipi = IslemTipiUcret;
+    if (!SatirSablonu(ReportNo == 18 ? 18 : 17)) return false;
     const QDate ilk =
         QDate(Veri.degiskenler.value(QStringLiteral("HesapYili")).toInt(),
               Veri.degiskenler.value(QStringLiteral("HesapAyi")).toInt(), ayar_.IslemTarihi.day() <= 20 ? 15 : 1);
