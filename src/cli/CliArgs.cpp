@@ -10,7 +10,7 @@ const QStringList kCommands = {
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
     QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
     QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
-    QStringLiteral("timesheet")};
+    QStringLiteral("timesheet"),     QStringLiteral("report")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -23,7 +23,10 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("last"), QStringLiteral("select")},
                                               {QStringLiteral("post"), QStringLiteral("select")},
                                               {QStringLiteral("insurance"), QStringLiteral("select")},
-                                              {QStringLiteral("order"), QStringLiteral("select renumber")}};
+                                              {QStringLiteral("order"), QStringLiteral("select renumber")},
+                                              {QStringLiteral("out"), QStringLiteral("report")},
+                                              {QStringLiteral("field"), QStringLiteral("report")},
+                                              {QStringLiteral("title"), QStringLiteral("report")}};
 
 int number(const QString &option, const QString &text, int lo, int hi) {
     bool ok = false;
@@ -66,6 +69,9 @@ QString CliUsage() {
         "                                    doldurur (hepsi ya da hiçbiri) ya da dosyaya yazar\n"
         "  timesheet export DOSYA            işlem ayının puantajlarını (saati olan kişiler) dosyaya yazar\n"
         "  timesheet import DOSYA            puantajları dosyadan KimlikNo ile kişilere aktarır\n"
+        "  report SATIR --out DOSYA.pdf [--field ALAN --title BAŞLIK]\n"
+        "                                    rapor listesinin SATIR numaralı raporunu kayıtlı seçim\n"
+        "                                    için PDF olarak yazar (--field: 21. satırın defter alanı)\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -191,6 +197,14 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         if (a.Positional.size() != 2 ||
             (a.Positional.first() != QLatin1String("export") && a.Positional.first() != QLatin1String("import")))
             throw CliUsageError(QStringLiteral("timesheet için \"export DOSYA\" ya da \"import DOSYA\" gerekli"));
+    } else if (cmd == QLatin1String("report")) {
+        if (a.Positional.size() != 1)
+            throw CliUsageError(QStringLiteral("report için tek bir rapor satırı numarası gerekli"));
+        a.Row = number(QStringLiteral("report"), a.Positional.first(), 1, 21);
+        a.Out = values.value(QStringLiteral("out"));
+        if (a.Out.isEmpty()) throw CliUsageError(QStringLiteral("report için --out DOSYA gerekli"));
+        a.Field = values.value(QStringLiteral("field"));
+        a.Title = values.value(QStringLiteral("title"));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

@@ -46,6 +46,12 @@ struct TCliArgs {
     QString OrderName;
     bool Descending = false;  // a listed but missing or damaged database may be created anew, empty
 
+    // report
+    int Row = 0;
+    QString Out;
+    QString Field;
+    QString Title;
+
     bool Help = false;
 };
 

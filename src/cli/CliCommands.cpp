@@ -21,6 +21,8 @@
 #include "records/ListeSorLogic.h"
 #include "records/Puantaj.h"
 #include "records/VarsayilanKayitlar.h"
+#include "reports/Listeler.h"
+#include "reports/ui/RaporCizici.h"
 #include "shell/DataTransfer.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/KayitSirasi.h"
@@ -335,6 +337,29 @@ void cmdTimesheet(const TCliArgs &a, TEdbModule &module, QTextStream &out, QText
     }
 }
 
+// A catalogue row for the stored selection, written as a PDF.
+void cmdReport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    const QString uzanti = QFileInfo(a.Out).suffix().toLower();
+    if (uzanti != QLatin1String("pdf"))
+        throw CliFailure(QStringLiteral("\"%1\" biçiminde rapor yazılamaz; şimdilik yalnız PDF (.pdf) yazılır.")
+                             .arg(uzanti.isEmpty() ? a.Out : uzanti));
+    TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
+    if (!a.Field.isEmpty()) l.FieldAdi = a.Field;
+    if (!a.Title.isEmpty()) l.ListeAdi = a.Title;
+    // Rows that name a kind of operation print it; the others print the
+    // stored selection's kind.
+    const bool tamam = l.SatirHazirla(a.Row, true);
+    if (!tamam) throw CliFailure(l.Hata.isEmpty() ? QStringLiteral("Rapor hazırlanamadı.") : l.Hata);
+    QString hata;
+    TDizgiSonucu sonuc;
+    if (!RaporuPdfYaz(l.Sablon, l.Veri, a.Out, hata, &sonuc)) throw CliFailure(hata);
+    out << QStringLiteral("%1: %2 satır, %3 sayfa -> %4\n")
+               .arg(l.RaporAdi)
+               .arg(l.Veri.table1.SatirSayisi())
+               .arg(sonuc.sayfaSayisi)
+               .arg(a.Out);
+}
+
 }  // namespace
 
 int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err) {
@@ -415,6 +440,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdDefaults(a, *module, out);
         } else if (cmd == QLatin1String("timesheet")) {
             cmdTimesheet(a, *module, out, err);
+        } else if (cmd == QLatin1String("report")) {
+            cmdReport(a, *module, out);
         }
         out.flush();
         return 0;

@@ -1,14 +1,37 @@
 // velkora-cli: the payroll operations without a display.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
+#include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "components/FileModes.h"
+
+namespace {
+// Only drawing a report needs fonts and painting; it runs on the
+// "offscreen" platform so that no display is asked for.
+bool RaporKomutu(int argc, char *argv[]) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    try {
+        return ParseCliArgs(args).Command == QLatin1String("report");
+    } catch (const std::exception &) {
+        return false;  // the usage error is reported by RunCli
+    }
+}
+}  // namespace
 
 int main(int argc, char *argv[]) {
     // Before anything of the home is created.
     FileModes::RestrictProcess();
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (RaporKomutu(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -317,6 +318,44 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
         EXPECT_FALSE(q.next());
     }
     yearDb().Close();
+
+    // The stored selection's payroll as a PDF, read back as text.
+    const QString pdf = file(QStringLiteral("bordro.pdf"));
+    const CliRun report = cli({QStringLiteral("report"), QStringLiteral("3"), QStringLiteral("--out"), pdf}, {},
+                              {QStringLiteral("DISPLAY="), QStringLiteral("QT_QPA_PLATFORM=xcb")});
+    ASSERT_EQ(report.code, 0) << report.err.toStdString();
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Ayşe Nur Yılmaz"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("AYLIK ÜCRET BORDROSU"))) << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Genel Toplam.*31\\.638,20")).match(text).hasMatch())
+            << text.toStdString();
+    }
+    // Other formats come later; a column that is not in the ledger runs nothing.
+    const struct {
+        QStringList args;
+        const char *message;
+    } refused[] = {
+        {{QStringLiteral("report"), QStringLiteral("3"), QStringLiteral("--out"), file(QStringLiteral("b.xlsx"))},
+         "yalnız PDF"},
+        {{QStringLiteral("report"), QStringLiteral("21"), QStringLiteral("--out"), file(QStringLiteral("k.pdf")),
+          QStringLiteral("--field"), QStringLiteral("Yok\" --")},
+         "ücret defterinde bir alan değil"},
+    };
+    for (const auto &r : refused) {
+        const CliRun run = cli(r.args);
+        EXPECT_EQ(run.code, 1) << r.message;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(r.message))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(r.args[3]));
+    }
+    const CliRun field = cli({QStringLiteral("report"), QStringLiteral("21"), QStringLiteral("--out"),
+                              file(QStringLiteral("gv.pdf")), QStringLiteral("--field"), QStringLiteral("GelirVergisi"),
+                              QStringLiteral("--title"), QStringLiteral("Gelir Vergisi")});
+    ASSERT_EQ(field.code, 0) << field.err.toStdString();
+    EXPECT_TRUE(field.out.contains(QStringLiteral("2 satır"))) << field.out.toStdString();
 
     const CliRun exp =
         cli({QStringLiteral("export"), QStringLiteral("Defter"), QStringLiteral("--dir"), files->path()});

@@ -1,0 +1,799 @@
+#include "reports/Listeler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "components/Globals.h"
+#include "params/ParamSet.h"
+#include "params/ValFiles.h"
+#include "reports/RaporBicim.h"
+#include "storage/EdbModule.h"
+
+namespace {
+const QString RaporFile = QStringLiteral("RaporFile");
+const QString P8 = QStringLiteral(
+    "Per.PerAdi, Per.Soyadi, Per.Unvani, Per.KimlikNo, Per.VergiNo, Per.SayKisiNo, Per.PerSicil, Per.SigSicil");
+const QString DefterBasi = QStringLiteral(
+    "SELECT Per.PerAdi, Per.Soyadi, Per.Unvani AS PUnvani, Per.KimlikNo, Per.VergiNo, Per.SayKisiNo, Per.PerSicil, "
+    "Per.SigSicil, Per.GorBasTarihi AS PGorBasTarihi, Per.GorAyrTarihi AS PGorAyrTarihi, Ucr.*");
+
+// Column names as the catalogue spells them: PostgreSQL hands them back
+// folded to lower case, and templates name them in their own spelling.
+struct KolonBilgisi {
+    QString ad;
+    ColType tur = ColType::VarChar;
+    bool bilinen = false;
+};
+const QHash<QString, KolonBilgisi> &KolonAdlari() {
+    static const QHash<QString, KolonBilgisi> adlar = [] {
+        QHash<QString, KolonBilgisi> h;
+        for (int i = 0; i < Tbl::Sayisi; ++i) {
+            const TableDef d = TableDefinition(TableName(i));
+            for (const ColumnDef &c : d.Columns) h.insert(c.Name.toLower(), {c.Name, c.Type, true});
+        }
+        const auto takma = [&](const char *ad, const char *kaynak) {
+            KolonBilgisi k = h.value(QString::fromLatin1(kaynak).toLower());
+            k.ad = QString::fromLatin1(ad);
+            h.insert(k.ad.toLower(), k);
+        };
+        takma("PUnvani", "Unvani");
+        takma("PGorBasTarihi", "GorBasTarihi");
+        takma("PGorAyrTarihi", "GorAyrTarihi");
+        h.insert(QStringLiteral("kestutari"), {QStringLiteral("KesTutari"), ColType::Float, true});
+        h.insert(QStringLiteral("odekestutari"), {QStringLiteral("OdeKesTutari"), ColType::Float, true});
+        return h;
+    }();
+    return adlar;
+}
+
+// Values in the type the catalogue gives the column: SQLite hands dates as
+// text and booleans as numbers.
+QVariant Duzelt(const QVariant &v, ColType tur) {
+    if (v.isNull() || !v.isValid()) return {};
+    switch (tur) {
+    case ColType::Date:
+        if (v.typeId() == QMetaType::QDate) return v;
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+        return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    case ColType::Boolean: return v.toBool();
+    case ColType::Float: return v.toDouble();
+    case ColType::Integer:
+    case ColType::Smallint: return v.toLongLong();
+    default: return v;
+    }
+}
+
+double ParametreSayisi(QString metin) {
+    metin = metin.trimmed();
+    metin.remove(u'.');
+    metin.replace(u',', u'.');
+    return metin.toDouble();
+}
+
+QString AdKodu(const QString &ad, const QString &kod) {
+    return kod.isEmpty() ? ad : ad + QStringLiteral(" (") + kod + QLatin1Char(')');
+}
+QString Anahtar(const QString &satir) {
+    const qsizetype i = satir.indexOf(u'=');
+    return (i < 0 ? satir : satir.left(i)).trimmed();
+}
+QString AyYil(const QDate &t) { return AyAdi(t.month()) + u' ' + QString::number(t.year()); }
+}  // namespace
+
+TListelerAyarlari ProgramListeAyarlari(const TParamSet *parametreler, const TListeSinirlari &secim, bool allReports) {
+    TListelerAyarlari a;
+    a.PrgDataDir = Globals::PrgDataDir;
+    a.ProgDir = Globals::ProgDir;
+    a.DataPath = Globals::DataPath;
+    a.YearPath = Globals::YearPath;
+    a.DataName = Globals::DataName;
+    a.YearName = Globals::YearName;
+    a.ProgName = Globals::ProgName;
+    a.PrgVersion = Globals::PrgVersion;
+    a.PrgVerInt = Globals::PrgVerInt;
+    a.AllReports = allReports;
+    a.IslemTarihi = Globals::IslemTarihi.date();
+    a.Secim = secim;
+    if (parametreler)
+        for (const QString &ad : TParamSet::ListeAdlari()) a.Parametreler.insert(ad, parametreler->Liste(ad));
+    return a;
+}
+
+TListeler::TListeler(TEdbModule &module, TListelerAyarlari ayarlar) : module_(module), ayar_(std::move(ayarlar)) {
+    HangiAy = static_cast<qint16>(ayar_.IslemTarihi.month());
+    const TListeSinirlari &s = ayar_.Secim;
+    Set_Values(s.IlkKayitNo, s.SonKayitNo, static_cast<TIslemTipi>(s.IslemTipi), static_cast<TListeTipi>(s.ListeTipi),
+               static_cast<TKadroTipi>(s.KadroTipi), static_cast<TSigortaTipi>(s.SigortaTipi));
+}
+
+void TListeler::Set_Values(qint32 IlkNo, qint32 SonNo, TIslemTipi IsTipi, TListeTipi ListTipi, TKadroTipi KadTipi,
+                           TSigortaTipi SigTipi) {
+    IlkKayitNo = IlkNo;
+    SonKayitNo = SonNo;
+    IslemTipi = IsTipi;
+    ListeTipi = ListTipi;
+    KadroTipi = KadTipi;
+    SigortaTipi = SigTipi;
+}
+
+// ---------------------------------------------------------------- catalogue
+
+const QStringList &TListeler::YerlesikKatalog() {
+    static const QStringList l{
+        QStringLiteral("Yıllık Ücret Defteri=UcretDefteri.fr3"),
+        QStringLiteral("Aylık Bordro Örneği=BordroOrnegi.fr3"),
+        QStringLiteral("Aylık Ücret Bordrosu=UcretBordrosu.fr3"),
+        QStringLiteral("Net Ödenti Listesi=NetOdenti.fr3"),
+        QStringLiteral("Kes. Ödenti Listesi=KesOdenti.fr3"),
+        QStringLiteral("Aylık Sigorta Bildirgesi=PrimBelgesi.fr3"),
+        QStringLiteral("Eksik Sigorta Bildirgesi=EksikBelgesi.fr3"),
+        QStringLiteral("Personel Bildirimi=PerBildirimi.fr3"),
+        QStringLiteral("Ödeme Emri Belgesi (Nakit)=NakitFisi.fr3"),
+        QStringLiteral("Nakit Kodları (Varsayılan)=NakitKodu.fr3"),
+        QStringLiteral("İcra/Nafaka Kes. Listesi=IcraKes.fr3"),
+        QStringLiteral("Sendika Aidat Listesi=SenKes.fr3"),
+        QStringLiteral("BES Primleri Listesi=BesKes.fr3"),
+        QStringLiteral("Vergi İadesi Bordrosu=IadeBordrosu.fr3"),
+        QStringLiteral("Özel Ödenek Bordrosu=OzelOdenek.fr3"),
+        QStringLiteral("Ücret Bordrosu İcmali=BordroIcmali.fr3"),
+        QStringLiteral("Ücret Tahakkuk Çizelgesi(1)=UcretTahakkuk1.fr3"),
+        QStringLiteral("Ücret Tahakkuk Çizelgesi(2)=UcretTahakkuk2.fr3"),
+        QStringLiteral("Yüksek Sig.Matrahları Listesi=YuksekSigMatrahi.fr3"),
+        QStringLiteral("İcra/Nafaka Kes. Bilgileri=IcraBilgileri.fr3"),
+        QStringLiteral("Ödemeler/Kesintiler Listesi=KesListesi.fr3"),
+    };
+    return l;
+}
+
+QString TListeler::VarsayilanDosyasi() const { return ayar_.PrgDataDir + QStringLiteral("DefListeler.val"); }
+
+namespace {
+QStringList Satirlar(const QString &metin) {
+    QString m = metin;
+    m.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList l = m.split(u'\n');
+    // The trailing line break of a file is no catalogue line.
+    while (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
+}
+}  // namespace
+
+bool TListeler::VarsayilanYukle() {
+    QFile f(VarsayilanDosyasi());
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly)) {
+            Hata = QStringLiteral("%1 okunamadı: %2").arg(f.fileName(), f.errorString());
+            return false;
+        }
+        Katalog = Satirlar(TValueFiles::DecodeFileBytes(f.readAll()));
+    } else {
+        Katalog = YerlesikKatalog();
+        QDir().mkpath(ayar_.PrgDataDir);
+        QSaveFile s(VarsayilanDosyasi());
+        if (!s.open(QIODevice::WriteOnly) || s.write(Katalog.join(QStringLiteral("\r\n")).toUtf8() + "\r\n") < 0 ||
+            !s.commit()) {
+            Hata = QStringLiteral("%1 yazılamadı: %2").arg(s.fileName(), s.errorString());
+            return false;
+        }
+    }
+    VarsayilanSayisi = static_cast<int>(Katalog.size());
+    return true;
+}
+
+bool TListeler::KatalogYukle() {
+    if (!VarsayilanYukle()) return false;
+    TEdbDatabase &db = module_.DBYearDir;
+    const QString tablo = Q(TableName(Tbl::Param));
+    QVariant kayitNo;
+    {
+        QSqlQuery q =
+            db.Exec(QStringLiteral("SELECT KayitNo, Name, Info FROM ") + tablo + QStringLiteral(" ORDER BY KayitNo"));
+        while (NextChecked(q, QStringLiteral("Parametreler"))) {
+            if (!TValueFiles::SameText(q.value(1).toString(), RaporFile)) continue;
+            kayitNo = q.value(0);
+            Katalog = Satirlar(TValueFiles::DecodeFileBytes(q.value(2).toByteArray()));
+            break;
+        }
+    }
+    if (!kayitNo.isValid()) {
+        KatalogKaydet();
+        return true;
+    }
+    bool eski = Katalog.size() != VarsayilanSayisi;
+    for (const QString &l : std::as_const(Katalog))
+        if (Anahtar(l) == QStringLiteral("Muhasebe İşlem Fişi")) eski = true;
+    if (eski) {
+        if (!VarsayilanYukle()) return false;
+        KatalogKaydet();
+    }
+    return true;
+}
+
+void TListeler::KatalogKaydet() {
+    TEdbDatabase &db = module_.DBYearDir;
+    const QString tablo = Q(TableName(Tbl::Param));
+    QVariant kayitNo;
+    {
+        QSqlQuery q =
+            db.Exec(QStringLiteral("SELECT KayitNo, Name FROM ") + tablo + QStringLiteral(" ORDER BY KayitNo"));
+        while (NextChecked(q, QStringLiteral("Parametreler")))
+            if (TValueFiles::SameText(q.value(1).toString(), RaporFile)) {
+                kayitNo = q.value(0);
+                break;
+            }
+    }
+    const QByteArray metin = Katalog.join(QStringLiteral("\r\n")).toUtf8();
+    if (kayitNo.isValid())
+        db.Exec(QStringLiteral("UPDATE ") + tablo + QStringLiteral(" SET Name = ?, Info = ? WHERE KayitNo = ?"),
+                {RaporFile, metin, kayitNo});
+    else
+        db.Exec(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (Name, Info) VALUES (?, ?)"),
+                {RaporFile, metin});
+}
+
+QString TListeler::KatalogAdi(int satir) const { return Anahtar(Katalog.value(satir - 1)); }
+
+QString TListeler::KatalogDosya(int satir) const {
+    const QString l = Katalog.value(satir - 1);
+    const qsizetype i = l.indexOf(u'=');
+    return i < 0 ? QString() : l.mid(i + 1).trimmed();
+}
+
+// ---------------------------------------------------------------- queries
+
+QString TListeler::Sor() const { return TableName(Tbl::ListeSor, ListeTipi == ListeTipiDeneme); }
+QString TListeler::Ucr() const { return TableName(Tbl::Defter, ListeTipi == ListeTipiDeneme); }
+
+QString TListeler::Sira() const {
+    switch (ayar_.Secim.IndexNo) {
+    case 1: return QStringLiteral("Soyadi, PerAdi");
+    case 2: return QStringLiteral("KadroTipi, Soyadi, PerAdi");
+    case 3: return QStringLiteral("PerAdi, Soyadi");
+    default: return QStringLiteral("KayitNo");
+    }
+}
+
+QStringList TListeler::J(const QString &tablo, const QString &takma) const {
+    return {QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
+            QStringLiteral("JOIN %1 AS Per ON Sor.KayitNo = Per.KayitNo").arg(Q(TableName(Tbl::Person))),
+            QStringLiteral("JOIN %1 AS %2 ON Sor.KayitNo = %2.KayitNo").arg(Q(tablo), takma),
+            QStringLiteral("WHERE Sor.Selected = TRUE")};
+}
+
+// The month's rows of the caller's kind of operation in the ledger.
+QStringList TListeler::UcretSorgusu(const QString &ilkSatir, const QStringList &ekKosullar,
+                                    const QString &siralama) const {
+    QStringList l{ilkSatir};
+    l << J(Ucr(), QStringLiteral("Ucr"));
+    l << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    l << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
+    l << ekKosullar;
+    l << QStringLiteral("ORDER BY ") + siralama;
+    return l;
+}
+
+namespace {
+// Ambiguous sort columns of a join are read from the first table that has
+// them; the engines differ in whether they allow a bare name, so the order
+// is given with the alias where the person table holds the column.
+QString Nitelikli(const QString &sira) {
+    QStringList out;
+    for (const QString &k : sira.split(u',')) {
+        const QString t = k.trimmed();
+        if (t == u"KayitNo")
+            out << QStringLiteral("Sor.KayitNo");
+        else
+            out << QStringLiteral("Per.") + t;
+    }
+    return out.join(QStringLiteral(", "));
+}
+}  // namespace
+
+bool TListeler::Sorgula(TEdbDatabase &db, const QStringList &satirlar, TRaporTablosu &hedef) {
+    SonSorgu = satirlar.join(u'\n');
+    try {
+        QSqlQuery q = db.Exec(SonSorgu);
+        const QSqlRecord r = q.record();
+        // A name given twice ("Per.Unvani, Ucr.*", "AS KesTutari, Kes.*")
+        // means its first column: the one the statement names on purpose.
+        QStringList adlar;
+        std::vector<ColType> turler;
+        std::vector<int> kaynak;
+        const auto &bilinen = KolonAdlari();
+        for (int i = 0; i < r.count(); ++i) {
+            const KolonBilgisi k = bilinen.value(r.fieldName(i).toLower());
+            const QString ad = k.bilinen ? k.ad : r.fieldName(i);
+            if (adlar.contains(ad, Qt::CaseInsensitive)) continue;
+            adlar << ad;
+            turler.push_back(k.bilinen ? k.tur : ColType::Blob);
+            kaynak.push_back(i);
+        }
+        hedef = TRaporTablosu(adlar);
+        while (NextChecked(q, QStringLiteral("Rapor verisi"))) {
+            std::vector<QVariant> satir;
+            satir.reserve(kaynak.size());
+            for (size_t c = 0; c < kaynak.size(); ++c)
+                satir.push_back(turler[c] == ColType::Blob ? q.value(kaynak[c])
+                                                           : Duzelt(q.value(kaynak[c]), turler[c]));
+            hedef.SatirEkle(std::move(satir));
+        }
+    } catch (const EdbError &e) {
+        Hata = e.Message;
+        return false;
+    }
+    return true;
+}
+
+bool TListeler::TabloOku(TEdbDatabase &db, const QString &tablo, TRaporTablosu &hedef) {
+    const QString sorgu = SonSorgu;
+    const bool tamam = Sorgula(db, {QStringLiteral("SELECT * FROM ") + Q(tablo)}, hedef);
+    SonSorgu = sorgu;
+    return tamam;
+}
+
+// The detail link of "TableX" to "Table1": each row of Table1 gets the
+// columns of the TableX row with the same key value, named "TableX_<col>".
+void TListeler::DetayBagla(const QString &alan) {
+    const int anahtar1 = Veri.table1.KolonNo(alan);
+    const int anahtarX = Veri.tableX.KolonNo(alan);
+    if (anahtar1 < 0 || anahtarX < 0) return;
+    QHash<QString, qsizetype> satirlar;
+    for (qsizetype i = 0; i < Veri.tableX.SatirSayisi(); ++i)
+        satirlar.insert(Veri.tableX.Deger(i, anahtarX).toString(), i);
+    QStringList kolonlar = Veri.table1.Kolonlar();
+    for (const QString &k : Veri.tableX.Kolonlar()) kolonlar << QStringLiteral("TableX_") + k;
+    TRaporTablosu yeni(kolonlar);
+    for (qsizetype i = 0; i < Veri.table1.SatirSayisi(); ++i) {
+        std::vector<QVariant> s = Veri.table1.Satir(i);
+        const qsizetype x = satirlar.value(Veri.table1.Deger(i, anahtar1).toString(), -1);
+        for (int c = 0; c < Veri.tableX.Kolonlar().size(); ++c)
+            s.push_back(x < 0 ? QVariant() : Veri.tableX.Deger(x, c));
+        yeni.SatirEkle(std::move(s));
+    }
+    Veri.table1 = yeni;
+}
+
+void TListeler::Basla() {
+    Veri = TRaporVerisi{};
+    Sablon = TRaporSablonu{};
+    Hata.clear();
+    Reddedildi = false;
+    SablonYolu.clear();
+    RaporAdi.clear();
+}
+
+// ---------------------------------------------------------------- variables
+
+QString TListeler::ParametreDegeri(const QString &liste, int satir) const {
+    const QStringList l = ayar_.Parametreler.value(liste);
+    if (satir < 1 || satir > l.size()) return {};
+    const QString s = l[satir - 1];
+    const qsizetype i = s.indexOf(u'=');
+    return i < 0 ? QString() : s.mid(i + 1);
+}
+
+QString TListeler::ParametreAdiyla(const QString &liste, const QString &ad) const {
+    for (const QString &s : ayar_.Parametreler.value(liste))
+        if (TValueFiles::SameText(Anahtar(s), ad)) return s.mid(s.indexOf(u'=') + 1);
+    return {};
+}
+
+void TListeler::HesapDonemi(const QDate &t, TIslemTipi islemTipi, TKadroTipi kadroTipi, QDate &ilk, QDate &son) {
+    if (t.day() <= 20)
+        ilk = t.addMonths(-1).addDays(1);
+    else
+        ilk = QDate(t.year(), t.month(), 1);
+    if (islemTipi == IslemTipiAylik && kadroTipi == KadroTipiSozPerson) ilk = ilk.addMonths(1).addDays(-1);
+    son = ilk.addMonths(1).addDays(-1);
+}
+
+QString TListeler::UstBaslikMetni(TIslemTipi islemTipi, const QString &ozelOdenekAdi) {
+    switch (islemTipi) {
+    case IslemTipiIade: return QStringLiteral("VERGİ İADESİ BORDROSU");
+    case IslemTipiGunluk: return QStringLiteral("GÜNLÜK ÜCRET BORDROSU");
+    case IslemTipiAylik: return QStringLiteral("AYLIK ÜCRET BORDROSU");
+    case IslemTipiFark: return QStringLiteral("ÜCRET FARKI BORDROSU");
+    case IslemTipiUcret: return QStringLiteral("DERS ÜCRETİ BORDROSU");
+    case IslemTipiOdenek: return ozelOdenekAdi + QStringLiteral(" BORDROSU");
+    case IslemTipiEkOdeme: return QStringLiteral("EK ÖDEMELER BORDROSU");
+    }
+    return QStringLiteral("ÜCRET BORDROSU");
+}
+
+bool TListeler::SablonYukle(const QString &yol, const QString &ad) {
+    // The catalogue names the templates of the old engine; ours sit beside
+    // them under the same name with our extension.
+    QString dosya = yol;
+    if (dosya.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive)) dosya = dosya.chopped(4) + QStringLiteral(".vkr");
+    SablonYolu = dosya;
+    Sablon = TRaporSablonu{};
+    const QFileInfo fi(dosya);
+    const bool var = fi.isFile();
+    if (var && !SablonOku(dosya, Sablon, Hata)) return false;
+    RaporAdi = !ad.isEmpty() ? ad : fi.completeBaseName();
+    if (var) {
+        const int etiket = Sablon.etiket.trimmed().toInt();
+        if (!ayar_.AllReports && !Sablon.yazar.isEmpty() && etiket != 0 &&
+            (Sablon.yazar != ayar_.ProgName || etiket > ayar_.PrgVerInt)) {
+            Reddedildi = true;
+            Hata = QStringLiteral("Uygun olmayan rapor dosyası");
+            return false;
+        }
+        Sablon.yazar = ayar_.ProgName;
+        Sablon.etiket = QString::number(ayar_.PrgVerInt);
+    }
+
+    auto &d = Veri.degiskenler;
+    const QDate t = ayar_.IslemTarihi;
+    d.insert(QStringLiteral(" Program değişkenleri"), QString());
+    d.insert(QStringLiteral("IslemTarihi"), t);
+    d.insert(QStringLiteral("IslemYili"), t.year());
+    d.insert(QStringLiteral("IslemAyi"), t.month());
+    d.insert(QStringLiteral("IslemGunu"), t.day());
+    d.insert(QStringLiteral("ProgDir"), ayar_.ProgDir);
+    d.insert(QStringLiteral("DataDir"), ayar_.DataPath);
+    d.insert(QStringLiteral("YearDir"), ayar_.YearPath);
+    d.insert(QStringLiteral("DataName"), ayar_.DataName);
+    d.insert(QStringLiteral("YearName"), ayar_.YearName);
+    d.insert(QStringLiteral("PrgDataDir"), ayar_.PrgDataDir);
+    d.insert(QStringLiteral("ProgVerNo"), ayar_.PrgVersion);
+    d.insert(QStringLiteral("ReportFile"), dosya);
+    d.insert(QStringLiteral("ParamNo"), 0);
+
+    QDate ilk, son;
+    HesapDonemi(t, IslemTipi, KadroTipi, ilk, son);
+    UstBaslik = UstBaslikMetni(IslemTipi, ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 3));
+    const QString kurumAdi = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Kurum Adı"));
+    const QString kurumKodu = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Kurum Kodu"));
+    const QString saymAdi = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Saymanlık Adı"));
+    const QString saymKodu = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Saym. Kodu"));
+    const auto isim = [&](int satir) { return ParametreDegeri(QStringLiteral("IsimlerSec"), satir); };
+    const QDate ilkAy(ilk.year(), ilk.month(), 1);
+    d.insert(QStringLiteral(" Rapor değişkenleri"), QString());
+    d.insert(QStringLiteral("UstBaslik"), UstBaslik);
+    d.insert(QStringLiteral("AltBaslik"), AltBaslik);
+    d.insert(QStringLiteral("AylikKatsayisi"),
+             ParametreSayisi(ParametreDegeri(QStringLiteral("KatsayilarSec"), IslemTipi == IslemTipiFark ? 2 : 1)));
+    d.insert(QStringLiteral("AyinIlkGunu"), ilkAy.dayOfWeek() % 7 + 1);
+    d.insert(QStringLiteral("AyinGunSayisi"), ilkAy.daysInMonth());
+    d.insert(QStringLiteral("HesapYili"), ilk.year());
+    d.insert(QStringLiteral("HesapAyi"), ilk.month());
+    d.insert(QStringLiteral("IlkTarih"), ilk);
+    d.insert(QStringLiteral("SonTarih"), son);
+    d.insert(QStringLiteral("IlkAyinAdi"), AyAdi(ilk.month()));
+    d.insert(QStringLiteral("SonAyinAdi"), AyAdi(son.month()));
+    d.insert(QStringLiteral("AitOlduguAy"), AyYil(ilk));
+    d.insert(QStringLiteral("SimdiAyYil"), AyYil(t));
+    d.insert(QStringLiteral("GecenAyYil"), AyYil(t.addMonths(-1)));
+    d.insert(QStringLiteral("KurumunAdi"), kurumAdi);
+    d.insert(QStringLiteral("KurumunKodu"), kurumKodu);
+    d.insert(QStringLiteral("KurumunAdiKodu"), AdKodu(kurumAdi, kurumKodu));
+    d.insert(QStringLiteral("SaymanlikAdi"), saymAdi);
+    d.insert(QStringLiteral("SaymanlikKodu"), saymKodu);
+    d.insert(QStringLiteral("SaymanlikAdiKodu"), AdKodu(saymAdi, saymKodu));
+    d.insert(QStringLiteral("KurumAmiri"), isim(3));
+    d.insert(QStringLiteral("AmirUnvani"), isim(4));
+    d.insert(QStringLiteral("TahMemuru"), isim(5));
+    d.insert(QStringLiteral("TahUnvani"), isim(6));
+    d.insert(QStringLiteral("Mutemet"), isim(7));
+    d.insert(QStringLiteral("MutUnvani"), isim(8));
+    d.insert(QStringLiteral("BankaSubesi"), isim(9));
+    d.insert(QStringLiteral("MuhYetkilisi"), isim(13));
+    d.insert(QStringLiteral("YetkiliUnvani"), isim(14));
+    d.insert(QStringLiteral("VersionNo"), ayar_.PrgVersion);
+    d.insert(QStringLiteral("ProgSahibi"), QStringLiteral("Velkora Bordro Programı"));
+    d.insert(QStringLiteral("ProgYazari"), QStringLiteral("Velkora geliştiricileri"));
+    return true;
+}
+
+bool TListeler::SatirSablonu(int satir) {
+    // The catalogue is read once, when the first report needs it.
+    if (Katalog.isEmpty()) {
+        try {
+            if (!KatalogYukle()) return false;
+        } catch (const EdbError &e) {
+            Hata = e.Message;
+            return false;
+        }
+    }
+    return SablonYukle(ayar_.PrgDataDir + KatalogDosya(satir), KatalogAdi(satir));
+}
+
+// ---------------------------------------------------------------- operations
+
+bool TListeler::Set_UcretDefteri() {
+    Basla();
+    const QStringList l{DefterBasi, QStringLiteral("FROM %1 AS Per").arg(Q(TableName(Tbl::Person))),
+                        QStringLiteral("JOIN %1 AS Ucr ON Per.KayitNo = Ucr.KayitNo").arg(Q(TableName(Tbl::Defter))),
+                        QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
+    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(1);
+}
+
+bool TListeler::Set_BordroOrnegi() {
+    Basla();
+    QStringList l{DefterBasi};
+    l << J(Ucr(), QStringLiteral("Ucr"));
+    l << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    l << QStringLiteral("ORDER BY %1, Ucr.HesapAyi, Ucr.IslemTipi").arg(Nitelikli(Sira()));
+    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(2);
+}
+
+bool TListeler::Set_UcretBordrosu() {
+    Basla();
+    ReportNo = IslemTipi == IslemTipiOdenek ? 15 : 3;
+    const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8), {},
+                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
+    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(ReportNo);
+}
+
+bool TListeler::Set_NetOdenti() {
+    Basla();
+    const QStringList l{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::BankOde))),
+                        QStringLiteral("ORDER BY ") + Sira()};
+    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(4);
+}
+
+bool TListeler::Set_KesOdenti() {
+    Basla();
+    const QStringList l{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::BankOde))),
+                        QStringLiteral("ORDER BY ") + Sira()};
+    if (!Sorgula(module_.DBYearDir, l, Veri.table1) || !SatirSablonu(5)) return false;
+    for (int i = 0; i < 4; ++i)
+        Veri.degiskenler.insert(QStringLiteral("Ozel%1Adi").arg(i + 1),
+                                ParametreDegeri(QStringLiteral("OzelKesSec"), 1 + 3 * i));
+    return true;
+}
+
+namespace {
+QStringList PrimKosullari() { return {QStringLiteral("AND Ucr.SigKesMatrahi > 0")}; }
+}  // namespace
+
+bool TListeler::Set_PrimBelgesi() {
+    Basla();
+    const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Per.IlkSoyadi, Ucr.*").arg(P8), PrimKosullari(),
+                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi"));
+    return Sorgula(module_.DBYearDir, l, Veri.table1) &&
+           TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), Veri.tableX) && SatirSablonu(6);
+}
+
+bool TListeler::Set_EksikBelgesi() {
+    Basla();
+    const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Per.IlkSoyadi, Ucr.*").arg(P8), PrimKosullari(),
+                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi"));
+    return Sorgula(module_.DBYearDir, l, Veri.table1) &&
+           TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), Veri.tableX) && SatirSablonu(7);
+}
+
+bool TListeler::Set_PerBildirimi() {
+    Basla();
+    const QStringList l{QStringLiteral("SELECT Per.* "),
+                        QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
+                        QStringLiteral("JOIN %1 AS Per ON Sor.KayitNo = Per.KayitNo").arg(Q(TableName(Tbl::Person))),
+                        QStringLiteral("WHERE Sor.Selected = TRUE"),
+                        QStringLiteral("AND Per.KayitTipi = 1"),
+                        QStringLiteral("ORDER BY ") + Nitelikli(Sira())};
+    return Sorgula(module_.DBYearDir, l, Veri.table1) &&
+           TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) && SatirSablonu(8);
+}
+
+bool TListeler::Set_NakitFisi() {
+    Basla();
+    const QStringList l{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod))),
+                        QStringLiteral("WHERE Borc > 0 or Alacak > 0")};
+    return Sorgula(module_.DBDataDir, l, Veri.table1) &&
+           TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) && SatirSablonu(9);
+}
+
+bool TListeler::Set_NakitKodu() {
+    Basla();
+    return Sorgula(module_.DBDataDir, {QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod)))},
+                   Veri.table1) &&
+           SatirSablonu(10);
+}
+
+bool TListeler::Set_IcraKes() {
+    Basla();
+    QString k;
+    if (IslemTipi == IslemTipiUcret)
+        k = QStringLiteral("UcretKes");
+    else if (IslemTipi == IslemTipiEkOdeme)
+        k = QStringLiteral("IkramKes");
+    else if (IslemTipi == IslemTipiGunluk ||
+             (IslemTipi == IslemTipiAylik && ParametreSayisi(ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 6)) > 0))
+        k = QStringLiteral("GunlukKes");
+    else
+        k = QStringLiteral("AylikKes");
+    k += QString::number(ayar_.IslemTarihi.month());
+    QStringList l{QStringLiteral("SELECT %1, (Kes.%2) AS KesTutari, Kes.*").arg(P8, k)};
+    l << J(TableName(Tbl::IcraKes), QStringLiteral("Kes"));
+    l << QStringLiteral("AND Kes.%1 > 0").arg(k);
+    l << QStringLiteral("ORDER BY %1, Kes.KesSiraNo").arg(Nitelikli(Sira()));
+    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(11);
+}
+
+bool TListeler::Set_SenKes() {
+    Basla();
+    const QStringList l =
+        UcretSorgusu(QStringLiteral("SELECT %1, Per.SenUyeNo, Ucr.*").arg(P8),
+                     {QStringLiteral("AND Ucr.SendikaKes > 0")}, QStringLiteral("Ucr.SenKayitNo, Ucr.KayitNo"));
+    if (!Sorgula(module_.DBYearDir, l, Veri.table1) ||
+        !TabloOku(module_.DBDataDir, TableName(Tbl::Sendika), Veri.tableX))
+        return false;
+    DetayBagla(QStringLiteral("SenKayitNo"));
+    return SatirSablonu(12);
+}
+
+bool TListeler::Set_BesKes() {
+    Basla();
+    const QStringList l =
+        UcretSorgusu(QStringLiteral("SELECT %1, Per.DogumTarihi, Per.BesUyeNo, Per.Email, Ucr.*").arg(P8),
+                     {QStringLiteral("AND Ucr.BesKes > 0")}, QStringLiteral("Ucr.BesKayitNo, Ucr.KayitNo"));
+    if (!Sorgula(module_.DBYearDir, l, Veri.table1) ||
+        !TabloOku(module_.DBDataDir, TableName(Tbl::BesBil), Veri.tableX))
+        return false;
+    DetayBagla(QStringLiteral("BesKayitNo"));
+    return SatirSablonu(13);
+}
+
+bool TListeler::Set_IadeBordrosu() {
+    Basla();
+    QStringList l{QStringLiteral("SELECT %1, Ode.*").arg(P8)};
+    l << J(TableName(Tbl::VergiIade), QStringLiteral("Ode"));
+    l << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
+    if (!Sorgula(module_.DBYearDir, l, Veri.table1) || !SatirSablonu(14)) return false;
+    Veri.degiskenler.insert(QStringLiteral("YillikMatrah"),
+                            ParametreSayisi(ParametreDegeri(QStringLiteral("IadeOranlariSec"), 1)) * 12);
+    return true;
+}
+
+bool TListeler::Set_BordroIcmali() {
+    Basla();
+    const QStringList l{QStringLiteral("SELECT Ucr.*"),
+                        QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
+                        QStringLiteral("JOIN %1 AS Ucr ON Sor.KayitNo = Ucr.KayitNo").arg(Q(Ucr())),
+                        QStringLiteral("WHERE Sor.Selected = TRUE"),
+                        QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month()),
+                        QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi)),
+                        QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
+    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(16);
+}
+
+bool TListeler::Set_UcrTahakkuk1() {
+    Basla();
+    QStringList l{QStringLiteral("SELECT %1, Ucr.*").arg(P8)};
+    l << J(TableName(Tbl::EkDers), QStringLiteral("Ucr"));
+    l << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    l << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
+    l << QStringLiteral("AND (Ucr.NormSaati > 0 OR Ucr.GeceSaati > 0");
+    l << QStringLiteral("OR Ucr.NormSaati2 > 0 OR Ucr.GeceSaati2 > 0)");
+    l << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
+    if (!Sorgula(module_.DBYearDir, l, Veri.table1)) return false;
+    // The heading follows lesson fees while the query kept the caller's kind.
+    IslemTipi = IslemTipiUcret;
+    if (!SatirSablonu(ReportNo == 18 ? 18 : 17)) return false;
+    const QDate ilk =
+        QDate(Veri.degiskenler.value(QStringLiteral("HesapYili")).toInt(),
+              Veri.degiskenler.value(QStringLiteral("HesapAyi")).toInt(), ayar_.IslemTarihi.day() <= 20 ? 15 : 1);
+    const QDate son = ilk.addMonths(1).addDays(-1);
+    auto &d = Veri.degiskenler;
+    d.insert(QStringLiteral("AitTarih1"), ilk);
+    d.insert(QStringLiteral("IlkAyinAdi"), AyAdi(ilk.month()));
+    d.insert(QStringLiteral("AitTarih2"), son);
+    d.insert(QStringLiteral("SonAyinAdi"), AyAdi(son.month()));
+    const char *const adlar[] = {"GunduzUcrAdi", "GunduzUcrKodu", "GeceUcrAdi",
+                                 "GeceUcrKodu",  "NobetUcrAdi",   "NobetUcrKodu"};
+    for (int i = 0; i < 6; ++i)
+        d.insert(QString::fromLatin1(adlar[i]), ParametreDegeri(QStringLiteral("UcretTurleriSec"), i + 1));
+    return true;
+}
+
+bool TListeler::Set_UcrTahakkuk2() {
+    const qint16 eski = ReportNo;
+    ReportNo = 18;
+    const bool tamam = Set_UcrTahakkuk1();
+    ReportNo = eski;
+    return tamam;
+}
+
+bool TListeler::Set_YuksekMatrahlar() {
+    Basla();
+    const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8),
+                                       {QStringLiteral("AND Ucr.SigMatrahi > Ucr.SigKesMatrahi")},
+                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
+    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(19);
+}
+
+bool TListeler::Set_IcraBilgileri() {
+    Basla();
+    QStringList l{QStringLiteral("SELECT %1, Kes.*").arg(P8)};
+    l << J(TableName(Tbl::IcraKes), QStringLiteral("Kes"));
+    l << QStringLiteral("AND (Kes.KesintiTipi = 1 OR Kes.Kesilecek > Kes.KesToplam)");
+    l << QStringLiteral("ORDER BY %1, Kes.KesSiraNo").arg(Nitelikli(Sira()));
+    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(20);
+}
+
+bool TListeler::Set_KesListesi() {
+    Basla();
+    // Only a column of the ledger may stand in the statement.
+    const TableDef defter = TableDefinition(TableName(Tbl::Defter));
+    const int kolon = defter.IndexOf(FieldAdi.trimmed());
+    if (kolon < 0) {
+        Hata = QStringLiteral("\"%1\" ücret defterinde bir alan değil.").arg(FieldAdi);
+        return false;
+    }
+    // Checked against the catalogue, so written bare: the engines fold
+    // unquoted names alike.
+    const QString alan = defter.Columns[kolon].Name;
+    const QStringList l = UcretSorgusu(DefterBasi + QStringLiteral(", Ucr.%1 AS OdeKesTutari").arg(alan),
+                                       {QStringLiteral("AND Ucr.%1 <> 0").arg(alan)},
+                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
+    if (!Sorgula(module_.DBYearDir, l, Veri.table1) || !SatirSablonu(21)) return false;
+    Veri.degiskenler.insert(QStringLiteral("ListeAdi"), ListeAdi);
+    return true;
+}
+
+bool TListeler::Set_BilgiListesi() {
+    Basla();
+    if (!Sorgula(module_.DBYearDir, {QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::xBilListe)))},
+                 Veri.table1) ||
+        !SablonYukle(ayar_.PrgDataDir + QStringLiteral("BilgiListesi.fr3"), {}))
+        return false;
+    auto &d = Veri.degiskenler;
+    const QStringList &kolonlar = Veri.table1.Kolonlar();
+    d.insert(QStringLiteral("FieldCount"), static_cast<int>(kolonlar.size()));
+    const auto &bilinen = KolonAdlari();
+    for (int i = 0; i < kolonlar.size(); ++i) {
+        // Type codes: 0 text, 1 whole number, 2 amount, 3 date, 4 yes/no.
+        int tur = 0;
+        switch (bilinen.value(kolonlar[i].toLower()).tur) {
+        case ColType::Integer:
+        case ColType::Smallint: tur = 1; break;
+        case ColType::Float: tur = 2; break;
+        case ColType::Date: tur = 3; break;
+        case ColType::Boolean: tur = 4; break;
+        default: break;
+        }
+        d.insert(QStringLiteral("Field%1Name").arg(i + 1), kolonlar[i]);
+        d.insert(QStringLiteral("Field%1Type").arg(i + 1), tur);
+    }
+    d.insert(QStringLiteral("SayfaYonu"), static_cast<int>(SayfaYonu));
+    return true;
+}
+
+bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
+    if (!secimTuruyle) {
+        IslemTipi = IslemTipiAylik;
+        KadroTipi = KadroTipiHepsi;
+        SigortaTipi = SigortaTipiHepsi;
+    }
+    switch (satir) {
+    case 1: return Set_UcretDefteri();
+    case 2: return Set_BordroOrnegi();
+    case 3: return Set_UcretBordrosu();
+    case 4: return Set_NetOdenti();
+    case 5: return Set_KesOdenti();
+    case 6: return Set_PrimBelgesi();
+    case 7: return Set_EksikBelgesi();
+    case 8: return Set_PerBildirimi();
+    case 9: return Set_NakitFisi();
+    case 10: return Set_NakitKodu();
+    case 11: return Set_IcraKes();
+    case 12: return Set_SenKes();
+    case 13: return Set_BesKes();
+    case 14: IslemTipi = IslemTipiIade; return Set_IadeBordrosu();
+    case 15: IslemTipi = IslemTipiOdenek; return Set_UcretBordrosu();
+    case 16: return Set_BordroIcmali();
+    case 17: IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk1();
+    case 18: IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk2();
+    case 19: return Set_YuksekMatrahlar();
+    case 20: return Set_IcraBilgileri();
+    case 21: return Set_KesListesi();
+    default: return true;
+    }
+}
