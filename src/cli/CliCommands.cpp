@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "records/Puantaj.h"
 #include "records/VarsayilanKayitlar.h"
 #include "reports/Listeler.h"
+#include "reports/RaporDisaAktar.h"
 #include "reports/ui/RaporCizici.h"
 #include "shell/DataTransfer.h"
 #include "shell/InstitutionChoice.h"
@@ -337,11 +339,17 @@ void cmdTimesheet(const TCliArgs &a, TEdbModule &module, QTextStream &out, QText
     }
 }
 
-// A catalogue row for the stored selection, written as a PDF.
+// A catalogue row for the stored selection, written in the form the file's
+// extension names.
 void cmdReport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const QString uzanti = QFileInfo(a.Out).suffix().toLower();
-    if (uzanti != QLatin1String("pdf"))
-        throw CliFailure(QStringLiteral("\"%1\" biçiminde rapor yazılamaz; şimdilik yalnız PDF (.pdf) yazılır.")
+    using TYazici = bool (*)(const TRaporSablonu &, const TRaporVerisi &, const QString &, QString &);
+    static const QHash<QString, TYazici> yazicilar = {{QStringLiteral("xlsx"), &RaporXlsxYaz},
+                                                      {QStringLiteral("csv"), &RaporCsvYaz},
+                                                      {QStringLiteral("html"), &RaporHtmlYaz}};
+    if (uzanti != QLatin1String("pdf") && !yazicilar.contains(uzanti))
+        throw CliFailure(QStringLiteral("\"%1\" biçiminde rapor yazılamaz; PDF, XLSX, CSV ya da HTML (.pdf, .xlsx, "
+                                        ".csv, .html) yazılır.")
                              .arg(uzanti.isEmpty() ? a.Out : uzanti));
     TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
     if (!a.Field.isEmpty()) l.FieldAdi = a.Field;
@@ -351,6 +359,11 @@ void cmdReport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const bool tamam = l.SatirHazirla(a.Row, true);
     if (!tamam) throw CliFailure(l.Hata.isEmpty() ? QStringLiteral("Rapor hazırlanamadı.") : l.Hata);
     QString hata;
+    if (uzanti != QLatin1String("pdf")) {
+        if (!yazicilar.value(uzanti)(l.Sablon, l.Veri, a.Out, hata)) throw CliFailure(hata);
+        out << QStringLiteral("%1: %2 satır -> %3\n").arg(l.RaporAdi).arg(l.Veri.table1.SatirSayisi()).arg(a.Out);
+        return;
+    }
     TDizgiSonucu sonuc;
     if (!RaporuPdfYaz(l.Sablon, l.Veri, a.Out, hata, &sonuc)) throw CliFailure(hata);
     out << QStringLiteral("%1: %2 satır, %3 sayfa -> %4\n")

@@ -766,6 +766,39 @@ bool TListeler::Set_BilgiListesi() {
     return true;
 }
 
+bool TListeler::IslemCalistir(const QString &ad) {
+    using TIslem = bool (TListeler::*)();
+    static const QHash<QString, TIslem> islemler = {
+        {QStringLiteral("Set_UcretDefteri"), &TListeler::Set_UcretDefteri},
+        {QStringLiteral("Set_BordroOrnegi"), &TListeler::Set_BordroOrnegi},
+        {QStringLiteral("Set_UcretBordrosu"), &TListeler::Set_UcretBordrosu},
+        {QStringLiteral("Set_NetOdenti"), &TListeler::Set_NetOdenti},
+        {QStringLiteral("Set_KesOdenti"), &TListeler::Set_KesOdenti},
+        {QStringLiteral("Set_PrimBelgesi"), &TListeler::Set_PrimBelgesi},
+        {QStringLiteral("Set_EksikBelgesi"), &TListeler::Set_EksikBelgesi},
+        {QStringLiteral("Set_PerBildirimi"), &TListeler::Set_PerBildirimi},
+        {QStringLiteral("Set_NakitFisi"), &TListeler::Set_NakitFisi},
+        {QStringLiteral("Set_NakitKodu"), &TListeler::Set_NakitKodu},
+        {QStringLiteral("Set_IcraKes"), &TListeler::Set_IcraKes},
+        {QStringLiteral("Set_SenKes"), &TListeler::Set_SenKes},
+        {QStringLiteral("Set_BesKes"), &TListeler::Set_BesKes},
+        {QStringLiteral("Set_IadeBordrosu"), &TListeler::Set_IadeBordrosu},
+        {QStringLiteral("Set_BordroIcmali"), &TListeler::Set_BordroIcmali},
+        {QStringLiteral("Set_UcrTahakkuk1"), &TListeler::Set_UcrTahakkuk1},
+        {QStringLiteral("Set_UcrTahakkuk2"), &TListeler::Set_UcrTahakkuk2},
+        {QStringLiteral("Set_YuksekMatrahlar"), &TListeler::Set_YuksekMatrahlar},
+        {QStringLiteral("Set_IcraBilgileri"), &TListeler::Set_IcraBilgileri},
+        {QStringLiteral("Set_KesListesi"), &TListeler::Set_KesListesi},
+        {QStringLiteral("Set_BilgiListesi"), &TListeler::Set_BilgiListesi},
+    };
+    const TIslem islem = islemler.value(ad, nullptr);
+    if (!islem) {
+        Hata = QStringLiteral("Bilinmeyen rapor işlemi: %1").arg(ad);
+        return false;
+    }
+    return (this->*islem)();
+}
+
 bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
     if (!secimTuruyle) {
         IslemTipi = IslemTipiAylik;

@@ -100,6 +100,9 @@ public:
     // catalogue prepares nothing and returns true. `secimTuruyle` keeps
     // the selection's kind of operation where the row names none.
     bool SatirHazirla(int satir, bool secimTuruyle = false);
+    // A report operation by its name ("Set_UcretBordrosu"), as the main
+    // window's commands name them; false with Hata set for an unknown name.
+    bool IslemCalistir(const QString &ad);
 
     // ---- What an operation leaves.
     TRaporSablonu Sablon;

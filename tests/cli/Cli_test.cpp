@@ -334,13 +334,30 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
         EXPECT_TRUE(QRegularExpression(QStringLiteral("Genel Toplam.*31\\.638,20")).match(text).hasMatch())
             << text.toStdString();
     }
-    // Other formats come later; a column that is not in the ledger runs nothing.
+    // The same payroll as the other forms: the CSV in the Turkish code page.
+    for (const char *ext : {"xlsx", "csv", "html"}) {
+        const QString out = file(QStringLiteral("bordro.") + QLatin1String(ext));
+        const CliRun run = cli({QStringLiteral("report"), QStringLiteral("3"), QStringLiteral("--out"), out});
+        ASSERT_EQ(run.code, 0) << ext << run.err.toStdString();
+        ASSERT_TRUE(QFileInfo(out).size() > 0) << ext;
+    }
+    {
+        const QByteArray csv = read(file(QStringLiteral("bordro.csv")));
+        EXPECT_TRUE(
+            csv.contains("Ay\xfe"
+                         "e Nur Y\xfdlmaz"))
+            << csv.toStdString();
+        EXPECT_TRUE(csv.contains("31.638,20")) << csv.toStdString();
+        const QString html = QString::fromUtf8(read(file(QStringLiteral("bordro.html"))));
+        EXPECT_TRUE(html.contains(QStringLiteral("Ayşe Nur Yılmaz"))) << html.toStdString();
+    }
+    // An unknown form, and a column that is not in the ledger, run nothing.
     const struct {
         QStringList args;
         const char *message;
     } refused[] = {
-        {{QStringLiteral("report"), QStringLiteral("3"), QStringLiteral("--out"), file(QStringLiteral("b.xlsx"))},
-         "yalnız PDF"},
+        {{QStringLiteral("report"), QStringLiteral("3"), QStringLiteral("--out"), file(QStringLiteral("b.docx"))},
+         "biçiminde rapor yazılamaz"},
         {{QStringLiteral("report"), QStringLiteral("21"), QStringLiteral("--out"), file(QStringLiteral("k.pdf")),
           QStringLiteral("--field"), QStringLiteral("Yok\" --")},
          "ücret defterinde bir alan değil"},

@@ -14,6 +14,11 @@
 #include "records/ui/fBesBilgileri.h"
 #include "records/ui/fHakimKes.h"
 #include "records/ui/fSendika.h"
+#include "reports/Listeler.h"
+#include "reports/ui/RaporOnizleme.h"
+#include "reports/ui/RaporTasarim.h"
+#include "reports/ui/fListeler.h"
+#include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
 #include "shell/ui/PersonelPenceresi.h"
@@ -36,7 +41,31 @@ std::function<void(QWidget *)> ShowParameterWindow = [](QWidget *parent) { ShowP
 std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
 std::function<std::optional<TSecim>(QWidget *, TSecimBaslangici)> ShowSelection = SecimPenceresiGoster;
 std::function<void(QWidget *)> ShowPersonnel = PersonelPenceresiGoster;
-std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport;
+std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport =
+    [](QWidget *parent, const QString &operation, const std::optional<TSecim> &secim) {
+        if (!EdbModule) return;
+        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
+            QMessageBox::warning(parent, QStringLiteral("Dikkat"), QStringLiteral("Önce kurum ve tarih seçilmelidir."));
+            return;
+        }
+        TListeler l(*EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
+        if (secim)
+            l.Set_Values(secim->IlkKayitNo, secim->SonKayitNo, static_cast<TIslemTipi>(secim->IslemTipi),
+                         static_cast<TListeTipi>(secim->ListeTipi), static_cast<TKadroTipi>(secim->KadroTipi),
+                         static_cast<TSigortaTipi>(secim->SigortaTipi));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool hazir = l.IslemCalistir(operation);
+        QApplication::restoreOverrideCursor();
+        if (l.Reddedildi) {
+            QMessageBox::information(parent, QStringLiteral("Tamam"), QStringLiteral("Uygun olmayan rapor dosyası"));
+            return;
+        }
+        if (!hazir) {
+            QMessageBox::warning(parent, QStringLiteral("Dikkat"), l.Hata);
+            return;
+        }
+        RaporOnizle(parent, l.Sablon, l.Veri, l.RaporAdi);
+    };
 std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
 std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
     TListeSinirlari l = ListeSinirlari;
@@ -265,6 +294,23 @@ void TCommandTable::RegisterReportCommands() {
     });
     Register(QStringLiteral("KayitNoDegistirme"), [] {
         if (AnaForm && EdbModule) KayitSirasiDegistir(AnaForm, *EdbModule);
+    });
+
+    Register(QStringLiteral("FormDuzenleme1"), [] {
+        if (!EdbModule) return;
+        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
+            QMessageBox::warning(AnaForm, QStringLiteral("Dikkat"),
+                                 QStringLiteral("Önce kurum ve tarih seçilmelidir."));
+            return;
+        }
+        TListelerPencere w(
+            *EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports), RaporOnizle,
+            [](QWidget *parent, const QString &yol, const TRaporSablonu &sablon, const TRaporVerisi &veri) {
+                TRaporSablonu kopya = sablon;
+                RaporTasarla(parent, yol, kopya, veri);
+            },
+            AnaForm);
+        w.exec();
     });
 
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));
