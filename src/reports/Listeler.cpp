@@ -12,6 +12,7 @@
 #include "components/Globals.h"
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
+#include "records/AileKayitlari.h"
 #include "reports/RaporBicim.h"
 #include "storage/EdbModule.h"
 
@@ -829,4 +830,21 @@ bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
     case 21: return Set_KesListesi();
     default: return true;
     }
+}
+
+bool TListeler::Set_ViziteKagidi(const QString &sablonDosyasi, const QVariantMap &kisi, const QVariantMap &aile) {
+    Basla();
+    TRaporTablosu isyeri;
+    if (!Sorgula(module_.DBYearDir, {TAileKayitlari::OzetSql()}, Veri.table1) ||
+        !TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), isyeri) ||
+        !SablonYukle(ayar_.PrgDataDir + sablonDosyasi, QString()))
+        return false;
+    auto &d = Veri.degiskenler;
+    for (auto it = kisi.cbegin(); it != kisi.cend(); ++it) d.insert(QStringLiteral("Person_") + it.key(), it.value());
+    for (auto it = aile.cbegin(); it != aile.cend(); ++it) d.insert(QStringLiteral("Aileler_") + it.key(), it.value());
+    // The workplace record is one row; without it the fields print empty.
+    for (int c = 0; c < isyeri.Kolonlar().size(); ++c)
+        d.insert(QStringLiteral("SskBil_") + isyeri.Kolonlar()[c],
+                 isyeri.SatirSayisi() > 0 ? isyeri.Deger(0, c) : QVariant(QString()));
+    return true;
 }

@@ -103,6 +103,12 @@ public:
     // A report operation by its name ("Set_UcretBordrosu"), as the main
     // window's commands name them; false with Hata set for an unknown name.
     bool IslemCalistir(const QString &ad);
+    // The patient referral form from the family window: the referral
+    // summary of the work table as Table1, and the single rows of the
+    // person, the family member and the workplace (`SskBil`) as the
+    // variables "Person_<column>", "Aileler_<column>", "SskBil_<column>".
+    // `sablonDosyasi` is the template's file name in the program data folder.
+    bool Set_ViziteKagidi(const QString &sablonDosyasi, const QVariantMap &kisi, const QVariantMap &aile);
 
     // ---- What an operation leaves.
     TRaporSablonu Sablon;

@@ -15,6 +15,7 @@
 #include "../engine/HesapOrtami.h"
 #include "TestEnv.h"
 #include "components/Turler.h"
+#include "records/AileKayitlari.h"
 #include "reports/ui/RaporCizici.h"
 #include "reports/ui/fListeler.h"
 #include "storage/EdbTables.h"
@@ -425,6 +426,52 @@ TEST_P(ListelerTest, ShippedTemplatesLayOutOnTheirData) {
         QString hata;
         ASSERT_TRUE(SayfaPngYaz(l.Sablon, l.Veri, 1, png, 60, hata)) << hata.toStdString();
     }
+}
+
+// The referral form: the insured months of the work table, the person and
+// the relative as variables, the workplace row, on the relative's template.
+TEST_P(ListelerTest, ReferralFormCarriesThePersonTheRelativeAndTheInsuredMonths) {
+    module->DBDataDir.Exec("INSERT INTO \"SskBil\" (IsverenUnvani1, IsyeriSicilM) VALUES ('Çamlık Ortaokulu', '2')");
+    TAileKayitlari aile(db(), islemTarihi);
+    aile.Open();
+    ASSERT_TRUE(aile.KisiyeGit(0));
+    aile.YeniSatir();
+    aile.Aile().SetValue("KisiAdi", "Ayşe Çelik");
+    aile.Aile().SetValue("Yakinligi", "Eşi");
+    aile.Aile().SetValue("KimlikNo", "10000000146");
+    ASSERT_TRUE(aile.Kaydet());
+    ASSERT_GT(aile.SevkHazirla(), 0);
+    const auto satir = [](const TEdbDataset &ds) {
+        QVariantMap m;
+        for (const QString &c : ds.Definition().ColumnNames()) m.insert(c, ds.Value(c));
+        return m;
+    };
+    TListeler l(*module, ayarlar());
+    ASSERT_TRUE(l.Set_ViziteKagidi("ViziteKagidi2.fr3", satir(aile.Kisiler()), satir(aile.Aile())))
+        << l.Hata.toStdString();
+    aile.Close();
+
+    const TRaporTablosu &t = l.Veri.table1;
+    const QSqlRecord r = defter(1, IslemTipiAylik, 3);
+    ASSERT_EQ(t.SatirSayisi(), 1);
+    EXPECT_EQ(t.Deger(0, t.KolonNo("HesapAyi")).toInt(), r.value("HesapAyi").toInt());
+    EXPECT_EQ(t.Deger(0, t.KolonNo("SigGunSayisi")).toInt(), r.value("SigGunSayisi").toInt());
+    EXPECT_DOUBLE_EQ(t.Deger(0, t.KolonNo("SigKesMatrahi")).toDouble(), r.value("SigKesMatrahi").toDouble());
+    const QVariantMap &d = l.Veri.degiskenler;
+    EXPECT_EQ(d.value("Person_PerAdi").toString(), "Işık");
+    EXPECT_EQ(d.value("Aileler_KisiAdi").toString(), "Ayşe Çelik");
+    EXPECT_EQ(d.value("Aileler_Yakinligi").toString(), "Eşi");
+    EXPECT_EQ(d.value("SskBil_IsverenUnvani1").toString(), "Çamlık Ortaokulu");
+    EXPECT_EQ(d.value("KurumunAdi").toString(), "Çamlık Ortaokulu");
+    EXPECT_TRUE(l.SablonYolu.endsWith("ViziteKagidi2.vkr")) << l.SablonYolu.toStdString();
+    ASSERT_EQ(l.Sablon.kolonlar.size(), 4);
+
+    const QString cikti = qEnvironmentVariable("VELKORA_RAPOR_PNG");
+    QTemporaryDir dir;
+    QString hata;
+    EXPECT_TRUE(
+        SayfaPngYaz(l.Sablon, l.Veri, 1, cikti.isEmpty() ? dir.filePath("v.png") : cikti + "/vizite.png", 60, hata))
+        << hata.toStdString();
 }
 
 VELKORA_ON_BOTH_ENGINES(ListelerTest);

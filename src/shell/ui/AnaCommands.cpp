@@ -29,6 +29,45 @@
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
+namespace {
+// The catalogue with the program's own settings and the stored selection.
+TListelerAyarlari ListeAyarlari() {
+    return ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports);
+}
+
+// What a report operation that prepared nothing says to the clerk.
+void RaporHatasi(QWidget *parent, const TListeler &l) {
+    if (l.Reddedildi)
+        QMessageBox::information(parent, QStringLiteral("Tamam"), QStringLiteral("Uygun olmayan rapor dosyası"));
+    else
+        QMessageBox::warning(parent, QStringLiteral("Dikkat"), l.Hata);
+}
+
+// The current row of a data set, column by column.
+QVariantMap GecerliSatir(const TEdbDataset &ds) {
+    QVariantMap m;
+    for (const QString &c : ds.Definition().ColumnNames()) m.insert(c, ds.Value(c));
+    return m;
+}
+
+// The referral form of the family window's current row: preview, or the
+// designer on its template.
+void ViziteKagidiGoster(TAileGirisi &w, const QString &sablon, bool tasarim) {
+    if (!EdbModule) return;
+    TListeler l(*EdbModule, ListeAyarlari());
+    if (!l.Set_ViziteKagidi(sablon, GecerliSatir(w.Logic().Kisiler()), GecerliSatir(w.Logic().Aile()))) {
+        RaporHatasi(&w, l);
+        return;
+    }
+    if (tasarim) {
+        TRaporSablonu kopya = l.Sablon;
+        RaporTasarla(&w, l.SablonYolu, kopya, l.Veri);
+    } else {
+        RaporOnizle(&w, l.Sablon, l.Veri, l.RaporAdi);
+    }
+}
+}  // namespace
+
 namespace ShellHooks {
 std::function<bool(QWidget *, const QString &)> CheckUserPassword = [](QWidget *parent, const QString &) {
     // The checker names the same file: ProgDir + ProgName + ".pwd".
@@ -48,7 +87,7 @@ std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> S
             QMessageBox::warning(parent, QStringLiteral("Dikkat"), QStringLiteral("Önce kurum ve tarih seçilmelidir."));
             return;
         }
-        TListeler l(*EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
+        TListeler l(*EdbModule, ListeAyarlari());
         if (secim)
             l.Set_Values(secim->IlkKayitNo, secim->SonKayitNo, static_cast<TIslemTipi>(secim->IslemTipi),
                          static_cast<TListeTipi>(secim->ListeTipi), static_cast<TKadroTipi>(secim->KadroTipi),
@@ -56,12 +95,8 @@ std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> S
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool hazir = l.IslemCalistir(operation);
         QApplication::restoreOverrideCursor();
-        if (l.Reddedildi) {
-            QMessageBox::information(parent, QStringLiteral("Tamam"), QStringLiteral("Uygun olmayan rapor dosyası"));
-            return;
-        }
         if (!hazir) {
-            QMessageBox::warning(parent, QStringLiteral("Dikkat"), l.Hata);
+            RaporHatasi(parent, l);
             return;
         }
         RaporOnizle(parent, l.Sablon, l.Veri, l.RaporAdi);
@@ -91,12 +126,13 @@ std::function<void(QWidget *, const QString &)> ShowRecordWindow = [](QWidget *p
     else if (command == QLatin1String("IcraNafakaGirisi1"))
         w = std::make_unique<THakimKes>(EdbModule->DBYearDir, ParamSetGetir().Ayarlar(), Globals::KurumunAdi,
                                         PersonelUnvanlari(), parent);
-    else if (command == QLatin1String("AileKaydiHastaSevk1"))
-        // The referral printout waits for the report catalogue's operation
-        // (template, data sets "Person", "Aileler", "Defter", "SskBil").
-        w = std::make_unique<TAileGirisi>(
+    else if (command == QLatin1String("AileKaydiHastaSevk1")) {
+        auto aile = std::make_unique<TAileGirisi>(
             EdbModule->DBYearDir, Globals::IslemTarihi.date(), EdbModule,
             Globals::DataName + QStringLiteral("\\") + QString::number(Globals::IslemTarihi.date().year() - 1), parent);
+        aile->OnYazdir = ViziteKagidiGoster;
+        w = std::move(aile);
+    }
     if (w) w->exec();
 };
 std::function<void(const QString &)> OpenFile = [](const QString &file) {
@@ -304,7 +340,7 @@ void TCommandTable::RegisterReportCommands() {
             return;
         }
         TListelerPencere w(
-            *EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports), RaporOnizle,
+            *EdbModule, ListeAyarlari(), RaporOnizle,
             [](QWidget *parent, const QString &yol, const TRaporSablonu &sablon, const TRaporVerisi &veri) {
                 TRaporSablonu kopya = sablon;
                 RaporTasarla(parent, yol, kopya, veri);
