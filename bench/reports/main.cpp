@@ -1,12 +1,15 @@
 // Report engine benchmark: a landscape payroll of 1 000 and of 10 000 rows
 // laid out and written to PDF, laid out for the preview, then written as an
-// XLSX workbook. Prints pages, seconds and the peak resident memory. Goals:
-// 1 000 rows under 2 s, 10 000 rows under 20 s.
+// XLSX workbook; then the shipped monthly payroll and annual ledger
+// templates on made-up ledger rows. Prints pages, seconds and the peak
+// resident memory. Goals: 1 000 rows under 2 s, 10 000 rows under 20 s.
 //
 //   bench_reports [rows...]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
@@ -115,6 +118,73 @@ void Olc(int satirlar) {
                .arg(TepeBellek(), 0, 'f', 1)
         << Qt::endl;
 }
+// A shipped template on made-up rows: every field its columns name, amounts
+// for number columns; `aylar` rows per person (the annual ledger's months).
+void SablonlaOlc(const QString &dosya, int kisiler, int aylar) {
+    TRaporSablonu s;
+    QString hata;
+    if (!SablonOku(QStringLiteral(VELKORA_SOURCE_DATA "/") + dosya, s, hata)) {
+        out << hata << Qt::endl;
+        return;
+    }
+    QStringList alanlar{QStringLiteral("KayitNo"), QStringLiteral("HesapAyi")};
+    QSet<QString> sayisal{QStringLiteral("KayitNo"), QStringLiteral("HesapAyi")};
+    static const QRegularExpression etiket(QStringLiteral("\\{\\{\\s*([A-Za-z0-9_]+)\\s*\\}\\}"));
+    for (const TRaporKolonu &k : s.kolonlar) {
+        if (!k.alan.contains(u"{{")) {
+            if (!alanlar.contains(k.alan)) alanlar << k.alan;
+            if (k.bicim.sayisal()) sayisal << k.alan;
+            continue;
+        }
+        for (auto it = etiket.globalMatch(k.alan); it.hasNext();) {
+            const QString a = it.next().captured(1);
+            if (!alanlar.contains(a)) alanlar << a;
+        }
+    }
+    TRaporVerisi v;
+    v.table1 = TRaporTablosu(alanlar);
+    for (int kisi = 1; kisi <= kisiler; ++kisi)
+        for (int ay = 1; ay <= aylar; ++ay) {
+            std::vector<QVariant> satir;
+            for (const QString &a : alanlar) {
+                if (a == u"KayitNo")
+                    satir.emplace_back(kisi);
+                else if (a == u"HesapAyi")
+                    satir.emplace_back(ay);
+                else if (sayisal.contains(a))
+                    satir.emplace_back(1000 + (kisi * 37 + ay) % 9000 + 0.25);
+                else
+                    satir.emplace_back(QStringLiteral("Öztürk %1").arg(kisi));
+            }
+            v.table1.SatirEkle(std::move(satir));
+        }
+    for (const char *d :
+         {"KurumunAdi", "KurumunAdiKodu", "UstBaslik", "AitOlduguAy", "TahMemuru", "Mutemet", "KurumAmiri"})
+        v.degiskenler.insert(QString::fromLatin1(d), QStringLiteral("Çamlık Ortaokulu"));
+    QTemporaryDir dir;
+    QElapsedTimer t;
+    t.start();
+    TDizgiSonucu sonuc;
+    if (!RaporuPdfYaz(s, v, dir.filePath("r.pdf"), hata, &sonuc)) {
+        out << hata << Qt::endl;
+        return;
+    }
+    const double pdf = t.elapsed() / 1000.0;
+    t.restart();
+    if (!RaporXlsxYaz(s, v, dir.filePath("r.xlsx"), hata)) {
+        out << hata << Qt::endl;
+        return;
+    }
+    out << QStringLiteral("%1, %2 kişi × %3 satır: PDF %4 sayfa %5 s, XLSX %6 s, tepe bellek %7 MiB")
+               .arg(dosya)
+               .arg(kisiler)
+               .arg(aylar)
+               .arg(sonuc.sayfaSayisi)
+               .arg(pdf, 0, 'f', 2)
+               .arg(t.elapsed() / 1000.0, 0, 'f', 2)
+               .arg(TepeBellek(), 0, 'f', 1)
+        << Qt::endl;
+}
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -124,5 +194,7 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) adetler << QString::fromLocal8Bit(argv[i]).toInt();
     if (adetler.isEmpty()) adetler = {1000, 10000};
     for (int n : adetler) Olc(n);
+    for (int n : adetler) SablonlaOlc(QStringLiteral("UcretBordrosu.vkr"), n, 1);
+    SablonlaOlc(QStringLiteral("UcretDefteri.vkr"), adetler.value(0, 1000), 12);
     return 0;
 }
