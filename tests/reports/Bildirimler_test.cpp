@@ -147,6 +147,8 @@ TEST_P(BildirimTest, IncomeTaxChosenInTheChooserListsOnlyThePersonsWhoPayIt) {
     TKesListesi w(KesListesi::OzelKesAdlari(a.Parametreler.value("OzelKesSec")));
     w.show();
     EXPECT_EQ(w.windowTitle(), "Ödemeler/Kesintiler Listesi");
+    if (const QString cikti = qEnvironmentVariable("VELKORA_RAPOR_PNG"); !cikti.isEmpty())
+        w.grab().save(cikti + "/kesliste_pencere.png");
     // The first entry is taken at once; picking another alone changes nothing.
     EXPECT_EQ(w.ComboBox1->currentIndex(), 0);
     EXPECT_EQ(w.FieldAdi, "Ozel2Kes");
