@@ -17,6 +17,7 @@
 #include "reports/Listeler.h"
 #include "reports/ui/RaporOnizleme.h"
 #include "reports/ui/RaporTasarim.h"
+#include "reports/ui/fBildirimler.h"
 #include "reports/ui/fListeler.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
@@ -347,6 +348,38 @@ void TCommandTable::RegisterReportCommands() {
             },
             AnaForm);
         w.exec();
+    });
+
+    Register(QStringLiteral("PersonelBildirimi1"), [] {
+        if (!EdbModule) return;
+        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
+            QMessageBox::warning(AnaForm, QStringLiteral("Dikkat"),
+                                 QStringLiteral("Önce kurum ve tarih seçilmelidir."));
+            return;
+        }
+        TBildirim w(*EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports),
+                    RaporOnizle, AnaForm);
+        w.exec();
+    });
+    // The chooser, then the selection; the report gets the chosen column.
+    Register(QStringLiteral("KesintilerListesi1"), [] {
+        if (!EdbModule) return;
+        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
+            QMessageBox::warning(AnaForm, QStringLiteral("Dikkat"),
+                                 QStringLiteral("Önce kurum ve tarih seçilmelidir."));
+            return;
+        }
+        TKesListesi secici(KesListesi::OzelKesAdlari(ParamSetGetir().Liste(QStringLiteral("OzelKesSec"))), AnaForm);
+        if (secici.exec() != QDialog::Accepted || !ShellHooks::ShowSelection) return;
+        const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
+        if (!secim) return;
+        TListeler l(*EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
+        l.FieldAdi = secici.FieldAdi;
+        l.ListeAdi = secici.ListeAdi;
+        l.Set_Values(secim->IlkKayitNo, secim->SonKayitNo, static_cast<TIslemTipi>(secim->IslemTipi),
+                     static_cast<TListeTipi>(secim->ListeTipi), static_cast<TKadroTipi>(secim->KadroTipi),
+                     static_cast<TSigortaTipi>(secim->SigortaTipi));
+        RaporHazirlaGoster(AnaForm, l, &TListeler::Set_KesListesi, RaporOnizle);
     });
 
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));
