@@ -85,6 +85,16 @@ QString Anahtar(const QString &satir) {
     return (i < 0 ? satir : satir.left(i)).trimmed();
 }
 QString AyYil(const QDate &t) { return AyAdi(t.month()) + u' ' + QString::number(t.year()); }
+// The single row of a definition table as variables "<onek><column>", amounts
+// in the Turkish form; empty texts when the table has no row.
+void TekSatirDegiskenleri(const TRaporTablosu &t, const QString &onek, QVariantMap &d) {
+    for (int c = 0; c < t.Kolonlar().size(); ++c) {
+        QVariant v = t.SatirSayisi() > 0 ? t.Deger(0, c) : QVariant(QString());
+        if (v.typeId() == QMetaType::Double) v = SayiBicimle(v.toDouble());
+        d.insert(onek + t.Kolonlar()[c], v);
+    }
+}
+
 }  // namespace
 
 TListelerAyarlari ProgramListeAyarlari(const TParamSet *parametreler, const TListeSinirlari &secim, bool allReports) {
@@ -579,8 +589,12 @@ bool TListeler::Set_PerBildirimi() {
                         QStringLiteral("WHERE Sor.Selected = TRUE"),
                         QStringLiteral("AND Per.KayitTipi = 1"),
                         QStringLiteral("ORDER BY ") + Nitelikli(Sira())};
-    return Sorgula(module_.DBYearDir, l, Veri.table1) &&
-           TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) && SatirSablonu(8);
+    if (!Sorgula(module_.DBYearDir, l, Veri.table1) ||
+        !TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) || !SatirSablonu(8))
+        return false;
+    // The notification's figures are one row; bands print them by name.
+    TekSatirDegiskenleri(Veri.tableX, QStringLiteral("TableX_"), Veri.degiskenler);
+    return true;
 }
 
 bool TListeler::Set_NakitFisi() {
@@ -842,9 +856,6 @@ bool TListeler::Set_ViziteKagidi(const QString &sablonDosyasi, const QVariantMap
     auto &d = Veri.degiskenler;
     for (auto it = kisi.cbegin(); it != kisi.cend(); ++it) d.insert(QStringLiteral("Person_") + it.key(), it.value());
     for (auto it = aile.cbegin(); it != aile.cend(); ++it) d.insert(QStringLiteral("Aileler_") + it.key(), it.value());
-    // The workplace record is one row; without it the fields print empty.
-    for (int c = 0; c < isyeri.Kolonlar().size(); ++c)
-        d.insert(QStringLiteral("SskBil_") + isyeri.Kolonlar()[c],
-                 isyeri.SatirSayisi() > 0 ? isyeri.Deger(0, c) : QVariant(QString()));
+    TekSatirDegiskenleri(isyeri, QStringLiteral("SskBil_"), d);
     return true;
 }

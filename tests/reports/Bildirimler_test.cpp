@@ -237,9 +237,12 @@ TEST_P(BildirimTest, WindowStoresOnPreviewAndCancelsOnClose) {
     const QSqlRecord top = satir("NakitTop", {{"IslemAyi", 1}, {"IslemTipi", IslemTipiAylik}});
     QStringList adlar;
     QVariantMap x;
+    QStringList basilan;  // the figures as the form prints them, first call
     int gosterildi = 0;
     const auto onizle = [&](QWidget *, const TRaporSablonu &s, const TRaporVerisi &v, const QString &baslik) {
-        ++gosterildi;
+        if (++gosterildi == 1)
+            for (const char *a : {"TableX_EskiPerSayisi", "TableX_EskiTahakkuk", "TableX_EskiOdenecek"})
+                basilan << v.degiskenler.value(a).toString();
         EXPECT_EQ(baslik, "Personel Bildirimi");
         adlar = Adlar(v.table1);
         for (const QString &a : TBildirimVerisi::AlanAdlari()) x.insert(a, v.tableX.Deger(0, v.tableX.KolonNo(a)));
@@ -282,7 +285,8 @@ TEST_P(BildirimTest, WindowStoresOnPreviewAndCancelsOnClose) {
     EXPECT_EQ(kayitli.value("SimdiPerSayisi").toInt(), 2);
     EXPECT_DOUBLE_EQ(kayitli.value("SimdiTahakkuk").toDouble(), top.value("HakToplami").toDouble());
     EXPECT_DOUBLE_EQ(kayitli.value("SimdiOdenecek").toDouble(), top.value("NetOdenen").toDouble());
-    // The report read the stored row.
+    // The report read the stored row, and its bands print the figures.
+    EXPECT_EQ(basilan, QStringList({"12", "1.250.000,50", "980.000,25"}));
     for (auto it = kayitli.cbegin(); it != kayitli.cend(); ++it)
         EXPECT_DOUBLE_EQ(x.value(it.key()).toDouble(), it.value().toDouble()) << it.key().toStdString();
 
