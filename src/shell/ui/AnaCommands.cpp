@@ -17,6 +17,7 @@
 #include "reports/Listeler.h"
 #include "reports/ui/RaporOnizleme.h"
 #include "reports/ui/RaporTasarim.h"
+#include "reports/ui/fBilgiListesi.h"
 #include "reports/ui/fListeler.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
@@ -308,6 +309,27 @@ void TCommandTable::RegisterReportCommands() {
             [](QWidget *parent, const QString &yol, const TRaporSablonu &sablon, const TRaporVerisi &veri) {
                 TRaporSablonu kopya = sablon;
                 RaporTasarla(parent, yol, kopya, veri);
+            },
+            AnaForm);
+        w.exec();
+    });
+
+    Register(QStringLiteral("GenelBilgiListesi1"), [] {
+        if (!EdbModule) return;
+        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
+            QMessageBox::warning(AnaForm, QStringLiteral("Dikkat"),
+                                 QStringLiteral("Önce kurum ve tarih seçilmelidir."));
+            return;
+        }
+        TBilgiListesiPencere w(
+            *EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports), RaporOnizle,
+            [](QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri, const QString &) {
+                TRaporSablonu kopya = sablon;
+                RaporTasarla(
+                    parent,
+                    ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports).PrgDataDir +
+                        QStringLiteral("BilgiListesi.vkr"),
+                    kopya, veri);
             },
             AnaForm);
         w.exec();
