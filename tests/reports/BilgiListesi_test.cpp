@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "../engine/HesapOrtami.h"
 #include "TestEnv.h"
@@ -170,8 +171,9 @@ TEST_P(BilgiListesiTest, AllFieldsAreNarrowedToTheOrientedPageWidth) {
         for (const TRaporKolonu &k : l.Sablon.kolonlar) w << k.genislik;
         const QString cikti = qEnvironmentVariable("VELKORA_RAPOR_PNG");
         QString hata;
-        if (!cikti.isEmpty())
+        if (!cikti.isEmpty()) {
             EXPECT_TRUE(SayfaPngYaz(l.Sablon, l.Veri, 1, cikti + QString("/bilgi-%1.png").arg(yon), 60, hata));
+        }
         return w;
     };
     bool dikey = true, yatay = false;
