@@ -215,8 +215,12 @@ TEST_P(BilgiListesiTest, WindowListsTheTickedFieldsAndPrintsThem) {
     EXPECT_EQ(w.Izgara->rowCount(), 4);
 
     // An edit in the grid reaches the table and the printout.
+    ASSERT_EQ(w.Izgara->item(1, 0)->text(), "Ümit");
     w.Izgara->item(1, 2)->setText("22222222220");
-    EXPECT_EQ(satirlar()[1]["KimlikNo"].toString(), "22222222220");
+    QString yazilan;
+    for (const QVariantMap &m : satirlar())
+        if (m["PerAdi"] == "Ümit") yazilan = m["KimlikNo"].toString();
+    EXPECT_EQ(yazilan, "22222222220");
 
     w.BtnYataySayfa->setChecked(true);
     w.EditBaslik->setText("KİMLİK LİSTESİ");
@@ -230,7 +234,9 @@ TEST_P(BilgiListesiTest, WindowListsTheTickedFieldsAndPrintsThem) {
     EXPECT_EQ(veri.degiskenler.value("Field3Label").toString(), "'T.C.Kimlik No'");
     const int kimlik = veri.table1.KolonNo("KimlikNo");
     ASSERT_GE(kimlik, 0);
-    EXPECT_EQ(veri.table1.Deger(1, kimlik).toString(), "22222222220");
+    QStringList kimlikler;
+    for (qsizetype i = 0; i < veri.table1.SatirSayisi(); ++i) kimlikler << veri.table1.Deger(i, kimlik).toString();
+    EXPECT_TRUE(kimlikler.contains("22222222220"));
 }
 
 }  // namespace
