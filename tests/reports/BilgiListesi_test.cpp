@@ -213,6 +213,8 @@ TEST_P(BilgiListesiTest, WindowListsTheTickedFieldsAndPrintsThem) {
     for (int c = 0; c < 4; ++c) basliklar << w.Izgara->horizontalHeaderItem(c)->text();
     EXPECT_EQ(basliklar, QStringList({"Kişinin Adı", "Soyadı", "T.C.Kimlik No", "Sig.Sicil No"}));
     EXPECT_EQ(w.Izgara->rowCount(), 4);
+    if (const QString cikti = qEnvironmentVariable("VELKORA_RAPOR_PNG"); !cikti.isEmpty())
+        w.grab().save(cikti + "/bilgi-pencere.png");
 
     // An edit in the grid reaches the table and the printout.
     ASSERT_EQ(w.Izgara->item(1, 0)->text(), "Ümit");
