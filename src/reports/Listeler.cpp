@@ -13,6 +13,7 @@
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
 #include "records/AileKayitlari.h"
+#include "reports/BilgiListesi.h"
 #include "reports/RaporBicim.h"
 #include "storage/EdbModule.h"
 
@@ -48,6 +49,9 @@ const QHash<QString, KolonBilgisi> &KolonAdlari() {
         takma("PGorAyrTarihi", "GorAyrTarihi");
         h.insert(QStringLiteral("kestutari"), {QStringLiteral("KesTutari"), ColType::Float, true});
         h.insert(QStringLiteral("odekestutari"), {QStringLiteral("OdeKesTutari"), ColType::Float, true});
+        // The general information list makes its work table with columns of its own.
+        for (const TBilgiAlani &a : BilgiAlanlari())
+            if (!h.contains(a.kolon.toLower())) h.insert(a.kolon.toLower(), {a.kolon, a.tur, true});
         return h;
     }();
     return adlar;
@@ -778,6 +782,7 @@ bool TListeler::Set_BilgiListesi() {
         d.insert(QStringLiteral("Field%1Type").arg(i + 1), tur);
     }
     d.insert(QStringLiteral("SayfaYonu"), static_cast<int>(SayfaYonu));
+    BilgiKolonlariKur(Sablon, d);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "reports/ui/RaporOnizleme.h"
 #include "reports/ui/RaporTasarim.h"
 #include "reports/ui/fBildirimler.h"
+#include "reports/ui/fBilgiListesi.h"
 #include "reports/ui/fListeler.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
@@ -34,6 +35,14 @@ namespace {
 // The catalogue with the program's own settings and the stored selection.
 TListelerAyarlari ListeAyarlari() {
     return ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports);
+}
+
+// A window of the year's data needs an open year; false (and said) without one.
+bool YilAcik(QWidget *parent) {
+    if (!EdbModule) return false;
+    if (!EdbModule->DBYearDir.DatabaseName().isEmpty()) return true;
+    QMessageBox::warning(parent, QStringLiteral("Dikkat"), QStringLiteral("Önce kurum ve tarih seçilmelidir."));
+    return false;
 }
 
 // What a report operation that prepared nothing says to the clerk.
@@ -83,11 +92,7 @@ std::function<std::optional<TSecim>(QWidget *, TSecimBaslangici)> ShowSelection 
 std::function<void(QWidget *)> ShowPersonnel = PersonelPenceresiGoster;
 std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport =
     [](QWidget *parent, const QString &operation, const std::optional<TSecim> &secim) {
-        if (!EdbModule) return;
-        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
-            QMessageBox::warning(parent, QStringLiteral("Dikkat"), QStringLiteral("Önce kurum ve tarih seçilmelidir."));
-            return;
-        }
+        if (!YilAcik(parent)) return;
         TListeler l(*EdbModule, ListeAyarlari());
         if (secim)
             l.Set_Values(secim->IlkKayitNo, secim->SonKayitNo, static_cast<TIslemTipi>(secim->IslemTipi),
@@ -334,12 +339,7 @@ void TCommandTable::RegisterReportCommands() {
     });
 
     Register(QStringLiteral("FormDuzenleme1"), [] {
-        if (!EdbModule) return;
-        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
-            QMessageBox::warning(AnaForm, QStringLiteral("Dikkat"),
-                                 QStringLiteral("Önce kurum ve tarih seçilmelidir."));
-            return;
-        }
+        if (!YilAcik(AnaForm)) return;
         TListelerPencere w(
             *EdbModule, ListeAyarlari(), RaporOnizle,
             [](QWidget *parent, const QString &yol, const TRaporSablonu &sablon, const TRaporVerisi &veri) {
@@ -351,35 +351,35 @@ void TCommandTable::RegisterReportCommands() {
     });
 
     Register(QStringLiteral("PersonelBildirimi1"), [] {
-        if (!EdbModule) return;
-        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
-            QMessageBox::warning(AnaForm, QStringLiteral("Dikkat"),
-                                 QStringLiteral("Önce kurum ve tarih seçilmelidir."));
-            return;
-        }
-        TBildirim w(*EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports),
-                    RaporOnizle, AnaForm);
+        if (!YilAcik(AnaForm)) return;
+        TBildirim w(*EdbModule, ListeAyarlari(), RaporOnizle, AnaForm);
         w.exec();
     });
     // The chooser, then the selection; the report gets the chosen column.
     Register(QStringLiteral("KesintilerListesi1"), [] {
-        if (!EdbModule) return;
-        if (EdbModule->DBYearDir.DatabaseName().isEmpty()) {
-            QMessageBox::warning(AnaForm, QStringLiteral("Dikkat"),
-                                 QStringLiteral("Önce kurum ve tarih seçilmelidir."));
-            return;
-        }
+        if (!YilAcik(AnaForm)) return;
         TKesListesi secici(KesListesi::OzelKesAdlari(ParamSetGetir().Liste(QStringLiteral("OzelKesSec"))), AnaForm);
         if (secici.exec() != QDialog::Accepted || !ShellHooks::ShowSelection) return;
         const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
         if (!secim) return;
-        TListeler l(*EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
+        TListeler l(*EdbModule, ListeAyarlari());
         l.FieldAdi = secici.FieldAdi;
         l.ListeAdi = secici.ListeAdi;
         l.Set_Values(secim->IlkKayitNo, secim->SonKayitNo, static_cast<TIslemTipi>(secim->IslemTipi),
                      static_cast<TListeTipi>(secim->ListeTipi), static_cast<TKadroTipi>(secim->KadroTipi),
                      static_cast<TSigortaTipi>(secim->SigortaTipi));
         RaporHazirlaGoster(AnaForm, l, &TListeler::Set_KesListesi, RaporOnizle);
+    });
+    Register(QStringLiteral("GenelBilgiListesi1"), [] {
+        if (!YilAcik(AnaForm)) return;
+        TBilgiListesiPencere w(
+            *EdbModule, ListeAyarlari(), RaporOnizle,
+            [](QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri, const QString &) {
+                TRaporSablonu kopya = sablon;
+                RaporTasarla(parent, ListeAyarlari().PrgDataDir + QStringLiteral("BilgiListesi.vkr"), kopya, veri);
+            },
+            AnaForm);
+        w.exec();
     });
 
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));
