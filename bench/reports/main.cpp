@@ -30,19 +30,6 @@ double TepeBellek() {
     return -1;
 }
 
-TRaporKolonu Kolon(const char *baslik, const char *alan, double mm, const char *bicim = "", bool toplam = false) {
-    TRaporKolonu k;
-    k.baslik = QString::fromUtf8(baslik);
-    k.alan = QString::fromUtf8(alan);
-    k.genislik = mm;
-    k.bicimMetni = QString::fromUtf8(bicim);
-    QString h;
-    BicimCoz(k.bicimMetni, k.bicim, h);
-    k.hiza = k.bicim.sayisal() ? THiza::Sag : THiza::Sol;
-    k.toplam = toplam;
-    return k;
-}
-
 void Olc(int satirlar) {
     TRaporSablonu s;
     s.yatay = true;
@@ -50,11 +37,12 @@ void Olc(int satirlar) {
     s.sayfaBasligi.html = QStringLiteral("Bordro No: {{BordroNo}}");
     s.grupAlani = QStringLiteral("Birim");
     s.grupBasligi.html = QStringLiteral("<b>{{Birim}}</b>");
-    s.kolonlar << Kolon("Sıra", "No", 10, "sayi:0") << Kolon("Adı Soyadı", "{{Adi}} {{Soyadi}}", 45)
-               << Kolon("Unvanı", "Unvan", 35) << Kolon("Brüt", "Brut", 25, "sayi:2", true)
-               << Kolon("SGK İşçi", "Sgk", 22, "sayi:2", true) << Kolon("Gelir V.", "Gv", 22, "sayi:2:bos", true)
-               << Kolon("Damga V.", "Dv", 20, "sayi:2", true) << Kolon("Kesinti", "Kes", 22, "sayi:2", true)
-               << Kolon("Net Ödenen", "Net", 26, "sayi:2", true);
+    s.kolonlar << RaporKolonu("Sıra", "No", 10, "sayi:0") << RaporKolonu("Adı Soyadı", "{{Adi}} {{Soyadi}}", 45)
+               << RaporKolonu("Unvanı", "Unvan", 35) << RaporKolonu("Brüt", "Brut", 25, "sayi:2", true)
+               << RaporKolonu("SGK İşçi", "Sgk", 22, "sayi:2", true)
+               << RaporKolonu("Gelir V.", "Gv", 22, "sayi:2:bos", true)
+               << RaporKolonu("Damga V.", "Dv", 20, "sayi:2", true) << RaporKolonu("Kesinti", "Kes", 22, "sayi:2", true)
+               << RaporKolonu("Net Ödenen", "Net", 26, "sayi:2", true);
     s.imzalar << QStringLiteral("Tahakkuk Memuru") << QStringLiteral("Gerçekleştirme Görevlisi")
               << QStringLiteral("Harcama Yetkilisi");
     TRaporVerisi v;

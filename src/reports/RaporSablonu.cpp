@@ -259,3 +259,17 @@ bool SablonYaz(const QString &yol, const TRaporSablonu &sablon, QString &hata) {
     }
     return true;
 }
+
+TRaporKolonu RaporKolonu(const QString &baslik, const QString &alan, double genislik, const QString &bicimMetni,
+                         bool toplam) {
+    TRaporKolonu k;
+    k.baslik = baslik;
+    k.alan = alan;
+    k.genislik = genislik;
+    k.bicimMetni = bicimMetni;
+    QString hata;
+    BicimCoz(k.bicimMetni, k.bicim, hata);
+    k.hiza = k.bicim.sayisal() ? THiza::Sag : THiza::Sol;
+    k.toplam = toplam;
+    return k;
+}

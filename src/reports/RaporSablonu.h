@@ -48,6 +48,11 @@ struct TRaporSablonu {
     bool ToplamVar() const;
 };
 
+// A column whose format text is known to be good (generated lists, tests):
+// the format is read from `bicimMetni`, and numbers stand on the right.
+TRaporKolonu RaporKolonu(const QString &baslik, const QString &alan, double genislik,
+                         const QString &bicimMetni = QString(), bool toplam = false);
+
 // Reads a template file. False with a Turkish message naming the file and
 // the place (line and column, or the key) when it cannot be read or used.
 bool SablonOku(const QString &yol, TRaporSablonu &sablon, QString &hata);

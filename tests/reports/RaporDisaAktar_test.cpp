@@ -15,25 +15,12 @@
 #include "TestEnv.h"
 
 namespace {
-TRaporKolonu Kolon(const char *baslik, const char *alan, double mm, const char *bicim = "", bool toplam = false) {
-    TRaporKolonu k;
-    k.baslik = QString::fromUtf8(baslik);
-    k.alan = QString::fromUtf8(alan);
-    k.genislik = mm;
-    k.bicimMetni = QString::fromUtf8(bicim);
-    QString h;
-    BicimCoz(k.bicimMetni, k.bicim, h);
-    k.hiza = k.bicim.sayisal() ? THiza::Sag : THiza::Sol;
-    k.toplam = toplam;
-    return k;
-}
-
 TRaporSablonu KucukSablon() {
     TRaporSablonu s;
     s.raporBasligi.html = QStringLiteral("<p align=\"center\"><b>{{Kurum}}</b><br>{{Donem}} Bordrosu</p>");
-    s.kolonlar << Kolon("Sıra", "No", 10, "sayi:0") << Kolon("Adı Soyadı", "{{Adi}} {{Soyadi}}", 40)
-               << Kolon("Unvanı", "Unvan", 30) << Kolon("Başlama", "Bas", 20, "tarih")
-               << Kolon("Net", "Net", 25, "sayi:2:bos", true);
+    s.kolonlar << RaporKolonu("Sıra", "No", 10, "sayi:0") << RaporKolonu("Adı Soyadı", "{{Adi}} {{Soyadi}}", 40)
+               << RaporKolonu("Unvanı", "Unvan", 30) << RaporKolonu("Başlama", "Bas", 20, "tarih")
+               << RaporKolonu("Net", "Net", 25, "sayi:2:bos", true);
     s.ozet.html = QStringLiteral("<p>Yalnız {{Yazi}}</p>");
     return s;
 }

@@ -22,26 +22,13 @@ public:
     }
 };
 
-TRaporKolonu Kolon(const char *baslik, const char *alan, double mm, const char *bicim = "", bool toplam = false) {
-    TRaporKolonu k;
-    k.baslik = QString::fromUtf8(baslik);
-    k.alan = QString::fromUtf8(alan);
-    k.genislik = mm;
-    k.bicimMetni = QString::fromUtf8(bicim);
-    QString h;
-    BicimCoz(k.bicimMetni, k.bicim, h);
-    k.hiza = k.bicim.sayisal() ? THiza::Sag : THiza::Sol;
-    k.toplam = toplam;
-    return k;
-}
-
 TRaporSablonu Bordro() {
     TRaporSablonu s;
     s.raporBasligi.html = QStringLiteral("<b>{{KurumunAdi}}</b><br>{{Donem}} Ücret Bordrosu");
     s.sayfaBasligi.html = QStringLiteral("Sayfa başı");
-    s.kolonlar << Kolon("Sıra", "No", 12) << Kolon("Adı Soyadı", "{{Adi}} {{Soyadi}}", 50)
-               << Kolon("Birim", "Birim", 30) << Kolon("Brüt", "Brut", 30, "sayi:2", true)
-               << Kolon("Net Ödenen", "Net", 30, "sayi:2", true);
+    s.kolonlar << RaporKolonu("Sıra", "No", 12) << RaporKolonu("Adı Soyadı", "{{Adi}} {{Soyadi}}", 50)
+               << RaporKolonu("Birim", "Birim", 30) << RaporKolonu("Brüt", "Brut", 30, "sayi:2", true)
+               << RaporKolonu("Net Ödenen", "Net", 30, "sayi:2", true);
     return s;
 }
 
@@ -242,7 +229,7 @@ TEST(RaporDizgi, SatirlarBolunmezVeYatayDahaAzSatirAlir) {
 
 TEST(RaporDizgi, EksikAlanAdiylaBildirilir) {
     TRaporSablonu s = Bordro();
-    s.kolonlar << Kolon("Kesinti", "Kesinti", 20, "sayi:2", true);
+    s.kolonlar << RaporKolonu("Kesinti", "Kesinti", 20, "sayi:2", true);
     SabitOlcer o;
     QString hata;
     int sayfa = 0;
@@ -273,7 +260,7 @@ TEST(RaporDizgi, SayfayiDolduranBaslikRaporuBitirir) {
 
 TEST(RaporDizgi, DarKolondakiTutarKucultulurKesilmez) {
     TRaporSablonu s;
-    s.kolonlar << Kolon("Ad", "Adi", 30) << Kolon("Net", "Net", 12, "sayi:2", true);
+    s.kolonlar << RaporKolonu("Ad", "Adi", 30) << RaporKolonu("Net", "Net", 12, "sayi:2", true);
     TRaporVerisi v;
     v.table1 = TRaporTablosu({"Adi", "Net"});
     v.table1.SatirEkle({QStringLiteral("Ömer"), 1234567.89});

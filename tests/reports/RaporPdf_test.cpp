@@ -11,31 +11,17 @@
 #include "TestEnv.h"
 #include "reports/ui/RaporCizici.h"
 
-namespace {
-TRaporKolonu Kolon(const char *baslik, const char *alan, double mm, const char *bicim = "", bool toplam = false) {
-    TRaporKolonu k;
-    k.baslik = QString::fromUtf8(baslik);
-    k.alan = QString::fromUtf8(alan);
-    k.genislik = mm;
-    k.bicimMetni = QString::fromUtf8(bicim);
-    QString h;
-    BicimCoz(k.bicimMetni, k.bicim, h);
-    k.hiza = k.bicim.sayisal() ? THiza::Sag : THiza::Sol;
-    k.toplam = toplam;
-    return k;
-}
-}  // namespace
-
 TRaporSablonu PdfBordro() {
     TRaporSablonu s;
     s.yatay = true;
     s.raporBasligi.html = QStringLiteral(
         "<p align=\"center\" style=\"font-size:11pt\"><b>{{KurumunAdi}}</b><br>{{Donem}} Ayı Ücret Bordrosu</p>");
     s.sayfaBasligi.html = QStringLiteral("<p>Bordro No: {{BordroNo}}</p>");
-    s.kolonlar << Kolon("Sıra", "No", 10, "sayi:0") << Kolon("Adı Soyadı", "{{Adi}} {{Soyadi}}", 50)
-               << Kolon("Unvanı", "Unvan", 35) << Kolon("Brüt Ücret", "Brut", 28, "sayi:2", true)
-               << Kolon("Gelir Vergisi", "Gv", 26, "sayi:2:bos", true)
-               << Kolon("Damga Vergisi", "Dv", 24, "sayi:2", true) << Kolon("Net Ödenen", "Net", 30, "sayi:2", true);
+    s.kolonlar << RaporKolonu("Sıra", "No", 10, "sayi:0") << RaporKolonu("Adı Soyadı", "{{Adi}} {{Soyadi}}", 50)
+               << RaporKolonu("Unvanı", "Unvan", 35) << RaporKolonu("Brüt Ücret", "Brut", 28, "sayi:2", true)
+               << RaporKolonu("Gelir Vergisi", "Gv", 26, "sayi:2:bos", true)
+               << RaporKolonu("Damga Vergisi", "Dv", 24, "sayi:2", true)
+               << RaporKolonu("Net Ödenen", "Net", 30, "sayi:2", true);
     s.ozet.html = QStringLiteral("<p>Ödenecek tutar: {{NetYazi}}</p>");
     s.imzalar << QStringLiteral("<b>Tahakkuk Memuru</b><br>{{Memur}}")
               << QStringLiteral("<b>Gerçekleştirme Görevlisi</b><br>{{Gorevli}}");

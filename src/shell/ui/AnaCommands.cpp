@@ -45,6 +45,12 @@ bool YilAcik(QWidget *parent) {
     return false;
 }
 
+// The selection window's choice handed to a report.
+void SecimiVer(TListeler &l, const TSecim &s) {
+    l.Set_Values(s.IlkKayitNo, s.SonKayitNo, static_cast<TIslemTipi>(s.IslemTipi), static_cast<TListeTipi>(s.ListeTipi),
+                 static_cast<TKadroTipi>(s.KadroTipi), static_cast<TSigortaTipi>(s.SigortaTipi));
+}
+
 // What a report operation that prepared nothing says to the clerk.
 void RaporHatasi(QWidget *parent, const TListeler &l) {
     if (l.Reddedildi)
@@ -78,6 +84,10 @@ void ViziteKagidiGoster(TAileGirisi &w, const QString &sablon, bool tasarim) {
 }
 }  // namespace
 
+TSecim SinirlardanSecim(const TListeSinirlari &s) {
+    return TSecim{s.IlkKayitNo, s.SonKayitNo, s.IslemTipi, s.ListeTipi, s.KadroTipi, s.SigortaTipi};
+}
+
 namespace ShellHooks {
 std::function<bool(QWidget *, const QString &)> CheckUserPassword = [](QWidget *parent, const QString &) {
     // The checker names the same file: ProgDir + ProgName + ".pwd".
@@ -94,10 +104,7 @@ std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> S
     [](QWidget *parent, const QString &operation, const std::optional<TSecim> &secim) {
         if (!YilAcik(parent)) return;
         TListeler l(*EdbModule, ListeAyarlari());
-        if (secim)
-            l.Set_Values(secim->IlkKayitNo, secim->SonKayitNo, static_cast<TIslemTipi>(secim->IslemTipi),
-                         static_cast<TListeTipi>(secim->ListeTipi), static_cast<TKadroTipi>(secim->KadroTipi),
-                         static_cast<TSigortaTipi>(secim->SigortaTipi));
+        if (secim) SecimiVer(l, *secim);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool hazir = l.IslemCalistir(operation);
         QApplication::restoreOverrideCursor();
@@ -314,8 +321,7 @@ void TCommandTable::RegisterReportCommands() {
         if (ShellHooks::ShowSelection) {
             secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::BordroHesaplama);
         } else {
-            const TListeSinirlari &l = ListeSinirlari;
-            secim = TSecim{l.IlkKayitNo, l.SonKayitNo, l.IslemTipi, l.ListeTipi, l.KadroTipi, l.SigortaTipi};
+            secim = SinirlardanSecim(ListeSinirlari);
         }
         if (!secim || secim->IslemTipi == IslemTipiIadeValue) return;
         if (!ShellHooks::RunCalculation || !ShellHooks::RunCalculation(AnaForm, *secim)) return;
@@ -365,9 +371,7 @@ void TCommandTable::RegisterReportCommands() {
         TListeler l(*EdbModule, ListeAyarlari());
         l.FieldAdi = secici.FieldAdi;
         l.ListeAdi = secici.ListeAdi;
-        l.Set_Values(secim->IlkKayitNo, secim->SonKayitNo, static_cast<TIslemTipi>(secim->IslemTipi),
-                     static_cast<TListeTipi>(secim->ListeTipi), static_cast<TKadroTipi>(secim->KadroTipi),
-                     static_cast<TSigortaTipi>(secim->SigortaTipi));
+        SecimiVer(l, *secim);
         RaporHazirlaGoster(AnaForm, l, &TListeler::Set_KesListesi, RaporOnizle);
     });
     Register(QStringLiteral("GenelBilgiListesi1"), [] {

@@ -50,14 +50,7 @@ void PersonelPenceresiGoster(QWidget *parent) {
     // window's library cannot see.
     const auto bordro = [](QWidget *p, const TListeSinirlari &s) {
         if (!ShellHooks::ShowReport) return;
-        TSecim secim;
-        secim.IlkKayitNo = s.IlkKayitNo;
-        secim.SonKayitNo = s.SonKayitNo;
-        secim.IslemTipi = s.IslemTipi;
-        secim.ListeTipi = s.ListeTipi;
-        secim.KadroTipi = s.KadroTipi;
-        secim.SigortaTipi = s.SigortaTipi;
-        ShellHooks::ShowReport(p, QStringLiteral("Set_UcretBordrosu"), secim);
+        ShellHooks::ShowReport(p, QStringLiteral("Set_UcretBordrosu"), SinirlardanSecim(s));
     };
     PersonelBilgileriGoster(parent, EdbModule->DBYearDir, Globals::IslemTarihi.date(), Globals::KurumunAdi, l, bordro);
 }

@@ -17,7 +17,10 @@ struct TSecim {
     quint8 KadroTipi = 0;
     quint8 SigortaTipi = 0;
 };
-constexpr quint8 IslemTipiIadeValue = 0;  // ordinal of IslemTipiIade
+constexpr quint8 IslemTipiIadeValue = 0;
+struct TListeSinirlari;
+// The six values of a stored selection.
+TSecim SinirlardanSecim(const TListeSinirlari &s);  // ordinal of IslemTipiIade
 // How the selection window starts: from the last selection with the stored
 // list, or as the payroll command starts it (range 0 to 0, a permanent list
 // built anew; the confirmed choice is stored with the list).
