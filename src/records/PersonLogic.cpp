@@ -11,6 +11,8 @@ const QString kKayitNo = QStringLiteral("KayitNo");
 TPersonLogic::TPersonLogic(TEdbDatabase &yearDb, const QDate &islemTarihi)
     : m_db(yearDb), m_islemTarihi(islemTarihi), m_persons(yearDb, QStringLiteral("Person")) {
     m_persons.SetOrder(kKayitNo);
+    // Ten thousand persons: the window reads each person when shown.
+    m_persons.SetLazy();
     m_persons.SetOnUpdateError(true);
 }
 

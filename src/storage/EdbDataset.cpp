@@ -1,7 +1,10 @@
 #include "storage/EdbDataset.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlError>
+#include <algorithm>
+#include <utility>
 
 namespace {
 const QString kConflictText =
@@ -38,8 +41,62 @@ QVariant TEdbDataset::normalize(int col, const QVariant &v) const {
     return v;
 }
 
+bool TEdbDataset::lazy() const { return m_lazyBlock > 0 && m_def.PrimaryKey.size() == 1; }
+
+void TEdbDataset::load(int row) const {
+    if (row < 0 || row >= m_rows.size() || m_rows[row].loaded) return;
+    const int keyCol = m_def.IndexOf(m_def.PrimaryKey.first());
+    const int first = std::max(0, row - m_lazyBlock / 2);
+    const int last = std::min(int(m_rows.size()), first + m_lazyBlock) - 1;
+    QVariantList keys;
+    QStringList marks;
+    QHash<QString, int> where;  // key as text → row
+    for (int r = first; r <= last; ++r) {
+        if (m_rows[r].loaded) continue;
+        const QVariant &k = std::as_const(m_rows)[r].key;
+        keys << k;
+        marks << QStringLiteral("?");
+        where.insert(k.toString(), r);
+    }
+    QSqlQuery q(m_db.Db());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                            .arg(m_def.ColumnNames().join(QStringLiteral(", ")), Q(m_table), m_def.PrimaryKey.first(),
+                                 marks.join(QLatin1Char(',')));
+    if (!q.prepare(sql)) throw EdbError(q.lastError().text());
+    for (const QVariant &k : keys) q.addBindValue(k);
+    if (!q.exec())
+        throw EdbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    const int n = m_def.Columns.size();
+    while (NextChecked(q, QStringLiteral("“%1” tablosu").arg(m_table))) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i) values << normalize(i, q.value(i));
+        const auto it = where.constFind(values[keyCol].toString());
+        if (it == where.constEnd()) continue;
+        Row &r = m_rows[*it];
+        r.values = values;
+        r.original = values;
+        r.loaded = true;
+    }
+    // A row deleted by another connection meanwhile keeps only its key; an
+    // edit of it then meets the conflict check.
+    for (int r = first; r <= last; ++r) {
+        Row &row = m_rows[r];
+        if (row.loaded) continue;
+        row.values = QVariantList(n);
+        row.values[keyCol] = row.key;
+        row.original = row.values;
+        row.loaded = true;
+    }
+}
+
 QList<TEdbDataset::Row> TEdbDataset::readRows(const QString &extraCondition, const QVariantList &extraBinds) {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_def.ColumnNames().join(QStringLiteral(", ")), Q(m_table));
+    const bool keysOnly = lazy() && extraCondition.isEmpty();
+    const int keyCol = keysOnly ? m_def.IndexOf(m_def.PrimaryKey.first()) : -1;
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(keysOnly ? m_def.PrimaryKey.first() : m_def.ColumnNames().join(QStringLiteral(", ")), Q(m_table));
     QStringList conds;
     if (!m_condition.isEmpty()) conds << '(' + m_condition + ')';
     if (!extraCondition.isEmpty()) conds << extraCondition;
@@ -57,6 +114,12 @@ QList<TEdbDataset::Row> TEdbDataset::readRows(const QString &extraCondition, con
     const int n = m_def.Columns.size();
     while (NextChecked(q, QStringLiteral("“%1” tablosu").arg(m_table))) {
         Row r;
+        if (keysOnly) {
+            r.key = normalize(keyCol, q.value(0));
+            r.loaded = false;
+            rows << r;
+            continue;
+        }
         r.values.reserve(n);
         for (int i = 0; i < n; ++i) r.values << normalize(i, q.value(i));
         r.original = r.values;
@@ -104,11 +167,15 @@ bool TEdbDataset::Locate(const QString &field, const QVariant &value) {
     const int col = m_def.IndexOf(field);
     if (col < 0) return false;
     const QVariant v = normalize(col, value);
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].values[col] == v) {
+    const bool key = lazy() && m_def.PrimaryKey.first() == m_def.Columns[col].Name;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!key) load(i);
+        const Row &r = std::as_const(m_rows)[i];
+        if ((r.loaded ? r.values[col] : r.key) == v) {
             m_cur = i;
             return true;
         }
+    }
     return false;
 }
 
@@ -117,13 +184,15 @@ QVariant TEdbDataset::Value(const QString &field) const {
     if (col < 0) return QVariant();
     if (m_state == State::Insert || m_state == State::Edit) return m_pending.values.value(col);
     if (m_cur < 0) return QVariant();
-    return m_rows[m_cur].values[col];
+    load(m_cur);
+    return std::as_const(m_rows)[m_cur].values[col];
 }
 
 QVariant TEdbDataset::ValueAt(int row, const QString &field) const {
     const int col = m_def.IndexOf(field);
     if (col < 0 || row < 0 || row >= m_rows.size()) return QVariant();
-    return m_rows[row].values[col];
+    load(row);
+    return std::as_const(m_rows)[row].values[col];
 }
 
 void TEdbDataset::SetValue(const QString &field, const QVariant &value) {
@@ -131,6 +200,7 @@ void TEdbDataset::SetValue(const QString &field, const QVariant &value) {
     if (col < 0) throw EdbError(QStringLiteral("%1 tablosunda %2 alanı yok.").arg(m_table, field));
     if (m_state == State::Browse) {
         if (m_cur < 0) throw EdbError(QStringLiteral("Düzenlenecek kayıt yok."));
+        load(m_cur);
         m_pending = m_rows[m_cur];
         m_state = State::Edit;
     }
@@ -184,6 +254,7 @@ TEdbDataset::Result TEdbDataset::Edit() {
     if (m_state == State::Edit || m_state == State::Insert) return Result::Ok;
     if (m_cur < 0) return fail(QStringLiteral("Düzenlenecek kayıt yok."));
     try {
+        load(m_cur);
         QVariantList binds;
         const QString cond = keyCondition(m_rows[m_cur], binds);
         QSqlQuery q = m_db.Exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Q(m_table), cond), binds);
@@ -246,7 +317,9 @@ TEdbDataset::Result TEdbDataset::Post() {
                 bool same = !m_def.PrimaryKey.isEmpty();
                 for (const QString &k : m_def.PrimaryKey) {
                     const int c = m_def.IndexOf(k);
-                    if (inserted.values[c].isNull() || m_rows[r].values[c] != inserted.values[c]) same = false;
+                    const Row &row = std::as_const(m_rows)[r];
+                    if (inserted.values[c].isNull() || (row.loaded ? row.values[c] : row.key) != inserted.values[c])
+                        same = false;
                 }
                 if (same) {
                     m_cur = r;
@@ -289,6 +362,7 @@ TEdbDataset::Result TEdbDataset::Delete() {
     if (m_cur < 0) return Result::Ok;
     Cancel();
     try {
+        load(m_cur);
         QVariantList binds;
         const QString cond = keyCondition(m_rows[m_cur], binds);
         QSqlQuery q = m_db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(m_table), cond), binds);

@@ -23,6 +23,10 @@ public:
     // Optional filter (SQL condition with named binds) and ORDER BY text.
     void SetFilter(const QString &condition, const QVariantMap &binds = {});
     void SetOrder(const QString &orderBy);
+    // Large tables with a one-column key: Open and Refresh read only the
+    // keys in order, and a row's other columns are read with its
+    // neighbours, `blok` rows at a time, when first needed.
+    void SetLazy(int blok = 100) { m_lazyBlock = blok; }
 
     void Open();  // throws EdbError
     void Close();
@@ -70,7 +74,12 @@ private:
     struct Row {
         QVariantList original;
         QVariantList values;
+        bool loaded = true;
+        QVariant key;  // of an unread row, whose lists are still empty
     };
+    bool lazy() const;
+    // Reads the columns of `row` and of the unread rows around it.
+    void load(int row) const;
     Result fail(const QString &msg);
     Result conflict();
     QString keyCondition(const Row &row, QVariantList &binds) const;
@@ -83,10 +92,11 @@ private:
     QString m_condition;
     QVariantMap m_binds;
     QString m_order;
-    QList<Row> m_rows;
+    mutable QList<Row> m_rows;  // unread rows of a lazy set are filled on access
     int m_cur = -1;
     State m_state = State::Inactive;
     Row m_pending;
     bool m_conflictHandler = false;
     QString m_lastError;
+    int m_lazyBlock = 0;
 };

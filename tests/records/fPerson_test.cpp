@@ -212,6 +212,53 @@ TEST_P(PersonWindowTest, SearchByNameThenDeleteThatPersonWithAllItsRows) {
     EXPECT_EQ(w->KayitNoEdit()->text(), "1");
 }
 
+// Two clerks on one database. A person the other clerk changed before this
+// clerk began typing is re-read as the typing is written (the fresh values
+// show, nothing is overwritten); a change stored by the other while this
+// clerk was editing cancels the save with a message.
+TEST_P(PersonWindowTest, AnotherClerksChangeIsNeverOverwritten) {
+    auto w = ac();
+    TEdbDatabase other{QStringLiteral("IkinciKatip")};
+    module->DatabaseCreate(other, QStringLiteral("Okul\\2024"));
+    other.Exec(QStringLiteral("UPDATE \"Person\" SET Soyadi = ? WHERE KayitNo = ?"), {QStringLiteral("Çelik"), 1});
+    yaz(w->Alan("PerAdi"), QStringLiteral("Ömer"));
+    tus(w.get(), Qt::Key_F2);
+    EXPECT_EQ(deger(1, "PerAdi").toString(), "Ali");
+    EXPECT_EQ(deger(1, "Soyadi").toString(), QStringLiteral("Çelik"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(w->Alan("Soyadi"))->text(), QStringLiteral("Çelik"));
+    // Now that it is fresh, the edit goes through.
+    yaz(w->Alan("PerAdi"), QStringLiteral("Ömer"));
+    tus(w.get(), Qt::Key_F2);
+    EXPECT_EQ(deger(1, "PerAdi").toString(), QStringLiteral("Ömer"));
+    EXPECT_EQ(deger(1, "Soyadi").toString(), QStringLiteral("Çelik"));
+
+    // Typed and written, then the other clerk stores first.
+    yaz(w->Alan("PerAdi"), QStringLiteral("Ömer Faruk"));
+    tus(w.get(), Qt::Key_Tab);
+    other.Exec(QStringLiteral("UPDATE \"Person\" SET Soyadi = ? WHERE KayitNo = ?"), {QStringLiteral("Şen"), 1});
+    QString mesaj;
+    OnModal([&mesaj](QWidget *m) {
+        auto *box = qobject_cast<QMessageBox *>(m);
+        if (!box) return false;
+        mesaj = box->text();
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    });
+    tus(w.get(), Qt::Key_F2);
+    EXPECT_TRUE(mesaj.contains(QStringLiteral("başka bir kullanıcı"))) << mesaj.toStdString();
+    EXPECT_EQ(deger(1, "PerAdi").toString(), QStringLiteral("Ömer"));
+    EXPECT_EQ(deger(1, "Soyadi").toString(), QStringLiteral("Şen"));
+
+    // A person deleted by the other clerk meanwhile is not stored back.
+    w->Komut("SonrakiKayit")->trigger();
+    ASSERT_EQ(w->KayitNoEdit()->text(), "2");
+    other.Exec(QStringLiteral("DELETE FROM \"Person\" WHERE KayitNo = ?"), {2});
+    yaz(w->Alan("PerAdi"), QStringLiteral("Velican"));
+    tus(w.get(), Qt::Key_F2);
+    EXPECT_EQ(satirSayisi("Person", 2), 0);
+    other.Close();
+}
+
 VELKORA_ON_BOTH_ENGINES(PersonWindowTest);
 
 }  // namespace

@@ -98,3 +98,66 @@ TEST_P(EditConflictTest, InsertAndTablesWithoutKey) {
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
 }
+
+// A large table read key first: every row, however reached, shows the same
+// values as a set that read everything; writes and conflicts behave alike.
+TEST_P(EditConflictTest, LazyRowsMatchAFullReadAndKeepTheChecks) {
+    for (int no = 3; no <= 60; ++no)
+        module->DBYearDir.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi, KisiBorcu) VALUES (?, ?, ?, ?)",
+                               {no, QString("Ad%1").arg(no), no % 2 ? "Şahin" : "Öztürk", no * 1.25});
+    TEdbDataset full(module->DBYearDir, "Person"), lazy(module->DBYearDir, "Person");
+    full.SetOrder("KayitNo DESC");
+    lazy.SetOrder("KayitNo DESC");
+    lazy.SetLazy(8);
+    lazy.SetOnUpdateError();
+    full.Open();
+    lazy.Open();
+    ASSERT_EQ(lazy.RecordCount(), 60);
+    // Row 40 is read before its neighbours; then all rows, by position.
+    EXPECT_EQ(lazy.ValueAt(40, "PerAdi"), full.ValueAt(40, "PerAdi"));
+    for (int r = 0; r < full.RecordCount(); ++r)
+        for (const char *f : {"KayitNo", "PerAdi", "Soyadi", "KisiBorcu"})
+            ASSERT_EQ(lazy.ValueAt(r, f), full.ValueAt(r, f)) << r << f;
+
+    // Locate by the key and by another column.
+    TEdbDataset again(module->DBYearDir, "Person");
+    again.SetOrder("KayitNo");
+    again.SetLazy(8);
+    again.Open();
+    ASSERT_TRUE(again.Locate("KayitNo", 57));
+    EXPECT_EQ(again.Value("PerAdi").toString(), "Ad57");
+    ASSERT_TRUE(again.Locate("PerAdi", "Ad33"));
+    EXPECT_EQ(again.Int("KayitNo"), 33);
+    EXPECT_FALSE(again.Locate("KayitNo", 999));
+
+    // A row changed elsewhere before it was first shown is shown as it is
+    // now; one deleted elsewhere meets the conflict check.
+    TEdbDataset late(module->DBYearDir, "Person");
+    late.SetOrder("KayitNo");
+    late.SetLazy(4);
+    late.SetOnUpdateError();
+    late.Open();
+    other.Exec("UPDATE \"Person\" SET Soyadi = ? WHERE KayitNo = ?", {"Çelik", 50});
+    other.Exec("DELETE FROM \"Person\" WHERE KayitNo = ?", {30});
+    ASSERT_TRUE(late.Locate("KayitNo", 50));
+    EXPECT_EQ(late.Value("Soyadi").toString(), "Çelik");
+    late.SetValue("Soyadi", "Kaya");
+    EXPECT_EQ(late.Post(), TEdbDataset::Result::Ok);
+    ASSERT_TRUE(late.Locate("KayitNo", 30));
+    EXPECT_EQ(late.Edit(), TEdbDataset::Result::Conflict);
+    EXPECT_EQ(late.RecordCount(), 59);
+
+    // A new row is found after the re-read; a delete removes exactly it.
+    late.Insert();
+    late.SetValue("KayitNo", 61);
+    late.SetValue("PerAdi", "Işık");
+    ASSERT_EQ(late.Post(), TEdbDataset::Result::Ok);
+    EXPECT_EQ(late.Int("KayitNo"), 61);
+    EXPECT_EQ(late.Value("PerAdi").toString(), "Işık");
+    ASSERT_TRUE(late.Locate("KayitNo", 50));
+    ASSERT_EQ(late.Delete(), TEdbDataset::Result::Ok);
+    QSqlQuery q = other.Exec("SELECT Soyadi FROM \"Person\" WHERE KayitNo IN (49, 50, 51) ORDER BY KayitNo");
+    QStringList kalan;
+    while (q.next()) kalan << q.value(0).toString();
+    EXPECT_EQ(kalan, QStringList({"Şahin", "Şahin"}));
+}
