@@ -95,7 +95,8 @@ TEST_F(CsvFilesTest, ReadsAnAnsiFileWithARemarkedHeaderAndSkipsRemarkLines) {
     ASSERT_TRUE(f.OpenData(banks()));
     EXPECT_EQ(f.FieldNames(), QStringList({"BankaAdi", "BankaNo", "Aktif"}));
     EXPECT_EQ(f.FindFieldOrder(" bankano "), 1);
-    EXPECT_GE(f.FindField("BANKAADI"), 0);
+    EXPECT_GE(f.FindField("BANKAADİ"), 0);  // Turkish case: I is the capital of ı, not of i
+    EXPECT_EQ(f.FindField("BANKAADI"), -1);
     EXPECT_EQ(f.FindField("Sube"), -1);
     EXPECT_EQ(f.RecCount(), 5);  // the remark line counts
     EXPECT_TRUE(f.Modified());   // the header lost its remark character
