@@ -131,7 +131,9 @@ QString GecerliSayfaAdi(const QString &ad) {
     QString s = ad;
     for (QChar &c : s)
         if (QStringLiteral("[]:*?/\\").contains(c)) c = QLatin1Char('_');
+    while (s.startsWith(QLatin1Char('\''))) s.remove(0, 1);
     s = s.left(31);
+    while (s.endsWith(QLatin1Char('\''))) s.chop(1);
     return s.trimmed().isEmpty() ? QStringLiteral("Sayfa1") : s;
 }
 

@@ -25,6 +25,6 @@ bool KitapBaytlari(const std::map<std::pair<int, int>, QVariant> &hucreler, cons
 QByteArray TekAkisliBilesikDosya(const QString &akisAdi, const QByteArray &akis);
 
 // A sheet name the formats accept: at most 31 characters, none of []:*?/\,
-// not empty (then "Sayfa1").
+// no apostrophe at either end, not empty (then "Sayfa1").
 QString GecerliSayfaAdi(const QString &ad);
 }  // namespace Biff8

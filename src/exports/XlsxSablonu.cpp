@@ -729,7 +729,7 @@ std::pair<int, int> HucreAdresi(const QString &ref) {
     if (i == harfBasi || i - harfBasi > 3) return {0, 0};
     if (i < ref.size() && ref[i] == QLatin1Char('$')) ++i;
     const int rakamBasi = i;
-    while (i < ref.size() && ref[i].isDigit()) satir = satir * 10 + ref[i++].digitValue();
+    while (i < ref.size() && ref[i].isDigit() && satir < 100000000) satir = satir * 10 + ref[i++].digitValue();
     if (i == rakamBasi || i != ref.size() || satir < 1) return {0, 0};
     return {satir, sutun};
 }
