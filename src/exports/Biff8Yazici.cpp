@@ -91,19 +91,24 @@ void xf(QByteArray &akis, quint16 yazi, quint16 bicim, quint16 bayrak, quint8 ku
 }
 
 // The shared string table, split into CONTINUE records where it must; a
-// text split across records repeats its one-byte/two-byte flag.
+// text split across records repeats its one-byte/two-byte flag. EXTSST
+// follows: where every eighth (or more) text starts, for Excel's lookups.
 void sst(QByteArray &akis, const QStringList &metinler, quint32 toplam) {
+    const int kova = std::max(8, int((metinler.size() + 127) / 128));
     std::vector<QByteArray> parcalar;
+    std::vector<std::pair<size_t, int>> kovaBaslari;  // record, offset in it
     QByteArray cur;
     u32(cur, toplam);
     u32(cur, quint32(metinler.size()));
-    for (const QString &s : metinler) {
+    for (int m = 0; m < metinler.size(); ++m) {
+        const QString &s = metinler[m];
         const bool g = genis(s);
         const int boy = g ? 2 : 1;
         if (cur.size() + 3 + boy > KayitSiniri) {
             parcalar.push_back(cur);
             cur.clear();
         }
+        if (m % kova == 0) kovaBaslari.emplace_back(parcalar.size(), int(cur.size()));
         u16(cur, quint16(s.size()));
         u8(cur, g ? 1 : 0);
         int i = 0;
@@ -121,7 +126,19 @@ void sst(QByteArray &akis, const QStringList &metinler, quint32 toplam) {
         }
     }
     parcalar.push_back(cur);
-    for (size_t i = 0; i < parcalar.size(); ++i) kayit(akis, i == 0 ? 0x00FC : 0x003C, parcalar[i]);
+    std::vector<quint32> kayitBaslari;
+    for (size_t i = 0; i < parcalar.size(); ++i) {
+        kayitBaslari.push_back(quint32(akis.size()));
+        kayit(akis, i == 0 ? 0x00FC : 0x003C, parcalar[i]);
+    }
+    QByteArray ext;
+    u16(ext, quint16(kova));
+    for (const auto &[parca, yer] : kovaBaslari) {
+        u32(ext, kayitBaslari[parca] + 4 + quint32(yer));
+        u16(ext, quint16(4 + yer));
+        u16(ext, 0);
+    }
+    kayit(akis, 0x00FF, ext);
 }
 
 double tarihSeri(const QDate &d) { return double(QDate(1899, 12, 30).daysTo(d)); }
