@@ -6,13 +6,13 @@
 #include <QHash>
 #include <QPointer>
 
+#include "components/ui/ListerForms.h"
 #include "records/HesapGoster.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class TDBEdit;
-class TDataListerForm;
 
 class THesapGoster : public QDialog {
     Q_OBJECT

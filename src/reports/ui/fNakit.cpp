@@ -153,14 +153,18 @@ TNakit::TNakit(TEdbModule &module, const THesapAyarlari &ayar, const QDate &isle
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setModel(m_model);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     kl->addWidget(m_grid);
     auto *toplamlar = new QHBoxLayout;
     for (const auto &[etiket, kolon] : {std::pair{"Tahakkuk", "Tahakkuk"}, std::pair{"Kesintiler", "Kesintiler"},
                                         std::pair{"Ödenecek", "Odenecek"}, std::pair{"Gv.İadesi", "GvIadesi"}}) {
         toplamlar->addWidget(new QLabel(QString::fromUtf8(etiket), kodlar));
-        TDBEdit *e = alan(kodlar, QLatin1String(kolon));
-        e->setReadOnly(true);
+        auto *e = new TDBEdit(kodlar);
+        e->setObjectName(QLatin1String(kolon));
+        std::unique_ptr<IFieldLink> link = bil.Field(QLatin1String(kolon));
+        link->ReadOnly = true;  // the merge fills them
+        e->SetField(std::move(link));
+        m_edits.insert(QString::fromLatin1(kolon).toLower(), e);
         e->setFocusPolicy(Qt::NoFocus);
         e->setAlignment(Qt::AlignRight);
         e->setStyleSheet(QStringLiteral("QLineEdit { background: #e0e0e0; color: blue; }"));
@@ -174,11 +178,8 @@ TNakit::TNakit(TEdbModule &module, const THesapAyarlari &ayar, const QDate &isle
     } catch (const EdbError &e) {
         hata(e.Message);
     }
-    // The read-only totals stay so whatever the link says.
-    for (const char *k : {"tahakkuk", "kesintiler", "odenecek", "gviadesi"})
-        m_edits.value(QLatin1String(k))->setReadOnly(true);
     m_model->Reload();
-    const int genislik[] = {60, 55, 70, 80, 100, 240, 100, 100};
+    const int genislik[] = {60, 50, 65, 75, 90, 220, 95, 95};
     for (int i = 0; i < 8; ++i) m_grid->setColumnWidth(i, genislik[i]);
     resize(880, 600);
 }
