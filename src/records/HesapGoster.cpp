@@ -222,17 +222,17 @@ bool THesapGosterLogic::ToplamlariGuncelle() {
         for (int k = 0; k < Df::Sayisi; ++k) yer[k] = rec.indexOf(QLatin1String(Df::Adlar[k]));
         TGenelToplam toplam(m_ayar);
         toplam.GenelToplamiSifirla();
-        int kisi = 0;
+        std::optional<int> kisi;
         bool emekli = false;
         auto kisiyiSay = [&] {
-            if (kisi != 0) toplam.KisiSay(emekli);
+            if (kisi) toplam.KisiSay(emekli);
         };
         while (NextChecked(q, m_defter)) {
             TDefterSatiri r;
             for (int k = 0; k < Df::Sayisi; ++k)
                 if (yer[k] >= 0) r.v[k] = q.value(yer[k]);
             // A person counts once, judged on the last row, as in the run.
-            if (r.i(Df::KayitNo) != kisi) {
+            if (!kisi || r.i(Df::KayitNo) != *kisi) {
                 kisiyiSay();
                 kisi = r.i(Df::KayitNo);
             }
@@ -246,20 +246,19 @@ bool THesapGosterLogic::ToplamlariGuncelle() {
             throw EdbError(QStringLiteral("Genel toplamın %1 kolonu sonlu bir tutar değil.").arg(sonsuz));
         if (!m_deneme) {
             // The month's union and pension sums follow the ledger, as after a run.
-            db.Exec(QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(Tbl::SenKes))), {m_ay});
-            db.Exec(QStringLiteral("INSERT INTO %1 (SenKayitNo, IslemAyi, KesTutari) "
-                                   "SELECT COALESCE(SenKayitNo, 0), IslemAyi, SUM(SendikaKes) FROM %2 "
-                                   "WHERE IslemAyi = ? AND SendikaKes IS NOT NULL "
-                                   "GROUP BY COALESCE(SenKayitNo, 0), IslemAyi")
-                        .arg(Q(TableName(Tbl::SenKes)), Q(m_defter)),
-                    {m_ay});
-            db.Exec(QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(Q(TableName(Tbl::BesKes))), {m_ay});
-            db.Exec(QStringLiteral("INSERT INTO %1 (BesKayitNo, IslemAyi, KesTutari) "
-                                   "SELECT COALESCE(BesKayitNo, 0), IslemAyi, SUM(BesKes) FROM %2 "
-                                   "WHERE IslemAyi = ? AND BesKes IS NOT NULL "
-                                   "GROUP BY COALESCE(BesKayitNo, 0), IslemAyi")
-                        .arg(Q(TableName(Tbl::BesKes)), Q(m_defter)),
-                    {m_ay});
+            const struct {
+                int tablo;
+                const char *anahtar, *tutar;
+            } aylik[] = {{Tbl::SenKes, "SenKayitNo", "SendikaKes"}, {Tbl::BesKes, "BesKayitNo", "BesKes"}};
+            for (const auto &a : aylik) {
+                const QString t = Q(TableName(a.tablo));
+                db.Exec(QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ?").arg(t), {m_ay});
+                db.Exec(QStringLiteral("INSERT INTO %1 (%2, IslemAyi, KesTutari) SELECT COALESCE(%2, 0), IslemAyi, "
+                                       "SUM(%3) FROM %4 WHERE IslemAyi = ? AND %3 IS NOT NULL "
+                                       "GROUP BY COALESCE(%2, 0), IslemAyi")
+                            .arg(t, QLatin1String(a.anahtar), QLatin1String(a.tutar), Q(m_defter)),
+                        {m_ay});
+            }
         }
         toplam.GenelToplamiKaydet(db.Db(), m_nakitTop, m_ay, m_secim.IslemTipi);
         islem.Commit();
