@@ -10,7 +10,7 @@ const QStringList kCommands = {
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
     QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
     QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
-    QStringLiteral("timesheet"),     QStringLiteral("report")};
+    QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("cash")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -18,7 +18,7 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("date"), QString()},
                                               {QStringLiteral("dir"), QStringLiteral("export")},
                                               {QStringLiteral("from"), QStringLiteral("import")},
-                                              {QStringLiteral("kind"), QStringLiteral("select calc")},
+                                              {QStringLiteral("kind"), QStringLiteral("select calc cash")},
                                               {QStringLiteral("first"), QStringLiteral("select")},
                                               {QStringLiteral("last"), QStringLiteral("select")},
                                               {QStringLiteral("post"), QStringLiteral("select")},
@@ -73,6 +73,8 @@ QString CliUsage() {
         "                                    rapor listesinin SATIR numaralı raporunu kayıtlı seçim\n"
         "                                    için yazar; biçim DOSYA'nın uzantısından: .pdf, .xlsx,\n"
         "                                    .csv, .html (--field: 21. satırın defter alanı)\n"
+        "  cash [--trial] [--kind K]         kayıtlı seçimin ayının toplamlarını \"Nakit Bilgileri\" gibi\n"
+        "                                    nakit kodlarına ve belge toplamlarına aktarır\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -158,8 +160,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
                                     .arg(it.key(), owner.split(QLatin1Char(' ')).join(QStringLiteral(" ve "))));
     }
     if (flags.contains(QStringLiteral("trial")) && a.Command != QLatin1String("select") &&
-        a.Command != QLatin1String("calc"))
-        throw CliUsageError(QStringLiteral("--trial yalnızca select ve calc komutlarıyla kullanılır"));
+        a.Command != QLatin1String("calc") && a.Command != QLatin1String("cash"))
+        throw CliUsageError(QStringLiteral("--trial yalnızca select, calc ve cash komutlarıyla kullanılır"));
 
     if (flags.contains(QStringLiteral("replace")) && a.Command != QLatin1String("year-end"))
         throw CliUsageError(QStringLiteral("--replace yalnızca year-end komutuyla kullanılır"));
@@ -184,7 +186,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
 
     const QString &cmd = a.Command;
     if (cmd == QLatin1String("open") || cmd == QLatin1String("settings") || cmd == QLatin1String("calc") ||
-        cmd == QLatin1String("select") || cmd == QLatin1String("year-end") || cmd == QLatin1String("renumber")) {
+        cmd == QLatin1String("select") || cmd == QLatin1String("year-end") || cmd == QLatin1String("renumber") ||
+        cmd == QLatin1String("cash")) {
         if (!a.Positional.isEmpty())
             throw CliUsageError(
                 QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));
@@ -248,7 +251,7 @@ TCliArgs ParseCliArgs(const QStringList &args) {
                                     .arg(a.OrderName));
         a.Descending = flags.contains(QStringLiteral("desc"));
     }
-    if (cmd == QLatin1String("calc")) {
+    if (cmd == QLatin1String("calc") || cmd == QLatin1String("cash")) {
         // A trial list is never stored as the selection, so calc is told.
         a.Trial = flags.contains(QStringLiteral("trial"));
         if (values.contains(QStringLiteral("kind"))) {

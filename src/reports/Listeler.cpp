@@ -604,14 +604,22 @@ bool TListeler::Set_PerBildirimi() {
 bool TListeler::Set_NakitFisi() {
     Basla();
     const QStringList l{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod))),
-                        QStringLiteral("WHERE Borc > 0 or Alacak > 0")};
-    return Sorgula(module_.DBDataDir, l, Veri.table1) &&
-           TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) && SatirSablonu(9);
+                        QStringLiteral("WHERE Borc > 0 or Alacak > 0"),
+                        // The account lines print in the order of their codes.
+                        QStringLiteral("ORDER BY IslemNo, SiraNo")};
+    if (!Sorgula(module_.DBDataDir, l, Veri.table1) ||
+        !TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) || !SatirSablonu(9))
+        return false;
+    // The document's single row: office, creditor, officials and totals by name.
+    TekSatirDegiskenleri(Veri.tableX, QStringLiteral("TableX_"), Veri.degiskenler);
+    return true;
 }
 
 bool TListeler::Set_NakitKodu() {
     Basla();
-    return Sorgula(module_.DBDataDir, {QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod)))},
+    return Sorgula(module_.DBDataDir,
+                   {QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod))),
+                    QStringLiteral("ORDER BY IslemNo, SiraNo")},
                    Veri.table1) &&
            SatirSablonu(10);
 }

@@ -13,6 +13,7 @@
 #include "records/ui/fAileGirisi.h"
 #include "records/ui/fBesBilgileri.h"
 #include "records/ui/fHakimKes.h"
+#include "records/ui/fHesapGoster.h"
 #include "records/ui/fSendika.h"
 #include "reports/Listeler.h"
 #include "reports/ui/RaporOnizleme.h"
@@ -20,6 +21,7 @@
 #include "reports/ui/fBildirimler.h"
 #include "reports/ui/fBilgiListesi.h"
 #include "reports/ui/fListeler.h"
+#include "reports/ui/fNakit.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
@@ -383,6 +385,22 @@ void TCommandTable::RegisterReportCommands() {
                 RaporTasarla(parent, ListeAyarlari().PrgDataDir + QStringLiteral("BilgiListesi.vkr"), kopya, veri);
             },
             AnaForm);
+        w.exec();
+    });
+
+    // The rows of the current selection's run, to check and correct.
+    Register(QStringLiteral("HesapGosterDuzelt1"), [] {
+        if (!YilAcik(AnaForm)) return;
+        THesapGoster w(*EdbModule, ParamSetGetir().Ayarlar(), Globals::IslemAyi, ListeSinirlari, AnaForm);
+        w.exec();
+    });
+    Register(QStringLiteral("NakitCizelgesi1"), [] {
+        if (!YilAcik(AnaForm)) return;
+        TNakit w(*EdbModule, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), ListeSinirlari,
+                 Globals::PrgDataDir, AnaForm);
+        w.RaporGoster = [](QWidget *parent, const QString &op) {
+            if (ShellHooks::ShowReport) ShellHooks::ShowReport(parent, op, std::nullopt);
+        };
         w.exec();
     });
 
