@@ -6,6 +6,7 @@
 
 void TCalismaKitabi::YeniKitap(const QString &sayfaAdi) {
     m_hucreler.clear();
+    m_sablonHucreleri.clear();
     m_genislikler.clear();
     m_silinenSatirlar.clear();
     m_sablon.clear();

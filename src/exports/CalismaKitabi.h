@@ -46,10 +46,17 @@ public:
     // Saves in the format of the file name's extension: ".xls" → Excel
     // 97–2003, ".xlsx"/".xlsm" → Office Open XML. False with a Turkish
     // message; an earlier file of that name is then untouched.
+    // An .xlsx/.xlsm template is copied with only its first worksheet's
+    // cells rewritten (its sheet name stays). Without one, or from an .xls
+    // template, a new workbook holds the cells, widths and sheet name; an
+    // .xls template gives its cells only, not its formats.
     bool Kaydet(const QString &yol, QString &hata) const;
     // The worksheet as tab-separated text (Windows-1254, CR LF), one line
     // per row up to the last used row and column, as a spreadsheet program
-    // saves "text".
+    // on a Turkish Windows saves "text": numbers without thousands
+    // separators, "," before the decimals and integers without any; dates
+    // as dd.MM.yyyy; a text holding a tab, a quote or a line break in
+    // double quotes with its quotes doubled.
     QByteArray SekmeliMetin() const;
     bool SekmeliMetinKaydet(const QString &yol, QString &hata) const;
 
@@ -57,6 +64,9 @@ public:
 
 private:
     std::map<std::pair<int, int>, QVariant> m_hucreler;  // (row, column) → value
+    // The template's first sheet as read: cells still equal to it are
+    // copied from the template as they stand (formulas included).
+    std::map<std::pair<int, int>, QVariant> m_sablonHucreleri;
     std::map<int, double> m_genislikler;
     QString m_sayfaAdi;
     QString m_sablon;
