@@ -1,6 +1,5 @@
 #include "exports/BankOdeListesi.h"
 
-#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/CsvFiles.h"
 #include "components/LibDovrik.h"
 #include "exports/CalismaKitabi.h"
 #include "records/KimlikDenetimi.h"
@@ -20,83 +20,37 @@ using namespace BankaAlan;
 
 // ------------------------------------------------------------ definitions
 
-namespace {
-// Lines of the definition file split with strict delimiting: only ";"
-// separates, blanks belong to values, a quoted value may hold ";".
-QStringList CsvBol(const QString &satir) {
-    QStringList l;
-    QString v;
-    bool tirnak = false;
-    for (qsizetype i = 0; i < satir.size(); ++i) {
-        const QChar c = satir[i];
-        if (tirnak) {
-            if (c == u'"') {
-                if (i + 1 < satir.size() && satir[i + 1] == u'"') {
-                    v += c;
-                    ++i;
-                } else {
-                    tirnak = false;
-                }
-            } else {
-                v += c;
-            }
-        } else if (c == u'"' && v.isEmpty()) {
-            tirnak = true;
-        } else if (c == u';') {
-            l << v;
-            v.clear();
-        } else {
-            v += c;
-        }
-    }
-    l << v;
-    return l;
-}
-}  // namespace
-
 bool TBankaTanimlari::Oku(const QString &dosya) {
     m_bankalar.clear();
-    QFile f(dosya);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    QStringList satirlar = LibDovrik::MetinDosyasi(f.readAll()).split(u'\n');
-    for (QString &s : satirlar)
-        if (s.endsWith(u'\r')) s.chop(1);
-    if (satirlar.isEmpty()) return true;
-    QString baslik = satirlar.takeFirst();
-    if (baslik.startsWith(u'#')) baslik.remove(0, 1);
-    QStringList adlar = CsvBol(baslik);
-    for (QString &a : adlar) a = a.trimmed();
-    for (const QString &satir : satirlar) {
-        if (satir.isEmpty() || satir.startsWith(u'#')) continue;
-        const QStringList d = CsvBol(satir);
-        const auto deger = [&](const char *ad) {
-            const int i = int(adlar.indexOf(QLatin1String(ad), 0));
-            return i >= 0 && i < d.size() ? d[i] : QString();
-        };
-        const auto sayi = [&](const char *ad) {
-            bool ok = false;
-            const int v = deger(ad).trimmed().toInt(&ok);
-            return ok ? v : 0;
-        };
+    // Shipped as UTF-8; a clerk's copy saved by another program may be in
+    // the ANSI code page, which the component takes when no encoding is given.
+    TCsvFiles::Encoding kod;
+    {
+        QFile f(dosya);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        if (LibDovrik::MetinCoz(f.readAll()).Kod == LibDovrik::TMetinCozumu::Utf8) kod = QStringConverter::Utf8;
+    }
+    TCsvFiles csv;
+    csv.SetStrictDelimiter(true);
+    if (!csv.OpenData(dosya, kod)) return false;
+    csv.SetSortedFieldName(QStringLiteral("BankaAdi"));
+    for (int p = 0; p < csv.SortedCount(); ++p) {
+        csv.SortedRecNo(p);
         TBankaTanimi b;
-        b.BankaAdi = deger("BankaAdi");
-        b.BankaNo = sayi("BankaNo");
-        b.DosyaAdi = deger("DosyaAdi");
+        b.BankaAdi = csv.GetString(QStringLiteral("BankaAdi"));
+        b.BankaNo = int(csv.GetInteger(QStringLiteral("BankaNo")));
+        b.DosyaAdi = csv.GetString(QStringLiteral("DosyaAdi"));
         if (b.DosyaAdi.isEmpty()) b.DosyaAdi = QStringLiteral("Banka.Txt");
-        b.SubeKoduLen = sayi("SubeKoduLen");
-        b.HesapNoLen = sayi("HesapNoLen");
-        b.FirmaKoduLen = sayi("FirmaKoduLen");
-        b.LabelSubeKodu = deger("LabelSubeKodu");
-        b.LabelFirmaHesNo = deger("LabelFirmaHesNo");
-        b.LabelFirmaKodu = deger("LabelFirmaKodu");
-        b.LabelAciklama = deger("LabelAciklama");
+        b.SubeKoduLen = int(csv.GetInteger(QStringLiteral("SubeKoduLen")));
+        b.HesapNoLen = int(csv.GetInteger(QStringLiteral("HesapNoLen")));
+        b.FirmaKoduLen = int(csv.GetInteger(QStringLiteral("FirmaKoduLen")));
+        b.LabelSubeKodu = csv.GetString(QStringLiteral("LabelSubeKodu"));
+        b.LabelFirmaHesNo = csv.GetString(QStringLiteral("LabelFirmaHesNo"));
+        b.LabelFirmaKodu = csv.GetString(QStringLiteral("LabelFirmaKodu"));
+        b.LabelAciklama = csv.GetString(QStringLiteral("LabelAciklama"));
         m_bankalar << b;
     }
-    QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(m_bankalar.begin(), m_bankalar.end(), [&c](const TBankaTanimi &a, const TBankaTanimi &b) {
-        return c.compare(a.BankaAdi, b.BankaAdi) < 0;
-    });
+    csv.CloseData();
     return true;
 }
 
@@ -226,6 +180,9 @@ QString Dort(int v) { return LibDovrik::SayiDoldur(v, 4, u'0'); }
 QString Bosluk(int n) { return QString(n, u' '); }
 // Blanks appended up to n; a longer text stays whole.
 QString Doldur(const QString &text, int n) { return text.size() >= n ? text : text + Bosluk(n - text.size()); }
+// A text cell; an empty text leaves the cell empty, as a spreadsheet
+// program does when it is given "".
+QVariant M(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
 // The amount form of a text layout and its widest value.
 struct TTutarBicimi {
@@ -379,14 +336,14 @@ void TBankaDosyasi::BuildGarantiBank(TCalismaKitabi &k) const {
     k.HucreYaz(3, 2, H());
     k.HucreYaz(7, 2, Bilgi.OdeTarihi.toString(QStringLiteral("ddMMyyyy")));
     k.HucreYaz(8, 2, QStringLiteral("M"));
-    k.HucreYaz(9, 2, Bilgi.Aciklama);
+    k.HucreYaz(9, 2, M(Bilgi.Aciklama));
     int s = 13;
     for (const TOdemeSatiri *r : Yazilacak()) {
-        k.HucreYaz(s, 1, r->AdSoyad());
-        k.HucreYaz(s, 2, r->KimlikNo);
+        k.HucreYaz(s, 1, M(r->AdSoyad()));
+        k.HucreYaz(s, 2, M(r->KimlikNo));
         k.HucreYaz(s, 3, 62);
         k.HucreYaz(s, 4, S());
-        k.HucreYaz(s, 5, r->BankHesNo);
+        k.HucreYaz(s, 5, M(r->BankHesNo));
         k.HucreYaz(s, 7, r->NetOdenen);
         ++s;
     }
@@ -399,11 +356,11 @@ void TBankaDosyasi::BuildIngBank(TCalismaKitabi &k) const {
         k.HucreYaz(s, 2, F());
         k.HucreYaz(s, 3, QStringLiteral("MT"));
         k.HucreYaz(s, 4, 1);
-        k.HucreYaz(s, 5, r->PerAdi);
-        k.HucreYaz(s, 6, r->Soyadi);
+        k.HucreYaz(s, 5, M(r->PerAdi));
+        k.HucreYaz(s, 6, M(r->Soyadi));
         k.HucreYaz(s, 7, r->NetOdenen);
-        k.HucreYaz(s, 8, r->BankHesNo);
-        k.HucreYaz(s, 9, r->BankHesNo.mid(10, 8));
+        k.HucreYaz(s, 8, M(r->BankHesNo));
+        k.HucreYaz(s, 9, M(r->BankHesNo.mid(10, 8)));
         ++s;
     }
 }
@@ -416,11 +373,11 @@ void TBankaDosyasi::BuildVakifBank(TCalismaKitabi &k) const {
     k.HucreYaz(8, 3, QStringLiteral("M"));
     int s = 11;
     for (const TOdemeSatiri *r : Yazilacak()) {
-        k.HucreYaz(s, 1, r->AdSoyad());
-        k.HucreYaz(s, 2, r->BankHesNo.right(17));
-        k.HucreYaz(s, 3, r->KimlikNo);
+        k.HucreYaz(s, 1, M(r->AdSoyad()));
+        k.HucreYaz(s, 2, M(r->BankHesNo.right(17)));
+        k.HucreYaz(s, 3, M(r->KimlikNo));
         k.HucreYaz(s, 4, r->NetOdenen);
-        k.HucreYaz(s, 5, r->BankHesNo);
+        k.HucreYaz(s, 5, M(r->BankHesNo));
         ++s;
     }
 }
@@ -428,12 +385,12 @@ void TBankaDosyasi::BuildVakifBank(TCalismaKitabi &k) const {
 void TBankaDosyasi::BuildYapiKrediBank(TCalismaKitabi &k) const {
     int s = 2;
     for (const TOdemeSatiri *r : Yazilacak()) {
-        k.HucreYaz(s, 1, r->BankHesNo);
-        k.HucreYaz(s, 2, r->KimlikNo);
-        k.HucreYaz(s, 3, r->PerAdi);
-        k.HucreYaz(s, 4, r->Soyadi);
+        k.HucreYaz(s, 1, M(r->BankHesNo));
+        k.HucreYaz(s, 2, M(r->KimlikNo));
+        k.HucreYaz(s, 3, M(r->PerAdi));
+        k.HucreYaz(s, 4, M(r->Soyadi));
         k.HucreYaz(s, 5, r->NetOdenen);
-        k.HucreYaz(s, 6, Bilgi.Aciklama);
+        k.HucreYaz(s, 6, M(Bilgi.Aciklama));
         ++s;
     }
 }
@@ -459,40 +416,40 @@ void TBankaDosyasi::HesapParcala(const QString &hesap, QString &sube, QString &n
 }
 
 void TBankaDosyasi::BuildZiraatBank(TCalismaKitabi &k) const {
-    k.HucreYaz(5, 4, Bilgi.FirmaHesNo);
+    k.HucreYaz(5, 4, M(Bilgi.FirmaHesNo));
     k.HucreYaz(6, 4, F());
     k.HucreYaz(9, 4, Bilgi.OdeTarihi);
-    k.HucreYaz(10, 4, Bilgi.Aciklama);
+    k.HucreYaz(10, 4, M(Bilgi.Aciklama));
     k.HucreYaz(11, 4, S());
     int s = 18;
     for (const TOdemeSatiri *r : Yazilacak()) {
         QString sube, no, ek;
         HesapParcala(r->BankHesNo, sube, no, ek);
-        k.HucreYaz(s, 3, no);
+        k.HucreYaz(s, 3, M(no));
         k.HucreYaz(s, 4, r->NetOdenen);
-        k.HucreYaz(s, 5, r->PerAdi);
-        k.HucreYaz(s, 6, r->Soyadi);
-        k.HucreYaz(s, 7, Bilgi.Aciklama);
+        k.HucreYaz(s, 5, M(r->PerAdi));
+        k.HucreYaz(s, 6, M(r->Soyadi));
+        k.HucreYaz(s, 7, M(Bilgi.Aciklama));
         ++s;
     }
 }
 
 void TBankaDosyasi::BuildZiraatBank2(TCalismaKitabi &k) const {
     k.HucreYaz(2, 5, F());
-    k.HucreYaz(3, 5, Bilgi.FirmaHesNo);
+    k.HucreYaz(3, 5, M(Bilgi.FirmaHesNo));
     k.HucreYaz(4, 5, Bilgi.OdeTarihi);
-    k.HucreYaz(5, 5, Bilgi.Aciklama);
+    k.HucreYaz(5, 5, M(Bilgi.Aciklama));
     int s = 14;
     for (const TOdemeSatiri *r : Yazilacak()) {
         QString sube, no, ek;
         HesapParcala(r->BankHesNo, sube, no, ek);
-        k.HucreYaz(s, 2, sube);
-        k.HucreYaz(s, 3, no);
-        k.HucreYaz(s, 4, ek);
+        k.HucreYaz(s, 2, M(sube));
+        k.HucreYaz(s, 3, M(no));
+        k.HucreYaz(s, 4, M(ek));
         k.HucreYaz(s, 5, r->NetOdenen);
-        k.HucreYaz(s, 6, r->PerAdi);
-        k.HucreYaz(s, 7, r->Soyadi);
-        k.HucreYaz(s, 8, Bilgi.Aciklama);
+        k.HucreYaz(s, 6, M(r->PerAdi));
+        k.HucreYaz(s, 7, M(r->Soyadi));
+        k.HucreYaz(s, 8, M(Bilgi.Aciklama));
         ++s;
     }
 }

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "TestEnv.h"
@@ -414,6 +417,91 @@ TEST(BankaTanimlari, MissingFileGivesNoBanks) {
     TBankaTanimlari t;
     EXPECT_FALSE(t.Oku(QStringLiteral("/nonexistent/DefBankalar.csv")));
     EXPECT_TRUE(t.Bankalar().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The saved workbook read back by an independent reader: cells of the first
+// worksheet as JSON, dates as "date:yyyy-mm-dd".
+const char *const kOkuyucu = R"PY(
+import sys, json, datetime
+p = sys.argv[1]
+cells = {}
+if p.endswith('.xls'):
+    import xlrd
+    wb = xlrd.open_workbook(p)
+    ws = wb.sheet_by_index(0)
+    for r in range(ws.nrows):
+        for c in range(ws.ncols):
+            cell = ws.cell(r, c)
+            if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK): continue
+            v = cell.value
+            if cell.ctype == xlrd.XL_CELL_DATE:
+                v = "date:" + xlrd.xldate_as_datetime(v, wb.datemode).strftime("%Y-%m-%d")
+            cells[xlrd.cellname(r, c)] = v
+else:
+    import openpyxl
+    ws = openpyxl.load_workbook(p).worksheets[0]
+    for row in ws.iter_rows():
+        for c in row:
+            v = c.value
+            if v is None: continue
+            if isinstance(v, datetime.datetime): v = "date:" + v.strftime("%Y-%m-%d")
+            cells[c.coordinate] = v
+print(json.dumps(cells, ensure_ascii=False))
+)PY";
+
+QJsonObject Okunan(const QString &yol) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kOkuyucu), yol});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "reader failed on " << yol.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+TEST(BankaKitabi, SavedWithoutTemplateAsXlsxAndReadBack) {
+    QTemporaryDir dir;
+    const QString prg = dir.path() + u'/';
+    const TBankaDosyasi d = Dosya(3, QStringLiteral("Garanti.xls"));
+    const QString yol = dir.filePath(d.OnerilenAd(prg));
+    ASSERT_TRUE(yol.endsWith(QStringLiteral(".xlsx")));
+    QString hata;
+    ASSERT_TRUE(d.Yaz(yol, prg, hata)) << hata.toStdString();
+    const QJsonObject c = Okunan(yol);
+    EXPECT_EQ(c.value("B1").toString(), QStringLiteral("1234"));
+    EXPECT_EQ(c.value("B7").toString(), QStringLiteral("05032024"));
+    EXPECT_EQ(c.value("A14").toString(), QStringLiteral("Şükrü İlhan Güneş"));
+    EXPECT_EQ(c.value("C13").toDouble(), 62);
+    EXPECT_DOUBLE_EQ(c.value("G15").toDouble(), 1234.49);
+    EXPECT_EQ(c.size(), 6 + 3 * 6);
+}
+
+TEST(BankaKitabi, FilledIntoAnXlsTemplateKeepingItsCells) {
+    QTemporaryDir dir;
+    const QString prg = dir.path() + u'/';
+    TCalismaKitabi sablon;
+    sablon.YeniKitap(QStringLiteral("Maaş"));
+    sablon.HucreYaz(1, 1, QStringLiteral("Vakıfbank Maaş Listesi"));
+    sablon.HucreYaz(10, 1, QStringLiteral("Adı Soyadı"));
+    QString hata;
+    ASSERT_TRUE(sablon.Kaydet(prg + QStringLiteral("Vakif.xls"), hata)) << hata.toStdString();
+
+    const TBankaDosyasi d = Dosya(7, QStringLiteral("Vakif.xls"));
+    ASSERT_EQ(d.OnerilenAd(prg), QStringLiteral("Vakif.xls"));
+    const QString yol = dir.filePath(QStringLiteral("cikti/Vakif.xls"));
+    QDir().mkpath(dir.filePath(QStringLiteral("cikti")));
+    ASSERT_TRUE(d.Yaz(yol, prg, hata)) << hata.toStdString();
+    const QJsonObject c = Okunan(yol);
+    EXPECT_EQ(c.value("A1").toString(), QStringLiteral("Vakıfbank Maaş Listesi"));
+    EXPECT_EQ(c.value("A10").toString(), QStringLiteral("Adı Soyadı"));
+    EXPECT_EQ(c.value("C4").toString(), QStringLiteral("date:2024-03-05"));
+    EXPECT_EQ(c.value("C7").toString(), QStringLiteral("03"));
+    EXPECT_EQ(c.value("B12").toString(), QStringLiteral("00519786457841326"));
+    EXPECT_DOUBLE_EQ(c.value("D11").toDouble(), 1234.56);
 }
 
 }  // namespace
