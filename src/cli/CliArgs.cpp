@@ -3,14 +3,26 @@
 #include <QMap>
 #include <QSet>
 
+#include "cli/CliOdeme.h"
+
 namespace {
 
-const QStringList kCommands = {
-    QStringLiteral("open"),          QStringLiteral("export"),        QStringLiteral("import"),
-    QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
-    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
-    QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
-    QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("cash")};
+const QStringList kCommands = {QStringLiteral("open"),
+                               QStringLiteral("export"),
+                               QStringLiteral("import"),
+                               QStringLiteral("params-import"),
+                               QStringLiteral("params-export"),
+                               QStringLiteral("settings"),
+                               QStringLiteral("select"),
+                               QStringLiteral("calc"),
+                               QStringLiteral("master-password"),
+                               QStringLiteral("year-end"),
+                               QStringLiteral("renumber"),
+                               QStringLiteral("defaults"),
+                               QStringLiteral("timesheet"),
+                               QStringLiteral("report"),
+                               QStringLiteral("cash"),
+                               QStringLiteral("pay")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -18,13 +30,16 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("date"), QString()},
                                               {QStringLiteral("dir"), QStringLiteral("export")},
                                               {QStringLiteral("from"), QStringLiteral("import")},
-                                              {QStringLiteral("kind"), QStringLiteral("select calc cash")},
+                                              {QStringLiteral("kind"), QStringLiteral("select calc cash pay")},
                                               {QStringLiteral("first"), QStringLiteral("select")},
                                               {QStringLiteral("last"), QStringLiteral("select")},
                                               {QStringLiteral("post"), QStringLiteral("select")},
                                               {QStringLiteral("insurance"), QStringLiteral("select")},
                                               {QStringLiteral("order"), QStringLiteral("select renumber")},
-                                              {QStringLiteral("out"), QStringLiteral("report")},
+                                              {QStringLiteral("out"), QStringLiteral("report pay")},
+                                              {QStringLiteral("deductions"), QStringLiteral("pay")},
+                                              {QStringLiteral("bank"), QStringLiteral("pay")},
+                                              {QStringLiteral("leave-out"), QStringLiteral("pay")},
                                               {QStringLiteral("field"), QStringLiteral("report")},
                                               {QStringLiteral("title"), QStringLiteral("report")}};
 
@@ -75,6 +90,14 @@ QString CliUsage() {
         "                                    .csv, .html (--field: 21. satırın defter alanı)\n"
         "  cash [--trial] [--kind K]         kayıtlı seçimin ayının toplamlarını \"Nakit Bilgileri\" gibi\n"
         "                                    nakit kodlarına ve belge toplamlarına aktarır\n"
+        "  pay --kind K[,K...] [--deductions N[,N...]] --bank BANKA --out DOSYA [--trial]\n"
+        "      [--leave-out S.NO[,S.NO...]]\n"
+        "                                    kayıtlı seçimin (--trial: son deneme listesinin) K türü\n"
+        "                                    bordrolarından ödeme listesini (BankOde) oluşturur; N özel\n"
+        "                                    kesintileri ayrılıp alıcılarına ödenir; sonra BANKA'nın\n"
+        "                                    (DefBankalar.csv) dosyasını yazar. Hatalı hesap ya da\n"
+        "                                    tutarlı satır varsa dosya yazılmaz ve kişiler listelenir;\n"
+        "                                    --leave-out bu S.No'ları dosya dışında bırakır\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -160,8 +183,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
                                     .arg(it.key(), owner.split(QLatin1Char(' ')).join(QStringLiteral(" ve "))));
     }
     if (flags.contains(QStringLiteral("trial")) && a.Command != QLatin1String("select") &&
-        a.Command != QLatin1String("calc") && a.Command != QLatin1String("cash"))
-        throw CliUsageError(QStringLiteral("--trial yalnızca select, calc ve cash komutlarıyla kullanılır"));
+        a.Command != QLatin1String("calc") && a.Command != QLatin1String("cash") && a.Command != QLatin1String("pay"))
+        throw CliUsageError(QStringLiteral("--trial yalnızca select, calc, cash ve pay komutlarıyla kullanılır"));
 
     if (flags.contains(QStringLiteral("replace")) && a.Command != QLatin1String("year-end"))
         throw CliUsageError(QStringLiteral("--replace yalnızca year-end komutuyla kullanılır"));
@@ -209,6 +232,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         if (a.Out.isEmpty()) throw CliUsageError(QStringLiteral("report için --out DOSYA gerekli"));
         a.Field = values.value(QStringLiteral("field"));
         a.Title = values.value(QStringLiteral("title"));
+    } else if (cmd == QLatin1String("pay")) {
+        ParsePayArgs(a, values, flags.contains(QStringLiteral("trial")));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

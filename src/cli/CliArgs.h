@@ -1,6 +1,7 @@
 #pragma once
 // Command line of velkora-cli.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -51,6 +52,12 @@ struct TCliArgs {
     QString Out;
     QString Field;
     QString Title;
+
+    // pay: kinds gathered, special deductions taken out, S.No left out
+    QList<int> PayKinds;
+    QList<int> PayDeductions;
+    QList<int> PayLeaveOut;
+    QString PayBank;
 
     bool Help = false;
 };

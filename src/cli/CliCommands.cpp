@@ -11,6 +11,7 @@
 #include "cli/CliAccess.h"
 #include "cli/CliArgs.h"
 #include "cli/CliNakit.h"
+#include "cli/CliOdeme.h"
 #include "cli/CliPrepare.h"
 #include "cli/CliSettings.h"
 #include "components/FileModes.h"
@@ -458,6 +459,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdReport(a, *module, out);
         } else if (cmd == QLatin1String("cash")) {
             CmdCash(a, *module, out);
+        } else if (cmd == QLatin1String("pay")) {
+            CliOdeme(a, *module, out);
         }
         out.flush();
         return 0;

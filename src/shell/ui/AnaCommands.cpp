@@ -8,6 +8,7 @@
 
 #include "components/Globals.h"
 #include "engine/ui/fHesaplaForm.h"
+#include "exports/ui/fOdentiListesi.h"
 #include "params/ParamSet.h"
 #include "params/ui/fParam.h"
 #include "records/ui/fAileGirisi.h"
@@ -84,6 +85,38 @@ void ViziteKagidiGoster(TAileGirisi &w, const QString &sablon, bool tasarim) {
         RaporOnizle(&w, l.Sablon, l.Veri, l.RaporAdi);
     }
 }
+
+// "Banka Listeleri" with the selection's values; its payment lists go
+// through the catalogue with the window's lower heading.
+void OdentiListesiGoster(QWidget *parent, const TSecim &secim) {
+    if (!YilAcik(parent)) return;
+    TOdentiAyarlari a;
+    a.PrgDataDir = Globals::PrgDataDir;
+    a.IslemTarihi = Globals::IslemTarihi.date();
+    a.OzelKesSec = ParamSetGetir().Liste(QStringLiteral("OzelKesSec"));
+    a.IlkKayitNo = secim.IlkKayitNo;
+    a.SonKayitNo = secim.SonKayitNo;
+    a.IslemTipi = secim.IslemTipi;
+    a.ListeTipi = secim.ListeTipi;
+    a.KadroTipi = secim.KadroTipi;
+    a.SigortaTipi = secim.SigortaTipi;
+    TOdentiListesi w(*EdbModule, a, parent);
+    w.DosyaAc = ShellHooks::OpenFile;
+    w.RaporGoster = [secim](QWidget *p, const QString &islem, const QString &altBaslik) {
+        TListeler l(*EdbModule, ListeAyarlari());
+        SecimiVer(l, secim);
+        l.AltBaslik = altBaslik;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool hazir = l.IslemCalistir(islem);
+        QApplication::restoreOverrideCursor();
+        if (!hazir) {
+            RaporHatasi(p, l);
+            return;
+        }
+        RaporOnizle(p, l.Sablon, l.Veri, l.RaporAdi);
+    };
+    w.exec();
+}
 }  // namespace
 
 TSecim SinirlardanSecim(const TListeSinirlari &s) {
@@ -116,7 +149,10 @@ std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> S
         }
         RaporOnizle(parent, l.Sablon, l.Veri, l.RaporAdi);
     };
-std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
+std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection =
+    [](QWidget *parent, const QString &command, const TSecim &secim) {
+        if (command == QLatin1String("BankaOdemeListesi1")) OdentiListesiGoster(parent, secim);
+    };
 std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
     TListeSinirlari l = ListeSinirlari;
     l.IlkKayitNo = secim.IlkKayitNo;

@@ -1,0 +1,225 @@
+// "Banka Listeleri" and "Banka Disketi Hazırlama" driven as a clerk does:
+// ticks, the transfer, choosing a bank and building the file.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestEnv.h"
+#include "components/Globals.h"
+#include "components/Turler.h"
+#include "exports/ui/fBankOdeListesi.h"
+#include "exports/ui/fOdentiListesi.h"
+#include "storage/EdbTables.h"
+
+namespace {
+
+QByteArray Oku(const QString &yol) {
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList kOzelKesSec{QStringLiteral("Ozel1=Lojman"),
+                              QStringLiteral("Hesap1=TR330006100519786457841326"),
+                              QStringLiteral("Alici1=Lojman Müdürlüğü"),
+                              QStringLiteral("Ozel2=Kooperatif"),
+                              QStringLiteral("Hesap2=TR330006100519786457841326"),
+                              QStringLiteral("Alici2=Ahmet Can Kooperatifi")};
+
+class BankaPencereTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        module->DatabaseCreate(module->DBDataDir, QStringLiteral("Okul"));
+        CreateDataTables(module->DBDataDir);
+        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
+        CreateYearTables(module->DBYearDir);
+        prgData = homePath() + QStringLiteral("PrgData/");
+        QDir().mkpath(prgData);
+        QFile::copy(QStringLiteral(VELKORA_SOURCE_DIR "/data/DefBankalar.csv"), prgData + "DefBankalar.csv");
+        ayar = TBankOdeAyarlari{prgData, QDate(2024, 3, 31), kOzelKesSec};
+        Globals::SonDosyaAdi.clear();
+    }
+
+    void odeme(int no, const QString &adi, const QString &soyadi, const QString &hesap, const QString &kimlik,
+               double net) {
+        module->DBYearDir.Exec(
+            QStringLiteral("INSERT INTO %1 (KayitNo, PerAdi, Soyadi, KadroTipi, BankHesNo, KimlikNo, OdeTutari, "
+                           "NetOdenen) VALUES (?, ?, ?, 0, ?, ?, ?, ?)")
+                .arg(Q("BankOde")),
+            {no, adi, soyadi, hesap, kimlik, net, net});
+    }
+    // The golden table of the layout tests.
+    void ornekOdemeler() {
+        odeme(1, QStringLiteral("Çağrı"), QStringLiteral("Karadağoğulları"), QStringLiteral("12345678"),
+              QStringLiteral("12345678901"), 1234.56);
+        odeme(2, QStringLiteral("Şükrü İlhan"), QStringLiteral("Güneş"), QStringLiteral("TR330006100519786457841326"),
+              QStringLiteral("98765432109"), 1234.50);
+        odeme(3, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"), QStringLiteral("12-345-67"),
+              QStringLiteral("123456789012"), 1234.49);
+    }
+
+    QString prgData;
+    TBankOdeAyarlari ayar;
+};
+
+TEST_P(BankaPencereTest, ChoosingABankAndBuildingWritesItsFile) {
+    ornekOdemeler();
+    TBankOdeListesi w(*module, ayar);
+    QStringList mesajlar;
+    QString sorulan, acilan;
+    QTemporaryDir dir;
+    const QString yol = dir.filePath(QStringLiteral("finans.txt"));
+    w.Mesaj = [&](QWidget *, const QString &m, bool) { mesajlar << m; };
+    w.DosyaSor = [&](QWidget *, const QString &baslik, const QString &, const QString &onerilen) {
+        sorulan = baslik + u'|' + onerilen;
+        return yol;
+    };
+    w.DosyaAc = [&](const QString &f) { acilan = f; };
+    w.show();
+
+    // A new institution starts with the first bank and the defaults.
+    EXPECT_EQ(w.DBComboBankaAdi->currentText(), QStringLiteral("Akbank"));
+    EXPECT_EQ(w.Aciklama->text(), QStringLiteral("Personel Maaşları"));
+    EXPECT_EQ(w.SubeKodu->text(), QStringLiteral("000"));
+    EXPECT_EQ(w.OdeTarihi->date(), QDate(2024, 3, 31));
+    EXPECT_EQ(w.Grid->rowCount(), 3);
+    EXPECT_EQ(w.Grid->horizontalHeaderItem(7)->text(), QStringLiteral("Lojman"));
+
+    w.DBComboBankaAdi->setCurrentText(QStringLiteral("Finansbank"));
+    EXPECT_EQ(w.FirmaKoduLen, 8);
+    EXPECT_EQ(w.GenislikSube->text(), QStringLiteral("{4 k.}"));
+    EXPECT_EQ(w.GenislikFirmaHesNo->text(), QStringLiteral("{26 k.}"));
+    EXPECT_EQ(w.LabelFirmaKodu->text(), QStringLiteral("Müşteri No"));
+    w.SubeKodu->setText(QStringLiteral("12"));
+    w.FirmaKodu->setText(QStringLiteral("123456"));
+    const QString resim = qEnvironmentVariable("VELKORA_SCREENSHOTS");
+    if (!resim.isEmpty()) w.grab().save(resim + QStringLiteral("/BankOdeListesi.png"));
+
+    QTest::mouseClick(w.BtnOlustur, Qt::LeftButton);
+    EXPECT_EQ(sorulan, QStringLiteral("Metin Dosyası Seç|./FinansBank.txt"));
+    EXPECT_EQ(mesajlar, QStringList{QStringLiteral("İşlem tamamlandı")});
+    EXPECT_EQ(Oku(yol), Oku(QStringLiteral(VELKORA_SOURCE_DIR "/tests/exports/veri/FinansBank.txt")));
+    EXPECT_EQ(Globals::SonDosyaAdi, yol);
+    EXPECT_EQ(acilan, yol);
+
+    // The institution's data are kept for the next time.
+    QSqlQuery q = module->DBDataDir.Exec(QStringLiteral("SELECT BankaAdi, FirmaKodu FROM %1").arg(Q("BankBil")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Finansbank"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("123456"));
+}
+
+TEST_P(BankaPencereTest, ABadRowStopsTheFileUntilLeftOut) {
+    ornekOdemeler();
+    TBankOdeListesi w(*module, ayar);
+    QStringList mesajlar;
+    int soruldu = 0;
+    QTemporaryDir dir;
+    const QString yol = dir.filePath(QStringLiteral("ak.txt"));
+    w.Mesaj = [&](QWidget *, const QString &m, bool) { mesajlar << m; };
+    w.DosyaSor = [&](QWidget *, const QString &, const QString &, const QString &) {
+        ++soruldu;
+        return yol;
+    };
+    w.show();
+    w.DBComboBankaAdi->setCurrentText(QStringLiteral("Akbank"));
+    // The clerk mistypes an IBAN in the grid.
+    w.Grid->item(1, 2)->setText(QStringLiteral("TR340006100519786457841326"));
+    QTest::mouseClick(w.BtnOlustur, Qt::LeftButton);
+    ASSERT_EQ(mesajlar.size(), 1);
+    EXPECT_TRUE(mesajlar[0].contains(QStringLiteral("S.No 2, Şükrü İlhan Güneş"))) << mesajlar[0].toStdString();
+    EXPECT_EQ(soruldu, 0);
+    EXPECT_FALSE(QFile::exists(yol));
+    EXPECT_TRUE(Globals::SonDosyaAdi.isEmpty());
+    // The edit reached the table.
+    QSqlQuery q =
+        module->DBYearDir.Exec(QStringLiteral("SELECT BankHesNo FROM %1 WHERE KayitNo = 2").arg(Q("BankOde")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("TR340006100519786457841326"));
+
+    w.Grid->item(1, 0)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(w.BtnOlustur, Qt::LeftButton);
+    EXPECT_EQ(soruldu, 1);
+    const QList<QByteArray> satirlar = Oku(yol).split('\n');
+    ASSERT_EQ(satirlar.size(), 5);  // fixed line, header, two persons, and the end after the last CR LF
+    EXPECT_TRUE(
+        satirlar[1].contains("000000000246905"
+                             "00002"));
+}
+
+TEST_P(BankaPencereTest, TamamWithDiskTicksOpensTheBankWindowOnTheNewTable) {
+    module->DBYearDir.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo) VALUES "
+                                          "(7, 1, 'Ali', 'Öz', 'TR330006100519786457841326')")
+                               .arg(Q("Person")));
+    module->DBYearDir.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, Selected) VALUES (7, TRUE)").arg(Q("ListeSor")));
+    module->DBYearDir.Exec(QStringLiteral("INSERT INTO %1 (IslemAyi, IslemTipi, KayitNo, HesapAyi, NetOdenen, "
+                                          "Ozel2Kes) VALUES (3, 2, 7, 3, 1000, 150)")
+                               .arg(Q("Defter")));
+    TOdentiAyarlari a;
+    a.PrgDataDir = prgData;
+    a.IslemTarihi = QDate(2024, 3, 31);
+    a.OzelKesSec = kOzelKesSec;
+    a.IslemTipi = IslemTipiAylik;
+    TOdentiListesi w(*module, a);
+    w.show();
+    EXPECT_TRUE(w.AylikUcret->isChecked());
+    EXPECT_FALSE(w.GunlukUcret->isChecked());
+    EXPECT_TRUE(w.NetListe->isChecked());
+    EXPECT_EQ(w.CheckOzelKes[1]->text(), QStringLiteral("Kooperatif"));
+    EXPECT_FALSE(w.CheckOzelKes[1]->isEnabled());
+    w.KesListe->setChecked(true);
+    EXPECT_TRUE(w.CheckOzelKes[1]->isEnabled());
+    w.CheckOzelKes[1]->setChecked(true);
+    w.MaasDisketi->setChecked(true);
+    const QString resim = qEnvironmentVariable("VELKORA_SCREENSHOTS");
+    if (!resim.isEmpty()) w.grab().save(resim + QStringLiteral("/OdentiListesi.png"));
+
+    bool goruldu = false;
+    w.BankaPenceresi = [&](TBankOdeListesi &b) {
+        goruldu = true;
+        EXPECT_TRUE(b.SutunGorunur(QStringLiteral("OdeTutari")));
+        EXPECT_TRUE(b.SutunGorunur(QStringLiteral("Ozel2Kes")));
+        EXPECT_FALSE(b.SutunGorunur(QStringLiteral("Ozel1Kes")));
+        ASSERT_EQ(b.Grid->rowCount(), 2);  // the person and the payee
+        EXPECT_EQ(b.Grid->item(0, 11)->text(), QStringLiteral("850,00"));
+        EXPECT_EQ(b.Grid->item(1, 3)->text(), QStringLiteral("Ahmet Can"));
+    };
+    QString rapor;
+    w.RaporGoster = [&](QWidget *, const QString &islem, const QString &) { rapor = islem; };
+    QTest::mouseClick(w.BtnListele, Qt::LeftButton);
+    EXPECT_TRUE(goruldu);
+    EXPECT_TRUE(rapor.isEmpty());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_P(BankaPencereTest, TamamWithoutDiskShowsThePaymentListWithItsHeading) {
+    TOdentiAyarlari a;
+    a.IslemTarihi = QDate(2024, 3, 31);
+    a.IslemTipi = IslemTipiGunluk;
+    TOdentiListesi w(*module, a);
+    w.AylikUcret->setChecked(true);
+    QString rapor, baslik;
+    w.RaporGoster = [&](QWidget *, const QString &islem, const QString &alt) {
+        rapor = islem;
+        baslik = alt;
+    };
+    w.Tamam();
+    EXPECT_EQ(rapor, QStringLiteral("Set_NetOdenti"));
+    EXPECT_EQ(baslik, QStringLiteral("<--Günlük Ücret--Aylık Ücret-->"));
+}
+
+VELKORA_ON_BOTH_ENGINES(BankaPencereTest);
+
+}  // namespace
