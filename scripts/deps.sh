@@ -11,7 +11,7 @@ if [ "${1:-}" = test ]; then
   # ccache lets a second build of the same sources (the sanitizer build's
   # shared code, or a run after the last one) skip the compiler.
   pkgs+=(libgtest-dev clang-format postgresql-15 xvfb xauth poppler-utils strace ccache
-          python3-openpyxl)
+          python3-openpyxl python3-xlrd)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

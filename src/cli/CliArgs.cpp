@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QSet>
 
+#include "cli/CliBildirge.h"
+
 namespace {
 
 const QStringList kCommands = {
@@ -10,7 +12,7 @@ const QStringList kCommands = {
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
     QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
     QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
-    QStringLiteral("timesheet"),     QStringLiteral("report")};
+    QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("declare")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -24,7 +26,7 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("post"), QStringLiteral("select")},
                                               {QStringLiteral("insurance"), QStringLiteral("select")},
                                               {QStringLiteral("order"), QStringLiteral("select renumber")},
-                                              {QStringLiteral("out"), QStringLiteral("report")},
+                                              {QStringLiteral("out"), QStringLiteral("report declare")},
                                               {QStringLiteral("field"), QStringLiteral("report")},
                                               {QStringLiteral("title"), QStringLiteral("report")}};
 
@@ -73,6 +75,10 @@ QString CliUsage() {
         "                                    rapor listesinin SATIR numaralı raporunu kayıtlı seçim\n"
         "                                    için yazar; biçim DOSYA'nın uzantısından: .pdf, .xlsx,\n"
         "                                    .csv, .html (--field: 21. satırın defter alanı)\n"
+        "  declare TÜR --out DOSYA           kayıtlı seçimin bildirgesini yazar; TÜR: ebildirge,\n"
+        "                                    ebildirge2, emuhtasar (ayrıca DOSYA.txt), bes vakif|ziraat,\n"
+        "                                    accrual (ücret tahakkuk metni), timesheet (KBS puantajı);\n"
+        "                                    hatalı kimlik, sicil ya da eksik gün nedeni varsa yazmaz\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -206,6 +212,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         if (a.Out.isEmpty()) throw CliUsageError(QStringLiteral("report için --out DOSYA gerekli"));
         a.Field = values.value(QStringLiteral("field"));
         a.Title = values.value(QStringLiteral("title"));
+    } else if (cmd == QLatin1String("declare")) {
+        DeclareArgs(a, values.value(QStringLiteral("out")));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

@@ -22,6 +22,7 @@
 #include "reports/ui/fListeler.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/BildirgeKomutlari.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
 #include "shell/ui/PersonelPenceresi.h"
 #include "shell/ui/SecimPenceresi.h"
@@ -114,7 +115,10 @@ std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> S
         }
         RaporOnizle(parent, l.Sablon, l.Veri, l.RaporAdi);
     };
-std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection;
+std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection =
+    [](QWidget *parent, const QString &command, const TSecim &secim) {
+        if (BildirgeKomutu(parent, command, secim)) return;
+    };
 std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
     TListeSinirlari l = ListeSinirlari;
     l.IlkKayitNo = secim.IlkKayitNo;
@@ -333,6 +337,7 @@ void TCommandTable::RegisterReportCommands() {
         Register(name, [name] {
             if (ShellHooks::ShowRecordWindow) ShellHooks::ShowRecordWindow(AnaForm, name);
         });
+    Register(QStringLiteral("AylikSigortaBildirgesi1"), [] { PrimBelgesiGoster(AnaForm); });
     Register(QStringLiteral("PersonelBilgileri1"), [] {
         if (ShellHooks::ShowPersonnel) ShellHooks::ShowPersonnel(AnaForm);
     });
