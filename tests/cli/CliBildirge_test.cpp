@@ -59,7 +59,7 @@ TEST_P(CliBildirgeTest, DeclarationsRefuseWrongDataAndWriteTheAccrualText) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("KimlikNo;Adi;Soyadi;SaatTop1;SaatTop2;SaatUcr1;SaatUcr2;SaatTop3;SaatTop4;"
                                       "SaatUcr3;SaatUcr4\r\n10000000146;\xDE"
-                                      "ule;I\xFD\xFEk;6;0;110,5;0;0;0;0;0\r\n"));
+                                      "ule;I\xFD\xFEk;6;;110,5;;;;;\r\n"));
 }
 
 TEST_P(CliBildirgeTest, UsageErrors) {

@@ -39,7 +39,8 @@ protected:
                  {"DogumTarihi", QDate(1980, 5, 17)},
                  {"Telefon", "05321234567"},
                  {"Email", "isik@ornek.com"},
-                 {"BesUyeNo", "BES-1"}});
+                 {"BesUyeNo", "BES-1"},
+                 {"IssizKesVar", true}});
         kisi(2, {{"PerAdi", "Ümit Can"},
                  {"Soyadi", "Şahin"},
                  {"KimlikNo", "11111111110"},
@@ -47,7 +48,8 @@ protected:
                  {"EksikGunNedeni", 12},
                  {"GorAyrTarihi", QDate(2024, 3, 20)},
                  {"GorAyrNedeni", 4},
-                 {"BesKayitNo", 102}});
+                 {"BesKayitNo", 102},
+                 {"IssizKesVar", true}});
         kisi(3, {{"PerAdi", "Ayşe"},
                  {"Soyadi", "Yılmaz"},
                  {"KimlikNo", "12345678950"},
@@ -60,7 +62,6 @@ protected:
         kisi(4, {{"PerAdi", "Gül"},
                  {"Soyadi", "Öz"},
                  {"KimlikNo", " 23456789138 "},
-                 {"EkOdeme", 5000},
                  {"BesKes", 0.03},
                  {"BesKayitNo", 202}});
         kisi(5, {{"PerAdi", "Seçilmeyen"},
@@ -70,6 +71,8 @@ protected:
                  {"BesKayitNo", 102}});
         sec({1, 2, 3, 4});
         hesapla(IslemTipiAylik);
+        // The bonus is paid by its own run only.
+        db().Exec("UPDATE \"Person\" SET EkOdeme = 5000 WHERE KayitNo = 4");
         hesapla(IslemTipiEkOdeme);
         QDir().mkpath(homePath() + "PrgData");
         module->DBDataDir.Exec(

@@ -36,8 +36,11 @@ protected:
 // the list of what is wrong.
 TEST_P(PrimBelgesiPencereTest, SummaryTotalsFormsAndChecks) {
     // The shipped form templates.
-    for (const char *ad : {"PrimBelgesi.vkr", "EksikBelgesi.vkr"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELKORA_SOURCE_DIR "/data/") + ad, homePath() + "PrgData/" + ad));
+    for (const char *ad : {"PrimBelgesi.vkr", "EksikBelgesi.vkr"}) {
+        if (!QFile::exists(homePath() + "PrgData/" + ad)) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELKORA_SOURCE_DIR "/data/") + ad, homePath() + "PrgData/" + ad));
+        }
+    }
     QList<std::pair<QString, qsizetype>> onizlenen;
     TRaporVerisi sonVeri;
     TPrimBelgesi w(*module, bildirgeAyarlari(), listeAyarlari(),
@@ -61,9 +64,10 @@ TEST_P(PrimBelgesiPencereTest, SummaryTotalsFormsAndChecks) {
 
     QTest::mouseClick(w.BtnHesapla, Qt::LeftButton);
     EXPECT_EQ(w.Alan("SigortaliSayisi")->text(), "4");
-    EXPECT_EQ(w.Alan("PrimOrani6")->text(), "0,0");
-    EXPECT_EQ(w.Alan("PrimTutari6")->text(), "0,00");
-    EXPECT_FALSE(w.Alan("PrimToplami")->text().isEmpty());
+    EXPECT_EQ(w.Alan("EsasKazanc5")->text(), "71.000,00");
+    EXPECT_EQ(w.Alan("PrimTutari5")->text(), "2.130,00");
+    EXPECT_EQ(w.Alan("PrimToplami")->text(), "26.375,00");
+    EXPECT_EQ(w.Alan("PrimOrani6"), nullptr);  // branch 6 is not shown
     EXPECT_TRUE(uyarilar.isEmpty()) << uyarilar.join("\n").toStdString();
     ekranGoruntusu(w, "PrimBelgesi-Sigortalilar");
     w.Sayfalar->setCurrentIndex(1);
