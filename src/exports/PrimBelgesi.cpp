@@ -204,6 +204,7 @@ void TPrimBelgesiIslem::OzetAc() {
     for (const char *k : Toplananlar) topla.insert(Ozet.KolonNo(QString::fromLatin1(k)));
     for (const char *k : Enbuyukler) enBuyuk.insert(Ozet.KolonNo(QString::fromLatin1(k)));
     const int kayitNo = Ozet.KolonNo(QStringLiteral("KayitNo"));
+    const int gunKolonu = Ozet.KolonNo(QStringLiteral("SigGunSayisi"));
 
     std::vector<std::vector<QVariant>> satirlar;
     QHash<qint64, size_t> kisiler;
@@ -222,10 +223,10 @@ void TPrimBelgesiIslem::OzetAc() {
         std::vector<QVariant> &ilk = satirlar[*it];
         for (int c : topla) {
             const size_t u = static_cast<size_t>(c);
-            if (ilk[u].typeId() == QMetaType::Double)
-                ilk[u] = ilk[u].toDouble() + s[u].toDouble();
-            else
+            if (c == gunKolonu)
                 ilk[u] = ilk[u].toLongLong() + s[u].toLongLong();
+            else
+                ilk[u] = ilk[u].toDouble() + s[u].toDouble();
         }
         for (int c : enBuyuk)
             ilk[static_cast<size_t>(c)] = Buyuk(ilk[static_cast<size_t>(c)], s[static_cast<size_t>(c)]);
@@ -305,7 +306,7 @@ QStringList TPrimBelgesiIslem::Denetle() const {
         if (kimlik.isEmpty())
             l << QObject::tr("%1: T.C. Kimlik No girilmemiş.").arg(kim);
         else if (const QString h = KimlikNoHatasi(kimlik); !h.isEmpty())
-            l << QObject::tr("%1: T.C. Kimlik No hatalı: %2").arg(kim, h);
+            l << QObject::tr("%1: %2").arg(kim, h);
         const int eksik = Ozet.Deger(i, k("EksikGunSayisi")).toInt();
         if (eksik > 0 && Ozet.Deger(i, k("EksikGunNedeni")).toInt() == 0)
             l << QObject::tr("%1: %2 gün eksik prim günü var, eksik gün nedeni seçilmemiş.").arg(kim).arg(eksik);

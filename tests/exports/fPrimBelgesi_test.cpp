@@ -9,6 +9,7 @@
 
 #include "BildirgeOrtami.h"
 #include "exports/ui/fBesBildirimi.h"
+#include "reports/ui/RaporCizici.h"
 
 namespace {
 
@@ -44,9 +45,17 @@ TEST_P(PrimBelgesiPencereTest, SummaryTotalsFormsAndChecks) {
     QList<std::pair<QString, qsizetype>> onizlenen;
     TRaporVerisi sonVeri;
     TPrimBelgesi w(*module, bildirgeAyarlari(), listeAyarlari(),
-                   [&](QWidget *, const TRaporSablonu &, const TRaporVerisi &veri, const QString &baslik) {
+                   [&](QWidget *, const TRaporSablonu &sablon, const TRaporVerisi &veri, const QString &baslik) {
                        onizlenen.append({baslik, veri.table1.SatirSayisi()});
                        sonVeri = veri;
+                       // The printed forms, to be looked at: VELKORA_PENCERE_PNG=folder.
+                       const QString klasor = qEnvironmentVariable("VELKORA_PENCERE_PNG");
+                       QString hata;
+                       if (!klasor.isEmpty()) {
+                           EXPECT_TRUE(RaporuPdfYaz(sablon, veri,
+                                                    klasor + QStringLiteral("/form%1.pdf").arg(onizlenen.size()), hata))
+                               << hata.toStdString();
+                       }
                    });
     QStringList uyarilar;
     w.Uyar = [&](QWidget *, const QString &m) { uyarilar << m; };
