@@ -3,26 +3,18 @@
 #include <QMap>
 #include <QSet>
 
+#include "cli/CliBildirge.h"
 #include "cli/CliOdeme.h"
 
 namespace {
 
-const QStringList kCommands = {QStringLiteral("open"),
-                               QStringLiteral("export"),
-                               QStringLiteral("import"),
-                               QStringLiteral("params-import"),
-                               QStringLiteral("params-export"),
-                               QStringLiteral("settings"),
-                               QStringLiteral("select"),
-                               QStringLiteral("calc"),
-                               QStringLiteral("master-password"),
-                               QStringLiteral("year-end"),
-                               QStringLiteral("renumber"),
-                               QStringLiteral("defaults"),
-                               QStringLiteral("timesheet"),
-                               QStringLiteral("report"),
-                               QStringLiteral("cash"),
-                               QStringLiteral("pay")};
+const QStringList kCommands = {
+    QStringLiteral("open"),          QStringLiteral("export"),        QStringLiteral("import"),
+    QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
+    QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
+    QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
+    QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("cash"),
+    QStringLiteral("pay"),           QStringLiteral("declare")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -36,7 +28,7 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("post"), QStringLiteral("select")},
                                               {QStringLiteral("insurance"), QStringLiteral("select")},
                                               {QStringLiteral("order"), QStringLiteral("select renumber")},
-                                              {QStringLiteral("out"), QStringLiteral("report pay")},
+                                              {QStringLiteral("out"), QStringLiteral("report pay declare")},
                                               {QStringLiteral("deductions"), QStringLiteral("pay")},
                                               {QStringLiteral("bank"), QStringLiteral("pay")},
                                               {QStringLiteral("leave-out"), QStringLiteral("pay")},
@@ -98,6 +90,10 @@ QString CliUsage() {
         "                                    (DefBankalar.csv) dosyasını yazar. Hatalı hesap ya da\n"
         "                                    tutarlı satır varsa dosya yazılmaz ve kişiler listelenir;\n"
         "                                    --leave-out bu S.No'ları dosya dışında bırakır\n"
+        "  declare TÜR --out DOSYA           kayıtlı seçimin bildirgesini yazar; TÜR: ebildirge,\n"
+        "                                    ebildirge2, emuhtasar (ayrıca DOSYA.txt), bes vakif|ziraat,\n"
+        "                                    accrual (ücret tahakkuk metni), timesheet (KBS puantajı);\n"
+        "                                    hatalı kimlik, sicil ya da eksik gün nedeni varsa yazmaz\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -234,6 +230,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         a.Title = values.value(QStringLiteral("title"));
     } else if (cmd == QLatin1String("pay")) {
         ParsePayArgs(a, values, flags.contains(QStringLiteral("trial")));
+    } else if (cmd == QLatin1String("declare")) {
+        DeclareArgs(a, values.value(QStringLiteral("out")));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

@@ -10,6 +10,7 @@
 
 #include "cli/CliAccess.h"
 #include "cli/CliArgs.h"
+#include "cli/CliBildirge.h"
 #include "cli/CliNakit.h"
 #include "cli/CliOdeme.h"
 #include "cli/CliPrepare.h"
@@ -461,6 +462,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             CmdCash(a, *module, out);
         } else if (cmd == QLatin1String("pay")) {
             CliOdeme(a, *module, out);
+        } else if (cmd == QLatin1String("declare")) {
+            cmdDeclare(a, *module, out);
         }
         out.flush();
         return 0;

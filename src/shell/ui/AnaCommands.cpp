@@ -25,6 +25,7 @@
 #include "reports/ui/fNakit.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/BildirgeKomutlari.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
 #include "shell/ui/PersonelPenceresi.h"
 #include "shell/ui/SecimPenceresi.h"
@@ -151,6 +152,7 @@ std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> S
     };
 std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection =
     [](QWidget *parent, const QString &command, const TSecim &secim) {
+        if (BildirgeKomutu(parent, command, secim)) return;
         if (command == QLatin1String("BankaOdemeListesi1")) OdentiListesiGoster(parent, secim);
     };
 std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
@@ -371,6 +373,7 @@ void TCommandTable::RegisterReportCommands() {
         Register(name, [name] {
             if (ShellHooks::ShowRecordWindow) ShellHooks::ShowRecordWindow(AnaForm, name);
         });
+    Register(QStringLiteral("AylikSigortaBildirgesi1"), [] { PrimBelgesiGoster(AnaForm); });
     Register(QStringLiteral("PersonelBilgileri1"), [] {
         if (ShellHooks::ShowPersonnel) ShellHooks::ShowPersonnel(AnaForm);
     });
