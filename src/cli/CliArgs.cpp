@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QSet>
 
+#include "cli/CliDenetim.h"
+
 namespace {
 
 const QStringList kCommands = {
@@ -10,7 +12,8 @@ const QStringList kCommands = {
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
     QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
     QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
-    QStringLiteral("timesheet"),     QStringLiteral("report")};
+    QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("check"),
+    QStringLiteral("compare"),       QStringLiteral("year-totals")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -24,7 +27,8 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("post"), QStringLiteral("select")},
                                               {QStringLiteral("insurance"), QStringLiteral("select")},
                                               {QStringLiteral("order"), QStringLiteral("select renumber")},
-                                              {QStringLiteral("out"), QStringLiteral("report")},
+                                              {QStringLiteral("out"), QStringLiteral("report compare")},
+                                              {QStringLiteral("share"), QStringLiteral("compare")},
                                               {QStringLiteral("field"), QStringLiteral("report")},
                                               {QStringLiteral("title"), QStringLiteral("report")}};
 
@@ -73,6 +77,11 @@ QString CliUsage() {
         "                                    rapor listesinin SATIR numaralı raporunu kayıtlı seçim\n"
         "                                    için yazar; biçim DOSYA'nın uzantısından: .pdf, .xlsx,\n"
         "                                    .csv, .html (--field: 21. satırın defter alanı)\n"
+        "  check                             kayıtlı seçimi hesaplamadan önce denetler; bulguları\n"
+        "                                    yazar (bulgu varsa çıkış durumu 3)\n"
+        "  compare --out DOSYA [--share P]   işlem ayının bordrosunu önceki ayla karşılaştırır; P\n"
+        "                                    yüzdesinden çok değişenler işaretlenir (varsayılan 10)\n"
+        "  year-totals                       yılın aylık toplamlarını CSV olarak yazar\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -206,6 +215,10 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         if (a.Out.isEmpty()) throw CliUsageError(QStringLiteral("report için --out DOSYA gerekli"));
         a.Field = values.value(QStringLiteral("field"));
         a.Title = values.value(QStringLiteral("title"));
+    } else if (cmd == QLatin1String("check") || cmd == QLatin1String("compare") ||
+               cmd == QLatin1String("year-totals")) {
+        CliDenetimArgumanlari(a, values.value(QStringLiteral("out")), values.value(QStringLiteral("share")),
+                              values.contains(QStringLiteral("share")));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

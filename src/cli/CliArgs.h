@@ -52,6 +52,9 @@ struct TCliArgs {
     QString Field;
     QString Title;
 
+    // compare: the share (per cent) above which a change is marked
+    double Share = 10;
+
     bool Help = false;
 };
 

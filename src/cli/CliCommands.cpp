@@ -10,6 +10,7 @@
 
 #include "cli/CliAccess.h"
 #include "cli/CliArgs.h"
+#include "cli/CliDenetim.h"
 #include "cli/CliPrepare.h"
 #include "cli/CliSettings.h"
 #include "components/FileModes.h"
@@ -455,6 +456,11 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdTimesheet(a, *module, out, err);
         } else if (cmd == QLatin1String("report")) {
             cmdReport(a, *module, out);
+        } else if (cmd == QLatin1String("check") || cmd == QLatin1String("compare") ||
+                   cmd == QLatin1String("year-totals")) {
+            const int durum = CliDenetimKomutu(a, *module, out);
+            out.flush();
+            return durum;
         }
         out.flush();
         return 0;
