@@ -1,6 +1,7 @@
 #include "records/HesapOnDenetimi.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -88,7 +89,19 @@ QList<TDenetimBulgusu> THesapOnDenetimi::Denetle(bool deneme) {
                                    QStringLiteral("Kişi seçimde %1 kez var").arg(n)};
         kisiDenetle(no, out);
     }
-    if (deneme && !sira.isEmpty() && sinirlar_.IslemTipi != IslemTipiIade) denemeHesabi(sira, out);
+    if (deneme && !sira.isEmpty() && sinirlar_.IslemTipi != IslemTipiIade) {
+        // The run refuses a whole selection over a grade outside its list;
+        // the others are still tried.
+        QSet<int> disarida;
+        for (const TDenetimBulgusu &b : std::as_const(out))
+            if (b.Alan == QLatin1String("UcrGosTipi") || b.Alan == QLatin1String("EkTazTipi") ||
+                b.Alan == QLatin1String("YabDilTipi"))
+                disarida.insert(b.KayitNo);
+        QList<int> denenecek;
+        for (int no : std::as_const(sira))
+            if (!disarida.contains(no)) denenecek << no;
+        if (!denenecek.isEmpty()) denemeHesabi(denenecek, out);
+    }
     // The selection's order, a person's findings together.
     QHash<int, int> yer;
     for (int i = 0; i < sira.size(); ++i) yer.insert(sira[i], i);

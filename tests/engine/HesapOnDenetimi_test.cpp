@@ -91,7 +91,8 @@ TEST_P(HesapOnDenetimiTest, EachFaultFoundForItsPerson) {
         QList<TDenetimBulgusu> kisinin;
         std::copy_if(bulgular.begin(), bulgular.end(), std::back_inserter(kisinin),
                      [&d](const TDenetimBulgusu &b) { return b.KayitNo == d.no; });
-        ASSERT_EQ(kisinin.size(), 1) << THesapOnDenetimi::Metin(kisinin).toStdString();
+        EXPECT_EQ(kisinin.size(), 1) << THesapOnDenetimi::Metin(kisinin).toStdString();
+        if (kisinin.size() != 1) continue;
         EXPECT_EQ(kisinin[0].Alan, d.alan);
         EXPECT_TRUE(kisinin[0].Metin.startsWith(d.metin)) << kisinin[0].Metin.toStdString();
         EXPECT_EQ(kisinin[0].AdSoyad, QStringLiteral("Ad%1 Soyad%1").arg(d.no));
@@ -122,7 +123,7 @@ TEST_P(HesapOnDenetimiTest, TrialRunLeavesEveryTableAsItWas) {
     // list of another month.
     sec({2, 3});
     hesapla(IslemTipiAylik);
-    ekle("VergiIade", {{"KayitNo", 3}, {"KayitTipi", 2}, {"GvIadesiVar", true}});
+    db().Exec("UPDATE \"VergiIade\" SET KayitTipi = 2 WHERE KayitNo = 3");
     tarih(2024, 2, 29);
     sec({3}, true);
     hesapla(IslemTipiAylik, true);
