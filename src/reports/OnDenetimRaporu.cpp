@@ -8,7 +8,7 @@ TRaporSablonu OnDenetimSablonu() {
     s.raporBasligi.html = QStringLiteral(
         "<p align=\"center\"><b>{{KurumunAdi}}</b><br><span style=\"font-size:11pt\"><b>HESAPLAMA ÖNCESİ "
         "DENETİM</b></span><br>{{BordroTuru}} - {{IslemTarihi}}<br>{{BulguSayisi}} bulgu</p>");
-    s.kolonlar = {RaporKolonu(QStringLiteral("Sicil"), QStringLiteral("KayitNo"), 14, QStringLiteral("sayi:0")),
+    s.kolonlar = {RaporKolonu(QStringLiteral("Sicil"), QStringLiteral("KayitNo"), 14),
                   RaporKolonu(QStringLiteral("Adı Soyadı"), QStringLiteral("AdSoyad"), 45),
                   RaporKolonu(QStringLiteral("Alan"), QStringLiteral("Alan"), 25),
                   RaporKolonu(QStringLiteral("Açıklama"), QStringLiteral("Metin"), 106)};
@@ -21,7 +21,8 @@ TRaporVerisi OnDenetimVerisi(const QList<TDenetimBulgusu> &bulgular, const QStri
     v.table1 = TRaporTablosu(
         {QStringLiteral("KayitNo"), QStringLiteral("AdSoyad"), QStringLiteral("Alan"), QStringLiteral("Metin")});
     for (const TDenetimBulgusu &b : bulgular)
-        v.table1.SatirEkle({b.KayitNo ? QVariant(b.KayitNo) : QVariant(), b.AdSoyad, b.Alan, b.Metin});
+        // A finding of the whole selection names no person.
+        v.table1.SatirEkle({b.KayitNo ? QString::number(b.KayitNo) : QString(), b.AdSoyad, b.Alan, b.Metin});
     v.degiskenler.insert(QStringLiteral("KurumunAdi"), kurum);
     v.degiskenler.insert(QStringLiteral("IslemTarihi"), ProgDateToStr(islemTarihi));
     v.degiskenler.insert(QStringLiteral("BordroTuru"), IslemTipiAdi(islemTipi));

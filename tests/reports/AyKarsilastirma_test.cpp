@@ -74,15 +74,17 @@ TEST_P(AyKarsilastirmaTest, ChangedNewAndLeavingPersonsOfTwoCalculatedMonths) {
     const TKarsilastirmaSatiri *s1 = bul(k, 1);
     ASSERT_TRUE(s1);
     EXPECT_EQ(s1->Durum, TKarsilastirmaSatiri::Devam);
-    EXPECT_DOUBLE_EQ(s1->Simdiki[TKarsilastirmaSatiri::Brut], 2000);
+    // Gross: the salary and the employer's premiums, 20,5 % of the floor
+    // base of 10000 (11 % pension, 7,5 % health, 2 % short term): 2000 + 2050.
+    EXPECT_DOUBLE_EQ(s1->Simdiki[TKarsilastirmaSatiri::Brut], 4050);
     for (int d = 0; d < TKarsilastirmaSatiri::DegerSayisi; ++d) EXPECT_DOUBLE_EQ(s1->Fark(d), 0) << d;
     EXPECT_FALSE(s1->Isaretli());
 
     const TKarsilastirmaSatiri *s2 = bul(k, 2);
     ASSERT_TRUE(s2);
     EXPECT_EQ(s2->Durum, TKarsilastirmaSatiri::Devam);
-    EXPECT_DOUBLE_EQ(s2->Onceki[TKarsilastirmaSatiri::Brut], 2000);
-    EXPECT_DOUBLE_EQ(s2->Simdiki[TKarsilastirmaSatiri::Brut], 8500);
+    EXPECT_DOUBLE_EQ(s2->Onceki[TKarsilastirmaSatiri::Brut], 4050);
+    EXPECT_DOUBLE_EQ(s2->Simdiki[TKarsilastirmaSatiri::Brut], 10550);  // 8500 + 2050
     EXPECT_DOUBLE_EQ(s2->Fark(TKarsilastirmaSatiri::Brut), 6500);
     EXPECT_TUTAR(ocak2, "NetOdenen", s2->Onceki[TKarsilastirmaSatiri::Net]);
     EXPECT_TUTAR(subat2, "NetOdenen", s2->Simdiki[TKarsilastirmaSatiri::Net]);

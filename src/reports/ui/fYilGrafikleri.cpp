@@ -50,6 +50,7 @@ double enBuyuk(const QList<TAyToplami> &toplamlar) {
 QValueAxis *tutarEkseni(const QList<TAyToplami> &toplamlar) {
     auto *y = new QValueAxis;
     y->setRange(0, enBuyuk(toplamlar));
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     y->setTitleText(QStringLiteral("Tutar (TL)"));
     return y;
@@ -118,6 +119,7 @@ QChart *cizgiGrafigi(const QList<TAyToplami> &toplamlar, const QString &baslik) 
     }
     auto *yk = new QValueAxis;
     yk->setRange(0, enCok > 0 ? enCok * 1.2 : 1);
+    yk->applyNiceNumbers();
     yk->setLabelFormat(QStringLiteral("%d"));
     yk->setTitleText(QStringLiteral("Kişi"));
     c->addSeries(k);
