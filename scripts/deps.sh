@@ -6,7 +6,9 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       libsodium-dev fonts-dejavu-core xdg-utils libzip-dev libfreexl-dev
       # Turkish texts of Qt's own dialogs; the toolbar's icon theme and the
       # plug-in that draws its SVG icons.
-      qt6-translations-l10n breeze-icon-theme libqt6svg6)
+      qt6-translations-l10n breeze-icon-theme libqt6svg6
+      # The charts of the year; Qt's CMake files of Charts need those of OpenGL.
+      qt6-charts-dev libqt6opengl6-dev)
 if [ "${1:-}" = test ]; then
   # ccache lets a second build of the same sources (the sanitizer build's
   # shared code, or a run after the last one) skip the compiler.

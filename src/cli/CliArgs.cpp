@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "cli/CliBildirge.h"
+#include "cli/CliDenetim.h"
 #include "cli/CliOdeme.h"
 
 namespace {
@@ -14,7 +15,8 @@ const QStringList kCommands = {
     QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
     QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
     QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("cash"),
-    QStringLiteral("pay"),           QStringLiteral("declare")};
+    QStringLiteral("pay"),           QStringLiteral("declare"),       QStringLiteral("check"),
+    QStringLiteral("compare"),       QStringLiteral("year-totals")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -28,10 +30,11 @@ const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()
                                               {QStringLiteral("post"), QStringLiteral("select")},
                                               {QStringLiteral("insurance"), QStringLiteral("select")},
                                               {QStringLiteral("order"), QStringLiteral("select renumber")},
-                                              {QStringLiteral("out"), QStringLiteral("report pay declare")},
+                                              {QStringLiteral("out"), QStringLiteral("report pay declare compare")},
                                               {QStringLiteral("deductions"), QStringLiteral("pay")},
                                               {QStringLiteral("bank"), QStringLiteral("pay")},
                                               {QStringLiteral("leave-out"), QStringLiteral("pay")},
+                                              {QStringLiteral("share"), QStringLiteral("compare")},
                                               {QStringLiteral("field"), QStringLiteral("report")},
                                               {QStringLiteral("title"), QStringLiteral("report")}};
 
@@ -94,6 +97,11 @@ QString CliUsage() {
         "                                    ebildirge2, emuhtasar (ayrıca DOSYA.txt), bes vakif|ziraat,\n"
         "                                    accrual (ücret tahakkuk metni), timesheet (KBS puantajı);\n"
         "                                    hatalı kimlik, sicil ya da eksik gün nedeni varsa yazmaz\n"
+        "  check                             kayıtlı seçimi hesaplamadan önce denetler; bulguları\n"
+        "                                    yazar (bulgu varsa çıkış durumu 3)\n"
+        "  compare --out DOSYA [--share P]   işlem ayının bordrosunu önceki ayla karşılaştırır; P\n"
+        "                                    yüzdesinden çok değişenler işaretlenir (varsayılan 10)\n"
+        "  year-totals                       yılın aylık toplamlarını CSV olarak yazar\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -232,6 +240,10 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         ParsePayArgs(a, values, flags.contains(QStringLiteral("trial")));
     } else if (cmd == QLatin1String("declare")) {
         DeclareArgs(a, values.value(QStringLiteral("out")));
+    } else if (cmd == QLatin1String("check") || cmd == QLatin1String("compare") ||
+               cmd == QLatin1String("year-totals")) {
+        CliDenetimArgumanlari(a, values.value(QStringLiteral("out")), values.value(QStringLiteral("share")),
+                              values.contains(QStringLiteral("share")));
     } else if (a.Positional.size() != 1) {
         throw CliUsageError(QStringLiteral("%1 için tek bir dosya adı gerekli").arg(cmd));
     }

@@ -58,6 +58,8 @@ struct TCliArgs {
     QList<int> PayDeductions;
     QList<int> PayLeaveOut;
     QString PayBank;
+    // compare: the share (per cent) above which a change is marked
+    double Share = 10;
 
     bool Help = false;
 };

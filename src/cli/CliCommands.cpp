@@ -11,6 +11,7 @@
 #include "cli/CliAccess.h"
 #include "cli/CliArgs.h"
 #include "cli/CliBildirge.h"
+#include "cli/CliDenetim.h"
 #include "cli/CliNakit.h"
 #include "cli/CliOdeme.h"
 #include "cli/CliPrepare.h"
@@ -464,6 +465,11 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             CliOdeme(a, *module, out);
         } else if (cmd == QLatin1String("declare")) {
             cmdDeclare(a, *module, out);
+        } else if (cmd == QLatin1String("check") || cmd == QLatin1String("compare") ||
+                   cmd == QLatin1String("year-totals")) {
+            const int durum = CliDenetimKomutu(a, *module, out);
+            out.flush();
+            return durum;
         }
         out.flush();
         return 0;

@@ -15,7 +15,8 @@ bool RaporKomutu(int argc, char *argv[]) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     try {
-        return ParseCliArgs(args).Command == QLatin1String("report");
+        const TCliArgs a = ParseCliArgs(args);
+        return a.Command == QLatin1String("report") || a.Command == QLatin1String("compare");
     } catch (const std::exception &) {
         return false;  // the usage error is reported by RunCli
     }

@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTableWidget>
 
 #include "../common/TestEnv.h"
 #include "../shell/ShellTestUtil.h"
 #include "components/Globals.h"
 #include "records/ui/ListeSorKayitListesi.h"
 #include "records/ui/fKayitSec.h"
+#include "reports/ui/fOnDenetim.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/ShellHooks.h"
@@ -396,9 +398,21 @@ TEST_P(ListeSorWindowTest, PayrollCommandCalculatesTheSelectedPersons) {
         w->TamamButton()->click();
         return true;
     });
+    // The check before the run: the persons have no bank account or
+    // identity number; the clerk goes on.
+    bool checked = false;
+    OnModal([&](QWidget *m) {
+        auto *c = qobject_cast<TOnDenetimPenceresi *>(m);
+        if (!c) return false;
+        checked = true;
+        EXPECT_GT(c->Tablo()->rowCount(), 0);
+        c->DevamButonu()->click();
+        return true;
+    });
     form->Action("BordroHesaplama1")->trigger();
     ShellHooks::ShowReport = savedReport;
     EXPECT_TRUE(answered);
+    EXPECT_TRUE(checked);
 
     QList<int> calculated;
     QSqlQuery q = year.Exec("SELECT DISTINCT KayitNo FROM \"Defter\" ORDER BY KayitNo");

@@ -13,12 +13,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "ShellTestUtil.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
+#include "reports/ui/fOnDenetim.h"
 #include "shell/DateDir.h"
 #include "shell/IniText.h"
 #include "shell/InstitutionChoice.h"
@@ -547,7 +549,18 @@ TEST_P(AnaFormTest, PayrollRunsOnTheStoredSelectionWithoutASelectionWindow) {
     QStringList reports;
     ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &) { reports << op; };
 
+    // The check before the run finds what the person lacks; the clerk goes on.
+    QStringList found;
+    OnModal([&](QWidget *m) {
+        auto *c = qobject_cast<TOnDenetimPenceresi *>(m);
+        if (!c) return false;
+        for (int r = 0; r < c->Tablo()->rowCount(); ++r) found << c->Tablo()->item(r, 2)->text();
+        Snapshot(c, "OnDenetim");
+        c->DevamButonu()->click();
+        return true;
+    });
     form->Action("BordroHesaplama1")->trigger();
+    EXPECT_EQ(found, QStringList({"BankHesNo", "KimlikNo"}));
 
     QSqlQuery q = db.Exec("SELECT IslemTipi, KayitNo, NetOdenen FROM \"Defter\"");
     ASSERT_TRUE(q.next());
@@ -556,4 +569,40 @@ TEST_P(AnaFormTest, PayrollRunsOnTheStoredSelectionWithoutASelectionWindow) {
     EXPECT_GT(q.value(2).toDouble(), 0.0);
     EXPECT_FALSE(q.next());
     EXPECT_EQ(reports, QStringList{"Set_UcretBordrosu"});
+}
+
+// "Vazgeç" in the check before the run stops the run: nothing is calculated
+// and no payroll is shown.
+TEST_P(AnaFormTest, CheckBeforeTheRunCanStopIt) {
+    ShellHooks::ShowSelection = nullptr;
+    auto form = newForm();
+    const auto r = InstitutionChoice::Apply("Okul", QDate(2026, 1, 31));
+    ASSERT_TRUE(r.Ok()) << r.Errors.join("; ").toStdString();
+    TEdbDatabase &db = module->DBYearDir;
+    db.Exec(
+        "INSERT INTO \"Person\" (KayitNo, KadroTipi, SigortaTipi, PerAdi, Soyadi, UcrGosTipi, KimlikNo) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {1, 1, 0, "Gül", "Şahin", 0, "10000000147"});
+    db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, ?)", {1, true});
+    ListeSinirlari = TListeSinirlari{1, 1, 0, 0, 2, 6, 3};
+    SaveRanges();
+    QStringList reports;
+    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &) { reports << op; };
+    bool asked = false;
+    OnModal([&](QWidget *m) {
+        auto *c = qobject_cast<TOnDenetimPenceresi *>(m);
+        if (!c) return false;
+        asked = true;
+        EXPECT_EQ(c->Tablo()->rowCount(), 2);
+        EXPECT_EQ(c->Tablo()->item(1, 1)->text(), "Gül Şahin");
+        EXPECT_TRUE(c->Tablo()->item(1, 3)->text().contains("Kimlik")) << c->Tablo()->item(1, 3)->text().toStdString();
+        c->VazgecButonu()->click();
+        return true;
+    });
+    form->Action("BordroHesaplama1")->trigger();
+    EXPECT_TRUE(asked);
+    QSqlQuery q = db.Exec("SELECT COUNT(*) FROM \"Defter\"");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_TRUE(reports.isEmpty());
 }

@@ -804,6 +804,11 @@ void TPerson::KayitArama() {
     m_liste->Execute();
 }
 
+void TPerson::KisiyeGit(qint32 kayitNo) {
+    m_logic.Git(kayitNo);
+    kisiDegisti();
+}
+
 void TPerson::Git(void (TPersonLogic::*adim)()) {
     (m_logic.*adim)();
     kisiDegisti();
@@ -834,8 +839,9 @@ bool TPerson::eventFilter(QObject *watched, QEvent *event) {
 
 void PersonelBilgileriGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, const QString &kurumAdi,
                              const TPersonListeleri &listeler,
-                             std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster) {
+                             std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster, qint32 kayitNo) {
     TPerson w(parent, yearDb, islemTarihi, kurumAdi, listeler);
     w.BordroGoster = std::move(bordroGoster);
+    if (kayitNo != 0) w.KisiyeGit(kayitNo);
     w.exec();
 }

@@ -53,6 +53,8 @@ public:
     ~TPerson() override;
 
     TPersonLogic &Logic() { return m_logic; }
+    // Shows the person of `kayitNo` (a findings list opens a person so).
+    void KisiyeGit(qint32 kayitNo);
     // The field of a person column, for the tests and the tab order.
     QWidget *Alan(const QString &kolon) const { return m_alanlar.value(kolon); }
     QLineEdit *KayitNoEdit() const { return m_kayitNo; }
@@ -150,4 +152,5 @@ private:
 // Creates the window for the open year, shows it modally and frees it.
 void PersonelBilgileriGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, const QString &kurumAdi,
                              const TPersonListeleri &listeler,
-                             std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster = {});
+                             std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster = {},
+                             qint32 kayitNo = 0);

@@ -26,6 +26,7 @@
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/BildirgeKomutlari.h"
+#include "shell/ui/DenetimKomutlari.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
 #include "shell/ui/PersonelPenceresi.h"
 #include "shell/ui/SecimPenceresi.h"
@@ -165,6 +166,8 @@ std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *pare
     l.SigortaTipi = secim.SigortaTipi;
     // A run's selection becomes the program's current one, even when the run fails.
     if (l.IslemTipi >= IslemTipiGunluk && l.IslemTipi <= IslemTipiEkOdeme) ListeSinirlari = l;
+    // A permanent run is checked first; the clerk may stop it there.
+    if (l.ListeTipi == ListeTipiKalici && !HesapOncesiDenetim(parent, l)) return false;
     return HesaplaPencereyle(parent, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), l);
 };
 std::function<void(QWidget *, const QString &)> ShowRecordWindow = [](QWidget *parent, const QString &command) {
@@ -233,6 +236,9 @@ const QList<TCommandDef> &TCommandTable::Definitions() {
 
         {QStringLiteral("BordroHesaplama1"), QStringLiteral("Bordro Hesaplama"), M::Hesaplama},
         {QStringLiteral("HesapGosterDuzelt1"), QStringLiteral("Hesap Göster / Düzelt"), M::Hesaplama},
+        {QStringLiteral("HesapOncesiDenetim1"), QStringLiteral("Hesaplama Öncesi Denetim"), M::Hesaplama},
+        {QStringLiteral("AylikKarsilastirma1"), QStringLiteral("Aylık Karşılaştırma"), M::Hesaplama},
+        {QStringLiteral("YilGrafikleri1"), QStringLiteral("Yıl Grafikleri"), M::Hesaplama},
 
         {QStringLiteral("BordroDokumu1"), QStringLiteral("Bordro Dökümü"), M::Listeler},
         {QStringLiteral("VergiIadesiDokumu1"), QStringLiteral("Vergi İadesi Dökümü"), M::Listeler},
@@ -381,6 +387,9 @@ void TCommandTable::RegisterReportCommands() {
     Register(QStringLiteral("YilSonuIslemleri1"), [] {
         if (AnaForm && EdbModule) YilSonuIslemleri(AnaForm, *EdbModule, Globals::IslemTarihi.date(), Globals::DataName);
     });
+    Register(QStringLiteral("HesapOncesiDenetim1"), [] { OnDenetimGoster(AnaForm); });
+    Register(QStringLiteral("AylikKarsilastirma1"), [] { AyKarsilastirmaGoster(AnaForm); });
+    Register(QStringLiteral("YilGrafikleri1"), [] { YilGrafikleriGoster(AnaForm); });
     Register(QStringLiteral("KayitNoDegistirme"), [] {
         if (AnaForm && EdbModule) KayitSirasiDegistir(AnaForm, *EdbModule);
     });

@@ -27,7 +27,9 @@ QStringList listeDosyasi(const QString &yol, const QStringList &varsayilan) {
 }
 }  // namespace
 
-void PersonelPenceresiGoster(QWidget *parent) {
+void PersonelPenceresiGoster(QWidget *parent) { PersoneleGit(parent, 0); }
+
+void PersoneleGit(QWidget *parent, int kayitNo) {
     if (!EdbModule || EdbModule->DBYearDir.DatabaseName().isEmpty()) {
         QMessageBox::warning(parent, QStringLiteral("Dikkat"), QStringLiteral("Önce kurum ve tarih seçilmelidir."));
         return;
@@ -52,5 +54,6 @@ void PersonelPenceresiGoster(QWidget *parent) {
         if (!ShellHooks::ShowReport) return;
         ShellHooks::ShowReport(p, QStringLiteral("Set_UcretBordrosu"), SinirlardanSecim(s));
     };
-    PersonelBilgileriGoster(parent, EdbModule->DBYearDir, Globals::IslemTarihi.date(), Globals::KurumunAdi, l, bordro);
+    PersonelBilgileriGoster(parent, EdbModule->DBYearDir, Globals::IslemTarihi.date(), Globals::KurumunAdi, l, bordro,
+                            kayitNo);
 }

@@ -1,0 +1,121 @@
+#include "cli/CliDenetim.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+
+#include "cli/CliArgs.h"
+#include "components/Globals.h"
+#include "components/Turler.h"
+#include "params/HesapAyarlari.h"
+#include "params/ParamSet.h"
+#include "records/HesapOnDenetimi.h"
+#include "reports/AyKarsilastirma.h"
+#include "reports/RaporDisaAktar.h"
+#include "reports/YilToplamlari.h"
+#include "reports/ui/RaporCizici.h"
+#include "storage/EdbModule.h"
+#include "storage/EdbTables.h"
+
+namespace {
+
+bool secimVar(TEdbModule &module) {
+    QSqlQuery q = module.DBYearDir.Exec(QStringLiteral("SELECT COUNT(*) FROM ") + Q(TableName(Tbl::Ranges)));
+    return NextChecked(q, QStringLiteral("Liste seçimi")) && q.value(0).toInt() > 0;
+}
+
+TListeSinirlari kayitliSecim(TEdbModule &module) {
+    if (!secimVar(module))
+        throw CliFailure(QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun."));
+    TListeSinirlari s = ListeSinirlari;
+    s.ListeTipi = ListeTipiKalici;
+    return s;
+}
+
+int check(TEdbModule &module, QTextStream &out) {
+    const TListeSinirlari s = kayitliSecim(module);
+    QList<TDenetimBulgusu> bulgular;
+    try {
+        THesapOnDenetimi d(module.DBYearDir, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), s);
+        bulgular = d.Denetle();
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Denetim yapılamadı: %1").arg(e.Message));
+    }
+    out << THesapOnDenetimi::Metin(bulgular);
+    if (bulgular.isEmpty()) {
+        out << QStringLiteral("Seçimde bir sorun bulunmadı.\n");
+        return 0;
+    }
+    out << QStringLiteral("%1 bulgu\n").arg(bulgular.size());
+    return CliDenetimBulgusuVar;
+}
+
+int compare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    const QString uzanti = QFileInfo(a.Out).suffix().toLower();
+    using TYazici = bool (*)(const TRaporSablonu &, const TRaporVerisi &, const QString &, QString &);
+    static const QHash<QString, TYazici> yazicilar = {{QStringLiteral("xlsx"), &RaporXlsxYaz},
+                                                      {QStringLiteral("csv"), &RaporCsvYaz},
+                                                      {QStringLiteral("html"), &RaporHtmlYaz}};
+    if (uzanti != QLatin1String("pdf") && !yazicilar.contains(uzanti))
+        throw CliFailure(QStringLiteral("\"%1\" biçiminde rapor yazılamaz; PDF, XLSX, CSV ya da HTML (.pdf, .xlsx, "
+                                        ".csv, .html) yazılır.")
+                             .arg(uzanti.isEmpty() ? a.Out : uzanti));
+    const TListeSinirlari s = kayitliSecim(module);
+    TRaporSablonu sablon;
+    QString hata;
+    if (!SablonOku(Globals::PrgDataDir + QLatin1String(AyKarsilastirmaSablonu), sablon, hata)) throw CliFailure(hata);
+    const QDate tarih = Globals::IslemTarihi.date();
+    TAyKarsilastirma k(module.DBYearDir, tarih.month(), s.IslemTipi, a.Share);
+    try {
+        k.Hazirla();
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Karşılaştırma yapılamadı: %1").arg(e.Message));
+    }
+    const TRaporVerisi veri = k.RaporVerisi(Globals::KurumunAdi, tarih.year());
+    int isaretli = 0;
+    for (const TKarsilastirmaSatiri &r : k.Satirlar()) isaretli += r.Isaretli() ? 1 : 0;
+    if (uzanti == QLatin1String("pdf")) {
+        if (!RaporuPdfYaz(sablon, veri, a.Out, hata)) throw CliFailure(hata);
+    } else if (!yazicilar.value(uzanti)(sablon, veri, a.Out, hata)) {
+        throw CliFailure(hata);
+    }
+    out << QStringLiteral("%1 kişi, %2 işaretli -> %3\n").arg(k.Satirlar().size()).arg(isaretli).arg(a.Out);
+    return 0;
+}
+
+int yearTotals(TEdbModule &module, QTextStream &out) {
+    try {
+        out << YilToplamlariCsv(YilToplamlari(module.DBYearDir));
+    } catch (const EdbError &e) {
+        throw CliFailure(QStringLiteral("Yıl toplamları okunamadı: %1").arg(e.Message));
+    }
+    return 0;
+}
+
+}  // namespace
+
+void CliDenetimArgumanlari(TCliArgs &a, const QString &out, const QString &share, bool shareVerildi) {
+    if (!a.Positional.isEmpty())
+        throw CliUsageError(
+            QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(a.Command, a.Positional.join(' ')));
+    if (a.Command != QLatin1String("compare")) return;
+    a.Out = out;
+    if (a.Out.isEmpty()) throw CliUsageError(QStringLiteral("compare için --out DOSYA gerekli"));
+    if (shareVerildi) {
+        QString t = share.trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (t.endsWith(QLatin1Char('%'))) t.chop(1);
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok || !(v >= 0) || v > 1000)
+            throw CliUsageError(
+                QStringLiteral("--share için geçersiz değer: \"%1\" (0 ile 1000 arası bir yüzde olmalı)").arg(share));
+        a.Share = v;
+    }
+}
+
+int CliDenetimKomutu(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    if (a.Command == QLatin1String("check")) return check(module, out);
+    if (a.Command == QLatin1String("compare")) return compare(a, module, out);
+    return yearTotals(module, out);
+}
