@@ -10,7 +10,8 @@ const QStringList kCommands = {
     QStringLiteral("params-import"), QStringLiteral("params-export"), QStringLiteral("settings"),
     QStringLiteral("select"),        QStringLiteral("calc"),          QStringLiteral("master-password"),
     QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
-    QStringLiteral("timesheet"),     QStringLiteral("report")};
+    QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("log"),
+    QStringLiteral("undo")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -73,6 +74,10 @@ QString CliUsage() {
         "                                    rapor listesinin SATIR numaralı raporunu kayıtlı seçim\n"
         "                                    için yazar; biçim DOSYA'nın uzantısından: .pdf, .xlsx,\n"
         "                                    .csv, .html (--field: 21. satırın defter alanı)\n"
+        "  log                               yılın çalışma günlüğünü (hesaplamalar, aktarmalar, yıl\n"
+        "                                    sonu, kayıt sırası, geri almalar) sekmeyle ayrılmış yazar\n"
+        "  undo                              son kesin hesaplamayı geri alır (\"Son Hesaplamayı Geri\n"
+        "                                    Al\"); ondan sonra başka bir değişiklik yapıldıysa reddeder\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -184,7 +189,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
 
     const QString &cmd = a.Command;
     if (cmd == QLatin1String("open") || cmd == QLatin1String("settings") || cmd == QLatin1String("calc") ||
-        cmd == QLatin1String("select") || cmd == QLatin1String("year-end") || cmd == QLatin1String("renumber")) {
+        cmd == QLatin1String("select") || cmd == QLatin1String("year-end") || cmd == QLatin1String("renumber") ||
+        cmd == QLatin1String("log") || cmd == QLatin1String("undo")) {
         if (!a.Positional.isEmpty())
             throw CliUsageError(
                 QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));

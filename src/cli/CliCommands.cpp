@@ -10,6 +10,7 @@
 
 #include "cli/CliAccess.h"
 #include "cli/CliArgs.h"
+#include "cli/CliGunluk.h"
 #include "cli/CliPrepare.h"
 #include "cli/CliSettings.h"
 #include "components/FileModes.h"
@@ -455,6 +456,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdTimesheet(a, *module, out, err);
         } else if (cmd == QLatin1String("report")) {
             cmdReport(a, *module, out);
+        } else if (cmd == QLatin1String("log") || cmd == QLatin1String("undo")) {
+            CliGunluk(a, *module, out);
         }
         out.flush();
         return 0;

@@ -22,6 +22,7 @@
 #include "reports/ui/fListeler.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
+#include "shell/ui/CalismaGunluguPenceresi.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
 #include "shell/ui/PersonelPenceresi.h"
 #include "shell/ui/SecimPenceresi.h"
@@ -193,6 +194,8 @@ const QList<TCommandDef> &TCommandTable::Definitions() {
 
         {QStringLiteral("BordroHesaplama1"), QStringLiteral("Bordro Hesaplama"), M::Hesaplama},
         {QStringLiteral("HesapGosterDuzelt1"), QStringLiteral("Hesap Göster / Düzelt"), M::Hesaplama},
+        {QStringLiteral("CalismaGunlugu1"), QStringLiteral("Çalışma Günlüğü"), M::Hesaplama},
+        {QStringLiteral("SonHesaplamayiGeriAl1"), QStringLiteral("Son Hesaplamayı Geri Al"), M::Hesaplama},
 
         {QStringLiteral("BordroDokumu1"), QStringLiteral("Bordro Dökümü"), M::Listeler},
         {QStringLiteral("VergiIadesiDokumu1"), QStringLiteral("Vergi İadesi Dökümü"), M::Listeler},
@@ -339,6 +342,12 @@ void TCommandTable::RegisterReportCommands() {
 
     Register(QStringLiteral("YilSonuIslemleri1"), [] {
         if (AnaForm && EdbModule) YilSonuIslemleri(AnaForm, *EdbModule, Globals::IslemTarihi.date(), Globals::DataName);
+    });
+    Register(QStringLiteral("CalismaGunlugu1"), [] {
+        if (YilAcik(AnaForm)) CalismaGunluguGoster(AnaForm, *EdbModule);
+    });
+    Register(QStringLiteral("SonHesaplamayiGeriAl1"), [] {
+        if (YilAcik(AnaForm)) SonHesaplamayiGeriAl(AnaForm, *EdbModule);
     });
     Register(QStringLiteral("KayitNoDegistirme"), [] {
         if (AnaForm && EdbModule) KayitSirasiDegistir(AnaForm, *EdbModule);
