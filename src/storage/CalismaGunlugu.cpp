@@ -1,6 +1,7 @@
 #include "storage/CalismaGunlugu.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -90,6 +91,8 @@ QString osKullanicisi() {
     QString u = qEnvironmentVariable("USER");
     if (u.isEmpty()) u = qEnvironmentVariable("USERNAME");
     if (u.isEmpty()) u = qEnvironmentVariable("LOGNAME");
+    // Services and containers may set none of them; the home folder is named after the user.
+    if (u.isEmpty()) u = QDir::home().dirName();
     return u.left(40);
 }
 

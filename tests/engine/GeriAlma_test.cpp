@@ -98,30 +98,29 @@ TEST_P(GeriAlma, UndoRestoresEveryTableRowForRow) {
 TEST_P(GeriAlma, UndoOnlyWhileTheRunIsTheLatestChange) {
     struct Durum {
         const char *ad;
-        std::function<void(GeriAlma &)> sonra;
+        std::function<void()> sonra;
         const char *engel;  // nullptr: the undo goes ahead
     };
     const QList<Durum> durumlar{
         {"later trial run",
-         [](GeriAlma &t) {
-             t.sec({1}, true);
-             t.hesapla(IslemTipiAylik, true);
+         [this] {
+             sec({1}, true);
+             hesapla(IslemTipiAylik, true);
          },
          "\"Deneme hesaplama\""},
         {"correction session",
-         [](GeriAlma &t) {
-             TEdbTransaction tr(t.db());
-             G::DuzeltmeKaydet(t.db(), 1, IslemTipiAylik, 1, 1, "Kayıt No 1");
+         [this] {
+             TEdbTransaction tr(db());
+             G::DuzeltmeKaydet(db(), 1, IslemTipiAylik, 1, 1, "Kayıt No 1");
              tr.Commit();
          },
          "\"Hesap düzeltme\""},
         {"ledger row edited without a log row",
-         [](GeriAlma &t) { t.db().Exec("UPDATE \"Defter\" SET NetOdenen = NetOdenen + 1 WHERE KayitNo = 2"); },
-         "değiştirilmiş"},
+         [this] { db().Exec("UPDATE \"Defter\" SET NetOdenen = NetOdenen + 1 WHERE KayitNo = 2"); }, "değiştirilmiş"},
         {"failed later run",
-         [](GeriAlma &t) {
-             t.ayar.AylikKatsayi = 0;
-             EXPECT_THROW(t.hesapla(IslemTipiAylik), THesapHatasi);
+         [this] {
+             ayar.AylikKatsayi = 0;
+             EXPECT_THROW(hesapla(IslemTipiAylik), THesapHatasi);
          },
          nullptr},
     };
@@ -133,7 +132,7 @@ TEST_P(GeriAlma, UndoOnlyWhileTheRunIsTheLatestChange) {
         sec({1, 2});
         const QStringList once = durum();
         hesapla(IslemTipiAylik);
-        d.sonra(*this);
+        d.sonra();
         const QStringList oncesi = durum();
         QString engel;
         const G::TKayit k = G::GeriAlinacak(db(), &engel);
