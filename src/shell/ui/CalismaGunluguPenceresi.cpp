@@ -34,14 +34,18 @@ TCalismaGunluguPenceresi::TCalismaGunluguPenceresi(TEdbModule &module, QWidget *
     Tablo->horizontalHeader()->setStretchLastSection(true);
     LblGeriAl = new QLabel(this);
     LblGeriAl->setWordWrap(true);
+    // Room for a reason of three lines, whatever it said before.
+    LblGeriAl->setMinimumHeight(3 * LblGeriAl->fontMetrics().lineSpacing() + 4);
     BtnGeriAl = new QPushButton(QStringLiteral("Son Hesaplamayı Geri Al"), this);
     BtnKapat = new QPushButton(QStringLiteral("Kapat"), this);
     auto *alt = new QHBoxLayout;
-    alt->addWidget(LblGeriAl, 1);
+    alt->addStretch(1);
     alt->addWidget(BtnGeriAl);
     alt->addWidget(BtnKapat);
+    // On a row of its own the wrapped reason gets the height it needs.
     auto *dikey = new QVBoxLayout(this);
     dikey->addWidget(Tablo);
+    dikey->addWidget(LblGeriAl);
     dikey->addLayout(alt);
     connect(BtnKapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnGeriAl, &QPushButton::clicked, this, &TCalismaGunluguPenceresi::GeriAl);
@@ -82,7 +86,7 @@ void TCalismaGunluguPenceresi::Yenile() {
             hesap ? IslemTipiAdi(k.IslemTipi) : QString(),
             QString::number(k.PerSayisi),
             QString::number(k.SatirSayisi),
-            hesap ? tutar(k.NetOdenen) : QString(),
+            hesap && k.Islem != G::GeriAlma ? tutar(k.NetOdenen) : QString(),
             G::DurumMetni(k),
             k.PrgKullanici.isEmpty() ? k.OsKullanici : k.PrgKullanici + QStringLiteral(" (") + k.OsKullanici + ')',
             QString(k.Hata.isEmpty() ? k.Aciklama : k.Hata).replace(QLatin1Char('\n'), QLatin1Char(' '))};
