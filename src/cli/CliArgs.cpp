@@ -16,7 +16,8 @@ const QStringList kCommands = {
     QStringLiteral("year-end"),      QStringLiteral("renumber"),      QStringLiteral("defaults"),
     QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("cash"),
     QStringLiteral("pay"),           QStringLiteral("declare"),       QStringLiteral("check"),
-    QStringLiteral("compare"),       QStringLiteral("year-totals")};
+    QStringLiteral("compare"),       QStringLiteral("year-totals"),   QStringLiteral("log"),
+    QStringLiteral("undo")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
@@ -102,6 +103,10 @@ QString CliUsage() {
         "  compare --out DOSYA [--share P]   işlem ayının bordrosunu önceki ayla karşılaştırır; P\n"
         "                                    yüzdesinden çok değişenler işaretlenir (varsayılan 10)\n"
         "  year-totals                       yılın aylık toplamlarını CSV olarak yazar\n"
+        "  log                               yılın çalışma günlüğünü (hesaplamalar, aktarmalar, yıl\n"
+        "                                    sonu, kayıt sırası, geri almalar) sekmeyle ayrılmış yazar\n"
+        "  undo                              son kesin hesaplamayı geri alır (\"Son Hesaplamayı Geri\n"
+        "                                    Al\"); ondan sonra başka bir değişiklik yapıldıysa reddeder\n"
         "\n"
         "velkora-cli [--home KLASÖR] master-password\n"
         "                                    yeni ana şifreyi standart girdiden alır (boş satır ana\n"
@@ -214,7 +219,7 @@ TCliArgs ParseCliArgs(const QStringList &args) {
     const QString &cmd = a.Command;
     if (cmd == QLatin1String("open") || cmd == QLatin1String("settings") || cmd == QLatin1String("calc") ||
         cmd == QLatin1String("select") || cmd == QLatin1String("year-end") || cmd == QLatin1String("renumber") ||
-        cmd == QLatin1String("cash")) {
+        cmd == QLatin1String("cash") || cmd == QLatin1String("log") || cmd == QLatin1String("undo")) {
         if (!a.Positional.isEmpty())
             throw CliUsageError(
                 QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(cmd, a.Positional.join(' ')));

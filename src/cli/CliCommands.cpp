@@ -12,6 +12,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliBildirge.h"
 #include "cli/CliDenetim.h"
+#include "cli/CliGunluk.h"
 #include "cli/CliNakit.h"
 #include "cli/CliOdeme.h"
 #include "cli/CliPrepare.h"
@@ -470,6 +471,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             const int durum = CliDenetimKomutu(a, *module, out);
             out.flush();
             return durum;
+        } else if (cmd == QLatin1String("log") || cmd == QLatin1String("undo")) {
+            CliGunluk(a, *module, out);
         }
         out.flush();
         return 0;

@@ -13,6 +13,7 @@
 #include "engine/fGeneller.h"
 #include "params/HesapAyarlari.h"
 #include "params/SayiBicimi.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 #include "storage/VergiKurallari.h"
@@ -128,13 +129,23 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     m_listeSor = TableName(Tbl::ListeSor, m_deneme);
     m_secim = QStringLiteral("SELECT KayitNo FROM %1 WHERE Selected = TRUE").arg(Q(m_listeSor));
 
+    CalismaGunlugu::TKayit gunluk;
+    gunluk.Islem = m_deneme ? CalismaGunlugu::DenemeHesap : CalismaGunlugu::KesinHesap;
+    gunluk.IslemAyi = m_ay;
+    gunluk.IslemTipi = m_tur;
+    gunluk.ListeTipi = m_sinirlar.ListeTipi;
+
     // Settings nobody meant (a coefficient of 0, a rate of 1387) would be
     // paid out: the run refuses them before it touches anything.
     const QStringList ayarHatalari = m_ayar.Denetle();
-    if (!ayarHatalari.isEmpty())
-        throw THesapHatasi(QStringLiteral("Parametreler hesaplamaya uygun değil; hesaplama yapılmadı:\n") +
-                               ayarHatalari.join(QLatin1Char('\n')),
-                           0);
+    if (!ayarHatalari.isEmpty()) {
+        THesapHatasi h(QStringLiteral("Parametreler hesaplamaya uygun değil; hesaplama yapılmadı:\n") +
+                           ayarHatalari.join(QLatin1Char('\n')),
+                       0);
+        gunluk.Hata = h.Mesaj;
+        CalismaGunlugu::HataYaz(EdbModule->DBYearDir, gunluk);
+        throw h;
+    }
 
     int kayitNo = 0;
     const TKisi *hesaplanan = nullptr;  // the person being calculated, for the error text
@@ -152,9 +163,14 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
 
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
         kolonlariDenetle(TableName(Tbl::Person), Pr::Adlar, Pr::Sayisi);
+        CalismaGunlugu::Hazirla(EdbModule->DBYearDir);
 
         islem.emplace(EdbModule->DBYearDir);
         m_db = EdbModule->DBYearDir.Db();
+        // The log row commits with the run; a permanent run keeps what it
+        // replaces so that it can be undone.
+        gunluk.No = CalismaGunlugu::Yaz(EdbModule->DBYearDir, gunluk);
+        if (!m_deneme) CalismaGunlugu::OncekiHaliSakla(EdbModule->DBYearDir, gunluk.No, m_ay, m_tur);
         hazirla(calisma);
         m_toplam.GenelToplamiSifirla();
         oku(calisma);
@@ -188,11 +204,23 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         hesaplanan = nullptr;
         kaydetToplamlar();
         sorgulariKapat();
+        gunluk.PerSayisi = m_toplam.PerSayisi;
+        gunluk.SatirSayisi = m_sonuc.rows;
+        gunluk.HakToplami = m_toplam.Deger(QStringLiteral("HakToplami"));
+        gunluk.KesToplami = m_toplam.Deger(QStringLiteral("KesToplami"));
+        gunluk.NetOdenen = m_toplam.Deger(QStringLiteral("NetOdenen"));
+        CalismaGunlugu::SonucuYaz(EdbModule->DBYearDir, gunluk);
         islem->Commit();
     } catch (const std::exception &e) {
         islem.reset();  // roll back first: an aborted transaction refuses even freeing statements
         sorgulariKapat();
-        if (auto *h = dynamic_cast<const THesapHatasi *>(&e)) throw *h;
+        // The failed run's row is written after the rollback, on its own.
+        gunluk.No = 0;
+        if (auto *h = dynamic_cast<const THesapHatasi *>(&e)) {
+            gunluk.Hata = h->Mesaj;
+            if (kilit) CalismaGunlugu::HataYaz(EdbModule->DBYearDir, gunluk);
+            throw *h;
+        }
         QString mesaj;
         if (kayitNo != 0 && hesaplanan)
             mesaj = QStringLiteral(
@@ -204,6 +232,9 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
                         "Bordro hesaplanırken hata oluştu:\n%1\n\n"
                         "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
                         .arg(hataMetni(e));
+        gunluk.Hata = mesaj;
+        // Without the year lock another run is at work: its log is not ours to touch.
+        if (kilit) CalismaGunlugu::HataYaz(EdbModule->DBYearDir, gunluk);
         throw THesapHatasi(mesaj, kayitNo);
     }
     m_sonuc.persons = m_toplam.PerSayisi;

@@ -17,6 +17,7 @@
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
 #include "shell/CheckLister.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/YilKilidi.h"
 
 namespace DataTransfer {
@@ -766,6 +767,22 @@ private:
     QStringList m_switched;
 };
 
+// The log row of an import: the tables with their rows, persons when the
+// person table came in.
+CalismaGunlugu::TKayit importLogRow(const QList<TTarget> &targets) {
+    CalismaGunlugu::TKayit row;
+    row.Islem = CalismaGunlugu::IceAktarma;
+    QStringList tables;
+    for (const TTarget &t : targets) {
+        if (t.Out.State != TOutcome::Done) continue;
+        tables << QStringLiteral("%1 (%2)").arg(t.Table).arg(t.Out.Rows);
+        row.SatirSayisi += t.Out.Rows;
+        if (t.Table == TableName(Tbl::Person)) row.PerSayisi = t.Out.Rows;
+    }
+    row.Aciklama = tables.join(QStringLiteral(", "));
+    return row;
+}
+
 void removeOrphans(TEdbDatabase &yearDb) {
     const QStringList persons = PersonTables();
     if (persons.isEmpty()) return;
@@ -824,6 +841,7 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
         std::optional<TYilKilidi> kilit;
         if (!module.DBYearDir.DatabaseName().isEmpty())
             kilit.emplace(module, QStringLiteral("Veri aktarımı (içe aktarma)"));
+        if (onYear) CalismaGunlugu::Hazirla(db);
         std::optional<TAttach> attach;
         std::optional<TJournalSwitch> journal;
         if (sqliteAttach) {
@@ -869,6 +887,7 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
             }
             stage.Table = targets.first().Table;
             stage.Message = QStringLiteral("içe aktarma kaydedilemedi: ");
+            if (onYear) CalismaGunlugu::Yaz(db, importLogRow(targets));
             tr.Commit();
         }
     } catch (const EdbError &e) {
@@ -888,6 +907,16 @@ TReport ImportTables(TEdbModule &module, const QStringList &tables, const TImpor
             } catch (const EdbError &) {
             }
         }
+    }
+    if (failed && onYear) {
+        // After the rollback, in a transaction of its own.
+        CalismaGunlugu::TKayit row = importLogRow(targets);
+        QStringList why;
+        for (const TTarget &t : targets)
+            if (t.Out.State == TOutcome::Failed) why << t.Out.Text();
+        if (why.isEmpty()) why << stage.Table + QStringLiteral(": ") + stage.Message;
+        row.Hata = why.join(QLatin1Char('\n'));
+        CalismaGunlugu::HataYaz(db, row);
     }
     bool named = false;
     for (TTarget &t : targets) {

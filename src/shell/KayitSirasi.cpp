@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbTables.h"
 #include "storage/YilKilidi.h"
 
@@ -161,79 +162,95 @@ TSonuc Degistir(TEdbModule &module, const QList<TSatir> &liste, const TIlerleme 
     TSonuc sonuc;
     sonuc.Kisi = int(liste.size());
 
-    TEdbTransaction tr(db);
-    // The list must be the persons as they are now, each once.
-    QSet<qint32> kisiler;
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo FROM %1").arg(Q(TableName(Tbl::Person))));
-        while (NextChecked(q, QStringLiteral("Personel listesi"))) kisiler.insert(q.value(0).toInt());
-    }
-    QSet<qint32> listede;
-    qint32 enKucuk = 0;
-    for (const TSatir &s : liste) {
-        if (listede.contains(s.No))
-            throw EdbError(QStringLiteral("%1 numaralı kişi listede birden çok kez var.").arg(s.No));
-        listede.insert(s.No);
-        enKucuk = std::min(enKucuk, s.No);
-    }
-    if (listede != kisiler)
-        throw EdbError(
-            QStringLiteral("Personel kayıtları liste hazırlandıktan sonra değişmiş; kayıt sırası "
-                           "değiştirilmedi. Listeyi yeniden açın."));
-    // The numbers pass through a range below every present key, so that no
-    // two rows ever share a key during the change.
-    const qint64 taban = -qint64(enKucuk);
-    if (taban + liste.size() > std::numeric_limits<qint32>::max())
-        throw EdbError(QStringLiteral("Kayıt numaraları değiştirilemeyecek kadar küçük."));
-
-    db.Exec(
-        QStringLiteral("CREATE TEMPORARY TABLE %1 (Eski INTEGER PRIMARY KEY, Yeni INTEGER NOT NULL)").arg(kEslesme));
-    constexpr int kParca = 400;
-    for (int i = 0; i < liste.size(); i += kParca) {
-        QStringList degerler;
-        QVariantList baglar;
-        for (int j = i; j < std::min<int>(i + kParca, liste.size()); ++j) {
-            bildir(liste[j].AdiSoyadi);
-            degerler << QStringLiteral("(?, ?)");
-            baglar << liste[j].No << j + 1;
+    CalismaGunlugu::TKayit gunluk;
+    gunluk.Islem = CalismaGunlugu::KayitSirasi;
+    gunluk.PerSayisi = sonuc.Kisi;
+    CalismaGunlugu::Hazirla(db);
+    try {
+        TEdbTransaction tr(db);
+        // The list must be the persons as they are now, each once.
+        QSet<qint32> kisiler;
+        {
+            QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo FROM %1").arg(Q(TableName(Tbl::Person))));
+            while (NextChecked(q, QStringLiteral("Personel listesi"))) kisiler.insert(q.value(0).toInt());
         }
-        db.Exec(QStringLiteral("INSERT INTO %1 (Eski, Yeni) VALUES %2").arg(kEslesme, degerler.join(", ")), baglar);
-    }
+        QSet<qint32> listede;
+        qint32 enKucuk = 0;
+        for (const TSatir &s : liste) {
+            if (listede.contains(s.No))
+                throw EdbError(QStringLiteral("%1 numaralı kişi listede birden çok kez var.").arg(s.No));
+            listede.insert(s.No);
+            enKucuk = std::min(enKucuk, s.No);
+        }
+        if (listede != kisiler)
+            throw EdbError(
+                QStringLiteral("Personel kayıtları liste hazırlandıktan sonra değişmiş; kayıt sırası "
+                               "değiştirilmedi. Listeyi yeniden açın."));
+        // The numbers pass through a range below every present key, so that no
+        // two rows ever share a key during the change.
+        const qint64 taban = -qint64(enKucuk);
+        if (taban + liste.size() > std::numeric_limits<qint32>::max())
+            throw EdbError(QStringLiteral("Kayıt numaraları değiştirilemeyecek kadar küçük."));
 
-    for (const QString &tablo : TblNames() + IzleyenTablolar()) {
-        bildir(tablo + QStringLiteral(" dosyası değiştiriliyor..."));
-        const QString t = Q(tablo);
-        // Rows of no person would take over a renumbered person's key.
-        sonuc.SahipsizSilinen +=
-            db.Exec(QStringLiteral("DELETE FROM %1 WHERE KayitNo IS NULL OR KayitNo NOT IN (SELECT Eski FROM %2)")
-                        .arg(t, kEslesme))
-                .numRowsAffected();
-        db.Exec(QStringLiteral("UPDATE %1 SET KayitNo = -(%3 + (SELECT e.Yeni FROM %2 e WHERE e.Eski = %1.KayitNo))")
+        db.Exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (Eski INTEGER PRIMARY KEY, Yeni INTEGER NOT NULL)")
+                    .arg(kEslesme));
+        constexpr int kParca = 400;
+        for (int i = 0; i < liste.size(); i += kParca) {
+            QStringList degerler;
+            QVariantList baglar;
+            for (int j = i; j < std::min<int>(i + kParca, liste.size()); ++j) {
+                bildir(liste[j].AdiSoyadi);
+                degerler << QStringLiteral("(?, ?)");
+                baglar << liste[j].No << j + 1;
+            }
+            db.Exec(QStringLiteral("INSERT INTO %1 (Eski, Yeni) VALUES %2").arg(kEslesme, degerler.join(", ")), baglar);
+        }
+
+        for (const QString &tablo : TblNames() + IzleyenTablolar()) {
+            bildir(tablo + QStringLiteral(" dosyası değiştiriliyor..."));
+            const QString t = Q(tablo);
+            // Rows of no person would take over a renumbered person's key.
+            sonuc.SahipsizSilinen +=
+                db.Exec(QStringLiteral("DELETE FROM %1 WHERE KayitNo IS NULL OR KayitNo NOT IN (SELECT Eski FROM %2)")
+                            .arg(t, kEslesme))
+                    .numRowsAffected();
+            db.Exec(
+                QStringLiteral("UPDATE %1 SET KayitNo = -(%3 + (SELECT e.Yeni FROM %2 e WHERE e.Eski = %1.KayitNo))")
                     .arg(t, kEslesme)
                     .arg(taban));
-        bildir(QStringLiteral("Kayıtlar tamamlandı."));
-        db.Exec(QStringLiteral("UPDATE %1 SET KayitNo = -KayitNo - %2").arg(t).arg(taban));
-    }
+            bildir(QStringLiteral("Kayıtlar tamamlandı."));
+            db.Exec(QStringLiteral("UPDATE %1 SET KayitNo = -KayitNo - %2").arg(t).arg(taban));
+        }
 
-    // The stored range follows the persons it held.
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT IlkKayitNo, SonKayitNo FROM %1").arg(Q(TableName(Tbl::Ranges))));
-        if (NextChecked(q, QStringLiteral("Liste seçimi"))) {
-            const qint32 ilk = q.value(0).toInt(), son = q.value(1).toInt();
-            q.finish();
-            QSqlQuery a =
-                db.Exec(QStringLiteral("SELECT MIN(Yeni), MAX(Yeni) FROM %1 WHERE Eski BETWEEN ? AND ?").arg(kEslesme),
-                        {ilk, son});
-            if (NextChecked(a, QStringLiteral("Liste seçimi")) && !a.value(0).isNull()) {
-                const QVariantList yeni{a.value(0).toInt(), a.value(1).toInt()};
-                a.finish();
-                db.Exec(QStringLiteral("UPDATE %1 SET IlkKayitNo = ?, SonKayitNo = ?").arg(Q(TableName(Tbl::Ranges))),
+        // The stored range follows the persons it held.
+        {
+            QSqlQuery q =
+                db.Exec(QStringLiteral("SELECT IlkKayitNo, SonKayitNo FROM %1").arg(Q(TableName(Tbl::Ranges))));
+            if (NextChecked(q, QStringLiteral("Liste seçimi"))) {
+                const qint32 ilk = q.value(0).toInt(), son = q.value(1).toInt();
+                q.finish();
+                QSqlQuery a = db.Exec(
+                    QStringLiteral("SELECT MIN(Yeni), MAX(Yeni) FROM %1 WHERE Eski BETWEEN ? AND ?").arg(kEslesme),
+                    {ilk, son});
+                if (NextChecked(a, QStringLiteral("Liste seçimi")) && !a.value(0).isNull()) {
+                    const QVariantList yeni{a.value(0).toInt(), a.value(1).toInt()};
+                    a.finish();
+                    db.Exec(
+                        QStringLiteral("UPDATE %1 SET IlkKayitNo = ?, SonKayitNo = ?").arg(Q(TableName(Tbl::Ranges))),
                         yeni);
+                }
             }
         }
+        db.Exec(QStringLiteral("DROP TABLE %1").arg(kEslesme));
+        CalismaGunlugu::Yaz(db, gunluk);
+        tr.Commit();
+    } catch (const std::exception &e) {
+        // The renumbering is rolled back by now; its row goes in on its own.
+        const auto *edb = dynamic_cast<const EdbError *>(&e);
+        gunluk.Hata = edb ? edb->Message : QString::fromUtf8(e.what());
+        CalismaGunlugu::HataYaz(db, gunluk);
+        throw;
     }
-    db.Exec(QStringLiteral("DROP TABLE %1").arg(kEslesme));
-    tr.Commit();
     if (&module == EdbModule) LoadRanges();
     bildir(QStringLiteral("Dosyalar tamamlandı."));
     return sonuc;

@@ -1,8 +1,10 @@
 #include "shell/YilSonu.h"
 
 #include <QSqlQuery>
+#include <exception>
 
 #include "components/Globals.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbAside.h"
 #include "storage/EdbTables.h"
 #include "storage/YilKilidi.h"
@@ -12,6 +14,18 @@ namespace YilSonu {
 namespace {
 
 const QString kKaynak = QStringLiteral("yilsonu_kaynak");
+
+QString hataMetni(const std::exception_ptr &p) {
+    try {
+        std::rethrow_exception(p);
+    } catch (const EdbError &e) {
+        return e.Message;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Yıl sonu işlemi durduruldu.");
+    }
+}
 
 QString yilKlasoru(const QString &dataName, const THedef &hedef) { return dataName + QLatin1Char('\\') + hedef.Klasor; }
 
@@ -101,6 +115,10 @@ TSonuc YilSonuIslemleri(TEdbModule &module, const QString &dataName, const THede
 
     // Runs and imports of the current year wait, so that every table is copied from the same year.
     TYilKilidi kilit(module, QStringLiteral("Yıl sonu işlemleri"));
+    // The year's log tells that the year went on: earlier runs can no longer be undone.
+    CalismaGunlugu::TKayit gunluk;
+    gunluk.Islem = CalismaGunlugu::YilSonu;
+    gunluk.Aciklama = QStringLiteral("%1 yılı (%2)").arg(hedef.Klasor, sonuc.VeritabaniAdi);
     TEdbDatabase hedefDb(QStringLiteral("DbaseX"));
     EdbAside::Create(module, hedefDb, klasor);
     try {
@@ -157,7 +175,20 @@ TSonuc YilSonuIslemleri(TEdbModule &module, const QString &dataName, const THede
             EdbAside::Drop(module, hedefDb, klasor);
         } catch (const EdbError &) {
         }
+        gunluk.Hata = hataMetni(std::current_exception());
+        CalismaGunlugu::HataYaz(module.DBYearDir, gunluk);
         throw;
+    }
+    for (const auto &t : sonuc.Satirlar)
+        if (t.first == TableName(Tbl::Person)) gunluk.PerSayisi = t.second;
+    for (const auto &t : sonuc.Satirlar) gunluk.SatirSayisi += t.second;
+    try {
+        CalismaGunlugu::Hazirla(module.DBYearDir);
+        TEdbTransaction tr(module.DBYearDir);
+        CalismaGunlugu::Yaz(module.DBYearDir, gunluk);
+        tr.Commit();
+    } catch (const EdbError &) {
+        // The new year is in place; a missing log row must not report it as failed.
     }
     return sonuc;
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 #include "storage/DefterKolonlari.h"
@@ -167,6 +168,24 @@ const QHash<QString, TableDef> &definitions() {
                  "KayitNo:I, HesapYili:S, HesapAyi:S, PerAdi:V15, Soyadi:V15, Unvani:V15, KimlikNo:V15, VergiNo:V15, "
                  "SayKisiNo:V15, PerSicil:V15, SigSicil:V15, SigGunSayisi:S, SigKesMatrahi:F");
         l << def("xBilListe", V130, "PerAdi:V15, Soyadi:V15, Unvani:V15");
+        // The run log, and per table a run changes the rows it replaced,
+        // keyed by the log row (undo of the last run).
+        l << def("CalismaGunlugu", V132,
+                 "GunlukNo:I, Zaman:V19, OsKullanici:V40, PrgKullanici:V40, Islem:S, IslemAyi:S, IslemTipi:S, "
+                 "ListeTipi:S, PerSayisi:I, SatirSayisi:I, HakToplami:F, KesToplami:F, NetOdenen:F, Durum:S, "
+                 "Hata:V1000, Aciklama:V250, GeriAlinabilir:B, GeriAlanNo:I, DefterNet:F",
+                 "GunlukNo");
+        l << def("GeriAlKisi", V132, "GunlukNo:I, KayitNo:I", "GunlukNo, KayitNo");
+        for (const char *t : {"Defter", "Matrah", "VergiIade", "IcraKes", "SenKes", "BesKes", "NakitTop"}) {
+            const auto kaynak = std::find_if(l.cbegin(), l.cend(), [t](const TableDef &d) { return d.Name == t; });
+            TableDef k = *kaynak;
+            k.Name = QStringLiteral("GeriAl") + k.Name;
+            ColumnDef no;
+            no.Name = QStringLiteral("GunlukNo");
+            k.Columns.prepend(no);
+            k.PrimaryKey.prepend(no.Name);
+            l << k;
+        }
         QHash<QString, TableDef> h;
         for (const TableDef &d : l) h.insert(d.Name.toLower(), d);
         return h;
@@ -296,6 +315,9 @@ void CreateYearTables(TEdbDatabase &DbX) {
     for (const char *t : {"Aileler", "BankOde",   "BesKes",  "Cocuklar",  "Defter",    "EkDers",   "HafDers",
                           "IcraKes", "ListeSor",  "Matrah",  "NakitTop",  "Param",     "Person",   "Ranges",
                           "SenKes",  "VergiIade", "xDefter", "xListeSor", "xNakitTop", "xPrimler", "xBilListe"})
+        EnsureTable(DbX, QString::fromLatin1(t));
+    for (const char *t : {"CalismaGunlugu", "GeriAlKisi", "GeriAlDefter", "GeriAlMatrah", "GeriAlVergiIade",
+                          "GeriAlIcraKes", "GeriAlSenKes", "GeriAlBesKes", "GeriAlNakitTop"})
         EnsureTable(DbX, QString::fromLatin1(t));
 }
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "TestEnv.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbDataset.h"
 
 class EdbTablesTest : public EngineTest {
@@ -104,7 +105,8 @@ TEST_P(EdbTablesTest, PreparingTwiceCreatesNothing) {
     CreateYearTables(db);
     QStringList tables;
     module->DbTablesList(db, tables);
-    EXPECT_EQ(tables.size(), 21);
+    // The year's tables, the run log and its kept-rows tables.
+    EXPECT_EQ(tables.size(), 21 + CalismaGunlugu::Tablolar().size());
     QSqlQuery q = db.Exec("SELECT PerAdi, EsYrdVar, GorBasTarihi FROM \"Person\" WHERE KayitNo = ?", {7});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "Ali");

@@ -26,6 +26,7 @@
 #include "shell/ProgramSettings.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/BildirgeKomutlari.h"
+#include "shell/ui/CalismaGunluguPenceresi.h"
 #include "shell/ui/DenetimKomutlari.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
 #include "shell/ui/PersonelPenceresi.h"
@@ -239,6 +240,8 @@ const QList<TCommandDef> &TCommandTable::Definitions() {
         {QStringLiteral("HesapOncesiDenetim1"), QStringLiteral("Hesaplama Öncesi Denetim"), M::Hesaplama},
         {QStringLiteral("AylikKarsilastirma1"), QStringLiteral("Aylık Karşılaştırma"), M::Hesaplama},
         {QStringLiteral("YilGrafikleri1"), QStringLiteral("Yıl Grafikleri"), M::Hesaplama},
+        {QStringLiteral("CalismaGunlugu1"), QStringLiteral("Çalışma Günlüğü"), M::Hesaplama},
+        {QStringLiteral("SonHesaplamayiGeriAl1"), QStringLiteral("Son Hesaplamayı Geri Al"), M::Hesaplama},
 
         {QStringLiteral("BordroDokumu1"), QStringLiteral("Bordro Dökümü"), M::Listeler},
         {QStringLiteral("VergiIadesiDokumu1"), QStringLiteral("Vergi İadesi Dökümü"), M::Listeler},
@@ -390,6 +393,12 @@ void TCommandTable::RegisterReportCommands() {
     Register(QStringLiteral("HesapOncesiDenetim1"), [] { OnDenetimGoster(AnaForm); });
     Register(QStringLiteral("AylikKarsilastirma1"), [] { AyKarsilastirmaGoster(AnaForm); });
     Register(QStringLiteral("YilGrafikleri1"), [] { YilGrafikleriGoster(AnaForm); });
+    Register(QStringLiteral("CalismaGunlugu1"), [] {
+        if (YilAcik(AnaForm)) CalismaGunluguGoster(AnaForm, *EdbModule);
+    });
+    Register(QStringLiteral("SonHesaplamayiGeriAl1"), [] {
+        if (YilAcik(AnaForm)) SonHesaplamayiGeriAl(AnaForm, *EdbModule);
+    });
     Register(QStringLiteral("KayitNoDegistirme"), [] {
         if (AnaForm && EdbModule) KayitSirasiDegistir(AnaForm, *EdbModule);
     });

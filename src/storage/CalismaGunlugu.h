@@ -1,0 +1,96 @@
+#pragma once
+// The run log of a year: one row per calculation run, correction session,
+// import, year end, renumbering and undo, with who, when, what and how it
+// ended. A permanent run also keeps the rows it is about to replace, so that
+// it can be undone while nothing else changed the year after it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "storage/EdbModule.h"
+
+namespace CalismaGunlugu {
+
+enum TIslem : int {
+    KesinHesap = 1,   // permanent calculation run
+    DenemeHesap = 2,  // trial calculation run
+    Duzeltme = 3,     // correction session of the show-and-correct window
+    IceAktarma = 4,
+    YilSonu = 5,
+    KayitSirasi = 6,
+    GeriAlma = 7,  // undo of a permanent run
+};
+
+enum TDurum : int {
+    Tamamlandi = 0,
+    GeriSarildi = 1,  // failed and rolled back; Hata holds why
+};
+
+struct TKayit {
+    int No = 0;
+    QString Zaman;  // "yyyy-MM-dd HH:mm:ss", local time
+    QString OsKullanici;
+    QString PrgKullanici;
+    int Islem = 0;
+    int IslemAyi = 0;
+    int IslemTipi = 0;
+    int ListeTipi = 0;
+    int PerSayisi = 0;
+    int SatirSayisi = 0;
+    double HakToplami = 0;
+    double KesToplami = 0;
+    double NetOdenen = 0;
+    int Durum = Tamamlandi;
+    QString Hata;
+    QString Aciklama;
+    bool GeriAlinabilir = false;  // the rows before the run are kept
+    int GeriAlanNo = 0;           // the undo row that undid this run
+};
+
+QString TabloAdi();  // "CalismaGunlugu"
+// The log and the tables that keep what a permanent run replaced.
+QStringList Tablolar();
+
+QString IslemMetni(int islem);  // "Kesin hesaplama", "Veri aktarımı" ...
+QString DurumMetni(const TKayit &k);
+// "14.12.2026 10:22" for the clerk.
+QString ZamanMetni(const TKayit &k);
+
+// Creates missing tables and rebuilds the kept-rows tables whose columns
+// no longer follow their ledger table. Works inside or outside a transaction.
+void Hazirla(TEdbDatabase &db);
+
+// Writes a row in the caller's transaction (so that it exists only when the
+// work commits) and returns its number. Fills the time and both user names.
+// A completed change other than a permanent run makes every earlier run
+// final: their kept rows are dropped.
+int Yaz(TEdbDatabase &db, TKayit k);
+// A failed operation, after its rollback, in a short transaction of its own.
+// Never throws: the operation's own error is what the caller reports.
+void HataYaz(TEdbDatabase &db, TKayit k) noexcept;
+
+// A correction session of the show-and-correct window, in the caller's
+// transaction, after its rows were written. Returns the row's number.
+int DuzeltmeKaydet(TEdbDatabase &yilDb, int islemAyi, int islemTipi, int perSayisi, int satirSayisi,
+                   const QString &aciklama = {});
+
+// Every row, oldest first.
+QList<TKayit> Oku(TEdbDatabase &db);
+
+// ---- Undo of a permanent run
+// In the run's transaction, before it writes: keeps the selected persons and
+// every row of Defter, Matrah, VergiIade, IcraKes, SenKes, BesKes and NakitTop
+// the run may replace, change or delete (one INSERT … SELECT per table).
+void OncekiHaliSakla(TEdbDatabase &db, int no, int islemAyi, int islemTipi);
+// In the run's transaction, at its end: the totals and the ledger summary
+// the undo later checks.
+void SonucuYaz(TEdbDatabase &db, const TKayit &k);
+
+// The permanent run that "Son Hesaplamayı Geri Al" would undo, or No == 0
+// with the Turkish reason in `engel`.
+TKayit GeriAlinacak(TEdbDatabase &db, QString *engel);
+// Undoes it in one transaction under the year lock, logs the undo and
+// returns the undone run. Throws EdbError with the reason when refused.
+TKayit SonHesaplamayiGeriAl(TEdbModule &module);
+
+}  // namespace CalismaGunlugu

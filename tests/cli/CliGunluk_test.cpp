@@ -1,0 +1,99 @@
+// velkora-cli log and undo, end to end on both engines.
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "CliHarness.h"
+#include "storage/EdbModule.h"
+
+namespace {
+
+class CliGunlukTest : public CliHarness {
+protected:
+    CliRun cli(const QStringList &command) {
+        QProcess p;
+        p.setProgram(cliProgram());
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("VELKORA_USER"));
+        e.remove(QStringLiteral("VELKORA_PASSWORD"));
+        p.setProcessEnvironment(e);
+        p.setArguments(QStringList{"--home", homePath(), "--institution", "Okul", "--date", "31.01.2024"} + command);
+        p.start();
+        p.closeWriteChannel();
+        return finish(p);
+    }
+    // The month's ledger, every column of every row.
+    QStringList defter() {
+        QSqlQuery q = yearDb().Exec("SELECT * FROM \"Defter\" ORDER BY KayitNo, IslemTipi, HesapAyi");
+        QStringList l;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i) v << (q.isNull(i) ? "<null>" : q.value(i).toString());
+            l << v.join(' ');
+        }
+        yearDb().Close();
+        return l;
+    }
+};
+
+TEST_P(CliGunlukTest, LogListsTheRunsAndUndoTakesBackTheLastOne) {
+    ASSERT_EQ(cli({"open"}).code, 0);
+    ASSERT_EQ(cli({"params-import", VELKORA_SOURCE_DIR "/data/Mendara.val"}).code, 0);
+    write(file("Person.csv"),
+          "KayitNo;KayitTipi;KadroTipi;SigortaTipi;UcrGosTipi;PerAdi;Soyadi;GorBasTarihi\n"
+          "1;1;0;0;0;Ali;Kaya;01.01.2020\n"
+          "2;1;0;0;0;Veli;Demir;01.01.2020\n");
+    ASSERT_EQ(cli({"import", "Person", "--from", file("Person.csv")}).code, 0);
+    ASSERT_EQ(cli({"select", "--kind", "aylik"}).code, 0);
+
+    const CliRun bos = cli({"undo"});
+    EXPECT_EQ(bos.code, 1);
+    EXPECT_TRUE(bos.err.contains("Geri alınabilecek bir kesin hesaplama yok.")) << bos.err.toStdString();
+
+    const CliRun ilk = cli({"calc"});
+    ASSERT_EQ(ilk.code, 0) << ilk.err.toStdString();
+    const QStringList ilkDefter = defter();
+    ASSERT_EQ(ilkDefter.size(), 2);
+    yearDb().Exec("UPDATE \"Person\" SET UcrGosTipi = 1");
+    yearDb().Close();
+    ASSERT_EQ(cli({"calc"}).code, 0);
+    ASSERT_NE(defter(), ilkDefter);
+
+    const CliRun log = cli({"log"});
+    ASSERT_EQ(log.code, 0) << log.err.toStdString();
+    const QStringList satirlar = log.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(satirlar.size(), 4) << log.out.toStdString();
+    EXPECT_TRUE(satirlar[0].startsWith("No\tZaman\tİşlem\tAy\tTür")) << satirlar[0].toStdString();
+    EXPECT_EQ(satirlar[1].section('\t', 2, 2), "Veri aktarımı");
+    EXPECT_EQ(satirlar[1].section('\t', 14, 14), "Person (2)");
+    const QStringList ikinci = satirlar[3].split('\t');
+    ASSERT_EQ(ikinci.size(), 15);
+    EXPECT_EQ(ikinci[0], "3");
+    EXPECT_EQ(ikinci[2], "Kesin hesaplama");
+    EXPECT_EQ(ikinci[3], "Ocak");
+    EXPECT_EQ(ikinci[5], "Kalıcı") << ikinci[5].toStdString();
+    EXPECT_EQ(ikinci[6], "2");
+    EXPECT_EQ(ikinci[11], "Tamamlandı");
+
+    const CliRun geri = cli({"undo"});
+    ASSERT_EQ(geri.code, 0) << geri.err.toStdString();
+    EXPECT_TRUE(geri.out.contains("3 numaralı kesin hesaplama (Ocak")) << geri.out.toStdString();
+    EXPECT_EQ(defter(), ilkDefter);
+
+    // The first run goes too; then only the import is left, which is not a run.
+    ASSERT_EQ(cli({"undo"}).code, 0);
+    EXPECT_TRUE(defter().isEmpty());
+    const CliRun yok = cli({"undo"});
+    EXPECT_EQ(yok.code, 1);
+    EXPECT_TRUE(yok.err.contains("Geri alınabilecek bir kesin hesaplama yok.")) << yok.err.toStdString();
+    const QStringList son = cli({"log"}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(son.size(), 6);
+    EXPECT_EQ(son[3].section('\t', 11, 11), "Geri alındı (4)");
+    EXPECT_EQ(son[4].section('\t', 2, 2), "Hesaplama geri alma");
+
+    EXPECT_EQ(cli({"log", "fazla"}).code, 2);
+}
+
+VELKORA_ON_BOTH_ENGINES(CliGunlukTest);
+
+}  // namespace
