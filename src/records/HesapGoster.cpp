@@ -7,6 +7,7 @@
 #include "engine/GenelToplam.h"
 #include "engine/HesapKolonlari.h"
 #include "engine/HesapSatiri.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbModule.h"
 #include "storage/YilKilidi.h"
 
@@ -154,16 +155,39 @@ TEdbDataset::Result THesapGosterLogic::Kaydet() {
         Hata = e.Message;
         return TEdbDataset::Result::Error;
     }
-    TEdbTransaction islem(m_module.DBYearDir);
-    const TEdbDataset::Result sonuc = m_satir.Post();
-    if (sonuc == TEdbDataset::Result::Ok) {
-        islem.Commit();
-    } else if (sonuc == TEdbDataset::Result::Error) {
-        Hata = m_satir.LastError();
-        m_satir.Cancel();
+    const qint32 kayitNo = m_satir.Value(QStringLiteral("KayitNo")).toInt();
+    TEdbDataset::Result sonuc;
+    bool gunlukYazilamadi = false;
+    {
+        TEdbTransaction islem(m_module.DBYearDir);
+        sonuc = m_satir.Post();
+        if (sonuc == TEdbDataset::Result::Ok) {
+            if (gunlugeYaz(QStringLiteral("Kayıt No %1 düzeltildi").arg(kayitNo)))
+                islem.Commit();
+            else
+                gunlukYazilamadi = true;
+        } else if (sonuc == TEdbDataset::Result::Error) {
+            Hata = m_satir.LastError();
+            m_satir.Cancel();
+        }
+    }
+    if (gunlukYazilamadi) {
+        // Rolled back: show the row as it is stored again.
+        sonuc = TEdbDataset::Result::Error;
+        try {
+            m_satir.Refresh();
+        } catch (const EdbError &) {
+        }
     }
     m_satirKaynak.Changed();
     return sonuc;
+}
+if (false) {
+    Hata = m_satir.LastError();
+    m_satir.Cancel();
+}
+m_satirKaynak.Changed();
+return sonuc;
 }
 
 TEdbDataset::Result THesapGosterLogic::Sil() {
@@ -180,13 +204,29 @@ TEdbDataset::Result THesapGosterLogic::Sil() {
     TEdbDataset::Result sonuc;
     {
         TEdbTransaction islem(m_module.DBYearDir);
+        const qint32 kayitNo = m_satir.Value(QStringLiteral("KayitNo")).toInt();
         sonuc = m_satir.Delete();
+        if (sonuc == TEdbDataset::Result::Ok && !gunlugeYaz(QStringLiteral("Kayıt No %1 satırı silindi").arg(kayitNo)))
+            sonuc = TEdbDataset::Result::Error;  // rolled back; Guncelle shows the row again
         if (sonuc == TEdbDataset::Result::Ok) islem.Commit();
-        if (sonuc == TEdbDataset::Result::Error) Hata = m_satir.LastError();
+        if (sonuc == TEdbDataset::Result::Error && Hata.isEmpty()) Hata = m_satir.LastError();
     }
     kilit.reset();
     Guncelle();
     return sonuc;
+}
+
+// A correction of the permanent ledger goes into the run log in the same
+// transaction: an undo of the run before it must not wipe it out.
+bool THesapGosterLogic::gunlugeYaz(const QString &aciklama) {
+    if (m_deneme) return true;
+    try {
+        CalismaGunlugu::DuzeltmeKaydet(m_module.DBYearDir, m_ay, int(m_secim.IslemTipi), 1, 1, aciklama);
+        return true;
+    } catch (const EdbError &e) {
+        Hata = e.Message;
+        return false;
+    }
 }
 
 void THesapGosterLogic::Guncelle() {
@@ -261,6 +301,7 @@ bool THesapGosterLogic::ToplamlariGuncelle() {
             }
         }
         toplam.GenelToplamiKaydet(db.Db(), m_nakitTop, m_ay, m_secim.IslemTipi);
+        if (!gunlugeYaz(QStringLiteral("Toplamlar güncellendi"))) return false;
         islem.Commit();
         return true;
     } catch (const EdbError &e) {

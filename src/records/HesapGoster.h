@@ -69,6 +69,7 @@ public:
     QString Hata;
 
 private:
+    bool gunlugeYaz(const QString &aciklama);
     void satiriAc();
     QString siralama() const;
 

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "../engine/HesapOrtami.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/YilKilidi.h"
 
 namespace {
@@ -199,4 +200,24 @@ TEST_P(HesapGosterTest, HeldYearRefusesCorrections) {
         EXPECT_DOUBLE_EQ(toplamlar().value("netodenen").toDouble(), 1);
     }
     qunsetenv("VELKORA_KILIT_BEKLEME_MS");
+}
+
+// A stored correction goes into the run log, so the run before it can no
+// longer be undone over it.
+TEST_P(HesapGosterTest, ACorrectionStopsTheUndoOfTheRunBeforeIt) {
+    sec({1, 2, 3});
+    hesapla(IslemTipiAylik);
+    QString engel;
+    ASSERT_GT(CalismaGunlugu::GeriAlinacak(db(), &engel).No, 0) << engel.toStdString();
+
+    THesapGosterLogic g(*module, ayar, 1, secim());
+    g.Ac();
+    ASSERT_TRUE(g.Duzelt("GelirVergisi", 321.0));
+    ASSERT_EQ(g.Kaydet(), TEdbDataset::Result::Ok) << g.Hata.toStdString();
+    ASSERT_TRUE(g.Kapat(false));
+
+    EXPECT_EQ(CalismaGunlugu::GeriAlinacak(db(), &engel).No, 0);
+    EXPECT_FALSE(engel.isEmpty());
+    EXPECT_THROW(CalismaGunlugu::SonHesaplamayiGeriAl(*module), EdbError);
+    EXPECT_TUTAR(defter(1, IslemTipiAylik, 1), "GelirVergisi", 321.0);
 }
