@@ -182,13 +182,6 @@ TEdbDataset::Result THesapGosterLogic::Kaydet() {
     m_satirKaynak.Changed();
     return sonuc;
 }
-if (false) {
-    Hata = m_satir.LastError();
-    m_satir.Cancel();
-}
-m_satirKaynak.Changed();
-return sonuc;
-}
 
 TEdbDataset::Result THesapGosterLogic::Sil() {
     Hata.clear();
