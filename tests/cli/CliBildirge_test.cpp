@@ -36,6 +36,13 @@ protected:
                     {QString::fromLatin1(k[0]).toInt(), QString::fromLatin1(k[1]), QString::fromUtf8(k[2]),
                      QString::fromUtf8(k[3])});
         db.Close();
+        // Before a list is stored nobody is selected: refused rather than
+        // an empty file reported as written.
+        const QString bos = file(QStringLiteral("bos.txt"));
+        const CliRun yok = cli({QStringLiteral("declare"), QStringLiteral("accrual"), QStringLiteral("--out"), bos});
+        EXPECT_EQ(yok.code, 1);
+        EXPECT_TRUE(yok.err.contains(QStringLiteral("Kayıtlı bir seçim yok"))) << yok.err.toStdString();
+        EXPECT_FALSE(QFile::exists(bos));
         const CliRun sec = cli({QStringLiteral("select"), QStringLiteral("--kind"), QStringLiteral("2")});
         ASSERT_EQ(sec.code, 0) << sec.err.toStdString();
         TEdbDatabase &yil = yearDb();
