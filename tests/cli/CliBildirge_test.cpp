@@ -32,7 +32,7 @@ protected:
                                           {"2", "11111111110", "Ümit Can", "Şahin"}};
         for (const auto &k : kisiler)
             db.Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, KimlikNo, PerAdi, Soyadi, KadroTipi, "
-                                   "SigortaTipi) VALUES (?, 1, ?, ?, ?, 2, 0)"),
+                                   "SigortaTipi, BesKayitNo) VALUES (?, 1, ?, ?, ?, 2, 0, 102)"),
                     {QString::fromLatin1(k[0]).toInt(), QString::fromLatin1(k[1]), QString::fromUtf8(k[2]),
                      QString::fromUtf8(k[3])});
         db.Close();
@@ -47,9 +47,10 @@ protected:
         ASSERT_EQ(sec.code, 0) << sec.err.toStdString();
         TEdbDatabase &yil = yearDb();
         for (int no : {1, 2}) {
-            yil.Exec(QStringLiteral("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, SigGunSayisi, "
-                                    "SigKesMatrahi, GvMatrahi, GelirVergisi) VALUES (3, 2, ?, 3, 30, ?, ?, ?)"),
-                     {no, 20000.0 * no, 17000.0 * no, 2550.0 * no});
+            yil.Exec(
+                QStringLiteral("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, SigGunSayisi, "
+                               "SigKesMatrahi, GvMatrahi, GelirVergisi, BesKes) VALUES (3, 2, ?, 3, 30, ?, ?, ?, ?)"),
+                {no, 20000.0 * no, 17000.0 * no, 2550.0 * no, no == 1 ? 300.0 : 0.0});
             yil.Exec(QStringLiteral("INSERT INTO \"EkDers\" (IslemAyi, IslemTipi, KayitNo, NormSaati, NormUcreti) "
                                     "VALUES (3, 2, ?, ?, 150.5)"),
                      {no, 4 * no});
@@ -114,6 +115,18 @@ TEST_P(CliBildirgeTest, WritesTheDeclarationsOfTheStoredSelection) {
                                       "SaatUcr3;SaatUcr4\r\n10000000146;I\xfe\xfdk;\xc7"
                                       "elik;4;;150,5;;;;;\r\n11111111110;\"\xdcmit Can\";\xde"
                                       "ahin;8;;150,5;;;;;\r\n"));
+
+    // Only the first person paid a pension contribution.
+    const QString bes = file(QStringLiteral("VakifBES.xls"));
+    const CliRun v =
+        cli({QStringLiteral("declare"), QStringLiteral("bes"), QStringLiteral("vakif"), QStringLiteral("--out"), bes});
+    ASSERT_EQ(v.code, 0) << v.err.toStdString();
+    EXPECT_TRUE(v.out.contains(QStringLiteral("Vakıf Emeklilik A.Ş.: 1 üye"))) << v.out.toStdString();
+    EXPECT_TRUE(read(bes).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
+    const QString puantaj = file(QStringLiteral("Puantaj-2024-3.xls"));
+    const CliRun t = cli({QStringLiteral("declare"), QStringLiteral("timesheet"), QStringLiteral("--out"), puantaj});
+    ASSERT_EQ(t.code, 0) << t.err.toStdString();
+    EXPECT_TRUE(read(puantaj).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
 }
 
 }  // namespace
