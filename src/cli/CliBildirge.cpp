@@ -1,5 +1,7 @@
 #include "cli/CliBildirge.h"
 
+#include <QSqlQuery>
+
 #include "components/Globals.h"
 #include "exports/BesBildirimi.h"
 #include "exports/PrimBelgesi.h"
@@ -40,6 +42,13 @@ void DeclareArgs(TCliArgs &a, const QString &out) {
 
 void cmdDeclare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const QString tur = a.Positional.first();
+    // Without a stored selection nobody is selected: an empty declaration
+    // would pass for a written one.
+    QSqlQuery secim = module.DBYearDir.Exec(QStringLiteral("SELECT COUNT(*) FROM ") + Q(TableName(Tbl::Ranges)));
+    if (!NextChecked(secim, QStringLiteral("Liste seçimi")) || secim.value(0).toInt() == 0)
+        throw CliFailure(
+            QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun. Dosya yazılmadı."));
+    secim.finish();
     const TListeSinirlari &s = ListeSinirlari;
     if (tur.startsWith(QLatin1String("e"))) {
         TPrimBelgesiAyarlari ayar;

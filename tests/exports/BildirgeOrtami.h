@@ -75,6 +75,11 @@ protected:
         db().Exec("UPDATE \"Person\" SET EkOdeme = 5000 WHERE KayitNo = 4");
         hesapla(IslemTipiEkOdeme);
         QDir().mkpath(homePath() + "PrgData");
+        // The layouts are checked on new workbooks; the shipped templates
+        // have tests of their own.
+        for (const char *sablon :
+             {"E-Bildirge.xls", "E-Bildirge2.xls", "E-Muhtasar.xls", "VakifBES.xls", "ZiraatBES.xlsm"})
+            QFile::remove(homePath() + "PrgData/" + sablon);
         module->DBDataDir.Exec(
             "INSERT INTO \"SskBil\" (IsyeriSicilM, IsyeriIsKolu, IsyeriUnite, IsyeriUniteX, IsyeriSiraNo, IsyeriIli, "
             "IsyeriIlce, IsyeriKonNo, IsyeriAraci, BelgeTuru, IsverenUnvani1, IsverenUnvani2, IsverenAdresi1, "

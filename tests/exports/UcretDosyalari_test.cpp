@@ -1,9 +1,11 @@
 #include "exports/UcretDosyalari.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 
 #include "BildirgeOrtami.h"
+#include "KitapOkuyucu.h"
 #include "components/LibDovrik.h"
 
 namespace {
@@ -145,6 +147,40 @@ TEST_P(UcretDosyalariTest, TimesheetCellsPerPersonAndKindOfWage) {
     }
     EXPECT_EQ(sayi, int(beklenen.size()));
     EXPECT_EQ(k.SonSatir(), 5);
+}
+
+// The timesheet workbook as written: the sheet name, the heading row and
+// the codes and hours as numbers.
+TEST_P(UcretDosyalariTest, TimesheetWorkbookReadsBack) {
+    const QString yol = homePath() + UcretDosyalari::PuantajAdi(islemTarihi);
+    EXPECT_TRUE(yol.endsWith("/Puantaj-2024-3.xls"));
+    QString hata;
+    auto l = listeler();
+    ASSERT_TRUE(UcretDosyalari::UcretPuantaji(*l, yol, hata)) << hata.toStdString();
+    const QJsonObject k = oku(yol);
+    EXPECT_EQ(k["sheets"].toArray(), QJsonArray({"Ücret Puantajı"}));
+    const QJsonObject c = k["cells"].toObject();
+    const QJsonObject beklenen = {{"A1", "T.C.Kimlik No"},
+                                  {"B1", "Veri Tipi"},
+                                  {"C1", "Gun1"},
+                                  {"AG1", "Gun31"},
+                                  {"A2", 10000000146.0},
+                                  {"B2", 101},
+                                  {"C2", 3},
+                                  {"E2", 4},
+                                  {"I2", 3},
+                                  {"B3", 102},
+                                  {"D3", 2},
+
+                                  {"G4", 3},
+                                  {"A5", 11111111110.0},
+                                  {"B5", 101},
+                                  {"F5", 6}};
+    for (auto it = beklenen.begin(); it != beklenen.end(); ++it)
+        EXPECT_EQ(c[it.key()], it.value()) << it.key().toStdString();
+    // "11x" is no code: the duty row keeps its hours with code 0.
+    EXPECT_EQ(c["B4"], QJsonValue(0)) << c["B4"].toVariant().toString().toStdString();
+    EXPECT_FALSE(c.contains("A6"));
 }
 
 }  // namespace
