@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 
 #include "ShellTestUtil.h"
@@ -9,6 +10,7 @@
 #include "components/Globals.h"
 #include "records/ui/fHesapGoster.h"
 #include "reports/ui/fNakit.h"
+#include "reports/ui/fOnDenetim.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/ui/AnaForm.h"
 #include "shell/ui/ShellHooks.h"
@@ -43,6 +45,14 @@ TEST_P(AnaFormHesapTest, TheRunIsShownForTheStoredSelectionAndThePaymentOrderPri
     SaveRanges();
     QStringList reports;
     ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &) { reports << op; };
+    // The check before the run finds the missing account and identity
+    // number; the clerk goes on.
+    OnModal([](QWidget *m) {
+        auto *c = qobject_cast<TOnDenetimPenceresi *>(m);
+        if (!c) return false;
+        c->DevamButonu()->click();
+        return true;
+    });
     form.Action("BordroHesaplama1")->trigger();
 
     QString baslik, sayi;
