@@ -9,6 +9,7 @@
 
 #include "exports/SorguDegerleri.h"
 #include "records/KimlikDenetimi.h"
+#include "records/PersonLogic.h"
 #include "storage/EdbModule.h"
 
 namespace {
@@ -67,21 +68,9 @@ bool Rakamlar(const QString &s) {
 
 }  // namespace
 
+// The reasons of the personnel record's missing-day field, in its order.
 const QStringList &EksikGunNedenleri() {
-    static const QStringList l{QStringLiteral("Eksik yok"),
-                               QStringLiteral("İstirahat"),
-                               QStringLiteral("Ücretsiz izin"),
-                               QStringLiteral("Disiplin cezası"),
-                               QStringLiteral("Gözaltına alınma"),
-                               QStringLiteral("Tutukluluk"),
-                               QStringLiteral("Kısmi istihdam"),
-                               QStringLiteral("Puantaj Kayıtları"),
-                               QStringLiteral("Grev"),
-                               QStringLiteral("Lokavt"),
-                               QStringLiteral("Büyük olaylar"),
-                               QStringLiteral("Doğal afet"),
-                               QStringLiteral("Birden fazla"),
-                               QStringLiteral("Diğer")};
+    static const QStringList l = TPersonLogic::EksikGunNedenleri();
     return l;
 }
 
