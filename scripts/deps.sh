@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
       libqt6sql6-psql libsqlite3-dev libicu-dev libxlsxwriter-dev libkainjow-mustache-dev
-      libsodium-dev fonts-dejavu-core xdg-utils libzip-dev libfreexl-dev
+      libsodium-dev fonts-dejavu-core xdg-utils libzip-dev libfreexl-dev libpq-dev
       # Turkish texts of Qt's own dialogs; the toolbar's icon theme and the
       # plug-in that draws its SVG icons.
       qt6-translations-l10n breeze-icon-theme libqt6svg6

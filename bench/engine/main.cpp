@@ -2,12 +2,14 @@
 // enforcement and alimony orders, union and pension members, timesheets of
 // lesson-paid teachers); times a monthly run, a wage run and a rerun of the
 // month on SQLite and, when a test server is given, on PostgreSQL, and the
-// floor for the same work: inserting the same ledger rows with one prepared
-// statement in one transaction.
+// floors for the same work: inserting the same ledger rows with one prepared
+// statement in one transaction and, on PostgreSQL, the server's COPY of the
+// same rows from a file it reads itself.
 //
 //   bench_engine [persons]     (VELKORA_TEST_PG_HOST/PORT/USER for PostgreSQL)
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,6 +27,7 @@
 #include "params/ParamSet.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
+#include "storage/TopluEkleme.h"
 
 namespace {
 QTextStream out(stdout);
@@ -162,10 +165,45 @@ Times floorSeconds(TEdbDatabase &db, int islemTipi, int *rows) {
     return {t.wallS(), t.cpuS()};
 }
 
-void report(const char *what, int persons, int rows, Times run, Times floor) {
+// The same rows as the statement floor, written as COPY text into a file
+// the server reads itself: no client work at all is timed.
+double copyFloorSeconds(TEdbDatabase &db, int islemTipi) {
+    const TableDef d = TableDefinition("Defter");
+    QTemporaryDir dir(QStringLiteral("/tmp/velkora-copy-XXXXXX"));
+    const QString path = dir.filePath("defter.txt");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) throw EdbError(path);
+        QSqlQuery q = db.Exec("SELECT * FROM \"Defter\" WHERE IslemAyi = ? AND IslemTipi = ?", {1, islemTipi});
+        QByteArray line;
+        while (q.next()) {
+            line.clear();
+            for (int i = 0; i < d.Columns.size(); ++i) {
+                if (i) line += '\t';
+                TTopluEkleyici::CopyDegeri(line, q.value(i), d.Columns[i].Type);
+            }
+            line += '\n';
+            f.write(line);
+        }
+    }
+    QFile::setPermissions(
+        dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    db.Exec("DELETE FROM \"xDefter\"");
+    Timer t;
+    t.start();
+    {
+        TEdbTransaction tr(db);
+        db.Exec(QStringLiteral("COPY \"xDefter\" (%1) FROM '%2'").arg(d.ColumnNames().join(", "), path));
+        tr.Commit();
+    }
+    return t.wallS();
+}
+
+void report(const char *what, int persons, int rows, Times run, Times floor, double copyFloor) {
     out << QStringLiteral(
                "  %1 %2 persons, %3 rows: %4 s (cpu %5 s), %6 persons/s; "
-               "floor %7 s (cpu %8 s); run / floor %9 (cpu %10)\n")
+               "floor %7 s (cpu %8 s); run / floor %9 (cpu %10)")
                .arg(QLatin1String(what), -7)
                .arg(persons, 6)
                .arg(rows, 6)
@@ -176,6 +214,11 @@ void report(const char *what, int persons, int rows, Times run, Times floor) {
                .arg(floor.cpu, 0, 'f', 3)
                .arg(run.wall / floor.wall, 0, 'f', 2)
                .arg(run.cpu / floor.cpu, 0, 'f', 2);
+    if (copyFloor > 0)
+        out << QStringLiteral("; COPY floor %1 s; run / COPY floor %2")
+                   .arg(copyFloor, 0, 'f', 3)
+                   .arg(run.wall / copyFloor, 0, 'f', 2);
+    out << "\n";
     out.flush();
 }
 
@@ -211,7 +254,9 @@ void benchEngine(SqlEngine engine, int persons) {
         const Times tAylik{t.wallS(), t.cpuS()};
         int rows = 0;
         const Times fAylik = floorSeconds(db, IslemTipiAylik, &rows);
-        report("monthly", persons, aylik.rows, tAylik, fAylik);
+        const bool server = engine == SqlEngine::PostgreSQL;
+        const double cAylik = server ? copyFloorSeconds(db, IslemTipiAylik) : 0;
+        report("monthly", persons, aylik.rows, tAylik, fAylik, cAylik);
 
         // The wage run on the lesson-paid persons, as the clerk selects them.
         db.Exec("DELETE FROM \"ListeSor\"");
@@ -227,7 +272,7 @@ void benchEngine(SqlEngine engine, int persons) {
         const HesapSonucu ucret = BordroHesapla(ayar, tarih, s);
         const Times tUcret{t.wallS(), t.cpuS()};
         const Times fUcret = floorSeconds(db, IslemTipiUcret, &rows);
-        report("wage", lessonPaid, ucret.rows, tUcret, fUcret);
+        report("wage", lessonPaid, ucret.rows, tUcret, fUcret, server ? copyFloorSeconds(db, IslemTipiUcret) : 0);
 
         db.Exec("DELETE FROM \"ListeSor\"");
         db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) SELECT KayitNo, TRUE FROM \"Person\"");
@@ -235,7 +280,7 @@ void benchEngine(SqlEngine engine, int persons) {
         t.start();
         const HesapSonucu yeniden = BordroHesapla(ayar, tarih, s);
         const Times tYeniden{t.wallS(), t.cpuS()};
-        report("rerun", persons, yeniden.rows, tYeniden, fAylik);
+        report("rerun", persons, yeniden.rows, tYeniden, fAylik, cAylik);
         if (yeniden.rows != aylik.rows || yeniden.netToplam != aylik.netToplam)
             out << "  rerun differs from the first run!\n";
         out << QStringLiteral("  monthly net total %1\n").arg(aylik.netToplam, 0, 'f', 2);

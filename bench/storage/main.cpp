@@ -1,8 +1,13 @@
 // Prepares root, institution and year databases and inserts 100 000 ledger
-// rows in one transaction, on SQLite and (when a server is given through
-// VELKORA_TEST_PG_HOST/PORT) on PostgreSQL. Prints the times.
+// rows in one transaction, a row per statement and as imports do (batched on
+// a server), on SQLite and (when a server is given through
+// VELKORA_TEST_PG_HOST/PORT) on PostgreSQL, with the server's COPY of the
+// same rows as the floor. Prints the times.
+//
+//   bench_storage [rows]
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -11,9 +16,10 @@
 #include "TestEnv.h"
 #include "components/Globals.h"
 #include "storage/EdbTables.h"
+#include "storage/TopluEkleme.h"
 
 namespace {
-void run(SqlEngine engine, QTextStream &out) {
+void run(SqlEngine engine, int rows, QTextStream &out) {
     QTemporaryDir home;
     ProgramHome::Initialize(home.path());
     QString pgDb;
@@ -35,6 +41,34 @@ void run(SqlEngine engine, QTextStream &out) {
     const qint64 prepare = t.elapsed();
 
     const TableDef d = TableDefinition("Defter");
+    const auto value = [&d](int row, int c) -> QVariant {
+        const ColumnDef &col = d.Columns[c];
+        if (c == 0) return 1 + row % 12;
+        if (c == 1) return 2;
+        if (c == 2) return row / 12;
+        if (c == 3) return 1 + row % 12;
+        if (col.Type == ColType::Float) return 1234.56 + c;
+        if (col.Type == ColType::VarChar) return QStringLiteral("Şükrü");
+        if (col.Type == ColType::Boolean) return false;
+        if (col.Type == ColType::Date) return QDate(2026, 1, 1);
+        return c;
+    };
+    const auto report = [&](const char *how, qint64 ms) {
+        out << name << ": " << rows << " Defter rows in one transaction, " << how << " " << ms << " ms ("
+            << (ms ? qint64(rows) * 1000 / ms : 0) << " rows/s)\n";
+        out.flush();
+    };
+    out << name << ": prepare three databases " << prepare << " ms\n";
+    // Every way starts from an empty ledger, as an import does after its
+    // own DELETE; emptying is not timed.
+    const auto empty = [&m] {
+        TEdbTransaction tr(m.DBYearDir);
+        m.DBYearDir.Exec("DELETE FROM \"Defter\"");
+        tr.Commit();
+        if (m.DBYearDir.IsServer()) m.DBYearDir.Exec("VACUUM \"Defter\"");
+    };
+
+    // One prepared statement, one row at a time.
     QStringList marks;
     for (int i = 0; i < d.Columns.size(); ++i) marks << "?";
     t.restart();
@@ -43,38 +77,62 @@ void run(SqlEngine engine, QTextStream &out) {
         QSqlQuery q(m.DBYearDir.Db());
         q.prepare(
             QStringLiteral("INSERT INTO \"Defter\" (%1) VALUES (%2)").arg(d.ColumnNames().join(","), marks.join(",")));
-        for (int row = 0; row < 100000; ++row) {
-            for (int c = 0; c < d.Columns.size(); ++c) {
-                const ColumnDef &col = d.Columns[c];
-                QVariant v;
-                if (c == 0)
-                    v = 1 + row % 12;
-                else if (c == 1)
-                    v = 2;
-                else if (c == 2)
-                    v = row / 12;
-                else if (c == 3)
-                    v = 1 + row % 12;
-                else if (col.Type == ColType::Float)
-                    v = 1234.56 + c;
-                else if (col.Type == ColType::VarChar)
-                    v = QStringLiteral("Şükrü");
-                else if (col.Type == ColType::Boolean)
-                    v = false;
-                else if (col.Type == ColType::Date)
-                    v = QDate(2026, 1, 1);
-                else
-                    v = c;
-                q.addBindValue(v);
-            }
+        for (int row = 0; row < rows; ++row) {
+            for (int c = 0; c < d.Columns.size(); ++c) q.addBindValue(value(row, c));
             if (!q.exec()) throw EdbError(q.lastError().text());
         }
         tr.Commit();
     }
-    const qint64 insert = t.elapsed();
-    out << name << ": prepare three databases " << prepare << " ms; 100000 Defter rows in one transaction " << insert
-        << " ms (" << (insert ? 100000 * 1000 / insert : 0) << " rows/s)\n";
-    out.flush();
+    report("a row per statement", t.elapsed());
+
+    // The way imports insert: many rows per statement on a server.
+    QList<int> all;
+    for (int c = 0; c < d.Columns.size(); ++c) all << c;
+    empty();
+    t.restart();
+    {
+        TEdbTransaction tr(m.DBYearDir);
+        TTopluEkleyici e(m.DBYearDir, Q("Defter"), d);
+        for (int row = 0; row < rows; ++row) {
+            QVariantList v;
+            for (int c = 0; c < d.Columns.size(); ++c) v << value(row, c);
+            if (!e.Ekle(all, v, row)) throw EdbError(e.Hata());
+        }
+        if (!e.Bitir()) throw EdbError(e.Hata());
+        tr.Commit();
+    }
+    report(engine == SqlEngine::PostgreSQL ? "batched as imports do" : "as imports do", t.elapsed());
+
+    // The server's floor: COPY of the same rows from a file it reads itself.
+    if (engine == SqlEngine::PostgreSQL) {
+        QTemporaryDir dir(QStringLiteral("/tmp/velkora-copy-XXXXXX"));
+        const QString path = dir.filePath("defter.csv");
+        {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly)) throw EdbError(path);
+            QTextStream s(&f);
+            for (int row = 0; row < rows; ++row) {
+                for (int c = 0; c < d.Columns.size(); ++c) {
+                    if (c) s << ',';
+                    const QVariant v = value(row, c);
+                    s << (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString());
+                }
+                s << '\n';
+            }
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+        empty();
+        t.restart();
+        {
+            TEdbTransaction tr(m.DBYearDir);
+            m.DBYearDir.Exec(QStringLiteral("COPY \"Defter\" (%1) FROM '%2' WITH (FORMAT csv)")
+                                 .arg(d.ColumnNames().join(","), path));
+            tr.Commit();
+        }
+        report("COPY from a file (the floor)", t.elapsed());
+    }
     if (!pgDb.isEmpty()) {
         m.Deactivate();
         DropPgDatabase(pgDb);
@@ -85,9 +143,10 @@ void run(SqlEngine engine, QTextStream &out) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    run(SqlEngine::SQLite, out);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    run(SqlEngine::SQLite, rows, out);
     if (PgAvailable())
-        run(SqlEngine::PostgreSQL, out);
+        run(SqlEngine::PostgreSQL, rows, out);
     else
         out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT)\n";
     return 0;

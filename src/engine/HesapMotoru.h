@@ -108,6 +108,7 @@ private:
     };
 
     HesapSonucu calistir(Calisma calisma);
+    void secimiOku();
     void hazirla(Calisma calisma);
     bool secimKayitli();
     void oku(Calisma calisma);
@@ -172,11 +173,13 @@ private:
     // Connection and statements.
     QSqlDatabase m_db;
     QString m_defter, m_nakitTop, m_listeSor, m_secim;
-    // The ledger rows go through Qt's prepared statement; the run's other
-    // writes through the connection's own statements (TYazici).
-    std::unique_ptr<QSqlQuery> m_defterEkle;
+    // New rows of the ledger, refunds and tax bases are gathered for a
+    // server (TEkleyici); the run's other writes go through the connection's
+    // own statements (TYazici).
+    std::unique_ptr<TEkleyici> m_defterEkle, m_iadeEkle, m_matrahEkle;
     std::unique_ptr<TYazici> m_icraGuncelle[4];
-    std::unique_ptr<TYazici> m_iadeGuncelle, m_iadeEkle, m_matrahGuncelle, m_matrahEkle, m_matrahToplamYaz;
+    std::unique_ptr<TYazici> m_iadeGuncelle;
+    std::unique_ptr<TGuncelleyici> m_matrahGuncelle;
     void sorgulariKapat();
     TYazici &sorgu(std::unique_ptr<TYazici> &q, const QString &sql);
 

@@ -42,12 +42,6 @@ QSqlQuery sqlCalistir(QSqlDatabase db, const QString &sql, const QVariantList &b
     return q;
 }
 
-QString yerTutucular(int n) {
-    QStringList l;
-    for (int i = 0; i < n; ++i) l << QStringLiteral("?");
-    return l.join(", ");
-}
-
 // Two stored values are the same: both empty, or equal as numbers.
 bool ayni(const QVariant &a, const QVariant &b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
@@ -171,14 +165,14 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
         // replaces so that it can be undone.
         gunluk.No = CalismaGunlugu::Yaz(EdbModule->DBYearDir, gunluk);
         if (!m_deneme) CalismaGunlugu::OncekiHaliSakla(EdbModule->DBYearDir, gunluk.No, m_ay, m_tur);
+        secimiOku();
         hazirla(calisma);
         m_toplam.GenelToplamiSifirla();
         oku(calisma);
         kisileriDenetle();
 
-        m_defterEkle = std::make_unique<QSqlQuery>(sqlHazirla(
-            m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Q(m_defter), TableDefinition(m_defter).ColumnNames().join(", "), yerTutucular(Df::Sayisi))));
+        m_defterEkle =
+            std::make_unique<TEkleyici>(EdbModule->DBYearDir, m_defter, TableDefinition(m_defter).ColumnNames());
         for (int a = 0; a < 4; ++a)
             m_icraGuncelle[a] = std::make_unique<TYazici>(
                 m_db, QStringLiteral("UPDATE %1 SET Kesilecek = ?, KesToplam = ?, IslemTipi = ?, "
@@ -220,6 +214,12 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
             gunluk.Hata = h->Mesaj;
             if (kilit) CalismaGunlugu::HataYaz(EdbModule->DBYearDir, gunluk);
             throw *h;
+        }
+        // A ledger row refused when its batch went to the server names its
+        // own person, not the one being calculated then.
+        if (auto *h = dynamic_cast<const TEklemeHatasi *>(&e)) {
+            kayitNo = h->Satir;
+            hesaplanan = kisiBul(h->Satir);
         }
         QString mesaj;
         if (kayitNo != 0 && hesaplanan)
@@ -267,25 +267,28 @@ void THesapMotoru::hazirla(Calisma) {
                                "(SELECT KayitNo FROM %2 WHERE Selected = TRUE AND KayitNo IS NOT NULL)")
                     .arg(Q(TableName(Tbl::VergiIade)), Q(m_listeSor)),
                 {0, 0});
-    sqlCalistir(m_db,
-                QStringLiteral("DELETE FROM %1 WHERE IslemAyi = ? AND IslemTipi = ? AND KayitNo IN (%2)")
-                    .arg(Q(m_defter), m_secim),
-                {m_ay, m_tur});
+    // By the numbers themselves: joined with the selection table, whose
+    // statistics a server has not yet seen after the clerk filled it, the
+    // plan can compare every ledger row with every selected person.
+    gruplarHalinde(m_sira, QStringLiteral("DELETE FROM ") + Q(m_defter) + QStringLiteral(" WHERE IslemAyi = ") +
+                               QString::number(m_ay) + QStringLiteral(" AND IslemTipi = ") + QString::number(m_tur) +
+                               QStringLiteral(" AND KayitNo IN (%3)"));
+}
+
+// Selected persons in the selection table's order, each once.
+void THesapMotoru::secimiOku() {
+    TOkuyucu q(m_db, m_secim);
+    QSet<int> gorulen;
+    while (q.next()) {
+        const int no = q.value(0).toInt();
+        if (!gorulen.contains(no)) {
+            gorulen.insert(no);
+            m_sira << no;
+        }
+    }
 }
 
 void THesapMotoru::oku(Calisma calisma) {
-    // Selected persons in the selection table's order, each once.
-    {
-        TOkuyucu q(m_db, m_secim);
-        QSet<int> gorulen;
-        while (q.next()) {
-            const int no = q.value(0).toInt();
-            if (!gorulen.contains(no)) {
-                gorulen.insert(no);
-                m_sira << no;
-            }
-        }
-    }
     {
         // Identity, contact and bank columns play no part in the calculation.
         static constexpr int kullanilmayan[] = {Pr::KayitTipi,  Pr::SenTazTipi,    Pr::IlkSoyadi, Pr::BabaAdi,
@@ -522,11 +525,9 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
         q.bind(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
         q.exec();
     } else if (m_iadeKaydedildi) {
-        TYazici &q = sorgu(
-            m_iadeEkle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(Q(TableName(Tbl::VergiIade)), m_iadeKolonlari.join(", "), yerTutucular(Vi::Sayisi)));
-        for (int i = 0; i < Vi::Sayisi; ++i) q.bind(i, yeni.v[i]);
-        q.exec();
+        if (!m_iadeEkle)
+            m_iadeEkle = std::make_unique<TEkleyici>(EdbModule->DBYearDir, TableName(Tbl::VergiIade), m_iadeKolonlari);
+        m_iadeEkle->ekle(yeni.v.data(), yeni.v[Vi::KayitNo].toInt());
     }
 }
 
@@ -539,12 +540,11 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
     if (eski.mevcut && ayni(eski.tur, matrah)) return;
     const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
     if (eski.mevcut) {
-        TYazici &q =
-            sorgu(m_matrahGuncelle,
-                  QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?").arg(Q(TableName(Tbl::Matrah)), tur));
-        q.bind(0, matrah);
-        q.bind(1, kayitNo);
-        q.exec();
+        if (!m_matrahGuncelle)
+            m_matrahGuncelle = std::make_unique<TGuncelleyici>(
+                EdbModule->DBYearDir, TableName(Tbl::Matrah), QStringList{tur}, QStringList{QStringLiteral("KayitNo")});
+        const QVariant v[2] = {matrah, kayitNo};
+        m_matrahGuncelle->guncelle(v, kayitNo);
         m_matrahDegisen << kayitNo;
         return;
     }
@@ -552,13 +552,14 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
     std::array<TAyMatrahlari, 12> aylar{};
     matrahAlani(aylar[m_ay - 1], m_matrahKolonu) = matrah;
     const std::array<double, 12> toplam = MatrahToplamlari(aylar);
-    TYazici &q =
-        sorgu(m_matrahEkle, QStringLiteral("INSERT INTO %1 (KayitNo, %2, %3) VALUES (%4)")
-                                .arg(Q(TableName(Tbl::Matrah)), tur, toplamKolonlari().join(", "), yerTutucular(14)));
-    q.bind(0, kayitNo);
-    q.bind(1, matrah);
-    for (int m = 1; m <= 12; ++m) q.bind(1 + m, toplam[m - 1]);
-    q.exec();
+    if (!m_matrahEkle)
+        m_matrahEkle = std::make_unique<TEkleyici>(EdbModule->DBYearDir, TableName(Tbl::Matrah),
+                                                   QStringList{QStringLiteral("KayitNo"), tur} + toplamKolonlari());
+    std::array<QVariant, 14> v;
+    v[0] = kayitNo;
+    v[1] = matrah;
+    for (int m = 1; m <= 12; ++m) v[1 + m] = toplam[m - 1];
+    m_matrahEkle->ekle(v.data(), kayitNo);
 }
 
 // The cumulative totals of the existing tax-base rows whose base this run
@@ -569,9 +570,8 @@ void THesapMotoru::matrahToplamlari() {
     QStringList kolonlar{QStringLiteral("KayitNo")};
     for (int m = 1; m <= 12; ++m)
         for (int a = 1; a <= 4; ++a) kolonlar << QLatin1String(MatrahAdlari[a]) + QString::number(m);
-    const QStringList toplamlar = toplamKolonlari();
-    TYazici &yaz = sorgu(m_matrahToplamYaz, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                                .arg(Q(TableName(Tbl::Matrah)), toplamlar.join(" = ?, ")));
+    TGuncelleyici yaz(EdbModule->DBYearDir, TableName(Tbl::Matrah), toplamKolonlari(),
+                      QStringList{QStringLiteral("KayitNo")});
     constexpr int grup = 500;
     for (int i = 0; i < m_matrahDegisen.size(); i += grup) {
         QStringList no;
@@ -590,11 +590,13 @@ void THesapMotoru::matrahToplamlari() {
             }
         }
         for (const auto &[kayitNo, toplam] : satirlar) {
-            for (int m = 0; m < 12; ++m) yaz.bind(m, toplam[m]);
-            yaz.bind(12, kayitNo);
-            yaz.exec();
+            QVariant v[13];
+            for (int m = 0; m < 12; ++m) v[m] = toplam[m];
+            v[12] = kayitNo;
+            yaz.guncelle(v, kayitNo.toInt());
         }
     }
+    yaz.bitir();
 }
 
 // Runs `sql` for the persons in groups; %3 takes the list. Person numbers
@@ -623,13 +625,16 @@ void THesapMotoru::sorgulariKapat() {
     m_iadeEkle.reset();
     m_matrahGuncelle.reset();
     m_matrahEkle.reset();
-    m_matrahToplamYaz.reset();
 }
 
 // The month's union and pension totals are rebuilt from the permanent ledger
 // so that they always equal the deductions of the month's stored rows,
 // whichever runs made them and in whatever order. A trial run leaves them.
 void THesapMotoru::kaydetToplamlar() {
+    // What was gathered for the server goes first: the statements below read it.
+    for (TEkleyici *e : {m_defterEkle.get(), m_iadeEkle.get(), m_matrahEkle.get()})
+        if (e) e->bitir();
+    if (m_matrahGuncelle) m_matrahGuncelle->bitir();
     for (auto it = m_iadeIsareti.cbegin(); it != m_iadeIsareti.cend(); ++it)
         gruplarHalinde(it.value(), QStringLiteral("UPDATE %1 SET KayitTipi = %2 WHERE KayitNo IN (%3)")
                                        .arg(Q(TableName(Tbl::VergiIade)), QString::number(it.key())));
@@ -683,8 +688,7 @@ void THesapMotoru::yaz(TDefterSatiri &r) {
             if (r.v[k].typeId() == QMetaType::Double) r.d(k, TutarDuzelt(m_ayar, r.f(k)));
         }
     }
-    for (int k = 0; k < Df::Sayisi; ++k) m_defterEkle->bindValue(k, r.v[k]);
-    sqlCalistir(*m_defterEkle);
+    m_defterEkle->ekle(r.v.data(), r.i(Df::KayitNo));
     m_toplam.GenelToplamaEkle(r);
     ++m_kisiSatirlari;
     ++m_sonuc.rows;

@@ -18,6 +18,7 @@
 #include "components/LibDovrik.h"
 #include "shell/CheckLister.h"
 #include "storage/CalismaGunlugu.h"
+#include "storage/TopluEkleme.h"
 #include "storage/YilKilidi.h"
 
 namespace DataTransfer {
@@ -588,9 +589,10 @@ bool openTable(const TImportOptions &options, TTarget &t, TTextFile &file) {
     return true;
 }
 
-// Converts the rows of one file and, with a query, inserts each one as soon
-// as it is read: no more than one row is held at a time, and the file is read
-// line by line. The first bad value or refused row fails the table.
+// Converts the rows of one file and, with a database, inserts them as they
+// are read (on a server a few hundred at a time): the file is read line by
+// line and never held whole. The first bad value or refused row fails the
+// table.
 bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &t, const TProgress &progress) {
     TOutcome &out = t.Out;
     TRecordReader reader([&file](QString &line) { return file.NextLine(line); });
@@ -617,12 +619,18 @@ bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &
         return false;
     }
     if (db) db->Exec(QStringLiteral("DELETE FROM ") + t.Target);
-    QHash<QString, QSqlQuery> statements;
+    std::optional<TTopluEkleyici> ekleyici;
+    if (db) ekleyici.emplace(*db, t.Target, t.Def);
+    const auto reddedildi = [&] {
+        out.State = TOutcome::Failed;
+        out.Line = ekleyici->HataSatiri();
+        out.Message = Excerpt(ekleyici->Hata(), 300);
+        return false;
+    };
     do {
         if (progress) progress();
         QList<int> cols;
         QVariantList values;
-        QString key;
         for (int i = 0; i < rec.Values.size() && i < map.size(); ++i) {
             if (map[i] < 0 || rec.Values[i].isEmpty()) continue;
             QString error;
@@ -635,41 +643,15 @@ bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &
             }
             cols << map[i];
             values << v;
-            key += QString::number(map[i]) + QLatin1Char(',');
         }
         if (!db) {
             ++out.Rows;
             continue;
         }
-        auto it = statements.find(key);
-        if (it == statements.end()) {
-            QSqlQuery q(db->Db());
-            QString sql = QStringLiteral("INSERT INTO ") + t.Target;
-            if (cols.isEmpty()) {
-                sql += QStringLiteral(" DEFAULT VALUES");
-            } else {
-                QStringList names;
-                QStringList marks;
-                for (int c : cols) {
-                    names << t.Def.Columns[c].Name;
-                    marks << QStringLiteral("?");
-                }
-                sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                       marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-            }
-            if (!q.prepare(sql)) throw EdbError(q.lastError().text());
-            it = statements.insert(key, q);
-        }
-        QSqlQuery &q = it.value();
-        for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-        if (!q.exec()) {
-            out.State = TOutcome::Failed;
-            out.Line = rec.Line;
-            out.Message = Excerpt(q.lastError().text(), 300);
-            return false;
-        }
+        if (!ekleyici->Ekle(cols, values, rec.Line)) return reddedildi();
         ++out.Rows;
     } while (reader.Next(rec));
+    if (ekleyici && !ekleyici->Bitir()) return reddedildi();
     return true;
 }
 

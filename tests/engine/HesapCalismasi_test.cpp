@@ -192,12 +192,14 @@ TEST_P(HesapCalismasi, TotalsOfAnEmptyRunAndRetiredPersons) {
 }
 
 // A failure in the middle of a run rolls the whole run back and names the
-// person being calculated.
+// person whose row was refused, though a server learns of it only when the
+// rows gathered after it are sent.
 TEST_P(HesapCalismasi, FailingRunLeavesNothingBehind) {
     kisi(1, {{"SendikaKes", 100}, {"SenKayitNo", 1}});
     kisi(2);
+    kisi(3);
     icra(1, 1, 1, {{"AylikKes", 10}});
-    sec({1, 2});
+    sec({1, 2, 3});
     hesapla(IslemTipiAylik);
     auto durum = [this] {
         QStringList s;
@@ -228,7 +230,7 @@ TEST_P(HesapCalismasi, FailingRunLeavesNothingBehind) {
     }
     EXPECT_EQ(durum(), once);
     // The next run works on the untouched data.
-    EXPECT_EQ(BordroHesapla(ayar, islemTarihi, sin).rows, 2);
+    EXPECT_EQ(BordroHesapla(ayar, islemTarihi, sin).rows, 3);
 }
 
 // The calculation window shows the run and cannot be closed meanwhile.
