@@ -173,15 +173,12 @@ private:
     // Connection and statements.
     QSqlDatabase m_db;
     QString m_defter, m_nakitTop, m_listeSor, m_secim;
-    // New rows of the ledger, refunds and tax bases are gathered for a
-    // server (TEkleyici); the run's other writes go through the connection's
-    // own statements (TYazici).
+    // What the run writes row by row: on SQLite at once, on a server
+    // gathered and sent in batches that go out before anything reads them
+    // (kaydetToplamlar).
     std::unique_ptr<TEkleyici> m_defterEkle, m_iadeEkle, m_matrahEkle;
-    std::unique_ptr<TYazici> m_icraGuncelle[4];
-    std::unique_ptr<TYazici> m_iadeGuncelle;
-    std::unique_ptr<TGuncelleyici> m_matrahGuncelle;
+    std::unique_ptr<TGuncelleyici> m_icraGuncelle, m_iadeGuncelle, m_matrahGuncelle;
     void sorgulariKapat();
-    TYazici &sorgu(std::unique_ptr<TYazici> &q, const QString &sql);
 
     // Rows of the run.
     QList<int> m_sira;             // selected persons, first occurrence order

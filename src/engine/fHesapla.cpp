@@ -173,12 +173,17 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
 
         m_defterEkle =
             std::make_unique<TEkleyici>(EdbModule->DBYearDir, m_defter, TableDefinition(m_defter).ColumnNames());
-        for (int a = 0; a < 4; ++a)
-            m_icraGuncelle[a] = std::make_unique<TYazici>(
-                m_db, QStringLiteral("UPDATE %1 SET Kesilecek = ?, KesToplam = ?, IslemTipi = ?, "
-                                     "KesTutari = ?, %2%3 = ? WHERE KayitNo = ? AND KesSiraNo = ?")
-                          .arg(Q(TableName(Tbl::IcraKes)), QLatin1String(AileAdlari[a]))
-                          .arg(m_ay));
+        {
+            // Every family's column of the month, from the row as the run
+            // holds it: a row deducted for two families in one run ends as
+            // its last change says.
+            QStringList kolonlar{QStringLiteral("Kesilecek"), QStringLiteral("KesToplam"), QStringLiteral("IslemTipi"),
+                                 QStringLiteral("KesTutari")};
+            for (const char *aile : AileAdlari) kolonlar << QLatin1String(aile) + QString::number(m_ay);
+            m_icraGuncelle =
+                std::make_unique<TGuncelleyici>(EdbModule->DBYearDir, TableName(Tbl::IcraKes), kolonlar,
+                                                QStringList{QStringLiteral("KayitNo"), QStringLiteral("KesSiraNo")});
+        }
 
         const int toplam = m_sira.size();
         int sira = 0;
@@ -518,12 +523,14 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
                 m_iadeIsareti[yeni.v[Vi::KayitTipi].toInt()] << yeni.v[Vi::KayitNo].toInt();
             return;
         }
-        TYazici &q =
-            sorgu(m_iadeGuncelle, QStringLiteral("UPDATE %1 SET %2 = ? WHERE KayitNo = ?")
-                                      .arg(Q(TableName(Tbl::VergiIade)), m_iadeKolonlari.mid(1).join(" = ?, ")));
-        for (int i = 1; i < Vi::Sayisi; ++i) q.bind(i - 1, yeni.v[i]);
-        q.bind(Vi::Sayisi - 1, yeni.v[Vi::KayitNo]);
-        q.exec();
+        if (!m_iadeGuncelle)
+            m_iadeGuncelle =
+                std::make_unique<TGuncelleyici>(EdbModule->DBYearDir, TableName(Tbl::VergiIade), m_iadeKolonlari.mid(1),
+                                                QStringList{QStringLiteral("KayitNo")});
+        std::array<QVariant, Vi::Sayisi> v;
+        for (int i = 1; i < Vi::Sayisi; ++i) v[i - 1] = yeni.v[i];
+        v[Vi::Sayisi - 1] = yeni.v[Vi::KayitNo];
+        m_iadeGuncelle->guncelle(v.data(), yeni.v[Vi::KayitNo].toInt());
     } else if (m_iadeKaydedildi) {
         if (!m_iadeEkle)
             m_iadeEkle = std::make_unique<TEkleyici>(EdbModule->DBYearDir, TableName(Tbl::VergiIade), m_iadeKolonlari);
@@ -613,14 +620,9 @@ void THesapMotoru::gruplarHalinde(const QList<int> &kisiler, const QString &sql)
     }
 }
 
-TYazici &THesapMotoru::sorgu(std::unique_ptr<TYazici> &q, const QString &sql) {
-    if (!q) q = std::make_unique<TYazici>(m_db, sql);
-    return *q;
-}
-
 void THesapMotoru::sorgulariKapat() {
     m_defterEkle.reset();
-    for (auto &q : m_icraGuncelle) q.reset();
+    m_icraGuncelle.reset();
     m_iadeGuncelle.reset();
     m_iadeEkle.reset();
     m_matrahGuncelle.reset();
@@ -634,7 +636,8 @@ void THesapMotoru::kaydetToplamlar() {
     // What was gathered for the server goes first: the statements below read it.
     for (TEkleyici *e : {m_defterEkle.get(), m_iadeEkle.get(), m_matrahEkle.get()})
         if (e) e->bitir();
-    if (m_matrahGuncelle) m_matrahGuncelle->bitir();
+    for (TGuncelleyici *g : {m_matrahGuncelle.get(), m_icraGuncelle.get(), m_iadeGuncelle.get()})
+        if (g) g->bitir();
     for (auto it = m_iadeIsareti.cbegin(); it != m_iadeIsareti.cend(); ++it)
         gruplarHalinde(it.value(), QStringLiteral("UPDATE %1 SET KayitTipi = %2 WHERE KayitNo IN (%3)")
                                        .arg(Q(TableName(Tbl::VergiIade)), QString::number(it.key())));
@@ -718,15 +721,9 @@ double THesapMotoru::IcraKesintisi(TIcraSatiri &s, int mod, int aile, double mat
     for (int f = 0; f < 4; ++f)
         for (int m = 0; m < 12; ++m) toplam += s.ay[f][m].toDouble();
     s.kesToplam = toplam;
-    TYazici &q = *m_icraGuncelle[aile];
-    q.bind(0, s.kesilecek);
-    q.bind(1, s.kesToplam);
-    q.bind(2, s.islemTipi);
-    q.bind(3, s.kesTutari);
-    q.bind(4, s.ay[aile][m_ay - 1]);
-    q.bind(5, s.kayitNo);
-    q.bind(6, s.kesSiraNo);
-    q.exec();
+    const QVariant v[10] = {s.kesilecek,       s.kesToplam,       s.islemTipi,       s.kesTutari, s.ay[0][m_ay - 1],
+                            s.ay[1][m_ay - 1], s.ay[2][m_ay - 1], s.ay[3][m_ay - 1], s.kayitNo,   s.kesSiraNo};
+    m_icraGuncelle->guncelle(v, s.kayitNo);
     return c;
 }
 
