@@ -335,7 +335,10 @@ bool TTopluEkleyici::gonder() {
     if (islemde) pgCalistir(c, "ROLLBACK TO SAVEPOINT velkora_toplu");
     for (const Satir &s : satirlar) {
         if (!tekTek(s)) {
-            if (islemde) pgCalistir(c, "ROLLBACK TO SAVEPOINT velkora_toplu");
+            if (islemde) {
+                pgCalistir(c, "ROLLBACK TO SAVEPOINT velkora_toplu");
+                pgCalistir(c, "RELEASE SAVEPOINT velkora_toplu");
+            }
             return false;
         }
     }
@@ -392,7 +395,7 @@ bool TTopluGuncelleyici::Guncelle(const QVariantList &degerler, int satirNo) {
     return true;
 }
 
-bool TTopluGuncelleyici::kopyalaVeUygula(QString &hata) {
+bool TTopluGuncelleyici::kopyalaVeUygula(const QList<Degisiklik> &bekleyen, QString &hata) {
     PGconn *c = pgBaglantisi(m_db.Db());
     if (!c) {
         hata = QStringLiteral("Veritabanı sunucusu bağlantısına ulaşılamadı.");
@@ -415,7 +418,7 @@ bool TTopluGuncelleyici::kopyalaVeUygula(QString &hata) {
         m_gecici = ad;
     }
     QByteArray metin;
-    for (const Degisiklik &d : std::as_const(m_bekleyen)) {
+    for (const Degisiklik &d : bekleyen) {
         for (int i = 0; i < d.degerler.size(); ++i) {
             if (i) metin += '\t';
             TTopluEkleyici::CopyDegeri(metin, d.degerler[i], m_turler[i]);
@@ -462,24 +465,29 @@ bool TTopluGuncelleyici::kopyalaVeUygula(QString &hata) {
 
 bool TTopluGuncelleyici::gonder() {
     if (m_bekleyen.isEmpty()) return true;
-    PGconn *c = pgBaglantisi(m_db.Db());
-    const bool islemde = c && PQtransactionStatus(c) == PQTRANS_INTRANS;
-    QString hata;
-    bool tamam = islemde && pgCalistir(c, "SAVEPOINT velkora_toplu");
-    if (tamam) {
-        tamam = kopyalaVeUygula(hata);
-        pgCalistir(c, tamam ? "RELEASE SAVEPOINT velkora_toplu" : "ROLLBACK TO SAVEPOINT velkora_toplu");
-        // A temporary table made inside the savepoint went with it.
-        if (!tamam) m_gecici.clear();
-    }
     const QList<Degisiklik> bekleyen = std::move(m_bekleyen);
     m_bekleyen.clear();
     m_yer.clear();
-    if (tamam) return true;
-    // Outside a transaction, or refused together: one by one, to name the row.
+    PGconn *c = pgBaglantisi(m_db.Db());
+    // As TTopluEkleyici: a savepoint lets a refused batch go again one by one.
+    const bool islemde = c && PQtransactionStatus(c) == PQTRANS_INTRANS && pgCalistir(c, "SAVEPOINT velkora_toplu");
+    if (islemde) {
+        QString hata;
+        if (kopyalaVeUygula(bekleyen, hata)) {
+            pgCalistir(c, "RELEASE SAVEPOINT velkora_toplu");
+            return true;
+        }
+        pgCalistir(c, "ROLLBACK TO SAVEPOINT velkora_toplu");
+        m_gecici.clear();  // perhaps made inside the savepoint
+    }
+    bool tamam = true;
     for (const Degisiklik &d : bekleyen)
-        if (!tekTek(d.degerler, d.satirNo)) return false;
-    return true;
+        if (!(tamam = tekTek(d.degerler, d.satirNo))) break;
+    if (islemde) {
+        if (!tamam) pgCalistir(c, "ROLLBACK TO SAVEPOINT velkora_toplu");
+        pgCalistir(c, "RELEASE SAVEPOINT velkora_toplu");
+    }
+    return tamam;
 }
 
 bool TTopluGuncelleyici::Bitir() { return gonder(); }

@@ -92,9 +92,13 @@ public:
     int HataSatiri() const { return m_hataSatiri; }
 
 private:
+    struct Degisiklik {
+        QVariantList degerler;
+        int satirNo = 0;
+    };
     bool tekTek(const QVariantList &degerler, int satirNo);
     bool gonder();
-    bool kopyalaVeUygula(QString &hata);
+    bool kopyalaVeUygula(const QList<Degisiklik> &bekleyen, QString &hata);
 
     TEdbDatabase &m_db;
     QString m_tablo;
@@ -104,10 +108,6 @@ private:
     QString m_gecici;  // the temporary table, once made
     QSqlQuery m_tek;
     bool m_tekHazir = false;
-    struct Degisiklik {
-        QVariantList degerler;
-        int satirNo = 0;
-    };
     QList<Degisiklik> m_bekleyen;
     QHash<QString, int> m_yer;  // key text -> index into m_bekleyen
     QString m_hata;

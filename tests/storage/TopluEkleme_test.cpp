@@ -196,3 +196,47 @@ TEST_P(TopluEklemeTest, LeftOutColumnTakesItsDefault) {
         EXPECT_EQ(q.value(1).toInt(), i % 2 ? 1 : 3) << i;
     }
 }
+
+// Changes by key applied in batches end as running them one by one would:
+// a row changed twice keeps its last values, rows not named keep theirs,
+// and a refused change is named by its line.
+TEST_P(TopluEklemeTest, ChangesByKeyEndAsOneByOne) {
+    const TableDef d = TableDefinition("Person");
+    {
+        TEdbTransaction tr(db());
+        for (int i = 1; i <= 5; ++i)
+            db().Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, SendikaKes) VALUES (?, ?, ?)",
+                      {i, QStringLiteral("Ad%1").arg(i), 1.5 * i});
+        TTopluGuncelleyici g(db(), "Person", {"PerAdi", "SendikaKes"}, {"KayitNo"});
+        ASSERT_TRUE(g.Guncelle({"Şükrü", 0.1, 2}, 1));
+        ASSERT_TRUE(g.Guncelle({"İpek\tSekme", QVariant(), 4}, 2));
+        ASSERT_TRUE(g.Guncelle({"Son", 1.0 / 3, 2}, 3));  // 2 again: the last wins
+        ASSERT_TRUE(g.Guncelle({"Yok", 9.0, 99}, 4));     // no such row: nothing
+        ASSERT_TRUE(g.Bitir()) << g.Hata().toStdString();
+        tr.Commit();
+    }
+    const QList<QVariantList> beklenen{
+        {1, "Ad1", 1.5}, {2, "Son", 1.0 / 3}, {3, "Ad3", 4.5}, {4, "İpek\tSekme", QVariant()}, {5, "Ad5", 7.5}};
+    QSqlQuery q = db().Exec("SELECT KayitNo, PerAdi, SendikaKes FROM \"Person\" ORDER BY KayitNo");
+    for (const QVariantList &b : beklenen) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), b[0].toInt());
+        EXPECT_EQ(q.value(1).toString(), b[1].toString()) << b[0].toInt();
+        EXPECT_EQ(q.value(2).isNull(), b[2].isNull()) << b[0].toInt();
+        EXPECT_EQ(q.value(2).toDouble(), b[2].toDouble()) << b[0].toInt();
+    }
+    EXPECT_FALSE(q.next());
+
+    // A number another person has is refused by its line; the transaction
+    // goes on.
+    TEdbTransaction tr(db());
+    TTopluGuncelleyici g(db(), "Person", {"KayitNo"}, {"PerAdi"});
+    ASSERT_TRUE(g.Guncelle({6, "Ad1"}, 10));
+    bool tamam = g.Guncelle({6, "Ad3"}, 11);
+    if (tamam) tamam = g.Bitir();
+    EXPECT_FALSE(tamam);
+    EXPECT_EQ(g.HataSatiri(), 11);
+    EXPECT_FALSE(g.Hata().isEmpty());
+    QSqlQuery c = db().Exec("SELECT COUNT(*) FROM \"Person\"");
+    ASSERT_TRUE(c.next());
+}
