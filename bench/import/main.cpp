@@ -1,15 +1,23 @@
 // Imports a Person file of 200 000 rows (about 10 MB) into an SQLite year and
 // prints the time and the peak memory the import added: the file is read
-// line by line, so the peak stays far below the file's size.
+// line by line, so the peak stays far below the file's size. Then imports a
+// ledger file of 100 000 rows into an SQLite year and, when a test server is
+// given (VELKORA_TEST_PG_HOST/PORT/USER), into a PostgreSQL year, with the
+// server's COPY of the same rows from a file it reads itself as the floor.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "TestEnv.h"
 #include "components/Globals.h"
 #include "shell/DataTransfer.h"
 #include "storage/EdbTables.h"
+#include "storage/TopluEkleme.h"
 
 namespace {
 // Peak resident memory of the process in KiB (VmHWM); restarted by
@@ -24,6 +32,114 @@ qint64 peakKiB() {
 void resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// Every column of a ledger row filled, as in the storage benchmark.
+QVariant ledgerValue(const TableDef &d, int row, int c) {
+    const ColumnDef &col = d.Columns[c];
+    if (c == 0) return 1 + row % 12;
+    if (c == 1) return 2;
+    if (c == 2) return row / 12;
+    if (c == 3) return 1 + row % 12;
+    if (col.Type == ColType::Float) return 1234.56 + c;
+    if (col.Type == ColType::VarChar) return QStringLiteral("Şükrü");
+    if (col.Type == ColType::Boolean) return false;
+    if (col.Type == ColType::Date) return QDate(2026, 1, 1);
+    return c;
+}
+
+void ledgerImport(SqlEngine engine, int rows, QTextStream &out) {
+    QTemporaryDir home;
+    ProgramHome::Initialize(home.path());
+    QString pgDb;
+    TEdbModule m(Globals::ProgDir);
+    if (engine == SqlEngine::PostgreSQL) {
+        pgDb = CreatePgDatabase();
+        UsePgServer(m.Settings, pgDb);
+        m.UpdateDatabaseSettings();
+    }
+    const char *name = engine == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+    m.DatabaseCreate(m.DBRootDir, "");
+    CreateRootTables(m.DBRootDir);
+    m.DatabaseCreate(m.DBDataDir, "Okul");
+    CreateDataTables(m.DBDataDir);
+    m.DatabaseCreate(m.DBYearDir, "Okul\\2026");
+    CreateYearTables(m.DBYearDir);
+    const TableDef d = TableDefinition("Defter");
+    {
+        TEdbTransaction tr(m.DBYearDir);
+        TTopluEkleyici e(m.DBYearDir, Q("Defter"), d);
+        QList<int> all;
+        for (int c = 0; c < d.Columns.size(); ++c) all << c;
+        for (int row = 0; row < rows; ++row) {
+            QVariantList v;
+            for (int c = 0; c < d.Columns.size(); ++c) v << ledgerValue(d, row, c);
+            if (!e.Ekle(all, v, row)) throw EdbError(e.Hata());
+        }
+        if (!e.Bitir()) throw EdbError(e.Hata());
+        tr.Commit();
+    }
+    const QString dir = home.filePath(QStringLiteral("aktar"));
+    QDir().mkpath(dir);
+    const DataTransfer::TReport ex =
+        DataTransfer::ExportTables(m, {QStringLiteral("Defter")}, dir, QStringLiteral("Okul"));
+    if (!ex.Ok()) throw EdbError(ex.Failures().join('\n'));
+    const QString file =
+        DataTransfer::ExportFileName(dir + QLatin1Char('/'), QStringLiteral("Okul"), QStringLiteral("Defter"));
+    DataTransfer::TImportOptions options;
+    options.RemoveOrphans = false;  // no persons in this year
+    QElapsedTimer t;
+    t.start();
+    const DataTransfer::TReport r = DataTransfer::ImportTables(
+        m, {QStringLiteral("Defter")}, DataTransfer::TImportSource::FromFile(file), {}, options);
+    const qint64 ms = t.elapsed();
+    if (!r.Ok()) throw EdbError(r.Failures().join('\n'));
+    out << name << ": import of " << r.Tables.value(0).Rows << " ledger rows (" << QFileInfo(file).size() / 1024
+        << " KiB): " << ms << " ms";
+    if (engine == SqlEngine::PostgreSQL) {
+        // The same rows as COPY text in a file the server reads itself.
+        QTemporaryDir copyDir(QStringLiteral("/tmp/velkora-copy-XXXXXX"));
+        const QString path = copyDir.filePath("defter.txt");
+        {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly)) throw EdbError(path);
+            QSqlQuery q = m.DBYearDir.Exec("SELECT * FROM \"Defter\"");
+            QByteArray line;
+            while (q.next()) {
+                line.clear();
+                for (int i = 0; i < d.Columns.size(); ++i) {
+                    if (i) line += '\t';
+                    TTopluEkleyici::CopyDegeri(line, q.value(i), d.Columns[i].Type);
+                }
+                line += '\n';
+                f.write(line);
+            }
+        }
+        QFile::setPermissions(copyDir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+        {
+            TEdbTransaction tr(m.DBYearDir);
+            m.DBYearDir.Exec("DELETE FROM \"Defter\"");
+            tr.Commit();
+        }
+        m.DBYearDir.Exec("VACUUM \"Defter\"");
+        t.restart();
+        {
+            TEdbTransaction tr(m.DBYearDir);
+            m.DBYearDir.Exec(QStringLiteral("COPY \"Defter\" (%1) FROM '%2'").arg(d.ColumnNames().join(", "), path));
+            tr.Commit();
+        }
+        const qint64 floor = t.elapsed();
+        out << "; COPY floor " << floor << " ms; import / COPY floor "
+            << QString::number(double(ms) / std::max<qint64>(1, floor), 'f', 2);
+    }
+    out << "\n";
+    out.flush();
+    if (!pgDb.isEmpty()) {
+        m.Deactivate();
+        DropPgDatabase(pgDb);
+    }
 }
 }  // namespace
 
@@ -64,5 +180,13 @@ int main(int argc, char **argv) {
     }
     out << "import of " << r.Tables.value(0).Rows << " rows, " << size / 1024 << " KiB: " << ms << " ms, peak memory "
         << after << " KiB (" << (after - before) << " KiB above the start)\n";
+    out.flush();
+
+    const int ledgerRows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    ledgerImport(SqlEngine::SQLite, ledgerRows, out);
+    if (PgAvailable())
+        ledgerImport(SqlEngine::PostgreSQL, ledgerRows, out);
+    else
+        out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
     return 0;
 }
