@@ -11,9 +11,10 @@
 #include <cmath>
 
 namespace {
-// Values gathered before they go to the server: a few megabytes of text,
-// some thousands of ledger rows.
-constexpr qsizetype kEnCokDeger = 400000;
+// Values gathered before they go to the server: under a megabyte of text,
+// some hundreds of ledger rows; small enough that the server stores one
+// batch while the next is made.
+constexpr qsizetype kEnCokDeger = 100000;
 // Pieces of the COPY text handed to libpq at a time.
 constexpr qsizetype kParca = 1 << 20;
 
@@ -103,6 +104,13 @@ bool sayiMi(const QVariant &v) {
 
 bool ondalikMi(const QVariant &v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
 
+// The batch on its way on each connection, whose answer must be taken before
+// anything else is sent there.
+QHash<PGconn *, TTopluEkleyici *> &yoldakiler() {
+    static QHash<PGconn *, TTopluEkleyici *> h;
+    return h;
+}
+
 // A column's default (an SQL literal of the catalogue) as COPY text.
 QByteArray varsayilanMetni(const ColumnDef &c) {
     QString d = c.Default.trimmed();
@@ -177,13 +185,14 @@ void TTopluEkleyici::CopyDegeri(QByteArray &b, const QVariant &v, ColType tur) {
 }
 
 TTopluEkleyici::TTopluEkleyici(TEdbDatabase &db, const QString &hedef, const TableDef &tanim)
-    : m_db(db), m_hedef(hedef), m_tanim(tanim) {
+    : m_db(db), m_hedef(hedef), m_tanim(tanim), m_topluBoyutu(kEnCokDeger) {
     m_toplama = db.Engine() == SqlEngine::PostgreSQL;
     if (m_toplama)
         for (const ColumnDef &c : m_tanim.Columns) m_varsayilan << varsayilanMetni(c);
 }
 
 bool TTopluEkleyici::Ekle(const QList<int> &kolonlar, const QVariantList &degerler, int satirNo) {
+    if (m_reddedildi) return false;
     Satir s{kolonlar, degerler, satirNo};
     if (!m_toplama) return tekTek(s);
     // A row that leaves out an identity column must not name it in COPY
@@ -195,11 +204,11 @@ bool TTopluEkleyici::Ekle(const QList<int> &kolonlar, const QVariantList &degerl
                 if (m_tanim.Columns[c].Identity) l << c;
             return l;
         };
-        if (kimlikler(m_bekleyen.constFirst().kolonlar) != kimlikler(kolonlar) && !gonder()) return false;
+        if (kimlikler(m_bekleyen.constFirst().kolonlar) != kimlikler(kolonlar) && !gonder(false)) return false;
     }
     m_bekleyenDeger += degerler.size() + 1;
     m_bekleyen << std::move(s);
-    if (m_bekleyenDeger >= kEnCokDeger) return gonder();
+    if (m_bekleyenDeger >= m_topluBoyutu) return gonder(false);
     return true;
 }
 
@@ -238,11 +247,11 @@ bool TTopluEkleyici::calistir(QSqlQuery &q, const Satir &s) {
     return false;
 }
 
-bool TTopluEkleyici::kopyala(const QList<Satir> &satirlar, QString &hata) {
+TTopluEkleyici::Gidis TTopluEkleyici::kopyalaBaslat(const QList<Satir> &satirlar, QString &hata) {
     PGconn *c = pgBaglantisi(m_db.Db());
     if (!c) {
         hata = QStringLiteral("Veritabanı sunucusu bağlantısına ulaşılamadı.");
-        return false;
+        return Gidis::Hata;
     }
     // The columns any row gives, in table order; a row without one of them
     // writes the column's default there, as the server would.
@@ -257,9 +266,9 @@ bool TTopluEkleyici::kopyala(const QList<Satir> &satirlar, QString &hata) {
         for (const Satir &s : satirlar)
             if (!tekTek(s)) {
                 hata = m_hata;
-                return false;
+                return Gidis::Hata;
             }
-        return true;
+        return Gidis::Bitti;
     }
     QByteArray metin;
     metin.reserve(qsizetype(satirlar.size()) * kolonlar.size() * 6);
@@ -293,7 +302,7 @@ bool TTopluEkleyici::kopyala(const QList<Satir> &satirlar, QString &hata) {
         hata = pgHata(c, r);
         PQclear(r);
         while ((r = PQgetResult(c))) PQclear(r);
-        return false;
+        return Gidis::Hata;
     }
     PQclear(r);
     bool gitti = true;
@@ -304,15 +313,46 @@ bool TTopluEkleyici::kopyala(const QList<Satir> &satirlar, QString &hata) {
         hata = pgHata(c, nullptr);
         gitti = false;
     }
-    r = PQgetResult(c);
-    const bool tamam = gitti && PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!tamam && hata.isEmpty()) hata = pgHata(c, r);
-    PQclear(r);
-    while ((r = PQgetResult(c))) PQclear(r);
+    if (!gitti) {
+        while ((r = PQgetResult(c))) PQclear(r);
+        return Gidis::Hata;
+    }
+    return Gidis::Yolda;
+}
+
+// The server's answer to the COPY sent last.
+bool TTopluEkleyici::kopyaSonucu(QString &hata) {
+    PGconn *c = pgBaglantisi(m_db.Db());
+    PGresult *r = PQgetResult(c);
+    bool tamam;
+    if (r) {
+        tamam = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!tamam) hata = pgHata(c, r);
+        PQclear(r);
+        while ((r = PQgetResult(c))) PQclear(r);
+    } else {
+        // Another statement on the connection took the answer: a refused
+        // COPY leaves the transaction failed.
+        tamam = PQtransactionStatus(c) == PQTRANS_INTRANS;
+        if (!tamam) hata = QStringLiteral("Kayıtlar sunucuya yazılamadı.");
+    }
     return tamam;
 }
 
-bool TTopluEkleyici::gonder() {
+void TTopluEkleyici::YoldakiniAl(const QSqlDatabase &db) {
+    PGconn *c = pgBaglantisi(db);
+    if (!c) return;
+    if (TTopluEkleyici *e = yoldakiler().value(c)) e->sonucuAl();
+}
+
+bool TTopluEkleyici::gonder(bool bekle) {
+    if (m_reddedildi) return false;
+    YoldakiniAl(m_db.Db());  // ours or another inserter's on the connection
+    if (m_reddedildi) {
+        m_bekleyen.clear();
+        m_bekleyenDeger = 0;
+        return false;
+    }
     if (m_bekleyen.isEmpty()) return true;
     const QList<Satir> satirlar = std::move(m_bekleyen);
     m_bekleyen.clear();
@@ -328,10 +368,49 @@ bool TTopluEkleyici::gonder() {
         return false;
     }
     QString hata;
-    if (kopyala(satirlar, hata)) {
+    switch (kopyalaBaslat(satirlar, hata)) {
+    case Gidis::Bitti:
         if (islemde) pgCalistir(c, "RELEASE SAVEPOINT velkora_toplu");
         return true;
+    case Gidis::Yolda:
+        // The server stores the rows while the caller reads or calculates
+        // the next ones; the answer is taken before anything else is sent.
+        if (!bekle && islemde) {
+            m_yoldaki = satirlar;
+            m_yolda = true;
+            yoldakiler().insert(c, this);
+            return true;
+        }
+        if (kopyaSonucu(hata)) {
+            if (islemde) pgCalistir(c, "RELEASE SAVEPOINT velkora_toplu");
+            return true;
+        }
+        break;
+    case Gidis::Hata: break;
     }
+    return tekrarla(satirlar, islemde);
+}
+
+// A refused row of the batch on its way fails this inserter's next call,
+// whoever took the answer.
+void TTopluEkleyici::sonucuAl() {
+    if (!m_yolda) return;
+    m_yolda = false;
+    PGconn *c = pgBaglantisi(m_db.Db());
+    yoldakiler().remove(c);
+    const QList<Satir> satirlar = std::move(m_yoldaki);
+    m_yoldaki.clear();
+    QString hata;
+    if (kopyaSonucu(hata))
+        pgCalistir(c, "RELEASE SAVEPOINT velkora_toplu");
+    else if (!tekrarla(satirlar, true))
+        m_reddedildi = true;
+}
+
+// After the server refused a batch: back to the savepoint, then the rows one
+// by one, so that the refused one is named by its line.
+bool TTopluEkleyici::tekrarla(const QList<Satir> &satirlar, bool islemde) {
+    PGconn *c = pgBaglantisi(m_db.Db());
     if (islemde) pgCalistir(c, "ROLLBACK TO SAVEPOINT velkora_toplu");
     for (const Satir &s : satirlar) {
         if (!tekTek(s)) {
@@ -347,7 +426,17 @@ bool TTopluEkleyici::gonder() {
     return true;
 }
 
-bool TTopluEkleyici::Bitir() { return gonder(); }
+bool TTopluEkleyici::Bitir() { return gonder(true); }
+
+TTopluEkleyici::~TTopluEkleyici() {
+    // A batch still on its way (the caller gave up): its answer must not be
+    // left for the next statement on the connection.
+    if (!m_yolda) return;
+    if (PGconn *c = pgBaglantisi(m_db.Db())) {
+        yoldakiler().remove(c);
+        while (PGresult *r = PQgetResult(c)) PQclear(r);
+    }
+}
 
 TTopluGuncelleyici::TTopluGuncelleyici(TEdbDatabase &db, const QString &tablo, const QStringList &kolonlar,
                                        const QStringList &anahtar)
@@ -465,6 +554,7 @@ bool TTopluGuncelleyici::kopyalaVeUygula(const QList<Degisiklik> &bekleyen, QStr
 
 bool TTopluGuncelleyici::gonder() {
     if (m_bekleyen.isEmpty()) return true;
+    TTopluEkleyici::YoldakiniAl(m_db.Db());
     const QList<Degisiklik> bekleyen = std::move(m_bekleyen);
     m_bekleyen.clear();
     m_yer.clear();

@@ -9,7 +9,8 @@
 // number it was added with.
 //
 // While rows are gathered nothing else may be read from the table (they are
-// not there yet): call Bitir() first.
+// not there yet), and on a server nothing else may use the connection (a
+// batch may be on its way): call Bitir() first.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -25,6 +26,9 @@ public:
     // `hedef` is the table as it appears in the statement (quoted, perhaps
     // with its schema); `tanim` gives the column names, types and defaults.
     TTopluEkleyici(TEdbDatabase &db, const QString &hedef, const TableDef &tanim);
+    ~TTopluEkleyici();
+    TTopluEkleyici(const TTopluEkleyici &) = delete;
+    TTopluEkleyici &operator=(const TTopluEkleyici &) = delete;
 
     // One row: indexes into the definition's columns and their values. False
     // when a row was refused (this one or, on PostgreSQL, one gathered
@@ -37,10 +41,18 @@ public:
     int HataSatiri() const { return m_hataSatiri; }
     // Rows waiting to be sent.
     int Bekleyen() const { return int(m_bekleyen.size()); }
+    // Values gathered before a batch goes (a few hundred thousand unless
+    // set).
+    void TopluBoyutu(qsizetype deger) { m_topluBoyutu = deger; }
 
     // A value as PostgreSQL's COPY text format writes it into a column of
     // this type: \N for empty, escaped text, shortest exact numbers.
     static void CopyDegeri(QByteArray &hedef, const QVariant &v, ColType tur);
+
+    // Takes the answer to a batch still on its way on this connection (any
+    // inserter's), before another statement is sent there. Its refusal shows
+    // at that inserter's next call.
+    static void YoldakiniAl(const QSqlDatabase &db);
 
 private:
     struct Satir {
@@ -48,10 +60,14 @@ private:
         QVariantList degerler;
         int satirNo = 0;
     };
+    enum class Gidis { Hata, Yolda, Bitti };
     bool tekTek(const Satir &s);
     bool calistir(QSqlQuery &q, const Satir &s);
-    bool kopyala(const QList<Satir> &satirlar, QString &hata);
-    bool gonder();
+    Gidis kopyalaBaslat(const QList<Satir> &satirlar, QString &hata);
+    bool kopyaSonucu(QString &hata);
+    bool gonder(bool bekle);
+    void sonucuAl();
+    bool tekrarla(const QList<Satir> &satirlar, bool islemde);
 
     TEdbDatabase &m_db;
     QString m_hedef;
@@ -60,6 +76,11 @@ private:
     bool m_toplama = false;
     QList<Satir> m_bekleyen;
     qsizetype m_bekleyenDeger = 0;
+    qsizetype m_topluBoyutu;
+    // A batch sent whose answer is not taken yet, kept to find a refused row.
+    bool m_yolda = false;
+    QList<Satir> m_yoldaki;
+    bool m_reddedildi = false;  // a row was refused: every later call fails
     QHash<QString, QSqlQuery> m_hazir;
     // The statement of the last column set; set again after every insert into
     // m_hazir, which may move its entries.

@@ -240,3 +240,39 @@ TEST_P(TopluEklemeTest, ChangesByKeyEndAsOneByOne) {
     QSqlQuery c = db().Exec("SELECT COUNT(*) FROM \"Person\"");
     ASSERT_TRUE(c.next());
 }
+
+// Small batches sent while the next rows are gathered, by two inserters on
+// one connection taking turns: every row arrives, and a refused row fails its
+// own inserter by its line while the other goes on.
+TEST_P(TopluEklemeTest, BatchesOnTheirWayTakeTurns) {
+    const TableDef defter = TableDefinition("Defter"), ekDers = TableDefinition("EkDers");
+    const QList<int> dk{defter.IndexOf("IslemAyi"), defter.IndexOf("IslemTipi"), defter.IndexOf("KayitNo"),
+                        defter.IndexOf("HesapAyi")};
+    const QList<int> ek{ekDers.IndexOf("IslemAyi"), ekDers.IndexOf("IslemTipi"), ekDers.IndexOf("KayitNo")};
+    for (const int reddedilen : {0, 150}) {
+        SCOPED_TRACE(reddedilen);
+        TEdbTransaction tr(db());
+        db().Exec("DELETE FROM \"Defter\"");
+        db().Exec("DELETE FROM \"EkDers\"");
+        TTopluEkleyici a(db(), Q("Defter"), defter), b(db(), Q("EkDers"), ekDers);
+        a.TopluBoyutu(4 * 7);
+        b.TopluBoyutu(3 * 5);
+        bool aTamam = true;
+        for (int i = 1; i <= 300; ++i) {
+            if (aTamam) aTamam = a.Ekle(dk, {1, 2, i == reddedilen ? 1 : i, 1}, i);
+            ASSERT_TRUE(b.Ekle(ek, {1, 2, i}, i)) << b.Hata().toStdString();
+        }
+        if (aTamam) aTamam = a.Bitir();
+        ASSERT_TRUE(b.Bitir()) << b.Hata().toStdString();
+        EXPECT_EQ(aTamam, reddedilen == 0);
+        if (reddedilen) {
+            EXPECT_EQ(a.HataSatiri(), reddedilen);
+        }
+        QSqlQuery q = db().Exec("SELECT (SELECT COUNT(*) FROM \"EkDers\"), (SELECT COUNT(*) FROM \"Defter\")");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 300);
+        if (!reddedilen) {
+            EXPECT_EQ(q.value(1).toInt(), 300);
+        }
+    }
+}
