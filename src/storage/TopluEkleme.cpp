@@ -104,6 +104,48 @@ bool sayiMi(const QVariant &v) {
 
 bool ondalikMi(const QVariant &v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
 
+// Sends `metin` by "COPY … FROM STDIN" without waiting for the answer
+// (copyCevabi takes it). False with the reason when the server would not take
+// it; nothing is then left to take.
+bool copyGonder(PGconn *c, const QString &sql, const QByteArray &metin, QString &hata) {
+    PGresult *r = PQexec(c, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN) {
+        hata = pgHata(c, r);
+        PQclear(r);
+        while ((r = PQgetResult(c))) PQclear(r);
+        return false;
+    }
+    PQclear(r);
+    bool gitti = true;
+    for (qsizetype i = 0; i < metin.size() && gitti; i += kParca)
+        gitti = PQputCopyData(c, metin.constData() + i, int(std::min(kParca, metin.size() - i))) == 1;
+    if (!gitti) hata = pgHata(c, nullptr);
+    if (PQputCopyEnd(c, gitti ? nullptr : "iptal") != 1 && gitti) {
+        hata = pgHata(c, nullptr);
+        gitti = false;
+    }
+    if (!gitti)
+        while ((r = PQgetResult(c))) PQclear(r);
+    return gitti;
+}
+
+// The server's answer to the COPY sent last.
+bool copyCevabi(PGconn *c, QString &hata) {
+    PGresult *r = PQgetResult(c);
+    if (!r) {
+        // Another statement on the connection took the answer: a refused
+        // COPY leaves the transaction failed.
+        if (PQtransactionStatus(c) == PQTRANS_INTRANS) return true;
+        hata = QStringLiteral("Kayıtlar sunucuya yazılamadı.");
+        return false;
+    }
+    const bool tamam = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!tamam) hata = pgHata(c, r);
+    PQclear(r);
+    while ((r = PQgetResult(c))) PQclear(r);
+    return tamam;
+}
+
 // The batch on its way on each connection, whose answer must be taken before
 // anything else is sent there.
 QHash<PGconn *, TTopluEkleyici *> &yoldakiler() {
@@ -294,50 +336,13 @@ TTopluEkleyici::Gidis TTopluEkleyici::kopyalaBaslat(const QList<Satir> &satirlar
     }
     QStringList adlar;
     for (int k : kolonlar) adlar << m_tanim.Columns[k].Name;
-    const QByteArray sql = (QStringLiteral("COPY ") + m_hedef + QStringLiteral(" (") +
-                            adlar.join(QStringLiteral(", ")) + QStringLiteral(") FROM STDIN"))
-                               .toUtf8();
-    PGresult *r = PQexec(c, sql.constData());
-    if (PQresultStatus(r) != PGRES_COPY_IN) {
-        hata = pgHata(c, r);
-        PQclear(r);
-        while ((r = PQgetResult(c))) PQclear(r);
-        return Gidis::Hata;
-    }
-    PQclear(r);
-    bool gitti = true;
-    for (qsizetype i = 0; i < metin.size() && gitti; i += kParca)
-        gitti = PQputCopyData(c, metin.constData() + i, int(std::min(kParca, metin.size() - i))) == 1;
-    if (!gitti) hata = pgHata(c, nullptr);
-    if (PQputCopyEnd(c, gitti ? nullptr : "iptal") != 1 && gitti) {
-        hata = pgHata(c, nullptr);
-        gitti = false;
-    }
-    if (!gitti) {
-        while ((r = PQgetResult(c))) PQclear(r);
-        return Gidis::Hata;
-    }
-    return Gidis::Yolda;
+    const QString sql = QStringLiteral("COPY ") + m_hedef + QStringLiteral(" (") + adlar.join(QStringLiteral(", ")) +
+                        QStringLiteral(") FROM STDIN");
+    return copyGonder(c, sql, metin, hata) ? Gidis::Yolda : Gidis::Hata;
 }
 
 // The server's answer to the COPY sent last.
-bool TTopluEkleyici::kopyaSonucu(QString &hata) {
-    PGconn *c = pgBaglantisi(m_db.Db());
-    PGresult *r = PQgetResult(c);
-    bool tamam;
-    if (r) {
-        tamam = PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!tamam) hata = pgHata(c, r);
-        PQclear(r);
-        while ((r = PQgetResult(c))) PQclear(r);
-    } else {
-        // Another statement on the connection took the answer: a refused
-        // COPY leaves the transaction failed.
-        tamam = PQtransactionStatus(c) == PQTRANS_INTRANS;
-        if (!tamam) hata = QStringLiteral("Kayıtlar sunucuya yazılamadı.");
-    }
-    return tamam;
-}
+bool TTopluEkleyici::kopyaSonucu(QString &hata) { return copyCevabi(pgBaglantisi(m_db.Db()), hata); }
 
 void TTopluEkleyici::YoldakiniAl(const QSqlDatabase &db) {
     PGconn *c = pgBaglantisi(db);
@@ -514,29 +519,9 @@ bool TTopluGuncelleyici::kopyalaVeUygula(const QList<Degisiklik> &bekleyen, QStr
         }
         metin += '\n';
     }
-    PGresult *r =
-        PQexec(c, (QStringLiteral("COPY ") + Q(m_gecici) + QStringLiteral(" FROM STDIN")).toUtf8().constData());
-    if (PQresultStatus(r) != PGRES_COPY_IN) {
-        hata = pgHata(c, r);
-        PQclear(r);
-        while ((r = PQgetResult(c))) PQclear(r);
+    if (!copyGonder(c, QStringLiteral("COPY ") + Q(m_gecici) + QStringLiteral(" FROM STDIN"), metin, hata) ||
+        !copyCevabi(c, hata))
         return false;
-    }
-    PQclear(r);
-    bool gitti = true;
-    for (qsizetype i = 0; i < metin.size() && gitti; i += kParca)
-        gitti = PQputCopyData(c, metin.constData() + i, int(std::min(kParca, metin.size() - i))) == 1;
-    if (!gitti) hata = pgHata(c, nullptr);
-    if (PQputCopyEnd(c, gitti ? nullptr : "iptal") != 1 && gitti) {
-        hata = pgHata(c, nullptr);
-        gitti = false;
-    }
-    r = PQgetResult(c);
-    bool tamam = gitti && PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!tamam && hata.isEmpty()) hata = pgHata(c, r);
-    PQclear(r);
-    while ((r = PQgetResult(c))) PQclear(r);
-    if (!tamam) return false;
     QStringList atama, kosul;
     for (const QString &k : m_kolonlar) atama << k + QStringLiteral(" = g.") + k;
     for (const QString &a : m_anahtar) kosul << QStringLiteral("t.") + a + QStringLiteral(" = g.") + a;
@@ -545,8 +530,8 @@ bool TTopluGuncelleyici::kopyalaVeUygula(const QList<Degisiklik> &bekleyen, QStr
             .arg(Q(m_tablo), atama.join(QStringLiteral(", ")), Q(m_gecici), kosul.join(QStringLiteral(" AND ")))
             .toUtf8();
     const QByteArray bosalt = (QStringLiteral("DELETE FROM ") + Q(m_gecici)).toUtf8();
-    r = PQexec(c, guncelle.constData());
-    tamam = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PGresult *r = PQexec(c, guncelle.constData());
+    const bool tamam = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!tamam) hata = pgHata(c, r);
     PQclear(r);
     return tamam && pgCalistir(c, bosalt.constData());
