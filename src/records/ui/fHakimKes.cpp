@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "components/Turler.h"
+#include "components/ui/AracKomutlari.h"
 #include "components/ui/DBCombos.h"
 #include "components/ui/DBEdit.h"
 #include "records/PersonLogic.h"
@@ -31,25 +32,17 @@ THakimKes::THakimKes(TEdbDatabase &yearDb, const THesapAyarlari &ayar, const QSt
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto add = [this](const QString &name, const QString &icon, const QString &text, const QString &hint,
-                      const QKeySequence &key, auto slot) {
-        QAction *a = m_toolBar->addAction(QIcon::fromTheme(icon), text);
-        a->setObjectName(name);
-        a->setToolTip(hint);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add("Cikis", "application-exit", "Çıkış", "Çık ve Geri Dön (F10)", Qt::Key_F10, [this] { reject(); });
+    TAracKomutlari komut(m_toolBar, this);
+    komut.Ekle("Cikis", "application-exit", "Çıkış", "Çık ve Geri Dön (F10)", Qt::Key_F10, [this] { reject(); });
     m_toolBar->addSeparator();
-    add("IlkKayit", "go-first", "İlk", "İlk kayıt", {}, [this] { git(0); });
-    add("OncekiKayit", "go-previous", "Önceki", "Önceki kayıt (F5)", Qt::Key_F5, [this] { git(1); });
-    add("SonrakiKayit", "go-next", "Sonraki", "Sonraki kayıt (F6)", Qt::Key_F6, [this] { git(2); });
-    add("SonKayit", "go-last", "Son", "Son kayıt", {}, [this] { git(3); });
+    komut.Ekle("IlkKayit", "go-first", "İlk", "İlk kayıt", {}, [this] { git(0); });
+    komut.Ekle("OncekiKayit", "go-previous", "Önceki", "Önceki kayıt (F5)", Qt::Key_F5, [this] { git(1); });
+    komut.Ekle("SonrakiKayit", "go-next", "Sonraki", "Sonraki kayıt (F6)", Qt::Key_F6, [this] { git(2); });
+    komut.Ekle("SonKayit", "go-last", "Son", "Son kayıt", {}, [this] { git(3); });
     m_toolBar->addSeparator();
-    add("Kaydet", "document-save", "Kaydet", "Kaydet (F2)", Qt::Key_F2, [this] { Kaydet(); });
-    add("KayitSil", "edit-delete", "Sil", "Kayıt Sil (F4)", Qt::Key_F4, [this] { Sil(); });
-    add("KayitArama", "edit-find", "Ara", "Kayıt Arama (F3)", Qt::Key_F3, [this] { Ara(); });
+    komut.Ekle("Kaydet", "document-save", "Kaydet", "Kaydet (F2)", Qt::Key_F2, [this] { Kaydet(); });
+    komut.Ekle("KayitSil", "edit-delete", "Sil", "Kayıt Sil (F4)", Qt::Key_F4, [this] { Sil(); });
+    komut.Ekle("KayitArama", "edit-find", "Ara", "Kayıt Arama (F3)", Qt::Key_F3, [this] { Ara(); });
 
     // Person part: finds and shows, never stores.
     auto *kisiKutu = new QGroupBox(this);
@@ -212,11 +205,7 @@ THakimKes::~THakimKes() {
 
 QWidget *THakimKes::Alan(const QString &column) const { return m_alanlar.value(column); }
 
-QAction *THakimKes::Action(const QString &name) const {
-    for (QAction *a : m_toolBar->actions())
-        if (a->objectName() == name) return a;
-    return nullptr;
-}
+QAction *THakimKes::Action(const QString &name) const { return TAracKomutlari::Bul(m_toolBar, name); }
 
 void THakimKes::hata(const QString &message) { QMessageBox::warning(this, QStringLiteral("Dikkat"), message); }
 
