@@ -23,6 +23,7 @@
 #include "components/ui/DBEdit.h"
 #include "components/ui/ListerForms.h"
 #include "records/VarsayilanKayitlar.h"
+#include "records/ui/KayitPenceresi.h"
 
 namespace {
 // The relationship cell offers the usual words; other text is accepted.
@@ -263,20 +264,13 @@ TAileGirisi::TAileGirisi(TEdbDatabase &yearDb, const QDate &islemTarihi, TEdbMod
     resize(900, 520);
 
     m_aileIzi = m_logic.AileKaynak().Subscribe([this](TDataChange, const QString &) { uyariGoster(); });
-    try {
-        m_logic.Open();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_logic.Open(); }, [this](const QString &m) { hata(m); });
     m_aileModel->Reload();
     uyariGoster();
 }
 
 TAileGirisi::~TAileGirisi() {
-    // The controls go while the window's members they read still exist.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    m_aileIzi.Reset();
-    m_logic.Close();
+    KayitPenceresi::Kapat(this, {&m_aileIzi}, [this] { m_logic.Close(); });
 }
 
 QAction *TAileGirisi::Action(const QString &name) const { return TAracKomutlari::Bul(m_toolBar, name); }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "components/ui/AracKomutlari.h"
+#include "records/ui/KayitPenceresi.h"
 
 TDatasetGridModel::TDatasetGridModel(TEdbDataSource &source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source) {
@@ -156,17 +157,11 @@ TDefKayitlar::TDefKayitlar(TEdbDatabase &root, const QString &prgDataDir, const 
     lay->setSpacing(0);
     lay->addWidget(m_toolBar);
     lay->addWidget(m_grid);
-    try {
-        m_source.Open();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_source.Open(); }, [this](const QString &m) { hata(m); });
 }
 
 TDefKayitlar::~TDefKayitlar() {
-    // The controls go while the window's members they read still exist.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    m_root.Close();
+    KayitPenceresi::Kapat(this, {}, [this] { m_root.Close(); });
 }
 
 void TDefKayitlar::hata(const QString &message) { QMessageBox::warning(this, QStringLiteral("Dikkat"), message); }

@@ -18,6 +18,7 @@
 #include "components/ui/DBCombos.h"
 #include "components/ui/DBEdit.h"
 #include "records/PersonLogic.h"
+#include "records/ui/KayitPenceresi.h"
 
 namespace {
 const char *const kAylar[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
@@ -180,27 +181,15 @@ THakimKes::THakimKes(TEdbDatabase &yearDb, const THesapAyarlari &ayar, const QSt
     lay->addLayout(govde);
     resize(800, sizeHint().height());
 
-    m_kisiIzi = m_logic.KisiKaynak().Subscribe([this](TDataChange c, const QString &) {
-        if (c == TDataChange::Rows || c == TDataChange::Current) goster();
-    });
-    m_kesintiIzi = m_logic.KesintiKaynak().Subscribe([this](TDataChange c, const QString &) {
-        if (c == TDataChange::Rows || c == TDataChange::Current) goster();
-    });
-    try {
-        m_logic.Open();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    m_kisiIzi = KayitPenceresi::Izle(m_logic.KisiKaynak(), [this] { goster(); });
+    m_kesintiIzi = KayitPenceresi::Izle(m_logic.KesintiKaynak(), [this] { goster(); });
+    KayitPenceresi::Ac([this] { m_logic.Open(); }, [this](const QString &m) { hata(m); });
     goster();
 }
 
 THakimKes::~THakimKes() {
     delete m_liste;
-    // The controls go while the window's members they read still exist.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    m_kisiIzi.Reset();
-    m_kesintiIzi.Reset();
-    m_logic.Close();
+    KayitPenceresi::Kapat(this, {&m_kisiIzi, &m_kesintiIzi}, [this] { m_logic.Close(); });
 }
 
 QWidget *THakimKes::Alan(const QString &column) const { return m_alanlar.value(column); }

@@ -17,6 +17,7 @@
 #include "components/ui/DBEdit.h"
 #include "components/ui/ListerForms.h"
 #include "records/ListeSorLogic.h"
+#include "records/ui/KayitPenceresi.h"
 
 namespace {
 struct TAlan {
@@ -153,11 +154,7 @@ THesapGoster::THesapGoster(TEdbModule &module, const THesapAyarlari &ayar, int i
     kok->addWidget(m_durum);
 
     m_izleme = m_logic.Liste().Subscribe([this](TDataChange, const QString &) { goster(); });
-    try {
-        m_logic.Ac();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_logic.Ac(); }, [this](const QString &m) { hata(m); });
     goster();
     resize(760, 640);
 }

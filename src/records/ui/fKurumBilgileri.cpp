@@ -16,6 +16,7 @@
 #include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
 #include "components/ui/ListerForms.h"
+#include "records/ui/KayitPenceresi.h"
 #include "records/ui/fDefKayitlar.h"
 #include "storage/EdbModule.h"
 
@@ -104,23 +105,14 @@ TKurumBilgileri::TKurumBilgileri(TEdbModule &module, const QString &prgDataDir, 
     setMinimumWidth(std::max(520, m_toolBar->sizeHint().width()));
     resize(minimumWidth(), sizeHint().height());
 
-    m_sub = m_logic.KurumKaynak().Subscribe([this](TDataChange change, const QString &) {
-        if (change == TDataChange::Rows || change == TDataChange::Current) goster();
-    });
-    try {
-        m_logic.Open();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    m_sub = KayitPenceresi::Izle(m_logic.KurumKaynak(), [this] { goster(); });
+    KayitPenceresi::Ac([this] { m_logic.Open(); }, [this](const QString &m) { hata(m); });
     goster();
 }
 
 TKurumBilgileri::~TKurumBilgileri() {
     delete m_liste;
-    // The controls go while the window's members they signal still exist.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    m_sub.Reset();
-    m_logic.Close();
+    KayitPenceresi::Kapat(this, {&m_sub}, [this] { m_logic.Close(); });
 }
 
 TDBEdit *TKurumBilgileri::Edit(const QString &column) const {

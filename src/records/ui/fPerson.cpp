@@ -29,6 +29,7 @@
 #include "components/ui/ListerForms.h"
 #include "engine/ui/fHesaplaForm.h"
 #include "records/KimlikDenetimi.h"
+#include "records/ui/KayitPenceresi.h"
 
 namespace {
 
@@ -218,11 +219,7 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
 
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
 
-    try {
-        m_logic.Open();
-    } catch (const EdbError &e) {
-        hataGoster(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_logic.Open(); }, [this](const QString &m) { hataGoster(m); });
     kisiDegisti();
     m_sayfalar->setCurrentIndex(0);
     sayfaDegisti();
@@ -232,7 +229,7 @@ TPerson::~TPerson() {
     // The list closes while the rows it shows still exist; the controls go
     // while the members they read and signal (the pages' data sets) still exist.
     delete m_liste;
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    KayitPenceresi::Kapat(this, {}, nullptr);
 }
 
 void TPerson::sayfaDegisti() {

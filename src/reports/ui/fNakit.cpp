@@ -16,6 +16,7 @@
 #include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
 #include "records/VarsayilanKayitlar.h"
+#include "records/ui/KayitPenceresi.h"
 #include "records/ui/fDefKayitlar.h"
 #include "storage/EdbModule.h"
 
@@ -169,11 +170,7 @@ TNakit::TNakit(TEdbModule &module, const THesapAyarlari &ayar, const QDate &isle
     kl->addLayout(toplamlar);
     m_tabs->addTab(kodlar, QStringLiteral("&Kodlar"));
 
-    try {
-        m_logic.Ac();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_logic.Ac(); }, [this](const QString &m) { hata(m); });
     m_model->Reload();
     const int genislik[] = {60, 50, 65, 75, 90, 220, 95, 95};
     for (int i = 0; i < 8; ++i) m_grid->setColumnWidth(i, genislik[i]);
