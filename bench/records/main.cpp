@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include "../common/BenchYili.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
 #include "components/ui/ListerForms.h"
@@ -31,7 +32,7 @@
 #include "storage/EdbTables.h"
 
 namespace {
-QTextStream out(stdout);
+QTextStream &out = BenchCikti();
 
 const char *const kAdlar[] = {"Ayşe", "Mehmet", "Işık", "İpek", "Çağrı", "Şule", "Ömer", "Ümit", "Gül", "Ali"};
 const char *const kSoyadlar[] = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın"};
@@ -119,28 +120,10 @@ void benchPerson(TEdbDatabase &db, int persons, const std::function<void(const c
 }
 
 void bench(SqlEngine engine, int persons) {
-    QTemporaryDir home;
-    ProgramHome::Initialize(home.path());
-    QString pgDb;
-    {
-        TEdbModule m(Globals::ProgDir);
-        if (engine == SqlEngine::PostgreSQL) {
-            pgDb = CreatePgDatabase();
-            UsePgServer(m.Settings, pgDb);
-            m.UpdateDatabaseSettings();
-        }
-        m.DatabaseCreate(m.DBYearDir, QStringLiteral("Okul\\2026"));
-        CreateYearTables(m.DBYearDir);
+    BenchYili(engine, QStringLiteral("Okul\\2026"), 300, 500, [persons](TEdbModule &m, const TAdimRaporu &report) {
         fillPersons(m.DBYearDir, persons);
         ListeSinirlari = TListeSinirlari{0, 0, 0, 0, 2, 6, 3};
-
-        const double goal = engine == SqlEngine::SQLite ? 300 : 500;
-        const char *name = engine == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
         QElapsedTimer t;
-        auto report = [&](const char *step, qint64 ms) {
-            out << name << ": " << step << " " << ms << " ms" << (ms > goal ? "  (over the goal)" : "") << "\n";
-            out.flush();
-        };
 
         t.start();
         TListeSor w(m.DBYearDir, QDate(2026, 1, 31));
@@ -188,26 +171,8 @@ void bench(SqlEngine engine, int persons) {
         q.finish();
         w.close();
         benchPerson(m.DBYearDir, persons, report);
-        m.Deactivate();
-    }
-    if (!pgDb.isEmpty()) DropPgDatabase(pgDb);
+    });
 }
 }  // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    try {
-        out << persons << " persons\n";
-        bench(SqlEngine::SQLite, persons);
-        if (PgAvailable())
-            bench(SqlEngine::PostgreSQL, persons);
-        else
-            out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
-    } catch (const std::exception &e) {
-        out << "failed: " << QString::fromUtf8(e.what()) << "\n";
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char **argv) { return BenchAna(argc, argv, QStringLiteral(" persons"), bench); }

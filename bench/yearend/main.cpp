@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "../common/BenchYili.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
 #include "shell/KayitSirasi.h"
@@ -21,7 +22,7 @@
 #include "storage/EdbTables.h"
 
 namespace {
-QTextStream out(stdout);
+QTextStream &out = BenchCikti();
 
 // Many rows through one prepared statement.
 void insertRows(TEdbDatabase &db, const QString &sql, int count, const std::function<QVariantList(int)> &values) {
@@ -69,28 +70,9 @@ void fillYear(TEdbDatabase &db, int persons) {
 }
 
 void bench(SqlEngine engine, int persons) {
-    QTemporaryDir home;
-    ProgramHome::Initialize(home.path());
-    QString pgDb;
-    {
-        TEdbModule m(Globals::ProgDir);
-        if (engine == SqlEngine::PostgreSQL) {
-            pgDb = CreatePgDatabase();
-            UsePgServer(m.Settings, pgDb);
-            m.UpdateDatabaseSettings();
-        }
-        m.DatabaseCreate(m.DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(m.DBYearDir);
+    BenchYili(engine, QStringLiteral("Okul\\2024"), 10000, 30000, [persons](TEdbModule &m, const TAdimRaporu &report) {
         fillYear(m.DBYearDir, persons);
-
-        const double goal = engine == SqlEngine::SQLite ? 10000 : 30000;
-        const char *name = engine == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
         QElapsedTimer t;
-        auto report = [&](const char *step, qint64 ms) {
-            out << name << ": " << step << " " << ms << " ms" << (ms > goal ? "  (over the goal)" : "") << "\n";
-            out.flush();
-        };
-
         t.start();
         const YilSonu::TSonuc s =
             YilSonu::YilSonuIslemleri(m, QStringLiteral("Okul"), YilSonu::Hedef(QDate(2024, 12, 31)), false);
@@ -106,26 +88,10 @@ void bench(SqlEngine engine, int persons) {
         QSqlQuery q =
             m.DBYearDir.Exec(QStringLiteral("SELECT NetOdenen FROM \"Defter\" WHERE KayitNo = 1 AND IslemAyi = 12"));
         if (!q.next() || k.Kisi != persons) throw EdbError(QStringLiteral("the renumbering is not whole"));
-        m.Deactivate();
-    }
-    if (!pgDb.isEmpty()) DropPgDatabase(pgDb);
+    });
 }
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    try {
-        out << persons << " persons, 12 months of ledger rows\n";
-        bench(SqlEngine::SQLite, persons);
-        if (PgAvailable())
-            bench(SqlEngine::PostgreSQL, persons);
-        else
-            out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
-    } catch (const std::exception &e) {
-        out << "failed: " << QString::fromUtf8(e.what()) << "\n";
-        return 1;
-    }
-    return 0;
+    return BenchAna(argc, argv, QStringLiteral(" persons, 12 months of ledger rows"), bench);
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "cli/CliNakit.h"
 #include "cli/CliOdeme.h"
 #include "cli/CliPrepare.h"
+#include "cli/CliRapor.h"
 #include "cli/CliSettings.h"
 #include "components/FileModes.h"
 #include "components/Globals.h"
@@ -347,15 +347,7 @@ void cmdTimesheet(const TCliArgs &a, TEdbModule &module, QTextStream &out, QText
 // A catalogue row for the stored selection, written in the form the file's
 // extension names.
 void cmdReport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
-    const QString uzanti = QFileInfo(a.Out).suffix().toLower();
-    using TYazici = bool (*)(const TRaporSablonu &, const TRaporVerisi &, const QString &, QString &);
-    static const QHash<QString, TYazici> yazicilar = {{QStringLiteral("xlsx"), &RaporXlsxYaz},
-                                                      {QStringLiteral("csv"), &RaporCsvYaz},
-                                                      {QStringLiteral("html"), &RaporHtmlYaz}};
-    if (uzanti != QLatin1String("pdf") && !yazicilar.contains(uzanti))
-        throw CliFailure(QStringLiteral("\"%1\" biçiminde rapor yazılamaz; PDF, XLSX, CSV ya da HTML (.pdf, .xlsx, "
-                                        ".csv, .html) yazılır.")
-                             .arg(uzanti.isEmpty() ? a.Out : uzanti));
+    const TCliRaporYazici yazici = CliRaporYazicisi(a.Out);
     TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
     if (!a.Field.isEmpty()) l.FieldAdi = a.Field;
     if (!a.Title.isEmpty()) l.ListeAdi = a.Title;
@@ -364,8 +356,8 @@ void cmdReport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const bool tamam = l.SatirHazirla(a.Row, true);
     if (!tamam) throw CliFailure(l.Hata.isEmpty() ? QStringLiteral("Rapor hazırlanamadı.") : l.Hata);
     QString hata;
-    if (uzanti != QLatin1String("pdf")) {
-        if (!yazicilar.value(uzanti)(l.Sablon, l.Veri, a.Out, hata)) throw CliFailure(hata);
+    if (yazici) {
+        if (!yazici(l.Sablon, l.Veri, a.Out, hata)) throw CliFailure(hata);
         out << QStringLiteral("%1: %2 satır -> %3\n").arg(l.RaporAdi).arg(l.Veri.table1.SatirSayisi()).arg(a.Out);
         return;
     }

@@ -1,10 +1,9 @@
 #include "cli/CliDenetim.h"
 
-#include <QFileInfo>
-#include <QHash>
 #include <QSqlQuery>
 
 #include "cli/CliArgs.h"
+#include "cli/CliRapor.h"
 #include "components/Globals.h"
 #include "components/Turler.h"
 #include "params/HesapAyarlari.h"
@@ -51,15 +50,7 @@ int check(TEdbModule &module, QTextStream &out) {
 }
 
 int compare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
-    const QString uzanti = QFileInfo(a.Out).suffix().toLower();
-    using TYazici = bool (*)(const TRaporSablonu &, const TRaporVerisi &, const QString &, QString &);
-    static const QHash<QString, TYazici> yazicilar = {{QStringLiteral("xlsx"), &RaporXlsxYaz},
-                                                      {QStringLiteral("csv"), &RaporCsvYaz},
-                                                      {QStringLiteral("html"), &RaporHtmlYaz}};
-    if (uzanti != QLatin1String("pdf") && !yazicilar.contains(uzanti))
-        throw CliFailure(QStringLiteral("\"%1\" biçiminde rapor yazılamaz; PDF, XLSX, CSV ya da HTML (.pdf, .xlsx, "
-                                        ".csv, .html) yazılır.")
-                             .arg(uzanti.isEmpty() ? a.Out : uzanti));
+    const TCliRaporYazici yazici = CliRaporYazicisi(a.Out);
     const TListeSinirlari s = kayitliSecim(module);
     TRaporSablonu sablon;
     QString hata;
@@ -74,9 +65,9 @@ int compare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const TRaporVerisi veri = k.RaporVerisi(Globals::KurumunAdi, tarih.year());
     int isaretli = 0;
     for (const TKarsilastirmaSatiri &r : k.Satirlar()) isaretli += r.Isaretli() ? 1 : 0;
-    if (uzanti == QLatin1String("pdf")) {
+    if (!yazici) {
         if (!RaporuPdfYaz(sablon, veri, a.Out, hata)) throw CliFailure(hata);
-    } else if (!yazicilar.value(uzanti)(sablon, veri, a.Out, hata)) {
+    } else if (!yazici(sablon, veri, a.Out, hata)) {
         throw CliFailure(hata);
     }
     out << QStringLiteral("%1 kişi, %2 işaretli -> %3\n").arg(k.Satirlar().size()).arg(isaretli).arg(a.Out);

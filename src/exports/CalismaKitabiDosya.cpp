@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,39 +15,9 @@
 #include "exports/CalismaKitabi.h"
 #include "exports/XlsOkuyucu.h"
 #include "exports/XlsxSablonu.h"
+#include "reports/GeciciDosya.h"
 
 namespace {
-// A file beside the target that becomes the target by renaming, so that
-// the target is whole or untouched.
-class GeciciDosya {
-public:
-    explicit GeciciDosya(const QString &yol) : m_yol(yol) {
-        QTemporaryFile t(QFileInfo(yol).absolutePath() + QStringLiteral("/.velkora-XXXXXX.tmp"));
-        t.setAutoRemove(false);
-        if (t.open()) m_gecici = t.fileName();
-    }
-    ~GeciciDosya() {
-        if (!m_gecici.isEmpty()) QFile::remove(m_gecici);
-    }
-    GeciciDosya(const GeciciDosya &) = delete;
-    GeciciDosya &operator=(const GeciciDosya &) = delete;
-    bool Acik() const { return !m_gecici.isEmpty(); }
-    const QString &Yol() const { return m_gecici; }
-    bool Tamamla() {
-        const QFileInfo eski(m_yol);
-        QFile::setPermissions(
-            m_gecici, eski.exists() ? eski.permissions()
-                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(m_gecici).constData(), QFile::encodeName(m_yol).constData()) != 0)
-            return false;
-        m_gecici.clear();
-        return true;
-    }
-
-private:
-    QString m_yol, m_gecici;
-};
-
 enum class Icerik { Yok, Zip, Ole };
 
 Icerik dosyaIcerigi(const QString &yol) {

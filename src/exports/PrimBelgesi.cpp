@@ -133,6 +133,29 @@ void TPrimBelgesiIslem::IsyeriKaydet() {
 
 // ---------------------------------------------------------------- summary
 
+const QList<TPrimBelgesiIslem::TOzetKolonu> &TPrimBelgesiIslem::OzetKolonlari() {
+    static const QList<TOzetKolonu> kolonlar = [] {
+        const char *const tablo[][2] = {
+            {"KayitNo", "KayıtNo"},
+            {"SigGunSayisi", "SigGunSayisi"},
+            {"SigKesMatrahi", "SigKesMatrahi"},
+            {"IkramMatrahi", "İkramiye"},
+            {"SigKesDevlet", "Sig.Kes(İşv.)"},
+            {"SigKesSahis", "Sig.Kes(Kişi)"},
+            {"IssizKesDevlet", "İşsizKes(İşv.)"},
+            {"IssizKesSahis", "İşsizKes(Kişi)"},
+            {"GorBasTarihi", "GorBasTarihi"},
+            {"GorAyrTarihi", "GorAyrTarihi"},
+            {"EksikGunSayisi", "EksikGunSayisi"},
+            {"EksikGunNedeni", "EksikNedeni"},
+        };
+        QList<TOzetKolonu> l;
+        for (const auto &k : tablo) l.append({QString::fromLatin1(k[0]), QString::fromUtf8(k[1])});
+        return l;
+    }();
+    return kolonlar;
+}
+
 void TPrimBelgesiIslem::OzetAc() {
     const bool deneme = ayar_.Secim.ListeTipi == ListeTipiDeneme;
     QStringList per;

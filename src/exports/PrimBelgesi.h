@@ -47,6 +47,12 @@ public:
     // base in the month's ledger rows of the premium kind. Throws EdbError.
     void OzetAc();
     TRaporTablosu Ozet;
+    // The summary's columns the clerk sees, in order, with their headings.
+    struct TOzetKolonu {
+        QString Alan;
+        QString Baslik;
+    };
+    static const QList<TOzetKolonu> &OzetKolonlari();
     QString SonSorgu;
 
     // Document totals, bases and premiums into `Isyeri`, then stored.

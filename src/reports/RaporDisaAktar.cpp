@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <memory>
 
 #include "components/LibDovrik.h"
+#include "reports/GeciciDosya.h"
 
 namespace km = kainjow::mustache;
 
@@ -55,36 +55,6 @@ QStringList Satirlar(const QString &html) {
     }
     return out;
 }
-
-// Writes through a temporary file in the target's folder and renames it
-// over the target, so that a failure leaves the old file as it was.
-class GeciciDosya {
-public:
-    explicit GeciciDosya(const QString &yol) : yol_(yol) {
-        QTemporaryFile t(QFileInfo(yol).absolutePath() + QStringLiteral("/.velkora-XXXXXX.tmp"));
-        t.setAutoRemove(false);
-        if (t.open()) gecici_ = t.fileName();
-    }
-    ~GeciciDosya() {
-        if (!gecici_.isEmpty()) QFile::remove(gecici_);
-    }
-    bool Acik() const { return !gecici_.isEmpty(); }
-    const QString &Yol() const { return gecici_; }
-    bool Tamamla() {
-        // A temporary file is private; the export gets the old file's
-        // permissions, or those of an ordinary new file.
-        const QFileInfo eski(yol_);
-        QFile::setPermissions(
-            gecici_, eski.exists() ? eski.permissions()
-                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(gecici_).constData(), QFile::encodeName(yol_).constData()) != 0) return false;
-        gecici_.clear();
-        return true;
-    }
-
-private:
-    QString yol_, gecici_;
-};
 }  // namespace
 
 QString HtmlDuzMetin(const QString &html) {

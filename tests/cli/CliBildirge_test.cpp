@@ -9,20 +9,7 @@ namespace {
 
 class CliBildirgeTest : public CliHarness {
 protected:
-    CliRun cli(const QStringList &command) {
-        QProcess p;
-        p.setProgram(cliProgram());
-        p.setArguments(QStringList{QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
-                                   QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("25.03.2024")} +
-                       command);
-        p.start();
-        p.closeWriteChannel();
-        return finish(p);
-    }
-    static QByteArray read(const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    CliRun cli(const QStringList &command) { return CliHarness::cli(QStringLiteral("25.03.2024"), command); }
     // Two persons of March's monthly run with ledger rows and hours, stored
     // as the selection, and a workplace that passes the checks.
     void hazirla() {

@@ -11,18 +11,6 @@ namespace {
 
 class CliDenetimTest : public CliHarness {
 protected:
-    CliRun cli(const QString &date, const QStringList &command) {
-        QProcess p;
-        p.setProgram(cliProgram());
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("VELKORA_USER"));
-        e.remove(QStringLiteral("VELKORA_PASSWORD"));
-        p.setProcessEnvironment(e);
-        p.setArguments(QStringList{"--home", homePath(), "--institution", "Okul", "--date", date} + command);
-        p.start();
-        p.closeWriteChannel();
-        return finish(p);
-    }
     void exec(const QString &sql, const QVariantList &binds = {}) {
         yearDb().Exec(sql, binds);
         yearDb().Close();

@@ -10,30 +10,9 @@ namespace {
 
 class CliGunlukTest : public CliHarness {
 protected:
-    CliRun cli(const QStringList &command) {
-        QProcess p;
-        p.setProgram(cliProgram());
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("VELKORA_USER"));
-        e.remove(QStringLiteral("VELKORA_PASSWORD"));
-        p.setProcessEnvironment(e);
-        p.setArguments(QStringList{"--home", homePath(), "--institution", "Okul", "--date", "31.01.2024"} + command);
-        p.start();
-        p.closeWriteChannel();
-        return finish(p);
-    }
+    CliRun cli(const QStringList &command) { return CliHarness::cli(QStringLiteral("31.01.2024"), command); }
     // The month's ledger, every column of every row.
-    QStringList defter() {
-        QSqlQuery q = yearDb().Exec("SELECT * FROM \"Defter\" ORDER BY KayitNo, IslemTipi, HesapAyi");
-        QStringList l;
-        while (q.next()) {
-            QStringList v;
-            for (int i = 0; i < q.record().count(); ++i) v << (q.isNull(i) ? "<null>" : q.value(i).toString());
-            l << v.join(' ');
-        }
-        yearDb().Close();
-        return l;
-    }
+    QStringList defter() { return rows(yearDb(), "SELECT * FROM \"Defter\" ORDER BY KayitNo, IslemTipi, HesapAyi"); }
 };
 
 TEST_P(CliGunlukTest, LogListsTheRunsAndUndoTakesBackTheLastOne) {

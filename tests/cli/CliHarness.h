@@ -3,6 +3,8 @@
 // the fixture both command-line test programs build on.
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -44,11 +46,45 @@ protected:
         return r;
     }
 
+    // The tool on this home for the institution "Okul" on `date`; the login
+    // variables of the environment that runs the tests do not reach it.
+    CliRun cli(const QString &date, const QStringList &command) {
+        QProcess p;
+        p.setProgram(cliProgram());
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("VELKORA_USER"));
+        e.remove(QStringLiteral("VELKORA_PASSWORD"));
+        p.setProcessEnvironment(e);
+        p.setArguments(QStringList{QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
+                                   QStringLiteral("Okul"), QStringLiteral("--date"), date} +
+                       command);
+        p.start();
+        p.closeWriteChannel();
+        return finish(p);
+    }
+
     QString file(const QString &name) const { return files->path() + QLatin1Char('/') + name; }
+    static QByteArray read(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     static void write(const QString &path, const QByteArray &bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
+    }
+    // Every column of every row of the query, "<null>" for a null; the
+    // database is closed after.
+    static QStringList rows(TEdbDatabase &db, const QString &sql) {
+        QSqlQuery q = db.Exec(sql);
+        QStringList l;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i) v << (q.isNull(i) ? "<null>" : q.value(i).toString());
+            l << v.join(' ');
+        }
+        db.Close();
+        return l;
     }
     TEdbDatabase &yearDb() {
         module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));

@@ -8,16 +8,7 @@ namespace {
 
 class CliNakitTest : public CliHarness {
 protected:
-    CliRun cli(const QStringList &command) {
-        QProcess p;
-        p.setProgram(cliProgram());
-        p.setArguments(QStringList{QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
-                                   QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.01.2024")} +
-                       command);
-        p.start();
-        p.closeWriteChannel();
-        return finish(p);
-    }
+    CliRun cli(const QStringList &command) { return CliHarness::cli(QStringLiteral("31.01.2024"), command); }
     TEdbDatabase &kurum() {
         module->DatabaseCreate(module->DBDataDir, QStringLiteral("Okul"));
         return module->DBDataDir;

@@ -11,24 +11,7 @@ namespace {
 
 class CliOdemeTest : public CliHarness {
 protected:
-    CliRun cli(const QStringList &command) {
-        QProcess p;
-        p.setProgram(cliProgram());
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("VELKORA_USER"));
-        e.remove(QStringLiteral("VELKORA_PASSWORD"));
-        p.setProcessEnvironment(e);
-        p.setArguments(QStringList{QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
-                                   QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.01.2024")} +
-                       command);
-        p.start();
-        p.closeWriteChannel();
-        return finish(p);
-    }
-    static QByteArray read(const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    CliRun cli(const QStringList &command) { return CliHarness::cli(QStringLiteral("31.01.2024"), command); }
     void kisi(int no, const QString &adi, const QString &soyadi, const QString &hesap, double net) {
         TEdbDatabase &db = yearDb();
         db.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo, KimlikNo) "

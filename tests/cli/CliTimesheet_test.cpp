@@ -9,16 +9,7 @@ namespace {
 
 class CliTimesheetTest : public CliHarness {
 protected:
-    CliRun cli(const QStringList &command) {
-        QProcess p;
-        p.setProgram(cliProgram());
-        p.setArguments(QStringList{QStringLiteral("--home"), homePath(), QStringLiteral("--institution"),
-                                   QStringLiteral("Okul"), QStringLiteral("--date"), QStringLiteral("31.01.2024")} +
-                       command);
-        p.start();
-        p.closeWriteChannel();
-        return finish(p);
-    }
+    CliRun cli(const QStringList &command) { return CliHarness::cli(QStringLiteral("31.01.2024"), command); }
     // Persons 1 and 2 with timesheets of January, person 3 without hours.
     void hazirla() {
         ASSERT_EQ(cli({QStringLiteral("open")}).code, 0);

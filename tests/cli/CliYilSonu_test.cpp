@@ -11,32 +11,9 @@ namespace {
 
 class CliYilSonuTest : public CliHarness {
 protected:
-    CliRun cli(const QString &date, const QStringList &command) {
-        QProcess p;
-        p.setProgram(cliProgram());
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("VELKORA_USER"));
-        e.remove(QStringLiteral("VELKORA_PASSWORD"));
-        p.setProcessEnvironment(e);
-        p.setArguments(QStringList{"--home", homePath(), "--institution", "Okul", "--date", date} + command);
-        p.start();
-        p.closeWriteChannel();
-        return finish(p);
-    }
     void exec(const QString &sql) {
         yearDb().Exec(sql);
         yearDb().Close();
-    }
-    QStringList rows(TEdbDatabase &db, const QString &sql) {
-        QSqlQuery q = db.Exec(sql);
-        QStringList l;
-        while (q.next()) {
-            QStringList v;
-            for (int i = 0; i < q.record().count(); ++i) v << (q.isNull(i) ? "<null>" : q.value(i).toString());
-            l << v.join(' ');
-        }
-        db.Close();
-        return l;
     }
     bool exists(const QString &dir) { return module->DatabaseExists(module->DatabaseNameFor(dir)); }
 };

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include "components/Globals.h"
+#include "storage/EdbTables.h"
 
 namespace {
 QSqlDatabase maintenance() {
@@ -74,4 +75,21 @@ std::unique_ptr<TEdbModule> EngineTest::NewModule() {
 void EngineTest::TearDown() {
     module.reset();
     if (!pgDatabase.isEmpty()) DropPgDatabase(pgDatabase);
+}
+
+void EngineTest::OpenInstitutionYear() {
+    module->DatabaseCreate(module->DBRootDir, QString());
+    CreateRootTables(module->DBRootDir);
+    module->DatabaseCreate(module->DBDataDir, "Okul");
+    CreateDataTables(module->DBDataDir);
+    module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
+    CreateYearTables(module->DBYearDir);
+}
+
+void EngineTest::AddUnions(const QList<QPair<int, QString>> &unions, const QList<UnionDeduction> &deductions) {
+    for (const auto &u : unions)
+        module->DBDataDir.Exec("INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (?, ?)", {u.first, u.second});
+    for (const UnionDeduction &d : deductions)
+        module->DBYearDir.Exec("INSERT INTO \"SenKes\" (SenKayitNo, IslemAyi, KesTutari) VALUES (?, ?, ?)",
+                               {d.union_, d.month, d.amount});
 }

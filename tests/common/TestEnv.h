@@ -3,8 +3,11 @@
 // on SQLite or on the test PostgreSQL server started by the test command.
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <memory>
 
 #include "storage/EdbModule.h"
@@ -33,6 +36,16 @@ protected:
     std::unique_ptr<TEdbModule> NewModule();
     SqlEngine engine() const { return GetParam(); }
     QString homePath() const { return home->path() + "/"; }
+    // The root, the institution "Okul" and its year 2024, each with its tables.
+    void OpenInstitutionYear();
+    // Unions of the institution by number and name, and their deductions of
+    // the year's months.
+    struct UnionDeduction {
+        int union_;
+        int month;
+        QVariant amount;
+    };
+    void AddUnions(const QList<QPair<int, QString>> &unions, const QList<UnionDeduction> &deductions = {});
 
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TEdbModule> module;

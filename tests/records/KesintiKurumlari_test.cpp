@@ -15,16 +15,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBRootDir, QString());
-        CreateRootTables(module->DBRootDir);
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
-        CreateYearTables(module->DBYearDir);
-        data().Exec("INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (3, 'Eğitim-Bir'), (8, 'Kamu-Sen')");
-        year().Exec(
-            "INSERT INTO \"SenKes\" (SenKayitNo, IslemAyi, KesTutari) VALUES (3, 1, 202.5), (3, 2, 99), "
-            "(8, 2, 10)");
+        OpenInstitutionYear();
+        AddUnions({{3, "Eğitim-Bir"}, {8, "Kamu-Sen"}}, {{3, 1, 202.5}, {3, 2, 99}, {8, 2, 10}});
     }
     TEdbDatabase &data() { return module->DBDataDir; }
     TEdbDatabase &year() { return module->DBYearDir; }

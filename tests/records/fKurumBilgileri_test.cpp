@@ -51,16 +51,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBRootDir, QString());
-        CreateRootTables(module->DBRootDir);
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
-        CreateYearTables(module->DBYearDir);
-        module->DBDataDir.Exec(
-            "INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (3, 'Eğitim-Bir'), "
-            "(8, 'Kamu-Sen')");
-        module->DBYearDir.Exec("INSERT INTO \"SenKes\" (SenKayitNo, IslemAyi, KesTutari) VALUES (3, 5, 1202.5)");
+        OpenInstitutionYear();
+        AddUnions({{3, "Eğitim-Bir"}, {8, "Kamu-Sen"}}, {{3, 5, 1202.5}});
     }
     QString value(TEdbDatabase &db, const QString &sql) {
         QSqlQuery q = db.Exec(sql);

@@ -41,7 +41,7 @@ protected:
         kisi(4, {{"PerAdi", "Ayrılan"}, {"KayitTipi", 0}, {"DogumTarihi", QDate(1990, 1, 1)}});
         // Exactly 45 years before the processing date: not younger than 45.
         kisi(5, {{"PerAdi", "Sınırda"}, {"DogumTarihi", QDate(1979, 6, 15)}});
-        module->DBDataDir.Exec("INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (3, 'Eğitim-Bir')");
+        AddUnions({{3, "Eğitim-Bir"}});
         db().Exec("INSERT INTO \"Matrah\" (KayitNo, ToplamMatrah6, ToplamMatrah5) VALUES (1, 12345.5, 99)");
         QDir().mkpath(homePath() + "PrgData");
         QFile::copy(QStringLiteral(VELKORA_SOURCE_DIR "/data/BilgiListesi.vkr"),

@@ -160,8 +160,7 @@ TEST_P(ListelerTest, EnforcementListSwitchesToTheDailyColumnWithAHalfMonth) {
 }
 
 TEST_P(ListelerTest, UnionListShowsEachRowsUnion) {
-    module->DBDataDir.Exec(
-        "INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (3, 'Eğitim-Bir'), (8, 'Kamu-Sen')");
+    AddUnions({{3, "Eğitim-Bir"}, {8, "Kamu-Sen"}});
     db().Exec("UPDATE \"Defter\" SET SendikaKes = 50, SenKayitNo = 8 WHERE KayitNo = 1");
     db().Exec("UPDATE \"Defter\" SET SendikaKes = 40, SenKayitNo = 3 WHERE KayitNo = 2");
     TListeler l(*module, ayarlar());
@@ -398,7 +397,7 @@ TEST_P(ListelerTest, ShippedTemplatesLayOutOnTheirData) {
         "UPDATE \"VergiIade\" SET YillikUcret = 240000, IadeOrani = 0.5, IadeMatrahi = 12000, "
         "IadeTutari = 1800, Odenecek = 1800 WHERE KayitNo = 1");
     db().Exec("UPDATE \"Defter\" SET SendikaKes = 50, SenKayitNo = 3, BesKes = 300, BesKayitNo = 4 WHERE KayitNo = 1");
-    module->DBDataDir.Exec("INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (3, 'Eğitim-Bir')");
+    AddUnions({{3, "Eğitim-Bir"}});
     module->DBDataDir.Exec("INSERT INTO \"BesBil\" (BesKayitNo, BesKurumAdi) VALUES (4, 'Emeklilik A.Ş.')");
     module->DBDataDir.Exec(
         "INSERT INTO \"NakitKod\" (SiraNo, HesapNo, Ekonomik, IslemCesidi, Borc, Alacak) "

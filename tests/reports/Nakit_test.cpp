@@ -18,12 +18,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBRootDir, QString());
-        CreateRootTables(module->DBRootDir);
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
-        CreateYearTables(module->DBYearDir);
+        OpenInstitutionYear();
         ayar = Rounding2024Brackets();
     }
     TEdbDatabase &kurum() { return module->DBDataDir; }

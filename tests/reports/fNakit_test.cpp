@@ -23,18 +23,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBRootDir, QString());
-        CreateRootTables(module->DBRootDir);
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
-        CreateYearTables(module->DBYearDir);
+        OpenInstitutionYear();
         module->DBYearDir.Exec(
             "INSERT INTO \"NakitTop\" (IslemAyi, IslemTipi, UcretToplami, AylikTutari, AileYardimi, SigKesDevlet, "
             "SigPrimiDevlet, SigKesSahis, SigPrimiSahis, GelirVergisi, DamgaVergisi, SendikaKes) "
             "VALUES (1, 2, 40000, 40000, 2000, 4620, 4620, 3780, 3780, 5250.75, 318.78, 420)");
-        module->DBDataDir.Exec("INSERT INTO \"Sendika\" (SenKayitNo, SendikaAdi) VALUES (1, 'Eğitim-Bir')");
-        module->DBYearDir.Exec("INSERT INTO \"SenKes\" (SenKayitNo, IslemAyi, KesTutari) VALUES (1, 1, 420)");
+        AddUnions({{1, "Eğitim-Bir"}}, {{1, 1, 420}});
         module->DBDataDir.Exec(
             "INSERT INTO \"NakitKod\" (IslemNo, SiraNo, HesapNo, FinansKodu, Ekonomik, IslemCesidi) VALUES "
             "(115, 0, '830', '1', '01.2.1.01', 'Sözleşmeli Personel Aylığı'), (540, 0, '360', '1', '', 'Sendika')");

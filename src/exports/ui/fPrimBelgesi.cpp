@@ -34,25 +34,6 @@ bool SayiAlani(const QString &k) {
 }
 bool TamSayiAlani(const QString &k) { return k.endsWith(u"Sayisi"); }
 
-struct TGridKolonu {
-    const char *alan;
-    const char *baslik;
-};
-const TGridKolonu GridKolonlari[] = {
-    {"KayitNo", "KayıtNo"},
-    {"SigGunSayisi", "SigGunSayisi"},
-    {"SigKesMatrahi", "SigKesMatrahi"},
-    {"IkramMatrahi", "İkramiye"},
-    {"SigKesDevlet", "Sig.Kes(İşv.)"},
-    {"SigKesSahis", "Sig.Kes(Kişi)"},
-    {"IssizKesDevlet", "İşsizKes(İşv.)"},
-    {"IssizKesSahis", "İşsizKes(Kişi)"},
-    {"GorBasTarihi", "GorBasTarihi"},
-    {"GorAyrTarihi", "GorAyrTarihi"},
-    {"EksikGunSayisi", "EksikGunSayisi"},
-    {"EksikGunNedeni", "EksikNedeni"},
-};
-
 QString Metin(const QVariant &v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? v.toDate().toString(u"dd.MM.yyyy") : QString();
     if (v.typeId() == QMetaType::Double) return Tr.toString(v.toDouble(), 'f', 2);
@@ -224,10 +205,11 @@ QWidget *TPrimBelgesi::SigortalilarSayfasi() {
     kisiEtiketi_ = new QLabel(w);
     kisiEtiketi_->setObjectName(QStringLiteral("KisiEtiketi"));
     v->addWidget(kisiEtiketi_);
-    Grid = new QTableWidget(0, int(std::size(GridKolonlari)), w);
+    const auto &kolonlar = TPrimBelgesiIslem::OzetKolonlari();
+    Grid = new QTableWidget(0, int(kolonlar.size()), w);
     Grid->setObjectName(QStringLiteral("Grid"));
     QStringList basliklar;
-    for (const TGridKolonu &k : GridKolonlari) basliklar << QString::fromUtf8(k.baslik);
+    for (const auto &k : kolonlar) basliklar << k.Baslik;
     Grid->setHorizontalHeaderLabels(basliklar);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -277,10 +259,11 @@ void TPrimBelgesi::OzetiAc() {
 
 void TPrimBelgesi::GrideYaz() {
     const TRaporTablosu &t = islem_->Ozet;
+    const auto &kolonlar = TPrimBelgesiIslem::OzetKolonlari();
     Grid->setRowCount(int(t.SatirSayisi()));
     for (int r = 0; r < Grid->rowCount(); ++r)
         for (int c = 0; c < Grid->columnCount(); ++c) {
-            const QVariant v = t.Deger(r, t.KolonNo(QString::fromLatin1(GridKolonlari[c].alan)));
+            const QVariant v = t.Deger(r, t.KolonNo(kolonlar[c].Alan));
             auto *item = new QTableWidgetItem(Metin(v));
             if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QDate)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -19,9 +19,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
 #include "components/ui/ListerForms.h"
 #include "records/VarsayilanKayitlar.h"
+#include "records/ui/KayitPenceresi.h"
 
 namespace {
 // The relationship cell offers the usual words; other text is accepted.
@@ -137,16 +139,10 @@ TAileGirisi::TAileGirisi(TEdbDatabase &yearDb, const QDate &islemTarihi, TEdbMod
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto add = [this](const QString &name, const QString &icon, const QString &text, const QString &hint, auto slot) {
-        QAction *a = m_toolBar->addAction(QIcon::fromTheme(icon), text);
-        a->setObjectName(name);
-        a->setToolTip(hint);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add("Cikis", "application-exit", "Çıkış", "Çık ve Geri Dön", [this] { reject(); });
-    add("Guncelle", "view-refresh", "Guncelle", "Kayıtları Güncelle", [this] { Guncelle(); });
-    add("Button1", "document-print", "Vizite Kağıdı", "Vizite Kağıdı", [this] { ViziteKagidi(false); });
+    TAracKomutlari komut(m_toolBar, this);
+    komut.Ekle("Cikis", "application-exit", "Çıkış", "Çık ve Geri Dön", {}, [this] { reject(); });
+    komut.Ekle("Guncelle", "view-refresh", "Guncelle", "Kayıtları Güncelle", {}, [this] { Guncelle(); });
+    komut.Ekle("Button1", "document-print", "Vizite Kağıdı", "Vizite Kağıdı", {}, [this] { ViziteKagidi(false); });
 
     // Persons.
     auto *sol = new QWidget(this);
@@ -268,27 +264,16 @@ TAileGirisi::TAileGirisi(TEdbDatabase &yearDb, const QDate &islemTarihi, TEdbMod
     resize(900, 520);
 
     m_aileIzi = m_logic.AileKaynak().Subscribe([this](TDataChange, const QString &) { uyariGoster(); });
-    try {
-        m_logic.Open();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_logic.Open(); }, [this](const QString &m) { hata(m); });
     m_aileModel->Reload();
     uyariGoster();
 }
 
 TAileGirisi::~TAileGirisi() {
-    // The controls go while the window's members they read still exist.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    m_aileIzi.Reset();
-    m_logic.Close();
+    KayitPenceresi::Kapat(this, {&m_aileIzi}, [this] { m_logic.Close(); });
 }
 
-QAction *TAileGirisi::Action(const QString &name) const {
-    for (QAction *a : m_toolBar->actions())
-        if (a->objectName() == name) return a;
-    return nullptr;
-}
+QAction *TAileGirisi::Action(const QString &name) const { return TAracKomutlari::Bul(m_toolBar, name); }
 
 void TAileGirisi::hata(const QString &message) { QMessageBox::warning(this, QStringLiteral("Dikkat"), message); }
 

@@ -10,6 +10,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "components/ui/AracKomutlari.h"
+#include "records/ui/KayitPenceresi.h"
+
 TDatasetGridModel::TDatasetGridModel(TEdbDataSource &source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source) {
     m_sub = m_source.Subscribe([this](TDataChange change, const QString &) {
@@ -110,16 +113,14 @@ TDefKayitlar::TDefKayitlar(TEdbDatabase &root, const QString &prgDataDir, const 
     resize(720, 420);
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_cikis = m_toolBar->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("Çıkış"));
-    m_cikis->setToolTip(QStringLiteral("Çık ve Geri Dön"));
-    m_kaydet = m_toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-save")), QStringLiteral("Kaydet"));
-    m_kaydet->setToolTip(QStringLiteral("Kaydet"));
-    m_aktar = m_toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-import")), QStringLiteral("Aktar"));
-    m_aktar->setToolTip(QStringLiteral("Kaynak Dosyadaki Kayıtları Aktar"));
+    TAracKomutlari komut(m_toolBar, this);
+    m_cikis = komut.Ekle(QStringLiteral("Cikis"), QStringLiteral("application-exit"), QStringLiteral("Çıkış"),
+                         QStringLiteral("Çık ve Geri Dön"), {}, [this] { reject(); });
+    m_kaydet = komut.Ekle(QStringLiteral("Kaydet"), QStringLiteral("document-save"), QStringLiteral("Kaydet"),
+                          QStringLiteral("Kaydet"), {}, [this] { Kaydet(); });
+    m_aktar = komut.Ekle(QStringLiteral("Aktar"), QStringLiteral("document-import"), QStringLiteral("Aktar"),
+                         QStringLiteral("Kaynak Dosyadaki Kayıtları Aktar"), {}, [this] { Aktar(); });
     m_toolBar->installEventFilter(this);
-    connect(m_cikis, &QAction::triggered, this, &QDialog::reject);
-    connect(m_kaydet, &QAction::triggered, this, &TDefKayitlar::Kaydet);
-    connect(m_aktar, &QAction::triggered, this, &TDefKayitlar::Aktar);
 
     m_dataset.SetOnUpdateError(true);
     m_dataset.OnError = [this](const QString &m) { hata(m); };
@@ -156,17 +157,11 @@ TDefKayitlar::TDefKayitlar(TEdbDatabase &root, const QString &prgDataDir, const 
     lay->setSpacing(0);
     lay->addWidget(m_toolBar);
     lay->addWidget(m_grid);
-    try {
-        m_source.Open();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_source.Open(); }, [this](const QString &m) { hata(m); });
 }
 
 TDefKayitlar::~TDefKayitlar() {
-    // The controls go while the window's members they read still exist.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    m_root.Close();
+    KayitPenceresi::Kapat(this, {}, [this] { m_root.Close(); });
 }
 
 void TDefKayitlar::hata(const QString &message) { QMessageBox::warning(this, QStringLiteral("Dikkat"), message); }

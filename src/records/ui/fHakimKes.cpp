@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "components/Turler.h"
+#include "components/ui/AracKomutlari.h"
 #include "components/ui/DBCombos.h"
 #include "components/ui/DBEdit.h"
 #include "records/PersonLogic.h"
+#include "records/ui/KayitPenceresi.h"
 
 namespace {
 const char *const kAylar[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
@@ -31,25 +33,17 @@ THakimKes::THakimKes(TEdbDatabase &yearDb, const THesapAyarlari &ayar, const QSt
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto add = [this](const QString &name, const QString &icon, const QString &text, const QString &hint,
-                      const QKeySequence &key, auto slot) {
-        QAction *a = m_toolBar->addAction(QIcon::fromTheme(icon), text);
-        a->setObjectName(name);
-        a->setToolTip(hint);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add("Cikis", "application-exit", "Çıkış", "Çık ve Geri Dön (F10)", Qt::Key_F10, [this] { reject(); });
+    TAracKomutlari komut(m_toolBar, this);
+    komut.Ekle("Cikis", "application-exit", "Çıkış", "Çık ve Geri Dön (F10)", Qt::Key_F10, [this] { reject(); });
     m_toolBar->addSeparator();
-    add("IlkKayit", "go-first", "İlk", "İlk kayıt", {}, [this] { git(0); });
-    add("OncekiKayit", "go-previous", "Önceki", "Önceki kayıt (F5)", Qt::Key_F5, [this] { git(1); });
-    add("SonrakiKayit", "go-next", "Sonraki", "Sonraki kayıt (F6)", Qt::Key_F6, [this] { git(2); });
-    add("SonKayit", "go-last", "Son", "Son kayıt", {}, [this] { git(3); });
+    komut.Ekle("IlkKayit", "go-first", "İlk", "İlk kayıt", {}, [this] { git(0); });
+    komut.Ekle("OncekiKayit", "go-previous", "Önceki", "Önceki kayıt (F5)", Qt::Key_F5, [this] { git(1); });
+    komut.Ekle("SonrakiKayit", "go-next", "Sonraki", "Sonraki kayıt (F6)", Qt::Key_F6, [this] { git(2); });
+    komut.Ekle("SonKayit", "go-last", "Son", "Son kayıt", {}, [this] { git(3); });
     m_toolBar->addSeparator();
-    add("Kaydet", "document-save", "Kaydet", "Kaydet (F2)", Qt::Key_F2, [this] { Kaydet(); });
-    add("KayitSil", "edit-delete", "Sil", "Kayıt Sil (F4)", Qt::Key_F4, [this] { Sil(); });
-    add("KayitArama", "edit-find", "Ara", "Kayıt Arama (F3)", Qt::Key_F3, [this] { Ara(); });
+    komut.Ekle("Kaydet", "document-save", "Kaydet", "Kaydet (F2)", Qt::Key_F2, [this] { Kaydet(); });
+    komut.Ekle("KayitSil", "edit-delete", "Sil", "Kayıt Sil (F4)", Qt::Key_F4, [this] { Sil(); });
+    komut.Ekle("KayitArama", "edit-find", "Ara", "Kayıt Arama (F3)", Qt::Key_F3, [this] { Ara(); });
 
     // Person part: finds and shows, never stores.
     auto *kisiKutu = new QGroupBox(this);
@@ -187,36 +181,20 @@ THakimKes::THakimKes(TEdbDatabase &yearDb, const THesapAyarlari &ayar, const QSt
     lay->addLayout(govde);
     resize(800, sizeHint().height());
 
-    m_kisiIzi = m_logic.KisiKaynak().Subscribe([this](TDataChange c, const QString &) {
-        if (c == TDataChange::Rows || c == TDataChange::Current) goster();
-    });
-    m_kesintiIzi = m_logic.KesintiKaynak().Subscribe([this](TDataChange c, const QString &) {
-        if (c == TDataChange::Rows || c == TDataChange::Current) goster();
-    });
-    try {
-        m_logic.Open();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    m_kisiIzi = KayitPenceresi::Izle(m_logic.KisiKaynak(), [this] { goster(); });
+    m_kesintiIzi = KayitPenceresi::Izle(m_logic.KesintiKaynak(), [this] { goster(); });
+    KayitPenceresi::Ac([this] { m_logic.Open(); }, [this](const QString &m) { hata(m); });
     goster();
 }
 
 THakimKes::~THakimKes() {
     delete m_liste;
-    // The controls go while the window's members they read still exist.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    m_kisiIzi.Reset();
-    m_kesintiIzi.Reset();
-    m_logic.Close();
+    KayitPenceresi::Kapat(this, {&m_kisiIzi, &m_kesintiIzi}, [this] { m_logic.Close(); });
 }
 
 QWidget *THakimKes::Alan(const QString &column) const { return m_alanlar.value(column); }
 
-QAction *THakimKes::Action(const QString &name) const {
-    for (QAction *a : m_toolBar->actions())
-        if (a->objectName() == name) return a;
-    return nullptr;
-}
+QAction *THakimKes::Action(const QString &name) const { return TAracKomutlari::Bul(m_toolBar, name); }
 
 void THakimKes::hata(const QString &message) { QMessageBox::warning(this, QStringLiteral("Dikkat"), message); }
 

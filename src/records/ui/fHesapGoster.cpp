@@ -12,10 +12,12 @@
 #include <QVBoxLayout>
 
 #include "components/Turler.h"
+#include "components/ui/AracKomutlari.h"
 #include "components/ui/DBCombos.h"
 #include "components/ui/DBEdit.h"
 #include "components/ui/ListerForms.h"
 #include "records/ListeSorLogic.h"
+#include "records/ui/KayitPenceresi.h"
 
 namespace {
 struct TAlan {
@@ -65,25 +67,19 @@ THesapGoster::THesapGoster(TEdbModule &module, const THesapAyarlari &ayar, int i
     auto *kok = new QVBoxLayout(this);
     auto *tb = new QToolBar(this);
     tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto komut = [&](const char *ad, const QString &baslik, const QString &ipucu, auto f) {
-        QAction *a = tb->addAction(baslik);
-        a->setObjectName(QLatin1String(ad));
-        a->setToolTip(ipucu);
-        connect(a, &QAction::triggered, this, f);
-        m_actions.insert(QLatin1String(ad), a);
-    };
-    komut("Cikis", QStringLiteral("Çıkış"), QStringLiteral("Çık ve Geri Dön"), [this] { accept(); });
+    TAracKomutlari komut(tb, this, &m_actions);
+    komut.Ekle("Cikis", QStringLiteral("Çıkış"), QStringLiteral("Çık ve Geri Dön"), [this] { accept(); });
     tb->addSeparator();
-    komut("IlkKayit", QStringLiteral("|<"), QStringLiteral("İlk Kayıt"), [this] { m_logic.Ilk(); });
-    komut("OncekiKayit", QStringLiteral("<"), QStringLiteral("Önceki Kayıt"), [this] { m_logic.Onceki(); });
-    komut("SonrakiKayit", QStringLiteral(">"), QStringLiteral("Sonraki Kayıt"), [this] { m_logic.Sonraki(); });
-    komut("SonKayit", QStringLiteral(">|"), QStringLiteral("Son Kayıt"), [this] { m_logic.Son(); });
+    komut.Ekle("IlkKayit", QStringLiteral("|<"), QStringLiteral("İlk Kayıt"), [this] { m_logic.Ilk(); });
+    komut.Ekle("OncekiKayit", QStringLiteral("<"), QStringLiteral("Önceki Kayıt"), [this] { m_logic.Onceki(); });
+    komut.Ekle("SonrakiKayit", QStringLiteral(">"), QStringLiteral("Sonraki Kayıt"), [this] { m_logic.Sonraki(); });
+    komut.Ekle("SonKayit", QStringLiteral(">|"), QStringLiteral("Son Kayıt"), [this] { m_logic.Son(); });
     tb->addSeparator();
-    komut("Kaydet", QStringLiteral("Kaydet"), QStringLiteral("Düzeltmeyi Kaydet"), [this] { Kaydet(); });
-    komut("KayitSil", QStringLiteral("Kayıt Sil"), QStringLiteral("Kayıt Sil"), [this] { Sil(); });
-    komut("Guncelle", QStringLiteral("Güncelle"), QStringLiteral("Güncelle"), [this] { Guncelle(); });
-    komut("KayitArama", QStringLiteral("Kayıt Arama"), QStringLiteral("Adı ve soyadı ile arama"),
-          [this] { KayitArama(); });
+    komut.Ekle("Kaydet", QStringLiteral("Kaydet"), QStringLiteral("Düzeltmeyi Kaydet"), [this] { Kaydet(); });
+    komut.Ekle("KayitSil", QStringLiteral("Kayıt Sil"), QStringLiteral("Kayıt Sil"), [this] { Sil(); });
+    komut.Ekle("Guncelle", QStringLiteral("Güncelle"), QStringLiteral("Güncelle"), [this] { Guncelle(); });
+    komut.Ekle("KayitArama", QStringLiteral("Kayıt Arama"), QStringLiteral("Adı ve soyadı ile arama"),
+               [this] { KayitArama(); });
     tb->addSeparator();
     m_toplamlar = new QCheckBox(QStringLiteral("Çıkışta Toplamlar Güncellensin"), tb);
     m_toplamlar->setObjectName(QStringLiteral("ToplamGuncelle"));
@@ -158,11 +154,7 @@ THesapGoster::THesapGoster(TEdbModule &module, const THesapAyarlari &ayar, int i
     kok->addWidget(m_durum);
 
     m_izleme = m_logic.Liste().Subscribe([this](TDataChange, const QString &) { goster(); });
-    try {
-        m_logic.Ac();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_logic.Ac(); }, [this](const QString &m) { hata(m); });
     goster();
     resize(760, 640);
 }

@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
 #include "components/ui/ListerForms.h"
+#include "records/ui/KayitPenceresi.h"
 #include "records/ui/fDefKayitlar.h"
 #include "storage/EdbModule.h"
 
@@ -49,32 +51,24 @@ TKurumBilgileri::TKurumBilgileri(TEdbModule &module, const QString &prgDataDir, 
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto add = [this](const QString &name, const QString &icon, const QString &text, const QString &hint,
-                      const QKeySequence &key, auto slot) {
-        QAction *a = m_toolBar->addAction(QIcon::fromTheme(icon), text);
-        a->setObjectName(name);
-        a->setToolTip(hint);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add("Cikis", "application-exit", "Çıkış", "Kapat ve Geri Dön (F10)", Qt::Key_F10, [this] { reject(); });
+    TAracKomutlari komut(m_toolBar, this);
+    komut.Ekle("Cikis", "application-exit", "Çıkış", "Kapat ve Geri Dön (F10)", Qt::Key_F10, [this] { reject(); });
     m_toolBar->addSeparator();
-    add("IlkKayit", "go-first", "İlk", "İlk kayit", {}, [this] { git(0); });
-    add("OncekiKayit", "go-previous", "Önceki", "Önceki kayit (F5)", Qt::Key_F5,
-        [this] { git(m_logic.Kurumlar().RecNo() - 1); });
-    add("SonrakiKayit", "go-next", "Sonraki", "Sonraki kayit (F6)", Qt::Key_F6,
-        [this] { git(m_logic.Kurumlar().RecNo() + 1); });
-    add("SonKayit", "go-last", "Son", "Son kayit", {}, [this] { git(m_logic.Kurumlar().RecordCount() - 1); });
+    komut.Ekle("IlkKayit", "go-first", "İlk", "İlk kayit", {}, [this] { git(0); });
+    komut.Ekle("OncekiKayit", "go-previous", "Önceki", "Önceki kayit (F5)", Qt::Key_F5,
+               [this] { git(m_logic.Kurumlar().RecNo() - 1); });
+    komut.Ekle("SonrakiKayit", "go-next", "Sonraki", "Sonraki kayit (F6)", Qt::Key_F6,
+               [this] { git(m_logic.Kurumlar().RecNo() + 1); });
+    komut.Ekle("SonKayit", "go-last", "Son", "Son kayit", {}, [this] { git(m_logic.Kurumlar().RecordCount() - 1); });
     m_toolBar->addSeparator();
-    add("Kaydet", "document-save", "Kaydet", "Kaydet (F2)", Qt::Key_F2, [this] { Kaydet(); });
-    add("KayitSil", "edit-delete", "Sil", "Kayıt Sil (F4)", Qt::Key_F4, [this] { Sil(); });
-    add("KayitArama", "edit-find", "Ara", etiketler.SearchHint, Qt::Key_F3, [this] { Ara(); });
+    komut.Ekle("Kaydet", "document-save", "Kaydet", "Kaydet (F2)", Qt::Key_F2, [this] { Kaydet(); });
+    komut.Ekle("KayitSil", "edit-delete", "Sil", "Kayıt Sil (F4)", Qt::Key_F4, [this] { Sil(); });
+    komut.Ekle("KayitArama", "edit-find", "Ara", etiketler.SearchHint, Qt::Key_F3, [this] { Ara(); });
     m_toolBar->addSeparator();
-    add(etiketler.UpdateButton, "view-refresh", "Varsayılan Kayıtlar", "Varsayılan Kayıtlar", {},
-        [this] { Varsayilanlar(); });
-    add(etiketler.DefaultsButton, "document-edit", "Varsayılan Kayıtları Düzenle", "Varsayılan Kayıtları Düzenle", {},
-        [this] { VarsayilanlariDuzenle(); });
+    komut.Ekle(etiketler.UpdateButton, "view-refresh", "Varsayılan Kayıtlar", "Varsayılan Kayıtlar", {},
+               [this] { Varsayilanlar(); });
+    komut.Ekle(etiketler.DefaultsButton, "document-edit", "Varsayılan Kayıtları Düzenle",
+               "Varsayılan Kayıtları Düzenle", {}, [this] { VarsayilanlariDuzenle(); });
 
     auto *form = new QFormLayout;
     m_numara = new QLineEdit(this);
@@ -111,23 +105,14 @@ TKurumBilgileri::TKurumBilgileri(TEdbModule &module, const QString &prgDataDir, 
     setMinimumWidth(std::max(520, m_toolBar->sizeHint().width()));
     resize(minimumWidth(), sizeHint().height());
 
-    m_sub = m_logic.KurumKaynak().Subscribe([this](TDataChange change, const QString &) {
-        if (change == TDataChange::Rows || change == TDataChange::Current) goster();
-    });
-    try {
-        m_logic.Open();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    m_sub = KayitPenceresi::Izle(m_logic.KurumKaynak(), [this] { goster(); });
+    KayitPenceresi::Ac([this] { m_logic.Open(); }, [this](const QString &m) { hata(m); });
     goster();
 }
 
 TKurumBilgileri::~TKurumBilgileri() {
     delete m_liste;
-    // The controls go while the window's members they signal still exist.
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    m_sub.Reset();
-    m_logic.Close();
+    KayitPenceresi::Kapat(this, {&m_sub}, [this] { m_logic.Close(); });
 }
 
 TDBEdit *TKurumBilgileri::Edit(const QString &column) const {
@@ -136,11 +121,7 @@ TDBEdit *TKurumBilgileri::Edit(const QString &column) const {
     return nullptr;
 }
 
-QAction *TKurumBilgileri::Action(const QString &name) const {
-    for (QAction *a : m_toolBar->actions())
-        if (a->objectName() == name) return a;
-    return nullptr;
-}
+QAction *TKurumBilgileri::Action(const QString &name) const { return TAracKomutlari::Bul(m_toolBar, name); }
 
 void TKurumBilgileri::hata(const QString &message) { QMessageBox::warning(this, QStringLiteral("Dikkat"), message); }
 

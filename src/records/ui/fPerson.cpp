@@ -22,12 +22,14 @@
 
 #include "components/LibDovrik.h"
 #include "components/RecLister.h"
+#include "components/ui/AracKomutlari.h"
 #include "components/ui/DBCombos.h"
 #include "components/ui/DBEdit.h"
 #include "components/ui/DatePicker.h"
 #include "components/ui/ListerForms.h"
 #include "engine/ui/fHesaplaForm.h"
 #include "records/KimlikDenetimi.h"
+#include "records/ui/KayitPenceresi.h"
 
 namespace {
 
@@ -92,44 +94,34 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
     auto *ana = new QVBoxLayout(this);
     auto *arac = new QToolBar(this);
     arac->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto komut = [&](const QString &ad, const QString &metin, const QString &ipucu, QKeySequence tus,
-                           std::function<void()> is) {
-        QAction *a = arac->addAction(metin);
-        a->setObjectName(ad);
-        a->setToolTip(ipucu);
-        if (!tus.isEmpty()) {
-            a->setShortcut(tus);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        connect(a, &QAction::triggered, this, std::move(is));
-        m_komutlar.insert(ad, a);
-    };
-    komut(QStringLiteral("Cikis"), QStringLiteral("Kapat"), QStringLiteral("Kapat ve Geri Dön (F10)"),
-          QKeySequence(Qt::Key_F10), [this] { reject(); });
-    komut(QStringLiteral("IlkKayit"), QStringLiteral("|<"), QStringLiteral("İlk kayit"), {},
-          [this] { Git(&TPersonLogic::Ilk); });
-    komut(QStringLiteral("OncekiKayit"), QStringLiteral("<"), QStringLiteral("Önceki kayit (F5)"),
-          QKeySequence(Qt::Key_F5), [this] { Git(&TPersonLogic::Onceki); });
-    komut(QStringLiteral("SonrakiKayit"), QStringLiteral(">"), QStringLiteral("Sonraki kayit (F6)"),
-          QKeySequence(Qt::Key_F6), [this] { Git(&TPersonLogic::Sonraki); });
-    komut(QStringLiteral("SonKayit"), QStringLiteral(">|"), QStringLiteral("Son kayit"), {},
-          [this] { Git(&TPersonLogic::Son); });
-    komut(QStringLiteral("Kaydet"), QStringLiteral("Kaydet"), QStringLiteral("Kaydet (F2)"), QKeySequence(Qt::Key_F2),
-          [this] { Kaydet(); });
-    komut(QStringLiteral("KayitSil"), QStringLiteral("Kayıt Sil"), QStringLiteral("Kayıt Sil (F4)"),
-          QKeySequence(Qt::Key_F4), [this] { KayitSil(); });
-    komut(QStringLiteral("Guncelle"), QStringLiteral("Güncelle"), QStringLiteral("Kayıtları Güncelle"), {},
-          [this] { Guncelle(); });
-    komut(QStringLiteral("KayitArama"), QStringLiteral("Ara"), QStringLiteral("Ada ve soyada göre kişi ara"), {},
-          [this] { KayitArama(); });
-    komut(QStringLiteral("HesaplaGoster"), QStringLiteral("Hesapla/Göster"),
-          QStringLiteral("Bu kişiyi deneme listesiyle hesapla ve bordroyu göster"), {}, [this] { HesaplaGoster(); });
-    komut(QStringLiteral("HerkeseAktar"), QStringLiteral("Herkese"), QStringLiteral("Girilen bilgi herkese uygulansın"),
-          {}, [this] { HerkeseAktar(); });
-    komut(QStringLiteral("UcretIceAktar"), QStringLiteral("Puantaj Al"), QStringLiteral("Dosyadan puantaj aktar"), {},
-          [this] { PuantajIceAktar(); });
-    komut(QStringLiteral("UcretDisaAktar"), QStringLiteral("Puantaj Ver"), QStringLiteral("Puantajı dosyaya aktar"), {},
-          [this] { PuantajDisaAktar(); });
+    TAracKomutlari komut(arac, this, &m_komutlar);
+    komut.Ekle(QStringLiteral("Cikis"), QStringLiteral("Kapat"), QStringLiteral("Kapat ve Geri Dön (F10)"),
+               QKeySequence(Qt::Key_F10), [this] { reject(); });
+    komut.Ekle(QStringLiteral("IlkKayit"), QStringLiteral("|<"), QStringLiteral("İlk kayit"), {},
+               [this] { Git(&TPersonLogic::Ilk); });
+    komut.Ekle(QStringLiteral("OncekiKayit"), QStringLiteral("<"), QStringLiteral("Önceki kayit (F5)"),
+               QKeySequence(Qt::Key_F5), [this] { Git(&TPersonLogic::Onceki); });
+    komut.Ekle(QStringLiteral("SonrakiKayit"), QStringLiteral(">"), QStringLiteral("Sonraki kayit (F6)"),
+               QKeySequence(Qt::Key_F6), [this] { Git(&TPersonLogic::Sonraki); });
+    komut.Ekle(QStringLiteral("SonKayit"), QStringLiteral(">|"), QStringLiteral("Son kayit"), {},
+               [this] { Git(&TPersonLogic::Son); });
+    komut.Ekle(QStringLiteral("Kaydet"), QStringLiteral("Kaydet"), QStringLiteral("Kaydet (F2)"),
+               QKeySequence(Qt::Key_F2), [this] { Kaydet(); });
+    komut.Ekle(QStringLiteral("KayitSil"), QStringLiteral("Kayıt Sil"), QStringLiteral("Kayıt Sil (F4)"),
+               QKeySequence(Qt::Key_F4), [this] { KayitSil(); });
+    komut.Ekle(QStringLiteral("Guncelle"), QStringLiteral("Güncelle"), QStringLiteral("Kayıtları Güncelle"), {},
+               [this] { Guncelle(); });
+    komut.Ekle(QStringLiteral("KayitArama"), QStringLiteral("Ara"), QStringLiteral("Ada ve soyada göre kişi ara"), {},
+               [this] { KayitArama(); });
+    komut.Ekle(QStringLiteral("HesaplaGoster"), QStringLiteral("Hesapla/Göster"),
+               QStringLiteral("Bu kişiyi deneme listesiyle hesapla ve bordroyu göster"), {},
+               [this] { HesaplaGoster(); });
+    komut.Ekle(QStringLiteral("HerkeseAktar"), QStringLiteral("Herkese"),
+               QStringLiteral("Girilen bilgi herkese uygulansın"), {}, [this] { HerkeseAktar(); });
+    komut.Ekle(QStringLiteral("UcretIceAktar"), QStringLiteral("Puantaj Al"), QStringLiteral("Dosyadan puantaj aktar"),
+               {}, [this] { PuantajIceAktar(); });
+    komut.Ekle(QStringLiteral("UcretDisaAktar"), QStringLiteral("Puantaj Ver"),
+               QStringLiteral("Puantajı dosyaya aktar"), {}, [this] { PuantajDisaAktar(); });
     arac->addSeparator();
     arac->addWidget(
         new QLabel(QStringLiteral(" İşlem Tarihi: %1").arg(islemTarihi.toString(QStringLiteral("dd.MM.yyyy"))), arac));
@@ -227,11 +219,7 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
 
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
 
-    try {
-        m_logic.Open();
-    } catch (const EdbError &e) {
-        hataGoster(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_logic.Open(); }, [this](const QString &m) { hataGoster(m); });
     kisiDegisti();
     m_sayfalar->setCurrentIndex(0);
     sayfaDegisti();
@@ -241,7 +229,7 @@ TPerson::~TPerson() {
     // The list closes while the rows it shows still exist; the controls go
     // while the members they read and signal (the pages' data sets) still exist.
     delete m_liste;
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    KayitPenceresi::Kapat(this, {}, nullptr);
 }
 
 void TPerson::sayfaDegisti() {

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "components/ui/AracKomutlari.h"
 #include "storage/EdbModule.h"
 
 bool RaporHazirlaGoster(QWidget *parent, TListeler &listeler, bool (TListeler::*islem)(),
@@ -61,22 +62,15 @@ TBildirim::TBildirim(TEdbModule &module, TListelerAyarlari ayarlar, TRaporOnizle
 
     auto *arac = new QToolBar(this);
     arac->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto komut = [&](const QString &ad, const QString &baslik, const QString &ipucu) {
-        QAction *a = arac->addAction(baslik);
-        a->setObjectName(ad);
-        a->setToolTip(ipucu);
-        return a;
-    };
-    Cikis = komut(QStringLiteral("Cikis"), QStringLiteral("Çıkış"), QStringLiteral("Çık ve Geri Dön (F10)"));
-    Kaydet = komut(QStringLiteral("Kaydet"), QStringLiteral("Kaydet"), QStringLiteral("Kaydet (F2)"));
-    Guncelle =
-        komut(QStringLiteral("Guncelle"), QStringLiteral("Güncelle"), QStringLiteral("Bu aydakileri güncelle (F7)"));
-    FormuGoster = komut(QStringLiteral("FormuGoster"), QStringLiteral("Formu Göster"),
-                        QStringLiteral("Bildirim Formunu Göster (F8)"));
-    connect(Cikis, &QAction::triggered, this, &QDialog::reject);
-    connect(Kaydet, &QAction::triggered, this, [this] { KaydetTikla(); });
-    connect(Guncelle, &QAction::triggered, this, [this] { GuncelleTikla(); });
-    connect(FormuGoster, &QAction::triggered, this, [this] { FormuGosterTikla(); });
+    TAracKomutlari komut(arac, this);
+    Cikis = komut.Ekle(QStringLiteral("Cikis"), QStringLiteral("Çıkış"), QStringLiteral("Çık ve Geri Dön (F10)"),
+                       [this] { reject(); });
+    Kaydet = komut.Ekle(QStringLiteral("Kaydet"), QStringLiteral("Kaydet"), QStringLiteral("Kaydet (F2)"),
+                        [this] { KaydetTikla(); });
+    Guncelle = komut.Ekle(QStringLiteral("Guncelle"), QStringLiteral("Güncelle"),
+                          QStringLiteral("Bu aydakileri güncelle (F7)"), [this] { GuncelleTikla(); });
+    FormuGoster = komut.Ekle(QStringLiteral("FormuGoster"), QStringLiteral("Formu Göster"),
+                             QStringLiteral("Bildirim Formunu Göster (F8)"), [this] { FormuGosterTikla(); });
 
     auto *izgara = new QGridLayout;
     for (int k = 0; k < 3; ++k) {

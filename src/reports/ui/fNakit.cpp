@@ -13,8 +13,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
 #include "records/VarsayilanKayitlar.h"
+#include "records/ui/KayitPenceresi.h"
 #include "records/ui/fDefKayitlar.h"
 #include "storage/EdbModule.h"
 
@@ -87,23 +89,18 @@ TNakit::TNakit(TEdbModule &module, const THesapAyarlari &ayar, const QDate &isle
     auto *kok = new QVBoxLayout(this);
     auto *tb = new QToolBar(this);
     tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto komut = [&](const char *ad, const QString &baslik, const QString &ipucu, auto f) {
-        QAction *a = tb->addAction(baslik);
-        a->setObjectName(QLatin1String(ad));
-        a->setToolTip(ipucu);
-        connect(a, &QAction::triggered, this, f);
-        m_actions.insert(QLatin1String(ad), a);
-    };
-    komut("Cikis", QStringLiteral("Çıkış"), QStringLiteral("Çık ve Geri Dön"), [this] { accept(); });
-    komut("Kaydet", QStringLiteral("Kaydet"), QStringLiteral("Hesapla ve Kaydet"), [this] { Kaydet(); });
-    komut("FormuGoster", QStringLiteral("Nakit Göster"), QStringLiteral("Nakit Göster"), [this] { FormuGoster(); });
-    komut("BtnSifirla", QStringLiteral("Sıfırla"), QStringLiteral("Borç / Alacak Sıfırla"), [this] { Sifirla(); });
-    komut("Guncelle", QStringLiteral("Varsayılanlar"), QStringLiteral("Varsayılan Nakit Kodları"),
-          [this] { Varsayilanlar(); });
-    komut("BtnDefKodlar", QStringLiteral("Kodları Düzenle"), QStringLiteral("Varsayılan Kodları Düzenle"),
-          [this] { VarsayilanlariDuzenle(); });
-    komut("BtnListeYaz", QStringLiteral("Kod Listesi"), QStringLiteral("Nakit Kodları Listesi"),
-          [this] { ListeYaz(); });
+    TAracKomutlari komut(tb, this, &m_actions);
+    komut.Ekle("Cikis", QStringLiteral("Çıkış"), QStringLiteral("Çık ve Geri Dön"), [this] { accept(); });
+    komut.Ekle("Kaydet", QStringLiteral("Kaydet"), QStringLiteral("Hesapla ve Kaydet"), [this] { Kaydet(); });
+    komut.Ekle("FormuGoster", QStringLiteral("Nakit Göster"), QStringLiteral("Nakit Göster"),
+               [this] { FormuGoster(); });
+    komut.Ekle("BtnSifirla", QStringLiteral("Sıfırla"), QStringLiteral("Borç / Alacak Sıfırla"), [this] { Sifirla(); });
+    komut.Ekle("Guncelle", QStringLiteral("Varsayılanlar"), QStringLiteral("Varsayılan Nakit Kodları"),
+               [this] { Varsayilanlar(); });
+    komut.Ekle("BtnDefKodlar", QStringLiteral("Kodları Düzenle"), QStringLiteral("Varsayılan Kodları Düzenle"),
+               [this] { VarsayilanlariDuzenle(); });
+    komut.Ekle("BtnListeYaz", QStringLiteral("Kod Listesi"), QStringLiteral("Nakit Kodları Listesi"),
+               [this] { ListeYaz(); });
     kok->addWidget(tb);
 
     m_tabs = new QTabWidget(this);
@@ -173,11 +170,7 @@ TNakit::TNakit(TEdbModule &module, const THesapAyarlari &ayar, const QDate &isle
     kl->addLayout(toplamlar);
     m_tabs->addTab(kodlar, QStringLiteral("&Kodlar"));
 
-    try {
-        m_logic.Ac();
-    } catch (const EdbError &e) {
-        hata(e.Message);
-    }
+    KayitPenceresi::Ac([this] { m_logic.Ac(); }, [this](const QString &m) { hata(m); });
     m_model->Reload();
     const int genislik[] = {60, 50, 65, 75, 90, 220, 95, 95};
     for (int i = 0; i < 8; ++i) m_grid->setColumnWidth(i, genislik[i]);

@@ -1,0 +1,61 @@
+#include "BenchYili.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <exception>
+
+#include "TestEnv.h"
+#include "components/Globals.h"
+#include "storage/EdbTables.h"
+
+QTextStream &BenchCikti() {
+    static QTextStream out(stdout);
+    return out;
+}
+
+void BenchYili(SqlEngine engine, const QString &yil, double sqliteHedefi, double postgresHedefi,
+               const std::function<void(TEdbModule &, const TAdimRaporu &)> &calistir) {
+    QTemporaryDir home;
+    ProgramHome::Initialize(home.path());
+    QString pgDb;
+    {
+        TEdbModule m(Globals::ProgDir);
+        if (engine == SqlEngine::PostgreSQL) {
+            pgDb = CreatePgDatabase();
+            UsePgServer(m.Settings, pgDb);
+            m.UpdateDatabaseSettings();
+        }
+        m.DatabaseCreate(m.DBYearDir, yil);
+        CreateYearTables(m.DBYearDir);
+
+        const double goal = engine == SqlEngine::SQLite ? sqliteHedefi : postgresHedefi;
+        const char *name = engine == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+        const TAdimRaporu report = [&](const char *step, qint64 ms) {
+            QTextStream &out = BenchCikti();
+            out << name << ": " << step << " " << ms << " ms" << (ms > goal ? "  (over the goal)" : "") << "\n";
+            out.flush();
+        };
+        calistir(m, report);
+        m.Deactivate();
+    }
+    if (!pgDb.isEmpty()) DropPgDatabase(pgDb);
+}
+
+int BenchAna(int argc, char **argv, const QString &baslik, const std::function<void(SqlEngine, int)> &bench) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    QTextStream &out = BenchCikti();
+    try {
+        out << persons << baslik << "\n";
+        bench(SqlEngine::SQLite, persons);
+        if (PgAvailable())
+            bench(SqlEngine::PostgreSQL, persons);
+        else
+            out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
+    } catch (const std::exception &e) {
+        out << "failed: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+    return 0;
+}
