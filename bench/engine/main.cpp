@@ -9,7 +9,6 @@
 //   bench_engine [persons]     (VELKORA_TEST_PG_HOST/PORT/USER for PostgreSQL)
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "../common/CopyTabani.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
 #include "engine/fGeneller.h"
@@ -27,7 +27,6 @@
 #include "params/ParamSet.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
-#include "storage/TopluEkleme.h"
 
 namespace {
 QTextStream out(stdout);
@@ -165,39 +164,10 @@ Times floorSeconds(TEdbDatabase &db, int islemTipi, int *rows) {
     return {t.wallS(), t.cpuS()};
 }
 
-// The same rows as the statement floor, written as COPY text into a file
-// the server reads itself: no client work at all is timed.
-double copyFloorSeconds(TEdbDatabase &db, int islemTipi) {
-    const TableDef d = TableDefinition("Defter");
-    QTemporaryDir dir(QStringLiteral("/tmp/velkora-copy-XXXXXX"));
-    const QString path = dir.filePath("defter.txt");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) throw EdbError(path);
-        QSqlQuery q = db.Exec("SELECT * FROM \"Defter\" WHERE IslemAyi = ? AND IslemTipi = ?", {1, islemTipi});
-        QByteArray line;
-        while (q.next()) {
-            line.clear();
-            for (int i = 0; i < d.Columns.size(); ++i) {
-                if (i) line += '\t';
-                TTopluEkleyici::CopyDegeri(line, q.value(i), d.Columns[i].Type);
-            }
-            line += '\n';
-            f.write(line);
-        }
-    }
-    QFile::setPermissions(
-        dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
-    db.Exec("DELETE FROM \"xDefter\"");
-    Timer t;
-    t.start();
-    {
-        TEdbTransaction tr(db);
-        db.Exec(QStringLiteral("COPY \"xDefter\" (%1) FROM '%2'").arg(d.ColumnNames().join(", "), path));
-        tr.Commit();
-    }
-    return t.wallS();
+// The same rows as the statement floor, by the server's own COPY.
+double copyFloor(TEdbDatabase &db, int islemTipi) {
+    return SunucuCopySuresi(db, "Defter", "SELECT * FROM \"Defter\" WHERE IslemAyi = ? AND IslemTipi = ?",
+                            {1, islemTipi}, "xDefter");
 }
 
 void report(const char *what, int persons, int rows, Times run, Times floor, double copyFloor) {
@@ -255,7 +225,7 @@ void benchEngine(SqlEngine engine, int persons) {
         int rows = 0;
         const Times fAylik = floorSeconds(db, IslemTipiAylik, &rows);
         const bool server = engine == SqlEngine::PostgreSQL;
-        const double cAylik = server ? copyFloorSeconds(db, IslemTipiAylik) : 0;
+        const double cAylik = server ? copyFloor(db, IslemTipiAylik) : 0;
         report("monthly", persons, aylik.rows, tAylik, fAylik, cAylik);
 
         // The wage run on the lesson-paid persons, as the clerk selects them.
@@ -272,7 +242,7 @@ void benchEngine(SqlEngine engine, int persons) {
         const HesapSonucu ucret = BordroHesapla(ayar, tarih, s);
         const Times tUcret{t.wallS(), t.cpuS()};
         const Times fUcret = floorSeconds(db, IslemTipiUcret, &rows);
-        report("wage", lessonPaid, ucret.rows, tUcret, fUcret, server ? copyFloorSeconds(db, IslemTipiUcret) : 0);
+        report("wage", lessonPaid, ucret.rows, tUcret, fUcret, server ? copyFloor(db, IslemTipiUcret) : 0);
 
         db.Exec("DELETE FROM \"ListeSor\"");
         db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) SELECT KayitNo, TRUE FROM \"Person\"");

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "../common/CopyTabani.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
 #include "shell/DataTransfer.h"
@@ -97,40 +98,8 @@ void ledgerImport(SqlEngine engine, int rows, QTextStream &out) {
     out << name << ": import of " << r.Tables.value(0).Rows << " ledger rows (" << QFileInfo(file).size() / 1024
         << " KiB): " << ms << " ms";
     if (engine == SqlEngine::PostgreSQL) {
-        // The same rows as COPY text in a file the server reads itself.
-        QTemporaryDir copyDir(QStringLiteral("/tmp/velkora-copy-XXXXXX"));
-        const QString path = copyDir.filePath("defter.txt");
-        {
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly)) throw EdbError(path);
-            QSqlQuery q = m.DBYearDir.Exec("SELECT * FROM \"Defter\"");
-            QByteArray line;
-            while (q.next()) {
-                line.clear();
-                for (int i = 0; i < d.Columns.size(); ++i) {
-                    if (i) line += '\t';
-                    TTopluEkleyici::CopyDegeri(line, q.value(i), d.Columns[i].Type);
-                }
-                line += '\n';
-                f.write(line);
-            }
-        }
-        QFile::setPermissions(copyDir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                  QFileDevice::ExeOther);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
-        {
-            TEdbTransaction tr(m.DBYearDir);
-            m.DBYearDir.Exec("DELETE FROM \"Defter\"");
-            tr.Commit();
-        }
-        m.DBYearDir.Exec("VACUUM \"Defter\"");
-        t.restart();
-        {
-            TEdbTransaction tr(m.DBYearDir);
-            m.DBYearDir.Exec(QStringLiteral("COPY \"Defter\" (%1) FROM '%2'").arg(d.ColumnNames().join(", "), path));
-            tr.Commit();
-        }
-        const qint64 floor = t.elapsed();
+        const qint64 floor =
+            qint64(1000 * SunucuCopySuresi(m.DBYearDir, "Defter", "SELECT * FROM \"Defter\"", {}, "Defter"));
         out << "; COPY floor " << floor << " ms; import / COPY floor "
             << QString::number(double(ms) / std::max<qint64>(1, floor), 'f', 2);
     }

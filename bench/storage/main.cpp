@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "../common/CopyTabani.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
 #include "storage/EdbTables.h"
@@ -104,35 +105,9 @@ void run(SqlEngine engine, int rows, QTextStream &out) {
     report(engine == SqlEngine::PostgreSQL ? "batched as imports do" : "as imports do", t.elapsed());
 
     // The server's floor: COPY of the same rows from a file it reads itself.
-    if (engine == SqlEngine::PostgreSQL) {
-        QTemporaryDir dir(QStringLiteral("/tmp/velkora-copy-XXXXXX"));
-        const QString path = dir.filePath("defter.csv");
-        {
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly)) throw EdbError(path);
-            QTextStream s(&f);
-            for (int row = 0; row < rows; ++row) {
-                for (int c = 0; c < d.Columns.size(); ++c) {
-                    if (c) s << ',';
-                    const QVariant v = value(row, c);
-                    s << (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString());
-                }
-                s << '\n';
-            }
-        }
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                              QFileDevice::ExeOther);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
-        empty();
-        t.restart();
-        {
-            TEdbTransaction tr(m.DBYearDir);
-            m.DBYearDir.Exec(QStringLiteral("COPY \"Defter\" (%1) FROM '%2' WITH (FORMAT csv)")
-                                 .arg(d.ColumnNames().join(","), path));
-            tr.Commit();
-        }
-        report("COPY from a file (the floor)", t.elapsed());
-    }
+    if (engine == SqlEngine::PostgreSQL)
+        report("COPY from a file (the floor)",
+               qint64(1000 * SunucuCopySuresi(m.DBYearDir, "Defter", "SELECT * FROM \"Defter\"", {}, "Defter")));
     if (!pgDb.isEmpty()) {
         m.Deactivate();
         DropPgDatabase(pgDb);
