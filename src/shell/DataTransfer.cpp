@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
@@ -732,9 +733,9 @@ bool openTable(const TImportOptions &options, TTarget &t, TTextFile &file) {
 }
 
 // Converts the rows of one file and, with a database, inserts them as they
-// are read (on a server a few hundred at a time): the file is read line by
-// line and never held whole. The first bad value or refused row fails the
-// table.
+// are read (on a server a few hundred at a time): the file is read in blocks
+// of whole lines and never held whole, and values are converted from views
+// into the block. The first bad value or refused row fails the table.
 bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &t, const TProgress &progress) {
     TOutcome &out = t.Out;
     TRecordReader reader([&file](QString &text) { return file.NextLines(text); });
@@ -780,7 +781,7 @@ bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &
         for (qsizetype i = 0; i < n; ++i) {
             if (map[i] < 0 || rec.Values[i].isEmpty()) continue;
             QString error;
-            const QVariant v = ParseValue(columns[map[i]], rec.Values[i], fmt, &error);
+            QVariant v = ParseValue(columns[map[i]], rec.Values[i], fmt, &error);
             if (!v.isValid()) {
                 out.State = TOutcome::Failed;
                 out.Line = rec.Line;
@@ -788,7 +789,7 @@ bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &
                 return false;
             }
             cols << map[i];
-            values << v;
+            values << std::move(v);
         }
         if (!db) {
             ++out.Rows;

@@ -91,7 +91,7 @@ private:
     int m_line = 1;
 };
 
-// A text file read line by line in the encoding that DecodeText would choose
+// A text file read line by line, or in blocks of lines, in the encoding that DecodeText would choose
 // for its bytes. The choice takes a first pass over the file in pieces of
 // `chunk` bytes, so that neither pass holds the whole file.
 class TTextFile {
