@@ -90,6 +90,33 @@ void ledgerImport(SqlEngine engine, int rows, QTextStream &out) {
     DataTransfer::TImportOptions options;
     options.RemoveOrphans = false;  // no persons in this year
     QElapsedTimer t;
+    if (engine == SqlEngine::SQLite) {
+        // The import's own share: the file read, split and converted as the
+        // import does it, without a database.
+        t.start();
+        DataTransfer::TTextFile text;
+        QString error;
+        if (!text.Open(file, &error)) throw EdbError(error);
+        DataTransfer::TRecordReader reader([&text](QString &piece) { return text.NextLines(piece); });
+        DataTransfer::TRecord header;
+        DataTransfer::TRecordView rec;
+        reader.Next(header);
+        QList<int> map;
+        for (const QString &name : header.Values) map << d.IndexOf(name);
+        const DataTransfer::TFormat fmt;
+        qint64 values = 0;
+        while (reader.Next(rec)) {
+            for (int i = 0; i < rec.Values.size() && i < map.size(); ++i) {
+                if (map[i] < 0 || rec.Values[i].isEmpty()) continue;
+                if (!DataTransfer::ParseValue(d.Columns[map[i]], rec.Values[i], fmt, &error).isValid())
+                    throw EdbError(error);
+                ++values;
+            }
+        }
+        const qint64 read = t.elapsed();
+        out << "reading and converting " << values << " values alone: " << read << " ms ("
+            << QString::number(1e6 * double(read) / std::max<qint64>(1, values), 'f', 0) << " ns a value)\n";
+    }
     t.start();
     const DataTransfer::TReport r = DataTransfer::ImportTables(
         m, {QStringLiteral("Defter")}, DataTransfer::TImportSource::FromFile(file), {}, options);

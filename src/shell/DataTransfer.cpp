@@ -10,9 +10,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
@@ -146,9 +149,18 @@ bool TRecordReader::more() {
 }
 
 bool TRecordReader::Next(TRecord &rec) {
+    if (!Next(m_view)) return false;
+    rec.Line = m_view.Line;
+    rec.Values.clear();
+    rec.Values.reserve(m_view.Values.size());
+    for (const QStringView v : m_view.Values) rec.Values << v.toString();
+    return true;
+}
+
+bool TRecordReader::Next(TRecordView &rec) {
     for (;;) {
-        const QString &text = m_text;
-        const qsizetype n = text.size();
+        const QChar *text = m_text.constData();
+        const qsizetype n = m_text.size();
         qsizetype i = m_pos;
         int line = m_line;
         // An empty line is no record.
@@ -169,52 +181,82 @@ bool TRecordReader::Next(TRecord &rec) {
             if (more()) continue;
             return false;
         }
-        rec.Line = line;
-        rec.Values.clear();
-        QString value;
-        bool inQuotes = false;
-        bool valueStart = true;
+        // Up to the next ";" or line break: a quote there is part of the value.
+        const auto plainEnd = [&](qsizetype j) {
+            for (; j < n; ++j) {
+                const char16_t c = text[j].unicode();
+                if (c == u';' || c == u'\n' || (c == u'\r' && j + 1 < n && text[j + 1] == QLatin1Char('\n'))) break;
+            }
+            return j;
+        };
+        m_spans.clear();
+        m_own.clear();
         bool ended = false;
-        for (; i < n; ++i) {
-            const QChar c = text[i];
-            if (inQuotes) {
-                if (c == QLatin1Char('"')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                        value += c;
-                        ++i;
-                    } else {
-                        inQuotes = false;
+        for (;;) {
+            TSpan span;
+            if (text[i] == QLatin1Char('"')) {
+                // A quoted value: up to the quote that is not doubled, then
+                // whatever follows it up to the next ";" or line break.
+                const qsizetype from = i + 1;
+                qsizetype j = from;
+                bool doubled = false;
+                bool closed = false;
+                for (; j < n; ++j) {
+                    const char16_t c = text[j].unicode();
+                    if (c == u'"') {
+                        if (j + 1 < n && text[j + 1] == QLatin1Char('"')) {
+                            doubled = true;
+                            ++j;
+                            continue;
+                        }
+                        closed = true;
+                        break;
                     }
-                } else {
-                    if (c == QLatin1Char('\n')) ++line;
-                    value += c;
+                    if (c == u'\n') ++line;
                 }
-                continue;
+                const qsizetype after = closed ? j + 1 : j;
+                const qsizetype end = plainEnd(after);
+                if (!doubled && end == after) {
+                    span = {from, j - from, false};
+                } else {
+                    span.At = m_own.size();
+                    span.Own = true;
+                    for (qsizetype k = from; k < j; ++k) {
+                        m_own += text[k];
+                        if (text[k] == QLatin1Char('"')) ++k;  // the doubled one
+                    }
+                    m_own.append(text + after, end - after);
+                    span.Size = m_own.size() - span.At;
+                }
+                i = end;
+            } else {
+                const qsizetype end = plainEnd(i);
+                span = {i, end - i, false};
+                i = end;
             }
-            if (c == QLatin1Char('"') && valueStart) {
-                inQuotes = true;
-                valueStart = false;
-                continue;
-            }
-            if (c == QLatin1Char(';')) {
-                rec.Values << value;
-                value.clear();
-                valueStart = true;
-                continue;
-            }
-            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))) {
-                i += c == QLatin1Char('\r') ? 2 : 1;
-                ++line;
-                ended = true;
+            m_spans << span;
+            if (i >= n) break;
+            if (text[i] == QLatin1Char(';')) {
+                ++i;
+                if (i < n) continue;
+                m_spans << TSpan{i, 0, false};  // the empty value after a last ";"
                 break;
             }
-            value += c;
-            valueStart = false;
+            i += text[i] == QLatin1Char('\r') ? 2 : 1;
+            ++line;
+            ended = true;
+            break;
         }
-        // Lines arrive whole, so only a quoted line break can leave the
-        // record open at the end of what is read: read on and start again.
+        // Only a quoted line break or a piece that ends within a line can
+        // leave the record open at the end of what is read: read on and start
+        // the record again.
         if (!ended && more()) continue;
-        rec.Values << value;
+        rec.Line = m_line;
+        rec.Values.resize(m_spans.size());
+        for (qsizetype k = 0; k < m_spans.size(); ++k) {
+            const TSpan &s = m_spans[k];
+            rec.Values[k] = QStringView(s.Own ? m_own : m_text).mid(s.At, s.Size);
+        }
         m_pos = i;
         m_line = line;
         return true;
@@ -323,6 +365,31 @@ bool TTextFile::NextLine(QString &line) {
     return true;
 }
 
+bool TTextFile::NextLines(QString &text) {
+    // Pieces are cut after a line break, which is never part of a multi-byte
+    // sequence: each decodes alone, as its lines would.
+    for (;;) {
+        const qsizetype had = m_rest.size();
+        m_rest.resize(had + m_chunk);
+        const qint64 got = m_file.read(m_rest.data() + had, m_chunk);
+        m_rest.resize(had + std::max<qint64>(got, 0));
+        if (got < 0 || (got == 0 && m_file.error() != QFileDevice::NoError))
+            throw EdbError(QStringLiteral("%1 dosyası okunamadı: %2").arg(m_file.fileName(), m_file.errorString()));
+        qsizetype cut = m_rest.size();
+        if (got > 0) {
+            // A line longer than a piece is read on until it ends.
+            const qsizetype br = QByteArrayView(m_rest.constData() + had, got).lastIndexOf('\n');
+            if (br < 0) continue;
+            cut = had + br + 1;
+        }
+        if (cut == 0) return false;
+        const QByteArrayView bytes(m_rest.constData(), cut);
+        text = m_utf8 ? m_utf8->decode(bytes) : LibDovrik::AnsiMetin(bytes.toByteArray());
+        m_rest.remove(0, cut);
+        return true;
+    }
+}
+
 QList<TRecord> ParseRecords(const QString &text) {
     QList<TRecord> records;
     TRecordReader reader(text);
@@ -366,12 +433,75 @@ QString FormatValue(const ColumnDef &col, const QVariant &value, const TFormat &
     return value.toString();
 }
 
+namespace {
+
+// A number as the export writes it, checked already: sign, digits and at
+// most one decimal separator. Short ones are read without a string of their
+// own; false when the slow way must decide.
+bool quickDouble(QStringView t, QChar sep, double &v) {
+    char buf[64];
+    qsizetype from = t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (t.size() - from >= qsizetype(sizeof buf)) return false;
+    qsizetype n = 0;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        const QChar c = t[i];
+        buf[n++] = c == sep ? '.' : char(c.unicode());
+    }
+    const auto r = std::from_chars(buf, buf + n, v);
+    return r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v);
+}
+
+// A date in a format of fixed width made of dd, MM, yyyy and separators,
+// as the export writes it; false when the slow way must decide.
+bool quickDate(QStringView t, QStringView format, QDate &d) {
+    if (t.size() != format.size()) return false;
+    int day = -1, month = -1, year = -1;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar f = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == f) ++run;
+        int *field = f == QLatin1Char('d') && run == 2   ? &day
+                     : f == QLatin1Char('M') && run == 2 ? &month
+                     : f == QLatin1Char('y') && run == 4 ? &year
+                                                         : nullptr;
+        if (field) {
+            if (*field >= 0) return false;
+            int v = 0;
+            for (qsizetype k = i; k < i + run; ++k) {
+                const char16_t c = t[k].unicode();
+                if (c < u'0' || c > u'9') return false;
+                v = v * 10 + (c - u'0');
+            }
+            *field = v;
+        } else {
+            if (f.isLetter() || f == QLatin1Char('\'')) return false;
+            for (qsizetype k = i; k < i + run; ++k)
+                if (t[k] != f) return false;
+        }
+        i += run;
+    }
+    if (day < 0 || month < 0 || year < 0) return false;
+    d = QDate(year, month, day);
+    return d.isValid();
+}
+
+QString excerpt(QStringView text, int length = 40) {
+    if (text.size() <= length) return text.toString();
+    return text.left(length).toString() + QChar(0x2026);
+}
+
+}  // namespace
+
 QVariant ParseValue(const ColumnDef &col, const QString &text, const TFormat &fmt, QString *error) {
+    return ParseValue(col, QStringView(text), fmt, error);
+}
+
+QVariant ParseValue(const ColumnDef &col, QStringView text, const TFormat &fmt, QString *error) {
     auto fail = [&](const QString &what) {
-        if (error) *error = QStringLiteral("%1 sütunundaki \"%2\" %3").arg(col.Name, Excerpt(text), what);
+        if (error) *error = QStringLiteral("%1 sütunundaki \"%2\" %3").arg(col.Name, excerpt(text), what);
         return QVariant();
     };
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     switch (col.Type) {
     case ColType::Integer:
     case ColType::Smallint: {
@@ -402,28 +532,41 @@ QVariant ParseValue(const ColumnDef &col, const QString &text, const TFormat &fm
         }
         if (!plain || digits == 0 || seps > 1)
             return fail(QStringLiteral("bir sayı değil (ondalık ayırıcı \"%1\", binlik ayırıcı kullanılmaz)").arg(sep));
-        QString s = t;
+        double v = 0;
+        if (quickDouble(t, sep, v)) return QVariant(v);
+        QString s = t.toString();
         if (sep != QLatin1Char('.')) s.replace(sep, QLatin1Char('.'));
         bool ok = false;
-        const double v = QLocale::c().toDouble(s, &ok);
+        v = QLocale::c().toDouble(s, &ok);
         if (!ok || !std::isfinite(v)) return fail(QStringLiteral("bir sayı değil"));
         return QVariant(v);
     }
     case ColType::Boolean: {
-        const QString u = t.toLower();
-        if (u == QLatin1String("true") || u == QLatin1String("1") || u == QLatin1String("t")) return QVariant(true);
-        if (u == QLatin1String("false") || u == QLatin1String("0") || u == QLatin1String("f")) return QVariant(false);
+        // Only ASCII letters lower-case to these words.
+        char u[6] = {};
+        if (t.size() < qsizetype(sizeof u)) {
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                const char16_t c = t[i].unicode();
+                u[i] = c >= u'A' && c <= u'Z' ? char(c - u'A' + 'a') : c < 0x80 ? char(c) : '?';
+            }
+            const std::string_view w(u, size_t(t.size()));
+            if (w == "true" || w == "1" || w == "t") return QVariant(true);
+            if (w == "false" || w == "0" || w == "f") return QVariant(false);
+        }
         return fail(QStringLiteral("True ya da False değil"));
     }
     case ColType::Date: {
-        QDate d = QDate::fromString(t, fmt.DateFormat);
+        QDate d;
+        if (quickDate(t, fmt.DateFormat, d)) return QVariant(d);
+        const QString ts = t.toString();
+        d = QDate::fromString(ts, fmt.DateFormat);
         if (!d.isValid()) {
             QString lenient = fmt.DateFormat;
             lenient.replace(QStringLiteral("dd"), QStringLiteral("d"))
                 .replace(QStringLiteral("MM"), QStringLiteral("M"));
-            d = QDate::fromString(t, lenient);
+            d = QDate::fromString(ts, lenient);
         }
-        if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid()) d = QDate::fromString(ts, Qt::ISODate);
         if (!d.isValid()) return fail(QStringLiteral("bir tarih değil"));
         return QVariant(d);
     }
@@ -434,9 +577,9 @@ QVariant ParseValue(const ColumnDef &col, const QString &text, const TFormat &fm
     case ColType::VarChar:
         if (col.Length > 0 && text.size() > col.Length)
             return fail(QStringLiteral("sütuna sığmıyor (en çok %1 karakter)").arg(col.Length));
-        return QVariant(text);
+        return QVariant(text.toString());
     }
-    return QVariant(text);
+    return QVariant(text.toString());
 }
 
 // ------------------------------------------------------------------ reports
@@ -590,14 +733,14 @@ bool openTable(const TImportOptions &options, TTarget &t, TTextFile &file) {
 }
 
 // Converts the rows of one file and, with a database, inserts them as they
-// are read (on a server a few hundred at a time): the file is read line by
-// line and never held whole. The first bad value or refused row fails the
-// table.
+// are read (on a server a few hundred at a time): the file is read in blocks
+// of whole lines and never held whole, and values are converted from views
+// into the block. The first bad value or refused row fails the table.
 bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &t, const TProgress &progress) {
     TOutcome &out = t.Out;
-    TRecordReader reader([&file](QString &line) { return file.NextLine(line); });
+    TRecordReader reader([&file](QString &text) { return file.NextLines(text); });
     TRecord header;
-    TRecord rec;
+    TRecordView rec;
     if (!reader.Next(header) || !reader.Next(rec)) {
         out.State = TOutcome::Skipped;
         out.Message = QStringLiteral("%1 dosyasında kayıt yok, tablo değiştirilmedi").arg(out.File);
@@ -627,14 +770,18 @@ bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &
         out.Message = Excerpt(ekleyici->Hata(), 300);
         return false;
     };
+    const QList<ColumnDef> &columns = t.Def.Columns;
+    QList<int> cols;
+    QVariantList values;
     do {
         if (progress) progress();
-        QList<int> cols;
-        QVariantList values;
-        for (int i = 0; i < rec.Values.size() && i < map.size(); ++i) {
+        cols.clear();
+        values.clear();
+        const qsizetype n = std::min(rec.Values.size(), map.size());
+        for (qsizetype i = 0; i < n; ++i) {
             if (map[i] < 0 || rec.Values[i].isEmpty()) continue;
             QString error;
-            const QVariant v = ParseValue(t.Def.Columns[map[i]], rec.Values[i], fmt, &error);
+            QVariant v = ParseValue(columns[map[i]], rec.Values[i], fmt, &error);
             if (!v.isValid()) {
                 out.State = TOutcome::Failed;
                 out.Line = rec.Line;
@@ -642,7 +789,7 @@ bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &
                 return false;
             }
             cols << map[i];
-            values << v;
+            values << std::move(v);
         }
         if (!db) {
             ++out.Rows;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -56,25 +57,41 @@ struct TRecord {
     int Line = 0;
     QStringList Values;
 };
+// A record whose values are views into the reader: valid until its next call.
+struct TRecordView {
+    int Line = 0;
+    QList<QStringView> Values;
+};
 // Reads the records of a text one at a time: of a whole text, or of a text
-// that `nextLine` hands over one line at a time, each with its line break
-// (then no more than the current record and one line are held).
+// that `nextLine` hands over in pieces, best each ending with a line break
+// (one line or many; then no more than the current record and one piece are
+// held).
 class TRecordReader {
 public:
     explicit TRecordReader(const QString &text);
     explicit TRecordReader(std::function<bool(QString &line)> nextLine);
-    bool Next(TRecord &rec);  // false at the end
+    bool Next(TRecord &rec);      // false at the end
+    bool Next(TRecordView &rec);  // the same without a string per value
 
 private:
-    bool more();  // appends the next line; false at the end
+    bool more();  // appends the next piece; false at the end
 
+    // Where a value lies: in m_text, or in m_own when it had to be unquoted.
+    struct TSpan {
+        qsizetype At = 0;
+        qsizetype Size = 0;
+        bool Own = false;
+    };
     QString m_text;
+    QString m_own;
+    QList<TSpan> m_spans;
+    TRecordView m_view;
     std::function<bool(QString &)> m_nextLine;
     qsizetype m_pos = 0;
     int m_line = 1;
 };
 
-// A text file read line by line in the encoding that DecodeText would choose
+// A text file read line by line, or in blocks of lines, in the encoding that DecodeText would choose
 // for its bytes. The choice takes a first pass over the file in pieces of
 // `chunk` bytes, so that neither pass holds the whole file.
 class TTextFile {
@@ -87,9 +104,13 @@ public:
     LibDovrik::TMetinCozumu::TKod Encoding() const { return m_kod; }
     int BadLine() const { return m_badLine; }  // 1-based, for a mixed file
     bool NextLine(QString &line);              // false at the end; throws EdbError when unreadable
+    // The next lines, as many as about `chunk` bytes hold (at least one);
+    // as NextLine otherwise, but not to be mixed with it.
+    bool NextLines(QString &text);
 
 private:
     qint64 m_chunk;
+    QByteArray m_rest;  // bytes read after the last whole line
     QFile m_file;
     LibDovrik::TMetinCozumu::TKod m_kod = LibDovrik::TMetinCozumu::Utf8;
     int m_badLine = 0;
@@ -110,6 +131,7 @@ QString FormatValue(const ColumnDef &col, const QVariant &value, const TFormat &
 // Converts a non-empty text for a column; on failure returns a null QVariant
 // and sets *error to a Turkish explanation.
 QVariant ParseValue(const ColumnDef &col, const QString &text, const TFormat &fmt, QString *error);
+QVariant ParseValue(const ColumnDef &col, QStringView text, const TFormat &fmt, QString *error);
 
 struct TOutcome {
     enum Status { Done, Skipped, Failed };

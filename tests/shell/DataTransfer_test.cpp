@@ -100,6 +100,18 @@ TEST(DataTransferText, FilesReadInPiecesDecodeAsAWhole) {
             QString line;
             while (file.NextLine(line)) text += line;
             EXPECT_EQ(text, whole.Metin);
+            // In blocks of whole lines, as the import reads.
+            TTextFile blocks(chunk);
+            ASSERT_TRUE(blocks.Open(path, &error)) << error.toStdString();
+            QString joined;
+            QString block;
+            while (blocks.NextLines(block)) {
+                joined += block;
+                if (joined.size() < whole.Metin.size()) {
+                    EXPECT_TRUE(block.endsWith(QLatin1Char('\n')));
+                }
+            }
+            EXPECT_EQ(joined, whole.Metin);
         }
     }
 }
@@ -135,6 +147,53 @@ TEST(DataTransferText, RecordsReadLineByLineAreTheRecordsOfTheWholeText) {
             EXPECT_EQ(rec.Values, e.Values);
         }
         EXPECT_FALSE(reader.Next(rec));
+    }
+}
+
+// Quotes, ";" and line breaks give the same records wherever the pieces
+// handed to the reader are cut, a "\r\n" or a doubled quote included.
+TEST(DataTransferText, QuotedValuesAreReadWhereverThePiecesAreCut) {
+    struct Case {
+        QString text;
+        QList<TRecord> records;
+    } cases[] = {
+        {QStringLiteral("a\"b;\"c;d\"\n"), {{1, {QStringLiteral("a\"b"), QStringLiteral("c;d")}}}},
+        {QStringLiteral("\"x\"\"y\"z;\"\""), {{1, {QStringLiteral("x\"yz"), QString()}}}},
+        {QStringLiteral("1;\"iki\r\nsatır;\"\"3\"\"\"\r\n\r\nson;"),
+         {{1, {QStringLiteral("1"), QStringLiteral("iki\r\nsatır;\"3\"")}}, {4, {QStringLiteral("son"), QString()}}}},
+        {QStringLiteral("\"a\"\"\";\"\"\"\"\n\"açık\n;kalan\"\""),
+         {{1, {QStringLiteral("a\""), QStringLiteral("\"")}}, {2, {QStringLiteral("açık\n;kalan\"")}}}},
+        {QStringLiteral("a\rb;c\r"), {{1, {QStringLiteral("a\rb"), QStringLiteral("c\r")}}}},
+        {QStringLiteral("x;\"\"\n;\r\n"), {{1, {QStringLiteral("x"), QString()}}, {2, {QString(), QString()}}}},
+    };
+    const auto same = [](const QList<TRecord> &got, const QList<TRecord> &want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (int k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(got[k].Line, want[k].Line) << k;
+            EXPECT_EQ(got[k].Values, want[k].Values) << k;
+        }
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        same(ParseRecords(c.text), c.records);
+        for (qsizetype size : {1, 2, 3, 5}) {
+            SCOPED_TRACE(size);
+            qsizetype at = 0;
+            TRecordReader reader([&](QString &piece) {
+                if (at >= c.text.size()) return false;
+                piece = c.text.mid(at, size);
+                at += size;
+                return true;
+            });
+            QList<TRecord> got;
+            TRecordView view;
+            while (reader.Next(view)) {
+                TRecord r{view.Line, {}};
+                for (const QStringView v : view.Values) r.Values << v.toString();
+                got << r;
+            }
+            same(got, c.records);
+        }
     }
 }
 
@@ -643,6 +702,58 @@ TEST_P(DataTransferTest, FilesInTheWindowsCodePageAreRead) {
         EXPECT_EQ(q.value(1).toString(), QStringLiteral("Işık"));
         EXPECT_EQ(q.value(2).toString(), QStringLiteral("Şükrü"));
         EXPECT_FALSE(q.next());
+    }
+}
+
+// The import reads a file in blocks of about 64 KiB cut after a line break:
+// here the last line break of the first block is the one inside a quoted
+// value, so that the record runs on into the next block.
+TEST_P(DataTransferTest, AQuotedValueAcrossTheImportsBlocksKeepsItsLinesAndBytes) {
+    struct Case {
+        const char *name;
+        QByteArray quoted;  // as the file holds it, between the quotes
+        bool bad;
+    } cases[] = {
+        {"utf-8", QStringLiteral("Işık;\nŞükrü").toUtf8(), false},
+        {"windows-1254", QByteArray("I\xFE\xFDk;\n\xDE\xFCkr\xFC"), false},
+        {"utf-8, a bad value after it", QStringLiteral("Işık;\nŞükrü").toUtf8(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype breakAt = 65536 - 3;  // offset of the quoted line break
+        QByteArray file = "KayitNo;PerAdi;Kurumu\n";
+        int no = 0;
+        int line = 1;
+        const auto row = [&](const QByteArray &kurumu) {
+            file += QByteArray::number(++no) + ";Ali;" + kurumu + '\n';
+            ++line;
+        };
+        while (breakAt - file.size() > 50) row("Okul");
+        const QByteArray head = QByteArray::number(no + 2) + ";\"" + c.quoted.left(c.quoted.indexOf('\n'));
+        const qsizetype fill = breakAt - file.size() - (QByteArray::number(no + 1).size() + 6) - head.size();
+        ASSERT_TRUE(fill >= 1 && fill <= 40) << fill;
+        row(QByteArray(fill, 'x'));
+        file += head + c.quoted.mid(c.quoted.indexOf('\n')) + "\";Okul\n";
+        ASSERT_EQ(file.indexOf('\n', breakAt), breakAt);
+        ++no;
+        line += 2;
+        const int quotedNo = no;
+        row("Okul");
+        if (c.bad) file += "iki;Ali;Okul\n";
+        write(fileOf(QStringLiteral("Person")), file);
+        const TReport r = importFrom({QStringLiteral("Person")}, fileOf(QStringLiteral("Person")));
+        if (c.bad) {
+            ASSERT_EQ(r.Failures().size(), 1);
+            EXPECT_TRUE(r.Failures()[0].startsWith(QStringLiteral("Person tablosu, %1. satır: ").arg(line + 1)))
+                << r.Failures()[0].toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.Ok()) << r.Failures().join('\n').toStdString();
+        EXPECT_EQ(r.Tables.value(0).Rows, no);
+        QSqlQuery q =
+            module->DBYearDir.Exec(QStringLiteral("SELECT PerAdi FROM \"Person\" WHERE KayitNo = ?"), {quotedNo});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("Işık;\nŞükrü"));
     }
 }
 
