@@ -1,9 +1,10 @@
 #include "storage/CalismaGunlugu.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QSqlQuery>
-#include <cmath>
 
 #include "components/LibDovrik.h"
 #include "components/Turler.h"
@@ -15,6 +16,7 @@ namespace CalismaGunlugu {
 namespace {
 
 const QString kKisi = QStringLiteral("GeriAlKisi");
+const QString kOzet = QStringLiteral("GeriAlOzet");
 
 // The tables a permanent run changes, in the order they are put back.
 const QStringList &saklananlar() {
@@ -49,6 +51,29 @@ TKapsam kapsam(const QString &tablo, int no, int islemAyi, int islemTipi) {
     if (tablo == QLatin1String("NakitTop"))
         return {QStringLiteral("IslemAyi = ? AND IslemTipi = ?"), {islemAyi, islemTipi}};
     return {QStringLiteral("IslemAyi = ?"), {islemAyi}};  // SenKes, BesKes
+}
+
+// The rows the undo of run `no` deletes before it puts the kept ones back:
+// the run's scope, and for VergiIade every person with a kept row, since
+// the run may have reset rows outside its selection.
+TKapsam geriAlmaKapsami(const QString &tablo, int no, int islemAyi, int islemTipi) {
+    if (tablo == QLatin1String("VergiIade"))
+        return {QStringLiteral("KayitNo IN (SELECT KayitNo FROM %1 WHERE GunlukNo = %2) OR KayitNo IN "
+                               "(SELECT KayitNo FROM %3 WHERE GunlukNo = %2)")
+                    .arg(Q(kKisi), sayi(no), Q(kopyaAdi(tablo))),
+                {}};
+    return kapsam(tablo, no, islemAyi, islemTipi);
+}
+
+// What the clerk calls the rows of each kept table.
+QString tabloMetni(const QString &tablo) {
+    if (tablo == QLatin1String("Defter")) return QStringLiteral("bordro satırları");
+    if (tablo == QLatin1String("Matrah")) return QStringLiteral("vergi matrahı kayıtları");
+    if (tablo == QLatin1String("VergiIade")) return QStringLiteral("vergi iadesi kayıtları");
+    if (tablo == QLatin1String("IcraKes")) return QStringLiteral("icra kesintisi kayıtları");
+    if (tablo == QLatin1String("SenKes")) return QStringLiteral("sendika kesintisi kayıtları");
+    if (tablo == QLatin1String("BesKes")) return QStringLiteral("BES kesintisi kayıtları");
+    return QStringLiteral("genel toplam kayıtları");  // NakitTop
 }
 
 void tabloOlustur(TEdbDatabase &db, const QString &ad) {
@@ -104,6 +129,7 @@ void kopyalariSil(TEdbDatabase &db, const QList<int> &kalan) {
         no.isEmpty() ? QStringLiteral("1 = 1") : QStringLiteral("GunlukNo NOT IN (%1)").arg(no.join(", "));
     for (const QString &t : saklananlar()) db.Exec(QStringLiteral("DELETE FROM %1 WHERE ").arg(Q(kopyaAdi(t))) + kosul);
     db.Exec(QStringLiteral("DELETE FROM %1 WHERE ").arg(Q(kKisi)) + kosul);
+    db.Exec(QStringLiteral("DELETE FROM %1 WHERE ").arg(Q(kOzet)) + kosul);
     db.Exec(QStringLiteral("UPDATE %1 SET GeriAlinabilir = FALSE WHERE GeriAlinabilir = TRUE AND ").arg(Q(TabloAdi())) +
             kosul);
 }
@@ -134,7 +160,7 @@ QString hesapTanimi(const TKayit &k) {
 QString TabloAdi() { return QStringLiteral("CalismaGunlugu"); }
 
 QStringList Tablolar() {
-    QStringList l{TabloAdi(), kKisi};
+    QStringList l{TabloAdi(), kKisi, kOzet};
     for (const QString &t : saklananlar()) l << kopyaAdi(t);
     return l;
 }
@@ -251,31 +277,53 @@ void OncekiHaliSakla(TEdbDatabase &db, int no, int islemAyi, int islemTipi) {
 }
 
 namespace {
-// Number and net of the run's ledger rows as they are now.
-QPair<int, double> defterOzeti(TEdbDatabase &db, int no, int islemAyi, int islemTipi) {
-    const TKapsam k = kapsam(QStringLiteral("Defter"), no, islemAyi, islemTipi);
-    QSqlQuery q = db.Exec(
-        QStringLiteral("SELECT COUNT(*), SUM(NetOdenen) FROM %1 WHERE %2").arg(Q(TableName(Tbl::Defter)), k.Kosul),
-        k.Baglar);
-    if (!NextChecked(q, QStringLiteral("Defter"))) return {0, 0};
-    return {q.value(0).toInt(), q.value(1).toDouble()};
+void ozetleriYaz(TEdbDatabase &db, const TKayit &k) {
+    for (const QString &t : saklananlar()) {
+        const TOzet o = Ozetle(db, t, k);
+        db.Exec(QStringLiteral("INSERT INTO %1 (GunlukNo, Tablo, SatirSayisi, Ozet) VALUES (?, ?, ?, ?)").arg(Q(kOzet)),
+                {k.No, t, o.SatirSayisi, o.Ozet});
+    }
+}
+
+// Whether the run's digests were stored (runs of an earlier version have none).
+bool ozetVar(TEdbDatabase &db, int no) {
+    if (!EdbModule->TableExists(db, kOzet)) return false;
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GunlukNo = ?").arg(Q(kOzet)), {no});
+    return NextChecked(q, QStringLiteral("Çalışma günlüğü")) && q.value(0).toInt() == saklananlar().size();
 }
 }  // namespace
 
+TOzet Ozetle(TEdbDatabase &db, const QString &tablo, const TKayit &k) {
+    const TableDef d = TableDefinition(tablo);
+    const TKapsam kp = geriAlmaKapsami(tablo, k.No, k.IslemAyi, k.IslemTipi);
+    QList<ColType> turler;
+    for (const ColumnDef &c : d.Columns) turler << c.Type;
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    TOzet o;
+    db.Dialect().ReadRowBytes(db,
+                              QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4")
+                                  .arg(d.ColumnNames().join(", "), Q(tablo), kp.Kosul, d.PrimaryKey.join(", ")),
+                              kp.Baglar, turler, [&](const QByteArray &satir) {
+                                  h.addData(satir);
+                                  ++o.SatirSayisi;
+                              });
+    o.Ozet = QString::fromLatin1(h.result().toHex());
+    return o;
+}
+
 void SonucuYaz(TEdbDatabase &db, const TKayit &k) {
-    QVariant defterNet;
-    if (k.Islem == KesinHesap) defterNet = defterOzeti(db, k.No, k.IslemAyi, k.IslemTipi).second;
     db.Exec(QStringLiteral("UPDATE %1 SET PerSayisi = ?, SatirSayisi = ?, HakToplami = ?, KesToplami = ?, "
-                           "NetOdenen = ?, DefterNet = ? WHERE GunlukNo = ?")
+                           "NetOdenen = ? WHERE GunlukNo = ?")
                 .arg(Q(TabloAdi())),
-            {k.PerSayisi, k.SatirSayisi, k.HakToplami, k.KesToplami, k.NetOdenen, defterNet, k.No});
+            {k.PerSayisi, k.SatirSayisi, k.HakToplami, k.KesToplami, k.NetOdenen, k.No});
+    if (k.Islem == KesinHesap) ozetleriYaz(db, k);
 }
 
 TKayit GeriAlinacak(TEdbDatabase &db, QString *engel) {
     const QList<TKayit> l = etkiliKayitlar(db);
     QString neden;
     TKayit sonuc;
-    if (!l.isEmpty() && l.first().Islem == KesinHesap && l.first().GeriAlinabilir) {
+    if (!l.isEmpty() && l.first().Islem == KesinHesap && l.first().GeriAlinabilir && ozetVar(db, l.first().No)) {
         sonuc = l.first();
     } else {
         // Name the permanent run the clerk most likely means and what came after it.
@@ -308,27 +356,27 @@ TKayit SonHesaplamayiGeriAl(TEdbModule &module) {
         QString engel;
         hesap = GeriAlinacak(db, &engel);
         if (hesap.No == 0) throw EdbError(engel);
-        // Ledger rows edited by hand after the run would be lost without a trace.
+        // Rows edited after the run through windows that write no log row
+        // (ledger, refund, enforcement, tax base) would be lost without a trace.
         {
-            QSqlQuery q =
-                db.Exec(QStringLiteral("SELECT DefterNet FROM %1 WHERE GunlukNo = ?").arg(Q(TabloAdi())), {hesap.No});
-            const double beklenen = NextChecked(q, QStringLiteral("Çalışma günlüğü")) ? q.value(0).toDouble() : 0;
+            QHash<QString, TOzet> kayitli;
+            QSqlQuery q = db.Exec(
+                QStringLiteral("SELECT Tablo, SatirSayisi, Ozet FROM %1 WHERE GunlukNo = ?").arg(Q(kOzet)), {hesap.No});
+            while (NextChecked(q, QStringLiteral("Çalışma günlüğü")))
+                kayitli.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toString()});
             q.finish();
-            const QPair<int, double> simdi = defterOzeti(db, hesap.No, hesap.IslemAyi, hesap.IslemTipi);
-            if (simdi.first != hesap.SatirSayisi || std::abs(simdi.second - beklenen) > 0.001)
-                throw EdbError(QStringLiteral("%1 geri alınamaz: bordro satırları hesaplamadan sonra değiştirilmiş.")
-                                   .arg(hesapTanimi(hesap)));
+            for (const QString &t : saklananlar()) {
+                const TOzet simdi = Ozetle(db, t, hesap);
+                const TOzet o = kayitli.value(t);
+                if (simdi.SatirSayisi != o.SatirSayisi || simdi.Ozet != o.Ozet)
+                    throw EdbError(QStringLiteral("%1 geri alınamaz: %2 hesaplamadan sonra değiştirilmiş.")
+                                       .arg(hesapTanimi(hesap), tabloMetni(t)));
+            }
         }
         yaziliyor = true;
         for (const QString &t : saklananlar()) {
-            // Rows the run inserted go with the rest of its scope; VergiIade
-            // rows it reset are found through the kept copy.
-            TKapsam k = kapsam(t, hesap.No, hesap.IslemAyi, hesap.IslemTipi);
-            if (t == QLatin1String("VergiIade"))
-                k.Kosul = QStringLiteral(
-                              "KayitNo IN (SELECT KayitNo FROM %1 WHERE GunlukNo = %2) OR KayitNo IN "
-                              "(SELECT KayitNo FROM %3 WHERE GunlukNo = %2)")
-                              .arg(Q(kKisi), sayi(hesap.No), Q(kopyaAdi(t)));
+            // Rows the run inserted go with the rest of its scope.
+            const TKapsam k = geriAlmaKapsami(t, hesap.No, hesap.IslemAyi, hesap.IslemTipi);
             db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(t), k.Kosul), k.Baglar);
             const QString kolonlar = TableDefinition(t).ColumnNames().join(", ");
             db.Exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE GunlukNo = %4")
@@ -349,6 +397,7 @@ TKayit SonHesaplamayiGeriAl(TEdbModule &module) {
         for (const QString &t : saklananlar())
             db.Exec(QStringLiteral("DELETE FROM %1 WHERE GunlukNo = ?").arg(Q(kopyaAdi(t))), {hesap.No});
         db.Exec(QStringLiteral("DELETE FROM %1 WHERE GunlukNo = ?").arg(Q(kKisi)), {hesap.No});
+        db.Exec(QStringLiteral("DELETE FROM %1 WHERE GunlukNo = ?").arg(Q(kOzet)), {hesap.No});
         tr.Commit();
         hesap.GeriAlanNo = no;
     } catch (const EdbError &e) {

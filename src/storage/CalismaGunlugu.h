@@ -82,15 +82,25 @@ QList<TKayit> Oku(TEdbDatabase &db);
 // every row of Defter, Matrah, VergiIade, IcraKes, SenKes, BesKes and NakitTop
 // the run may replace, change or delete (one INSERT … SELECT per table).
 void OncekiHaliSakla(TEdbDatabase &db, int no, int islemAyi, int islemTipi);
-// In the run's transaction, at its end: the totals and the ledger summary
-// the undo later checks.
+// In the run's transaction, at its end: the totals, and for a permanent run
+// the digests of what the undo would replace, which the undo later checks.
 void SonucuYaz(TEdbDatabase &db, const TKayit &k);
+
+// Row count and digest of the rows of `tablo` the undo of run `k` would
+// delete, as they are now. The digest covers every column in key order and
+// comes out the same on SQLite and PostgreSQL.
+struct TOzet {
+    int SatirSayisi = 0;
+    QString Ozet;  // hexadecimal SHA-1: only accidental changes need finding, and fast
+};
+TOzet Ozetle(TEdbDatabase &db, const QString &tablo, const TKayit &k);
 
 // The permanent run that "Son Hesaplamayı Geri Al" would undo, or No == 0
 // with the Turkish reason in `engel`.
 TKayit GeriAlinacak(TEdbDatabase &db, QString *engel);
 // Undoes it in one transaction under the year lock, logs the undo and
-// returns the undone run. Throws EdbError with the reason when refused.
+// returns the undone run. Throws EdbError with the reason when refused,
+// among them a kept table whose rows changed since the run.
 TKayit SonHesaplamayiGeriAl(TEdbModule &module);
 
 }  // namespace CalismaGunlugu

@@ -169,13 +169,17 @@ const QHash<QString, TableDef> &definitions() {
                  "SayKisiNo:V15, PerSicil:V15, SigSicil:V15, SigGunSayisi:S, SigKesMatrahi:F");
         l << def("xBilListe", V130, "PerAdi:V15, Soyadi:V15, Unvani:V15");
         // The run log, and per table a run changes the rows it replaced,
-        // keyed by the log row (undo of the last run).
+        // keyed by the log row (undo of the last run). DefterNet is no longer
+        // read (GeriAlOzet covers the ledger); it stays so that the log keeps
+        // its shape in existing years.
         l << def("CalismaGunlugu", V132,
                  "GunlukNo:I, Zaman:V19, OsKullanici:V40, PrgKullanici:V40, Islem:S, IslemAyi:S, IslemTipi:S, "
                  "ListeTipi:S, PerSayisi:I, SatirSayisi:I, HakToplami:F, KesToplami:F, NetOdenen:F, Durum:S, "
                  "Hata:V1000, Aciklama:V250, GeriAlinabilir:B, GeriAlanNo:I, DefterNet:F",
                  "GunlukNo");
         l << def("GeriAlKisi", V132, "GunlukNo:I, KayitNo:I", "GunlukNo, KayitNo");
+        // Per kept table, the rows the undo would replace as the run left them.
+        l << def("GeriAlOzet", V132, "GunlukNo:I, Tablo:V20, SatirSayisi:I, Ozet:V64", "GunlukNo, Tablo");
         for (const char *t : {"Defter", "Matrah", "VergiIade", "IcraKes", "SenKes", "BesKes", "NakitTop"}) {
             const auto kaynak = std::find_if(l.cbegin(), l.cend(), [t](const TableDef &d) { return d.Name == t; });
             TableDef k = *kaynak;
@@ -316,8 +320,8 @@ void CreateYearTables(TEdbDatabase &DbX) {
                           "IcraKes", "ListeSor",  "Matrah",  "NakitTop",  "Param",     "Person",   "Ranges",
                           "SenKes",  "VergiIade", "xDefter", "xListeSor", "xNakitTop", "xPrimler", "xBilListe"})
         EnsureTable(DbX, QString::fromLatin1(t));
-    for (const char *t : {"CalismaGunlugu", "GeriAlKisi", "GeriAlDefter", "GeriAlMatrah", "GeriAlVergiIade",
-                          "GeriAlIcraKes", "GeriAlSenKes", "GeriAlBesKes", "GeriAlNakitTop"})
+    for (const char *t : {"CalismaGunlugu", "GeriAlKisi", "GeriAlOzet", "GeriAlDefter", "GeriAlMatrah",
+                          "GeriAlVergiIade", "GeriAlIcraKes", "GeriAlSenKes", "GeriAlBesKes", "GeriAlNakitTop"})
         EnsureTable(DbX, QString::fromLatin1(t));
 }
 

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 enum class SqlEngine { SQLite, PostgreSQL };
 
 struct ColumnDef;
+enum class ColType;
 struct TDatabaseSettings;
 class QSqlError;
 class TEdbDatabase;
@@ -105,6 +107,14 @@ public:
     // True when `column` starts with the value bound to `param` (given
     // without "%"), Turkish and case-insensitive.
     virtual QString PrefixCondition(const QString &column, const QString &param) const = 0;
+
+    // ---- Rows for a digest
+    // Runs a SELECT whose columns have the declared `types` and hands each
+    // row to `row` as bytes, every value in one form decided by its type
+    // (null, 64-bit integer, double with -0 as 0, boolean, ISO date, UTF-8
+    // text, blob): the same bytes on every engine for the same data.
+    virtual void ReadRowBytes(TEdbDatabase &db, const QString &sql, const QVariantList &binds,
+                              const QList<ColType> &types, const std::function<void(const QByteArray &)> &row) const;
 };
 
 const TSqlDialect &SqlDialectFor(SqlEngine engine);
@@ -138,6 +148,10 @@ public:
     QString SameValueCondition(const QString &column) const override;
     QString RowIdColumn() const override;
     QString PrefixCondition(const QString &column, const QString &param) const override;
+    // Through SQLite's own API: QtSql's variant per value costs several
+    // times more on the wide ledger.
+    void ReadRowBytes(TEdbDatabase &db, const QString &sql, const QVariantList &binds, const QList<ColType> &types,
+                      const std::function<void(const QByteArray &)> &row) const override;
 };
 
 class TPostgresDialect final : public TSqlDialect {

@@ -36,7 +36,8 @@ TEST_P(CliGunlukTest, LogListsTheRunsAndUndoTakesBackTheLastOne) {
     yearDb().Exec("UPDATE \"Person\" SET UcrGosTipi = 1");
     yearDb().Close();
     ASSERT_EQ(cli({"calc"}).code, 0);
-    ASSERT_NE(defter(), ilkDefter);
+    const QStringList ikinciDefter = defter();
+    ASSERT_NE(ikinciDefter, ilkDefter);
 
     const CliRun log = cli({"log"});
     ASSERT_EQ(log.code, 0) << log.err.toStdString();
@@ -53,6 +54,17 @@ TEST_P(CliGunlukTest, LogListsTheRunsAndUndoTakesBackTheLastOne) {
     EXPECT_EQ(ikinci[5], "Kalıcı") << ikinci[5].toStdString();
     EXPECT_EQ(ikinci[6], "2");
     EXPECT_EQ(ikinci[11], "Tamamlandı");
+
+    // An enforcement order entered after the run would be deleted by the
+    // undo: refused until it is gone again.
+    yearDb().Exec("INSERT INTO \"IcraKes\" (KayitNo, KesSiraNo, AylikKes) VALUES (1, 1, 100)");
+    yearDb().Close();
+    const CliRun red = cli({"undo"});
+    EXPECT_EQ(red.code, 1);
+    EXPECT_TRUE(red.err.contains("icra kesintisi kayıtları hesaplamadan sonra değiştirilmiş")) << red.err.toStdString();
+    EXPECT_EQ(defter(), ikinciDefter);
+    yearDb().Exec("DELETE FROM \"IcraKes\"");
+    yearDb().Close();
 
     const CliRun geri = cli({"undo"});
     ASSERT_EQ(geri.code, 0) << geri.err.toStdString();

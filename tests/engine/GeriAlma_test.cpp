@@ -117,6 +117,28 @@ TEST_P(GeriAlma, UndoOnlyWhileTheRunIsTheLatestChange) {
          "\"Hesap düzeltme\""},
         {"ledger row edited without a log row",
          [this] { db().Exec("UPDATE \"Defter\" SET NetOdenen = NetOdenen + 1 WHERE KayitNo = 2"); }, "değiştirilmiş"},
+        // The record windows write no log row: the undo would put the rows
+        // before the run back over these edits.
+        {"ledger date edited",
+         [this] { db().Exec("UPDATE \"Defter\" SET GorAyrTarihi = ? WHERE KayitNo = 1", {QDate(2024, 1, 15)}); },
+         "bordro satırları hesaplamadan sonra değiştirilmiş"},
+        {"refund row edited", [this] { db().Exec("UPDATE \"VergiIade\" SET CocukSayisi = 3 WHERE KayitNo = 2"); },
+         "vergi iadesi kayıtları hesaplamadan sonra değiştirilmiş"},
+        {"posted refund row outside the selection edited",
+         [this] { db().Exec("UPDATE \"VergiIade\" SET EsIndirimiVar = TRUE WHERE KayitNo = 3"); }, "vergi iadesi"},
+        {"enforcement amount changed", [this] { db().Exec("UPDATE \"IcraKes\" SET AylikKes = 300 WHERE KayitNo = 1"); },
+         "icra kesintisi kayıtları hesaplamadan sonra değiştirilmiş"},
+        {"enforcement text set from nothing to empty",
+         [this] { db().Exec("UPDATE \"IcraKes\" SET DaireAdi = '' WHERE KayitNo = 1"); }, "icra kesintisi"},
+        {"enforcement order deleted", [this] { db().Exec("DELETE FROM \"IcraKes\" WHERE KayitNo = 1"); },
+         "icra kesintisi"},
+        {"enforcement order added",
+         [this] {
+             icra(2, 1, 0, {{"AylikKes", 100}, {"Kesilecek", 500}});
+         },
+         "icra kesintisi"},
+        {"tax base changed", [this] { db().Exec("UPDATE \"Matrah\" SET ToplamMatrah2 = 1000 WHERE KayitNo = 1"); },
+         "vergi matrahı kayıtları hesaplamadan sonra değiştirilmiş"},
         {"failed later run",
          [this] {
              ayar.AylikKatsayi = 0;
@@ -156,6 +178,60 @@ TEST_P(GeriAlma, UndoOnlyWhileTheRunIsTheLatestChange) {
             EXPECT_EQ(durum(), once);
         }
     }
+}
+
+// Rows the undo does not put back may be edited freely: an enforcement
+// order of a person outside the run survives the undo.
+TEST_P(GeriAlma, EditsOutsideTheRunSurviveItsUndo) {
+    kisiler();
+    sec({1, 2});
+    const QStringList once = durum();
+    hesapla(IslemTipiAylik);
+    icra(3, 1, 0, {{"AylikKes", 100}, {"Kesilecek", 500}});
+    G::SonHesaplamayiGeriAl(*module);
+    EXPECT_EQ(sayi("IcraKes", "KayitNo = 3"), 1);
+    db().Exec("DELETE FROM \"IcraKes\" WHERE KayitNo = 3");
+    EXPECT_EQ(durum(), once);
+}
+
+// A run kept by a version that stored no digests cannot be checked, so it
+// is not offered for undo.
+TEST_P(GeriAlma, RunWithoutDigestsIsFinal) {
+    kisiler();
+    sec({1, 2});
+    hesapla(IslemTipiAylik);
+    db().Exec("DELETE FROM \"GeriAlOzet\"");
+    QString engel;
+    EXPECT_EQ(G::GeriAlinacak(db(), &engel).No, 0);
+    EXPECT_TRUE(engel.contains("önceki kayıtları artık saklanmıyor")) << engel.toStdString();
+    EXPECT_THROW(G::SonHesaplamayiGeriAl(*module), EdbError);
+}
+
+// The digest reads values by the column's type, so both engines give the
+// same one for the same rows: nulls apart from empty texts, booleans,
+// -0 as 0, Turkish letters.
+TEST_P(GeriAlma, DigestIsTheSameOnBothEngines) {
+    ekle("GeriAlKisi", {{"GunlukNo", 9}, {"KayitNo", 5}});
+    ekle("VergiIade", {{"KayitNo", 5},
+                       {"KayitTipi", 1},
+                       {"GvIadesiVar", true},
+                       {"EsIndirimiVar", false},
+                       {"IadeOrani", 0.1},
+                       {"IadeTutari", -0.0},
+                       {"Aylik3", 1234.565}});
+    icra(5, 2, 1, {{"DaireAdi", "Şişli 2. İcra Dairesi"}, {"DosyaNo", ""}, {"AylikKes", 250.5}});
+    icra(5, 1, 0, {{"Kesilecek", 1e6 / 3}});
+    G::TKayit k;
+    k.No = 9;
+    k.IslemAyi = 1;
+    k.IslemTipi = IslemTipiAylik;
+    const G::TOzet iade = G::Ozetle(db(), "VergiIade", k);
+    const G::TOzet icraOzet = G::Ozetle(db(), "IcraKes", k);
+    EXPECT_EQ(iade.SatirSayisi, 1);
+    EXPECT_EQ(icraOzet.SatirSayisi, 2);
+    EXPECT_EQ(iade.Ozet, "d61c332ebf50beeffb40bc8e509de1e682d8653d");
+    EXPECT_EQ(icraOzet.Ozet, "4ce8b7403593305dc4dd4755b98a152d7c04aa94");
+    EXPECT_EQ(G::Ozetle(db(), "Matrah", k).SatirSayisi, 0);
 }
 
 // A failed run is in the log as rolled back with the clerk's error text,

@@ -4,6 +4,7 @@
 #include "storage/CalismaGunlugu.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -135,7 +136,25 @@ TEST_P(GunlukTest, WindowListsTheLogAndUndoesTheLastRun) {
     EXPECT_EQ(w.Tablo->rowCount(), 2);
     EXPECT_DOUBLE_EQ(satir("Defter", {{"KayitNo", 4}, {"IslemAyi", 1}}).value("NetOdenen").toDouble(), net);
 
+    // An enforcement order entered since the run would be lost: the clerk
+    // agrees, the undo is refused with the reason and changes nothing.
     cevap = true;
+    icra(4, 1, 0, {{"AylikKes", 100}, {"Kesilecek", 500}});
+    w.BtnGeriAl->click();
+    ASSERT_EQ(mesajlar.size(), 1);
+    EXPECT_TRUE(mesajlar[0].startsWith("Dikkat: ")) << mesajlar[0].toStdString();
+    EXPECT_TRUE(mesajlar[0].contains("icra kesintisi kayıtları hesaplamadan sonra değiştirilmiş"))
+        << mesajlar[0].toStdString();
+    EXPECT_EQ(w.Tablo->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(satir("Defter", {{"KayitNo", 4}, {"IslemAyi", 1}}).value("NetOdenen").toDouble(), net);
+    if (const char *png = getenv("VELKORA_GUNLUK_PNG3")) {
+        QMessageBox m(QMessageBox::Warning, "Dikkat", mesajlar[0].mid(8), QMessageBox::Ok, &w);
+        m.show();
+        m.grab().save(QString::fromLocal8Bit(png));
+    }
+    db().Exec("DELETE FROM \"IcraKes\" WHERE KayitNo = 4");
+    mesajlar.clear();
+
     w.BtnGeriAl->click();
     EXPECT_EQ(mesajlar, QStringList{"Tamam: 2 numaralı hesaplama geri alındı."});
     ASSERT_EQ(w.Tablo->rowCount(), 3);
