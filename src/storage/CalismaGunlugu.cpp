@@ -296,6 +296,24 @@ bool ozetVar(TEdbDatabase &db, int no) {
 TOzet Ozetle(TEdbDatabase &db, const QString &tablo, const TKayit &k) {
     const TableDef d = TableDefinition(tablo);
     const TKapsam kp = geriAlmaKapsami(tablo, k.No, k.IslemAyi, k.IslemTipi);
+    if (db.IsServer()) {
+        // The server folds the rows itself: only the digest crosses the
+        // connection. A row's text form keeps nulls apart from empty texts
+        // and writes doubles exactly.
+        QStringList sira;
+        for (const QString &a : d.PrimaryKey) sira << QStringLiteral("t.") + a;
+        QSqlQuery q =
+            db.Exec(QStringLiteral("SELECT COUNT(*), COALESCE(md5(string_agg(md5(t::text), '' ORDER BY %1)), '') "
+                                   "FROM (SELECT %2 FROM %3 WHERE (%4)) AS t")
+                        .arg(sira.join(", "), d.ColumnNames().join(", "), Q(tablo), kp.Kosul),
+                    kp.Baglar);
+        TOzet o;
+        if (NextChecked(q, QStringLiteral("Çalışma günlüğü"))) {
+            o.SatirSayisi = q.value(0).toInt();
+            o.Ozet = q.value(1).toString();
+        }
+        return o;
+    }
     QList<ColType> turler;
     for (const ColumnDef &c : d.Columns) turler << c.Type;
     QCryptographicHash h(QCryptographicHash::Sha1);
