@@ -13,8 +13,7 @@ QTextStream &BenchCikti() {
     return out;
 }
 
-void BenchYili(SqlEngine engine, const QString &yil, double sqliteHedefi, double postgresHedefi,
-               const std::function<void(TEdbModule &, const TAdimRaporu &)> &calistir) {
+void BenchModulu(SqlEngine engine, const std::function<void(TEdbModule &)> &calistir) {
     QTemporaryDir home;
     ProgramHome::Initialize(home.path());
     QString pgDb;
@@ -25,6 +24,15 @@ void BenchYili(SqlEngine engine, const QString &yil, double sqliteHedefi, double
             UsePgServer(m.Settings, pgDb);
             m.UpdateDatabaseSettings();
         }
+        calistir(m);
+        m.Deactivate();
+    }
+    if (!pgDb.isEmpty()) DropPgDatabase(pgDb);
+}
+
+void BenchYili(SqlEngine engine, const QString &yil, double sqliteHedefi, double postgresHedefi,
+               const std::function<void(TEdbModule &, const TAdimRaporu &)> &calistir) {
+    BenchModulu(engine, [&](TEdbModule &m) {
         m.DatabaseCreate(m.DBYearDir, yil);
         CreateYearTables(m.DBYearDir);
 
@@ -36,9 +44,7 @@ void BenchYili(SqlEngine engine, const QString &yil, double sqliteHedefi, double
             out.flush();
         };
         calistir(m, report);
-        m.Deactivate();
-    }
-    if (!pgDb.isEmpty()) DropPgDatabase(pgDb);
+    });
 }
 
 int BenchAna(int argc, char **argv, const QString &baslik, const std::function<void(SqlEngine, int)> &bench) {

@@ -14,6 +14,10 @@ QTextStream &BenchCikti();
 // Prints a step's time, marked when it is over the run's goal.
 using TAdimRaporu = std::function<void(const char *step, qint64 ms)>;
 
+// A fresh home and module on the engine (an empty database of its own on the
+// test server, dropped afterwards) for `calistir`.
+void BenchModulu(SqlEngine engine, const std::function<void(TEdbModule &)> &calistir);
+
 // A fresh home and module on the engine with the year database `yil` and its
 // tables; `calistir` fills and times it. The PostgreSQL database is dropped
 // afterwards. Goals in milliseconds.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "../common/BenchYili.h"
 #include "../common/CopyTabani.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
@@ -193,16 +194,7 @@ void report(const char *what, int persons, int rows, Times run, Times floor, dou
 }
 
 void benchEngine(SqlEngine engine, int persons) {
-    QTemporaryDir home;
-    ProgramHome::Initialize(home.path());
-    QString pgDatabase;
-    {
-        TEdbModule module(Globals::ProgDir);
-        if (engine == SqlEngine::PostgreSQL) {
-            pgDatabase = CreatePgDatabase();
-            UsePgServer(module.Settings, pgDatabase);
-            module.UpdateDatabaseSettings();
-        }
+    BenchModulu(engine, [&](TEdbModule &module) {
         Globals::SetIslemTarihi(QDate(2024, 1, 31));
         module.DatabaseCreate(module.DBYearDir, "Okul\\2024");
         CreateYearTables(module.DBYearDir);
@@ -254,8 +246,7 @@ void benchEngine(SqlEngine engine, int persons) {
         if (yeniden.rows != aylik.rows || yeniden.netToplam != aylik.netToplam)
             out << "  rerun differs from the first run!\n";
         out << QStringLiteral("  monthly net total %1\n").arg(aylik.netToplam, 0, 'f', 2);
-    }
-    if (!pgDatabase.isEmpty()) DropPgDatabase(pgDatabase);
+    });
 }
 }  // namespace
 

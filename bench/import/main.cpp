@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "../common/BenchKurum.h"
 #include "../common/CopyTabani.h"
 #include "TestEnv.h"
-#include "components/Globals.h"
 #include "shell/DataTransfer.h"
 #include "storage/EdbTables.h"
 #include "storage/TopluEkleme.h"
@@ -35,37 +35,8 @@ void resetPeak() {
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-// Every column of a ledger row filled, as in the storage benchmark.
-QVariant ledgerValue(const TableDef &d, int row, int c) {
-    const ColumnDef &col = d.Columns[c];
-    if (c == 0) return 1 + row % 12;
-    if (c == 1) return 2;
-    if (c == 2) return row / 12;
-    if (c == 3) return 1 + row % 12;
-    if (col.Type == ColType::Float) return 1234.56 + c;
-    if (col.Type == ColType::VarChar) return QStringLiteral("Şükrü");
-    if (col.Type == ColType::Boolean) return false;
-    if (col.Type == ColType::Date) return QDate(2026, 1, 1);
-    return c;
-}
-
-void ledgerImport(SqlEngine engine, int rows, QTextStream &out) {
-    QTemporaryDir home;
-    ProgramHome::Initialize(home.path());
-    QString pgDb;
-    TEdbModule m(Globals::ProgDir);
-    if (engine == SqlEngine::PostgreSQL) {
-        pgDb = CreatePgDatabase();
-        UsePgServer(m.Settings, pgDb);
-        m.UpdateDatabaseSettings();
-    }
+void ledgerImport(TEdbModule &m, SqlEngine engine, int rows, QTextStream &out) {
     const char *name = engine == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
-    m.DatabaseCreate(m.DBRootDir, "");
-    CreateRootTables(m.DBRootDir);
-    m.DatabaseCreate(m.DBDataDir, "Okul");
-    CreateDataTables(m.DBDataDir);
-    m.DatabaseCreate(m.DBYearDir, "Okul\\2026");
-    CreateYearTables(m.DBYearDir);
     const TableDef d = TableDefinition("Defter");
     {
         TEdbTransaction tr(m.DBYearDir);
@@ -74,13 +45,14 @@ void ledgerImport(SqlEngine engine, int rows, QTextStream &out) {
         for (int c = 0; c < d.Columns.size(); ++c) all << c;
         for (int row = 0; row < rows; ++row) {
             QVariantList v;
-            for (int c = 0; c < d.Columns.size(); ++c) v << ledgerValue(d, row, c);
+            for (int c = 0; c < d.Columns.size(); ++c) v << DoluDefterDegeri(d, row, c);
             if (!e.Ekle(all, v, row)) throw EdbError(e.Hata());
         }
         if (!e.Bitir()) throw EdbError(e.Hata());
         tr.Commit();
     }
-    const QString dir = home.filePath(QStringLiteral("aktar"));
+    QTemporaryDir files;
+    const QString dir = files.filePath(QStringLiteral("aktar"));
     QDir().mkpath(dir);
     const DataTransfer::TReport ex =
         DataTransfer::ExportTables(m, {QStringLiteral("Defter")}, dir, QStringLiteral("Okul"));
@@ -132,27 +104,12 @@ void ledgerImport(SqlEngine engine, int rows, QTextStream &out) {
     }
     out << "\n";
     out.flush();
-    if (!pgDb.isEmpty()) {
-        m.Deactivate();
-        DropPgDatabase(pgDb);
-    }
 }
-}  // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTemporaryDir home;
-    ProgramHome::Initialize(home.path());
-    TEdbModule m(Globals::ProgDir);
-    m.DatabaseCreate(m.DBRootDir, "");
-    CreateRootTables(m.DBRootDir);
-    m.DatabaseCreate(m.DBDataDir, "Okul");
-    CreateDataTables(m.DBDataDir);
-    m.DatabaseCreate(m.DBYearDir, "Okul\\2026");
-    CreateYearTables(m.DBYearDir);
-
-    const QString path = home.filePath(QStringLiteral("Velkor~Okul^Person.csv"));
+// The Person file: time and the peak memory the import added.
+int personImport(TEdbModule &m, QTextStream &out) {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("Velkor~Okul^Person.csv"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return 1;
@@ -177,11 +134,23 @@ int main(int argc, char **argv) {
     out << "import of " << r.Tables.value(0).Rows << " rows, " << size / 1024 << " KiB: " << ms << " ms, peak memory "
         << after << " KiB (" << (after - before) << " KiB above the start)\n";
     out.flush();
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    int status = 0;
+    BenchKurumu(SqlEngine::SQLite, [&](TEdbModule &m, qint64) { status = personImport(m, out); });
+    if (status) return status;
 
     const int ledgerRows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    ledgerImport(SqlEngine::SQLite, ledgerRows, out);
+    BenchKurumu(SqlEngine::SQLite,
+                [&](TEdbModule &lm, qint64) { ledgerImport(lm, SqlEngine::SQLite, ledgerRows, out); });
     if (PgAvailable())
-        ledgerImport(SqlEngine::PostgreSQL, ledgerRows, out);
+        BenchKurumu(SqlEngine::PostgreSQL,
+                    [&](TEdbModule &lm, qint64) { ledgerImport(lm, SqlEngine::PostgreSQL, ledgerRows, out); });
     else
         out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
     return 0;

@@ -10,50 +10,20 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 
+#include "../common/BenchKurum.h"
 #include "../common/CopyTabani.h"
 #include "TestEnv.h"
-#include "components/Globals.h"
 #include "storage/EdbTables.h"
 #include "storage/TopluEkleme.h"
 
 namespace {
-void run(SqlEngine engine, int rows, QTextStream &out) {
-    QTemporaryDir home;
-    ProgramHome::Initialize(home.path());
-    QString pgDb;
-    TEdbModule m(Globals::ProgDir);
-    if (engine == SqlEngine::PostgreSQL) {
-        pgDb = CreatePgDatabase();
-        UsePgServer(m.Settings, pgDb);
-        m.UpdateDatabaseSettings();
-    }
+void run(TEdbModule &m, SqlEngine engine, int rows, qint64 prepare, QTextStream &out) {
     const char *name = engine == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
-    QElapsedTimer t;
-    t.start();
-    m.DatabaseCreate(m.DBRootDir, "");
-    CreateRootTables(m.DBRootDir);
-    m.DatabaseCreate(m.DBDataDir, "Okul");
-    CreateDataTables(m.DBDataDir);
-    m.DatabaseCreate(m.DBYearDir, "Okul\\2026");
-    CreateYearTables(m.DBYearDir);
-    const qint64 prepare = t.elapsed();
-
     const TableDef d = TableDefinition("Defter");
-    const auto value = [&d](int row, int c) -> QVariant {
-        const ColumnDef &col = d.Columns[c];
-        if (c == 0) return 1 + row % 12;
-        if (c == 1) return 2;
-        if (c == 2) return row / 12;
-        if (c == 3) return 1 + row % 12;
-        if (col.Type == ColType::Float) return 1234.56 + c;
-        if (col.Type == ColType::VarChar) return QStringLiteral("Şükrü");
-        if (col.Type == ColType::Boolean) return false;
-        if (col.Type == ColType::Date) return QDate(2026, 1, 1);
-        return c;
-    };
+    const auto value = [&d](int row, int c) { return DoluDefterDegeri(d, row, c); };
+    QElapsedTimer t;
     const auto report = [&](const char *how, qint64 ms) {
         out << name << ": " << rows << " Defter rows in one transaction, " << how << " " << ms << " ms ("
             << (ms ? qint64(rows) * 1000 / ms : 0) << " rows/s)\n";
@@ -72,7 +42,7 @@ void run(SqlEngine engine, int rows, QTextStream &out) {
     // One prepared statement, one row at a time.
     QStringList marks;
     for (int i = 0; i < d.Columns.size(); ++i) marks << "?";
-    t.restart();
+    t.start();
     {
         TEdbTransaction tr(m.DBYearDir);
         QSqlQuery q(m.DBYearDir.Db());
@@ -108,10 +78,6 @@ void run(SqlEngine engine, int rows, QTextStream &out) {
     if (engine == SqlEngine::PostgreSQL)
         report("COPY from a file (the floor)",
                qint64(1000 * SunucuCopySuresi(m.DBYearDir, "Defter", "SELECT * FROM \"Defter\"", {}, "Defter")));
-    if (!pgDb.isEmpty()) {
-        m.Deactivate();
-        DropPgDatabase(pgDb);
-    }
 }
 }  // namespace
 
@@ -119,10 +85,10 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    run(SqlEngine::SQLite, rows, out);
-    if (PgAvailable())
-        run(SqlEngine::PostgreSQL, rows, out);
-    else
-        out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT)\n";
+    for (const SqlEngine engine : {SqlEngine::SQLite, SqlEngine::PostgreSQL}) {
+        if (engine == SqlEngine::PostgreSQL && !PgAvailable()) break;
+        BenchKurumu(engine, [&](TEdbModule &m, qint64 prepare) { run(m, engine, rows, prepare, out); });
+    }
+    if (!PgAvailable()) out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT)\n";
     return 0;
 }
