@@ -127,7 +127,8 @@ void TYazici::exec() {
     sqlite3_reset(m_stmt);
 }
 
-TEkleyici::TEkleyici(TEdbDatabase &db, const QString &tablo, const QStringList &kolonlar) {
+TEkleyici::TEkleyici(TEdbDatabase &db, const QString &tablo, const QStringList &kolonlar)
+    : m_sayi(int(kolonlar.size())) {
     const TableDef tanim = TableDefinition(tablo);
     if (db.IsServer()) {
         for (const QString &k : kolonlar) {
@@ -143,7 +144,6 @@ TEkleyici::TEkleyici(TEdbDatabase &db, const QString &tablo, const QStringList &
     m_yazici.emplace(db.Db(),
                      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                          .arg(Q(tablo), kolonlar.join(QStringLiteral(", ")), yerler.join(QStringLiteral(", "))));
-    m_kolonlar.resize(kolonlar.size());
 }
 
 TEkleyici::~TEkleyici() = default;
@@ -151,14 +151,14 @@ TEkleyici::~TEkleyici() = default;
 void TEkleyici::ekle(const QVariant *degerler, int satir) {
     if (m_yazici) {
         try {
-            for (int i = 0; i < m_kolonlar.size(); ++i) m_yazici->bind(i, degerler[i]);
+            for (int i = 0; i < m_sayi; ++i) m_yazici->bind(i, degerler[i]);
             m_yazici->exec();
         } catch (const EdbError &e) {
             throw TEklemeHatasi(e.Message, satir);
         }
         return;
     }
-    if (!m_toplu->Ekle(m_kolonlar, QVariantList(degerler, degerler + m_kolonlar.size()), satir))
+    if (!m_toplu->Ekle(m_kolonlar, QVariantList(degerler, degerler + m_sayi), satir))
         throw TEklemeHatasi(m_toplu->Hata(), m_toplu->HataSatiri());
 }
 

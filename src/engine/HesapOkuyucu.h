@@ -76,7 +76,8 @@ public:
 private:
     std::optional<TYazici> m_yazici;
     std::unique_ptr<TTopluEkleyici> m_toplu;
-    QList<int> m_kolonlar;
+    QList<int> m_kolonlar;  // indexes into the table's columns, for the server
+    int m_sayi = 0;
 };
 
 // Changes of the same columns of rows found by their key: on SQLite at once
