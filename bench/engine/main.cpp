@@ -6,7 +6,7 @@
 // statement in one transaction and, on PostgreSQL, the server's COPY of the
 // same rows from a file it reads itself.
 //
-//   bench_engine [persons]     (VELKORA_TEST_PG_HOST/PORT/USER for PostgreSQL)
+//   bench_engine [persons] [sqlite|pg]   (VELKORA_TEST_PG_HOST/PORT/USER for PostgreSQL)
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -253,12 +253,15 @@ void benchEngine(SqlEngine engine, int persons) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     try {
-        benchEngine(SqlEngine::SQLite, persons);
-        if (PgAvailable())
-            benchEngine(SqlEngine::PostgreSQL, persons);
-        else
-            out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
+        if (only != "pg") benchEngine(SqlEngine::SQLite, persons);
+        if (only != "sqlite") {
+            if (PgAvailable())
+                benchEngine(SqlEngine::PostgreSQL, persons);
+            else
+                out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
+        }
     } catch (const std::exception &e) {
         out << "failed: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

@@ -8,6 +8,7 @@
 
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
+#include "storage/SunucuOkuyucu.h"
 #include "storage/TopluEkleme.h"
 
 namespace {
@@ -58,6 +59,11 @@ TOkuyucu::TOkuyucu(QSqlDatabase db, const QString &sql, const QVariantList &bind
         for (int i = 0; i < binds.size(); ++i) baglaSqlite(m_stmt, i, binds[i]);
         return;
     }
+    if (PGconn *c = PgBaglantisi(db)) {
+        TTopluEkleyici::YoldakiniAl(db);  // a batch still on its way answers first
+        m_sunucu = std::make_unique<TSunucuOkuyucu>(c, sql, binds);
+        return;
+    }
     m_q.emplace(db);
     m_q->setForwardOnly(true);
     if (!m_q->prepare(sql)) throw EdbError(m_q->lastError().text());
@@ -70,6 +76,7 @@ TOkuyucu::~TOkuyucu() {
 }
 
 bool TOkuyucu::next() {
+    if (m_sunucu) return m_sunucu->next();
     const QString ne = QStringLiteral("Hesaplama verileri");
     if (!m_stmt) return NextChecked(*m_q, ne);
     const int rc = sqlite3_step(m_stmt);
@@ -79,6 +86,7 @@ bool TOkuyucu::next() {
 }
 
 QVariant TOkuyucu::value(int i) const {
+    if (m_sunucu) return m_sunucu->value(i);
     if (!m_stmt) return m_q->value(i);
     switch (sqlite3_column_type(m_stmt, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));

@@ -1,7 +1,9 @@
 #pragma once
-// Forward-only reading of a statement's rows. On SQLite it steps the engine's
-// own statement on the connection's handle (the run reads hundreds of
-// thousands of values at its start); elsewhere it is a plain QSqlQuery.
+// Forward-only reading of a statement's rows. The run reads hundreds of
+// thousands of values at its start, so on SQLite it steps the engine's own
+// statement on the connection's handle and on PostgreSQL it takes the whole
+// result through the driver's libpq connection; elsewhere it is a plain
+// QSqlQuery.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -14,6 +16,7 @@
 
 class TTopluEkleyici;
 class TTopluGuncelleyici;
+class TSunucuOkuyucu;
 
 struct sqlite3_stmt;
 
@@ -30,6 +33,7 @@ public:
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<TSunucuOkuyucu> m_sunucu;
     std::optional<QSqlQuery> m_q;
 };
 

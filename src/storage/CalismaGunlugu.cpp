@@ -17,6 +17,9 @@ namespace {
 
 const QString kKisi = QStringLiteral("GeriAlKisi");
 const QString kOzet = QStringLiteral("GeriAlOzet");
+// Marks the server's digests of the typed rows; those of the first version
+// (md5 of the rows' text) cannot be checked any more.
+const QString kSunucuOzeti = QStringLiteral("h:");
 
 // The tables a permanent run changes, in the order they are put back.
 const QStringList &saklananlar() {
@@ -285,10 +288,15 @@ void ozetleriYaz(TEdbDatabase &db, const TKayit &k) {
     }
 }
 
-// Whether the run's digests were stored (runs of an earlier version have none).
+// Whether the run's digests were stored in the form this version checks
+// (runs of an earlier version have none, or the server's earlier form).
 bool ozetVar(TEdbDatabase &db, int no) {
     if (!EdbModule->TableExists(db, kOzet)) return false;
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GunlukNo = ?").arg(Q(kOzet)), {no});
+    QSqlQuery q =
+        db.Exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GunlukNo = ?%2")
+                    .arg(Q(kOzet), db.IsServer() ? QStringLiteral(" AND SUBSTR(Ozet, 1, 2) = '%1'").arg(kSunucuOzeti)
+                                                 : QString()),
+                {no});
     return NextChecked(q, QStringLiteral("Çalışma günlüğü")) && q.value(0).toInt() == saklananlar().size();
 }
 }  // namespace
@@ -297,20 +305,25 @@ TOzet Ozetle(TEdbDatabase &db, const QString &tablo, const TKayit &k) {
     const TableDef d = TableDefinition(tablo);
     const TKapsam kp = geriAlmaKapsami(tablo, k.No, k.IslemAyi, k.IslemTipi);
     if (db.IsServer()) {
-        // The server folds the rows itself: only the digest crosses the
-        // connection. A row's text form keeps nulls apart from empty texts
-        // and writes doubles exactly.
-        QStringList sira;
-        for (const QString &a : d.PrimaryKey) sira << QStringLiteral("t.") + a;
+        // The server folds the rows itself, so only the digest crosses the
+        // connection. Hashing the typed row is several times cheaper than its
+        // text form. Texts are hashed under "C": the year's own collation
+        // ignores case and would hide "ali" becoming "ALİ". The seed keeps a
+        // null number apart from 0, and each row hash is mixed once more
+        // before the sum, so that two rows changing the same column in
+        // opposite directions do not cancel out.
+        QStringList kolonlar;
+        for (const ColumnDef &c : d.Columns)
+            kolonlar << (c.Type == ColType::VarChar ? QStringLiteral("%1 COLLATE \"C\" AS %1").arg(c.Name) : c.Name);
         QSqlQuery q =
-            db.Exec(QStringLiteral("SELECT COUNT(*), COALESCE(md5(string_agg(md5(t::text), '' ORDER BY %1)), '') "
-                                   "FROM (SELECT %2 FROM %3 WHERE (%4)) AS t")
-                        .arg(sira.join(", "), d.ColumnNames().join(", "), Q(tablo), kp.Kosul),
+            db.Exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(hashint8extended(hash_record_extended(t, 1), 0)), 0) "
+                                   "FROM (SELECT %1 FROM %2 WHERE (%3)) AS t")
+                        .arg(kolonlar.join(", "), Q(tablo), kp.Kosul),
                     kp.Baglar);
         TOzet o;
         if (NextChecked(q, QStringLiteral("Çalışma günlüğü"))) {
             o.SatirSayisi = q.value(0).toInt();
-            o.Ozet = q.value(1).toString();
+            o.Ozet = kSunucuOzeti + q.value(1).toString();
         }
         return o;
     }

@@ -89,11 +89,11 @@ void SonucuYaz(TEdbDatabase &db, const TKayit &k);
 // Row count and digest of the rows of `tablo` the undo of run `k` would
 // delete, as they are now. The digest covers every column in key order. It
 // is only compared with one made on the same engine: SQLite's is read here
-// (SHA-1 of the typed values), PostgreSQL folds its rows itself (md5 of each
-// row's text), so that the rows need not cross the connection.
+// (SHA-1 of the typed values), PostgreSQL folds its rows itself (a sum of
+// row hashes), so that the rows need not cross the connection.
 struct TOzet {
     int SatirSayisi = 0;
-    QString Ozet;  // hexadecimal: only accidental changes need finding, and fast
+    QString Ozet;  // only accidental changes need finding, and fast
 };
 TOzet Ozetle(TEdbDatabase &db, const QString &tablo, const TKayit &k);
 

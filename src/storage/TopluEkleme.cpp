@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "storage/SunucuOkuyucu.h"
+
 namespace {
 // Values gathered before they go to the server: under a megabyte of text,
 // some hundreds of ledger rows; small enough that the server stores one
@@ -21,19 +23,6 @@ constexpr qsizetype kParca = 1 << 20;
 QString hataMetni(const QSqlQuery &q) {
     const QSqlError e = q.lastError();
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
-PGconn *pgBaglantisi(const QSqlDatabase &db) {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    // Qt names the type by the struct behind libpq's typedef.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(h.constData());
-}
-
-QString pgHata(PGconn *c, const PGresult *r) {
-    const char *m = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return QString::fromUtf8(m ? m : PQerrorMessage(c)).trimmed();
 }
 
 // A statement without rows on the driver's connection, past Qt: the
@@ -110,7 +99,7 @@ bool ondalikMi(const QVariant &v) { return v.typeId() == QMetaType::Double || v.
 bool copyGonder(PGconn *c, const QString &sql, const QByteArray &metin, QString &hata) {
     PGresult *r = PQexec(c, sql.toUtf8().constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) {
-        hata = pgHata(c, r);
+        hata = PgHata(c, r);
         PQclear(r);
         while ((r = PQgetResult(c))) PQclear(r);
         return false;
@@ -119,9 +108,9 @@ bool copyGonder(PGconn *c, const QString &sql, const QByteArray &metin, QString 
     bool gitti = true;
     for (qsizetype i = 0; i < metin.size() && gitti; i += kParca)
         gitti = PQputCopyData(c, metin.constData() + i, int(std::min(kParca, metin.size() - i))) == 1;
-    if (!gitti) hata = pgHata(c, nullptr);
+    if (!gitti) hata = PgHata(c, nullptr);
     if (PQputCopyEnd(c, gitti ? nullptr : "iptal") != 1 && gitti) {
-        hata = pgHata(c, nullptr);
+        hata = PgHata(c, nullptr);
         gitti = false;
     }
     if (!gitti)
@@ -140,7 +129,7 @@ bool copyCevabi(PGconn *c, QString &hata) {
         return false;
     }
     const bool tamam = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!tamam) hata = pgHata(c, r);
+    if (!tamam) hata = PgHata(c, r);
     PQclear(r);
     while ((r = PQgetResult(c))) PQclear(r);
     return tamam;
@@ -290,7 +279,7 @@ bool TTopluEkleyici::calistir(QSqlQuery &q, const Satir &s) {
 }
 
 TTopluEkleyici::Gidis TTopluEkleyici::kopyalaBaslat(const QList<Satir> &satirlar, QString &hata) {
-    PGconn *c = pgBaglantisi(m_db.Db());
+    PGconn *c = PgBaglantisi(m_db.Db());
     if (!c) {
         hata = QStringLiteral("Veritabanı sunucusu bağlantısına ulaşılamadı.");
         return Gidis::Hata;
@@ -342,10 +331,10 @@ TTopluEkleyici::Gidis TTopluEkleyici::kopyalaBaslat(const QList<Satir> &satirlar
 }
 
 // The server's answer to the COPY sent last.
-bool TTopluEkleyici::kopyaSonucu(QString &hata) { return copyCevabi(pgBaglantisi(m_db.Db()), hata); }
+bool TTopluEkleyici::kopyaSonucu(QString &hata) { return copyCevabi(PgBaglantisi(m_db.Db()), hata); }
 
 void TTopluEkleyici::YoldakiniAl(const QSqlDatabase &db) {
-    PGconn *c = pgBaglantisi(db);
+    PGconn *c = PgBaglantisi(db);
     if (!c) return;
     if (TTopluEkleyici *e = yoldakiler().value(c)) e->sonucuAl();
 }
@@ -362,13 +351,13 @@ bool TTopluEkleyici::gonder(bool bekle) {
     const QList<Satir> satirlar = std::move(m_bekleyen);
     m_bekleyen.clear();
     m_bekleyenDeger = 0;
-    PGconn *c = pgBaglantisi(m_db.Db());
+    PGconn *c = PgBaglantisi(m_db.Db());
     // A refused row must be found by its line; the savepoint lets the rows
     // go again one by one after the server refused them together (an error
     // otherwise ends the whole transaction).
     const bool islemde = c && PQtransactionStatus(c) == PQTRANS_INTRANS;
     if (islemde && !pgCalistir(c, "SAVEPOINT velkora_toplu")) {
-        m_hata = pgHata(c, nullptr);
+        m_hata = PgHata(c, nullptr);
         m_hataSatiri = satirlar.constFirst().satirNo;
         return false;
     }
@@ -401,7 +390,7 @@ bool TTopluEkleyici::gonder(bool bekle) {
 void TTopluEkleyici::sonucuAl() {
     if (!m_yolda) return;
     m_yolda = false;
-    PGconn *c = pgBaglantisi(m_db.Db());
+    PGconn *c = PgBaglantisi(m_db.Db());
     yoldakiler().remove(c);
     const QList<Satir> satirlar = std::move(m_yoldaki);
     m_yoldaki.clear();
@@ -415,7 +404,7 @@ void TTopluEkleyici::sonucuAl() {
 // After the server refused a batch: back to the savepoint, then the rows one
 // by one, so that the refused one is named by its line.
 bool TTopluEkleyici::tekrarla(const QList<Satir> &satirlar, bool islemde) {
-    PGconn *c = pgBaglantisi(m_db.Db());
+    PGconn *c = PgBaglantisi(m_db.Db());
     if (islemde) pgCalistir(c, "ROLLBACK TO SAVEPOINT velkora_toplu");
     for (const Satir &s : satirlar) {
         if (!tekTek(s)) {
@@ -437,7 +426,7 @@ TTopluEkleyici::~TTopluEkleyici() {
     // A batch still on its way (the caller gave up): its answer must not be
     // left for the next statement on the connection.
     if (!m_yolda) return;
-    if (PGconn *c = pgBaglantisi(m_db.Db())) {
+    if (PGconn *c = PgBaglantisi(m_db.Db())) {
         yoldakiler().remove(c);
         while (PGresult *r = PQgetResult(c)) PQclear(r);
     }
@@ -490,7 +479,7 @@ bool TTopluGuncelleyici::Guncelle(const QVariantList &degerler, int satirNo) {
 }
 
 bool TTopluGuncelleyici::kopyalaVeUygula(const QList<Degisiklik> &bekleyen, QString &hata) {
-    PGconn *c = pgBaglantisi(m_db.Db());
+    PGconn *c = PgBaglantisi(m_db.Db());
     if (!c) {
         hata = QStringLiteral("Veritabanı sunucusu bağlantısına ulaşılamadı.");
         return false;
@@ -506,7 +495,7 @@ bool TTopluGuncelleyici::kopyalaVeUygula(const QList<Degisiklik> &bekleyen, QStr
                 .toUtf8();
         PGresult *r = PQexec(c, sql.constData());
         const bool tamam = PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!tamam) hata = pgHata(c, r);
+        if (!tamam) hata = PgHata(c, r);
         PQclear(r);
         if (!tamam) return false;
         m_gecici = ad;
@@ -532,7 +521,7 @@ bool TTopluGuncelleyici::kopyalaVeUygula(const QList<Degisiklik> &bekleyen, QStr
     const QByteArray bosalt = (QStringLiteral("DELETE FROM ") + Q(m_gecici)).toUtf8();
     PGresult *r = PQexec(c, guncelle.constData());
     const bool tamam = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!tamam) hata = pgHata(c, r);
+    if (!tamam) hata = PgHata(c, r);
     PQclear(r);
     return tamam && pgCalistir(c, bosalt.constData());
 }
@@ -543,7 +532,7 @@ bool TTopluGuncelleyici::gonder() {
     const QList<Degisiklik> bekleyen = std::move(m_bekleyen);
     m_bekleyen.clear();
     m_yer.clear();
-    PGconn *c = pgBaglantisi(m_db.Db());
+    PGconn *c = PgBaglantisi(m_db.Db());
     // As TTopluEkleyici: a savepoint lets a refused batch go again one by one.
     const bool islemde = c && PQtransactionStatus(c) == PQTRANS_INTRANS && pgCalistir(c, "SAVEPOINT velkora_toplu");
     if (islemde) {

@@ -194,12 +194,20 @@ TEST_P(GeriAlma, EditsOutsideTheRunSurviveItsUndo) {
     EXPECT_EQ(durum(), once);
 }
 
-// A run kept by a version that stored no digests cannot be checked, so it
-// is not offered for undo.
+// A run kept by a version that stored no digests, or on the server the
+// md5 digests of the first version, cannot be checked, so it is not offered
+// for undo.
 TEST_P(GeriAlma, RunWithoutDigestsIsFinal) {
     kisiler();
     sec({1, 2});
     hesapla(IslemTipiAylik);
+    if (db().IsServer()) {
+        TEdbTransaction tr(db());
+        db().Exec("UPDATE \"GeriAlOzet\" SET Ozet = md5(Tablo)");
+        QString engel;
+        EXPECT_EQ(G::GeriAlinacak(db(), &engel).No, 0);
+        EXPECT_TRUE(engel.contains("önceki kayıtları artık saklanmıyor")) << engel.toStdString();
+    }
     db().Exec("DELETE FROM \"GeriAlOzet\"");
     QString engel;
     EXPECT_EQ(G::GeriAlinacak(db(), &engel).No, 0);
@@ -207,8 +215,9 @@ TEST_P(GeriAlma, RunWithoutDigestsIsFinal) {
     EXPECT_THROW(G::SonHesaplamayiGeriAl(*module), EdbError);
 }
 
-// The digest of the same rows is the same, and any single change shows in
-// it: a null become an empty text, a flag, a Turkish letter, a kuruş.
+// The digest of the same rows is the same, and any change shows in it: a
+// null become an empty text or a zero, a flag, a Turkish letter, a name in
+// capitals, a kuruş, two rows changing one column in opposite directions.
 TEST_P(GeriAlma, DigestSeesEveryChange) {
     ekle("GeriAlKisi", {{"GunlukNo", 9}, {"KayitNo", 5}});
     ekle("VergiIade", {{"KayitNo", 5},
@@ -218,7 +227,7 @@ TEST_P(GeriAlma, DigestSeesEveryChange) {
                        {"IadeOrani", 0.1},
                        {"Aylik3", 1234.565}});
     icra(5, 2, 1, {{"DaireAdi", "Şişli 2. İcra Dairesi"}, {"AylikKes", 250.5}});
-    icra(5, 1, 0, {{"Kesilecek", 1e6 / 3}});
+    icra(5, 1, 0, {{"Kesilecek", 1e6 / 3}, {"IkramKes", 0}});
     G::TKayit k;
     k.No = 9;
     k.IslemAyi = 1;
@@ -236,9 +245,12 @@ TEST_P(GeriAlma, DigestSeesEveryChange) {
     } degisiklikler[] = {
         {"IcraKes", "UPDATE \"IcraKes\" SET DosyaNo = '' WHERE KesSiraNo = 2"},
         {"IcraKes", "UPDATE \"IcraKes\" SET DaireAdi = 'Sisli 2. İcra Dairesi' WHERE KesSiraNo = 2"},
+        {"IcraKes", "UPDATE \"IcraKes\" SET DaireAdi = 'ŞİŞLİ 2. İCRA DAİRESİ' WHERE KesSiraNo = 2"},
         {"IcraKes", "UPDATE \"IcraKes\" SET AylikKes = 250.51 WHERE KesSiraNo = 2"},
+        {"IcraKes", "UPDATE \"IcraKes\" SET IkramKes = CASE WHEN KesSiraNo = 2 THEN 0 END"},
         {"VergiIade", "UPDATE \"VergiIade\" SET EsIndirimiVar = TRUE"},
         {"VergiIade", "UPDATE \"VergiIade\" SET Aylik3 = 1234.57"},
+        {"VergiIade", "UPDATE \"VergiIade\" SET Oran1 = CASE WHEN Oran1 IS NULL THEN 0 END"},
     };
     for (const auto &d : degisiklikler) {
         SCOPED_TRACE(d.sql);
