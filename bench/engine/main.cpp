@@ -171,7 +171,28 @@ double copyFloor(TEdbDatabase &db, int islemTipi) {
                             {1, islemTipi}, "xDefter");
 }
 
-void report(const char *what, int persons, int rows, Times run, Times floor, double copyFloor) {
+// Every row the run stores, each table by the server's own COPY: the ledger
+// rows as above, the selection's tax base, refund and enforcement rows, and
+// what the run keeps for its undo (the persons and the rows it replaced).
+double allRowsCopyFloor(TEdbDatabase &db, double ledger) {
+    const QString secim = QStringLiteral(" WHERE KayitNo IN (SELECT KayitNo FROM \"ListeSor\" WHERE Selected = TRUE)");
+    QSqlQuery q = db.Exec("SELECT MAX(GunlukNo) FROM \"CalismaGunlugu\"");
+    q.next();
+    const QString gunluk = QStringLiteral(" WHERE GunlukNo = ") + QString::number(q.value(0).toInt());
+    q.finish();
+    double toplam = ledger;
+    const QStringList tablolar{"Matrah",       "VergiIade",    "IcraKes",         "GeriAlKisi",
+                               "GeriAlDefter", "GeriAlMatrah", "GeriAlVergiIade", "GeriAlIcraKes"};
+    for (const QString &t : tablolar) {
+        const QString hedef = QStringLiteral("bench_") + t;
+        db.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (LIKE %2 INCLUDING ALL)").arg(Q(hedef), Q(t)));
+        const QString kosul = t.startsWith(QLatin1String("GeriAl")) ? gunluk : secim;
+        toplam += SunucuCopySuresi(db, t, QStringLiteral("SELECT * FROM ") + Q(t) + kosul, {}, hedef);
+    }
+    return toplam;
+}
+
+void report(const char *what, int persons, int rows, Times run, Times floor, double copyFloor = 0, double allRows = 0) {
     out << QStringLiteral(
                "  %1 %2 persons, %3 rows: %4 s (cpu %5 s), %6 persons/s; "
                "floor %7 s (cpu %8 s); run / floor %9 (cpu %10)")
@@ -189,6 +210,10 @@ void report(const char *what, int persons, int rows, Times run, Times floor, dou
         out << QStringLiteral("; COPY floor %1 s; run / COPY floor %2")
                    .arg(copyFloor, 0, 'f', 3)
                    .arg(run.wall / copyFloor, 0, 'f', 2);
+    if (allRows > 0)
+        out << QStringLiteral("; COPY floor of every row it stores %1 s; run / that floor %2")
+                   .arg(allRows, 0, 'f', 3)
+                   .arg(run.wall / allRows, 0, 'f', 2);
     out << "\n";
     out.flush();
 }
@@ -218,7 +243,7 @@ void benchEngine(SqlEngine engine, int persons) {
         const Times fAylik = floorSeconds(db, IslemTipiAylik, &rows);
         const bool server = engine == SqlEngine::PostgreSQL;
         const double cAylik = server ? copyFloor(db, IslemTipiAylik) : 0;
-        report("monthly", persons, aylik.rows, tAylik, fAylik, cAylik);
+        report("monthly", persons, aylik.rows, tAylik, fAylik, cAylik, server ? allRowsCopyFloor(db, cAylik) : 0);
 
         // The wage run on the lesson-paid persons, as the clerk selects them.
         db.Exec("DELETE FROM \"ListeSor\"");
@@ -234,7 +259,8 @@ void benchEngine(SqlEngine engine, int persons) {
         const HesapSonucu ucret = BordroHesapla(ayar, tarih, s);
         const Times tUcret{t.wallS(), t.cpuS()};
         const Times fUcret = floorSeconds(db, IslemTipiUcret, &rows);
-        report("wage", lessonPaid, ucret.rows, tUcret, fUcret, server ? copyFloor(db, IslemTipiUcret) : 0);
+        const double cUcret = server ? copyFloor(db, IslemTipiUcret) : 0;
+        report("wage", lessonPaid, ucret.rows, tUcret, fUcret, cUcret, server ? allRowsCopyFloor(db, cUcret) : 0);
 
         db.Exec("DELETE FROM \"ListeSor\"");
         db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) SELECT KayitNo, TRUE FROM \"Person\"");
@@ -242,7 +268,7 @@ void benchEngine(SqlEngine engine, int persons) {
         t.start();
         const HesapSonucu yeniden = BordroHesapla(ayar, tarih, s);
         const Times tYeniden{t.wallS(), t.cpuS()};
-        report("rerun", persons, yeniden.rows, tYeniden, fAylik, cAylik);
+        report("rerun", persons, yeniden.rows, tYeniden, fAylik, cAylik, server ? allRowsCopyFloor(db, cAylik) : 0);
         if (yeniden.rows != aylik.rows || yeniden.netToplam != aylik.netToplam)
             out << "  rerun differs from the first run!\n";
         out << QStringLiteral("  monthly net total %1\n").arg(aylik.netToplam, 0, 'f', 2);
