@@ -376,6 +376,23 @@ TKayit GeriAlinacak(TEdbDatabase &db, QString *engel) {
     return sonuc;
 }
 
+QString SonrakiDegisiklik(TEdbDatabase &db, const TKayit &hesap) {
+    QHash<QString, TOzet> kayitli;
+    QSqlQuery q =
+        db.Exec(QStringLiteral("SELECT Tablo, SatirSayisi, Ozet FROM %1 WHERE GunlukNo = ?").arg(Q(kOzet)), {hesap.No});
+    while (NextChecked(q, QStringLiteral("Çalışma günlüğü")))
+        kayitli.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toString()});
+    q.finish();
+    for (const QString &t : saklananlar()) {
+        const TOzet simdi = Ozetle(db, t, hesap);
+        const TOzet o = kayitli.value(t);
+        if (simdi.SatirSayisi != o.SatirSayisi || simdi.Ozet != o.Ozet)
+            return QStringLiteral("%1 geri alınamaz: %2 hesaplamadan sonra değiştirilmiş.")
+                .arg(hesapTanimi(hesap), tabloMetni(t));
+    }
+    return {};
+}
+
 TKayit SonHesaplamayiGeriAl(TEdbModule &module) {
     TEdbDatabase &db = module.DBYearDir;
     TYilKilidi kilit(module, QStringLiteral("Son hesaplamayı geri alma"));
@@ -389,21 +406,8 @@ TKayit SonHesaplamayiGeriAl(TEdbModule &module) {
         if (hesap.No == 0) throw EdbError(engel);
         // Rows edited after the run through windows that write no log row
         // (ledger, refund, enforcement, tax base) would be lost without a trace.
-        {
-            QHash<QString, TOzet> kayitli;
-            QSqlQuery q = db.Exec(
-                QStringLiteral("SELECT Tablo, SatirSayisi, Ozet FROM %1 WHERE GunlukNo = ?").arg(Q(kOzet)), {hesap.No});
-            while (NextChecked(q, QStringLiteral("Çalışma günlüğü")))
-                kayitli.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toString()});
-            q.finish();
-            for (const QString &t : saklananlar()) {
-                const TOzet simdi = Ozetle(db, t, hesap);
-                const TOzet o = kayitli.value(t);
-                if (simdi.SatirSayisi != o.SatirSayisi || simdi.Ozet != o.Ozet)
-                    throw EdbError(QStringLiteral("%1 geri alınamaz: %2 hesaplamadan sonra değiştirilmiş.")
-                                       .arg(hesapTanimi(hesap), tabloMetni(t)));
-            }
-        }
+        const QString degisiklik = SonrakiDegisiklik(db, hesap);
+        if (!degisiklik.isEmpty()) throw EdbError(degisiklik);
         yaziliyor = true;
         for (const QString &t : saklananlar()) {
             // Rows the run inserted go with the rest of its scope.

@@ -100,6 +100,11 @@ TOzet Ozetle(TEdbDatabase &db, const QString &tablo, const TKayit &k);
 // The permanent run that "Son Hesaplamayı Geri Al" would undo, or No == 0
 // with the Turkish reason in `engel`.
 TKayit GeriAlinacak(TEdbDatabase &db, QString *engel);
+// Why run `hesap` cannot be undone because rows it would replace were
+// changed after it (through windows that write no log row), or empty. The
+// undo checks this itself; a window asks first so as not to ask the clerk
+// for nothing.
+QString SonrakiDegisiklik(TEdbDatabase &db, const TKayit &hesap);
 // Undoes it in one transaction under the year lock, logs the undo and
 // returns the undone run. Throws EdbError with the reason when refused,
 // among them a kept table whose rows changed since the run.

@@ -136,11 +136,12 @@ TEST_P(GunlukTest, WindowListsTheLogAndUndoesTheLastRun) {
     EXPECT_EQ(w.Tablo->rowCount(), 2);
     EXPECT_DOUBLE_EQ(satir("Defter", {{"KayitNo", 4}, {"IslemAyi", 1}}).value("NetOdenen").toDouble(), net);
 
-    // An enforcement order entered since the run would be lost: the clerk
-    // agrees, the undo is refused with the reason and changes nothing.
+    // An enforcement order entered since the run would be lost: the undo is
+    // refused with the reason before the clerk is asked, and changes nothing.
     cevap = true;
     icra(4, 1, 0, {{"AylikKes", 100}, {"Kesilecek", 500}});
     w.BtnGeriAl->click();
+    EXPECT_EQ(sorular.size(), 1);
     ASSERT_EQ(mesajlar.size(), 1);
     EXPECT_TRUE(mesajlar[0].startsWith("Dikkat: ")) << mesajlar[0].toStdString();
     EXPECT_TRUE(mesajlar[0].contains("icra kesintisi kayıtları hesaplamadan sonra değiştirilmiş"))

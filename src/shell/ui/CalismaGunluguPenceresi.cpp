@@ -115,8 +115,14 @@ void TCalismaGunluguPenceresi::GeriAl() {
     G::TKayit aday;
     try {
         aday = G::GeriAlinacak(m_module.DBYearDir, &engel);
+        // Rows edited since the run: say so before asking.
+        if (aday.No != 0) {
+            engel = G::SonrakiDegisiklik(m_module.DBYearDir, aday);
+            if (!engel.isEmpty()) aday = G::TKayit();
+        }
     } catch (const EdbError &e) {
         engel = e.Message;
+        aday = G::TKayit();
     }
     if (aday.No == 0) {
         Bildir(this, QStringLiteral("Dikkat"), engel);
