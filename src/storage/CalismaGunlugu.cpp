@@ -1,6 +1,5 @@
 #include "storage/CalismaGunlugu.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
@@ -17,9 +16,6 @@ namespace {
 
 const QString kKisi = QStringLiteral("GeriAlKisi");
 const QString kOzet = QStringLiteral("GeriAlOzet");
-// Marks the server's digests of the typed rows; those of the first version
-// (md5 of the rows' text) cannot be checked any more.
-const QString kSunucuOzeti = QStringLiteral("h:");
 
 // The tables a permanent run changes, in the order they are put back.
 const QStringList &saklananlar() {
@@ -288,58 +284,24 @@ void ozetleriYaz(TEdbDatabase &db, const TKayit &k) {
     }
 }
 
-// Whether the run's digests were stored in the form this version checks
-// (runs of an earlier version have none, or the server's earlier form).
+// Whether the run's digests were stored, in the form this version makes
+// (runs of an earlier version have none, or another form).
 bool ozetVar(TEdbDatabase &db, int no) {
     if (!EdbModule->TableExists(db, kOzet)) return false;
-    QSqlQuery q =
-        db.Exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GunlukNo = ?%2")
-                    .arg(Q(kOzet), db.IsServer() ? QStringLiteral(" AND SUBSTR(Ozet, 1, 2) = '%1'").arg(kSunucuOzeti)
-                                                 : QString()),
-                {no});
-    return NextChecked(q, QStringLiteral("Çalışma günlüğü")) && q.value(0).toInt() == saklananlar().size();
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT Ozet FROM %1 WHERE GunlukNo = ?").arg(Q(kOzet)), {no});
+    int sayi = 0;
+    while (NextChecked(q, QStringLiteral("Çalışma günlüğü"))) {
+        if (!db.Dialect().CurrentDigest(q.value(0).toString())) return false;
+        ++sayi;
+    }
+    return sayi == saklananlar().size();
 }
 }  // namespace
 
 TOzet Ozetle(TEdbDatabase &db, const QString &tablo, const TKayit &k) {
-    const TableDef d = TableDefinition(tablo);
     const TKapsam kp = geriAlmaKapsami(tablo, k.No, k.IslemAyi, k.IslemTipi);
-    if (db.IsServer()) {
-        // The server folds the rows itself, so only the digest crosses the
-        // connection. Hashing the typed row is several times cheaper than its
-        // text form. Texts are hashed under "C": the year's own collation
-        // ignores case and would hide "ali" becoming "ALİ". The seed keeps a
-        // null number apart from 0, and each row hash is mixed once more
-        // before the sum, so that two rows changing the same column in
-        // opposite directions do not cancel out.
-        QStringList kolonlar;
-        for (const ColumnDef &c : d.Columns)
-            kolonlar << (c.Type == ColType::VarChar ? QStringLiteral("%1 COLLATE \"C\" AS %1").arg(c.Name) : c.Name);
-        QSqlQuery q =
-            db.Exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(hashint8extended(hash_record_extended(t, 1), 0)), 0) "
-                                   "FROM (SELECT %1 FROM %2 WHERE (%3)) AS t")
-                        .arg(kolonlar.join(", "), Q(tablo), kp.Kosul),
-                    kp.Baglar);
-        TOzet o;
-        if (NextChecked(q, QStringLiteral("Çalışma günlüğü"))) {
-            o.SatirSayisi = q.value(0).toInt();
-            o.Ozet = kSunucuOzeti + q.value(1).toString();
-        }
-        return o;
-    }
-    QList<ColType> turler;
-    for (const ColumnDef &c : d.Columns) turler << c.Type;
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    TOzet o;
-    db.Dialect().ReadRowBytes(db,
-                              QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4")
-                                  .arg(d.ColumnNames().join(", "), Q(tablo), kp.Kosul, d.PrimaryKey.join(", ")),
-                              kp.Baglar, turler, [&](const QByteArray &satir) {
-                                  h.addData(satir);
-                                  ++o.SatirSayisi;
-                              });
-    o.Ozet = QString::fromLatin1(h.result().toHex());
-    return o;
+    const TSqlDialect::RowDigest d = db.Dialect().DigestRows(db, TableDefinition(tablo), kp.Kosul, kp.Baglar);
+    return {d.Rows, d.Digest};
 }
 
 void SonucuYaz(TEdbDatabase &db, const TKayit &k) {

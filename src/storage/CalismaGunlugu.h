@@ -87,13 +87,10 @@ void OncekiHaliSakla(TEdbDatabase &db, int no, int islemAyi, int islemTipi);
 void SonucuYaz(TEdbDatabase &db, const TKayit &k);
 
 // Row count and digest of the rows of `tablo` the undo of run `k` would
-// delete, as they are now. The digest covers every column in key order. It
-// is only compared with one made on the same engine: SQLite's is read here
-// (SHA-1 of the typed values), PostgreSQL folds its rows itself (a sum of
-// row hashes), so that the rows need not cross the connection.
+// delete, as they are now (see TSqlDialect::DigestRows).
 struct TOzet {
     int SatirSayisi = 0;
-    QString Ozet;  // only accidental changes need finding, and fast
+    QString Ozet;
 };
 TOzet Ozetle(TEdbDatabase &db, const QString &tablo, const TKayit &k);
 

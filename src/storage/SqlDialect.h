@@ -8,11 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 
 enum class SqlEngine { SQLite, PostgreSQL };
 
 struct ColumnDef;
+struct TableDef;
 enum class ColType;
 struct TDatabaseSettings;
 class QSqlError;
@@ -108,13 +108,23 @@ public:
     // without "%"), Turkish and case-insensitive.
     virtual QString PrefixCondition(const QString &column, const QString &param) const = 0;
 
-    // ---- Rows for a digest
-    // Runs a SELECT whose columns have the declared `types` and hands each
-    // row to `row` as bytes, every value in one form decided by its type
-    // (null, 64-bit integer, double with -0 as 0, boolean, ISO date, UTF-8
-    // text, blob): the same bytes on every engine for the same data.
-    virtual void ReadRowBytes(TEdbDatabase &db, const QString &sql, const QVariantList &binds,
-                              const QList<ColType> &types, const std::function<void(const QByteArray &)> &row) const;
+    // ---- Digest of rows
+    // Row count and digest of the rows of table `def` meeting `where`, over
+    // every column: any change of a value, a null become an empty text or a
+    // zero included, shows in it. Only accidental changes need finding, and
+    // fast. A digest is compared only with one of the same engine.
+    struct RowDigest {
+        int Rows = 0;
+        QString Digest;
+    };
+    virtual RowDigest DigestRows(TEdbDatabase &db, const TableDef &def, const QString &where,
+                                 const QVariantList &binds) const;
+    // Whether a stored digest has the form DigestRows gives now (an earlier
+    // version may have made another).
+    virtual bool CurrentDigest(const QString &digest) const {
+        Q_UNUSED(digest);
+        return true;
+    }
 };
 
 const TSqlDialect &SqlDialectFor(SqlEngine engine);
@@ -150,8 +160,8 @@ public:
     QString PrefixCondition(const QString &column, const QString &param) const override;
     // Through SQLite's own API: QtSql's variant per value costs several
     // times more on the wide ledger.
-    void ReadRowBytes(TEdbDatabase &db, const QString &sql, const QVariantList &binds, const QList<ColType> &types,
-                      const std::function<void(const QByteArray &)> &row) const override;
+    RowDigest DigestRows(TEdbDatabase &db, const TableDef &def, const QString &where,
+                         const QVariantList &binds) const override;
 };
 
 class TPostgresDialect final : public TSqlDialect {
@@ -183,4 +193,8 @@ public:
     QString SameValueCondition(const QString &column) const override;
     QString RowIdColumn() const override;
     QString PrefixCondition(const QString &column, const QString &param) const override;
+    // Folded by the server itself, so that the rows need not cross the connection.
+    RowDigest DigestRows(TEdbDatabase &db, const TableDef &def, const QString &where,
+                         const QVariantList &binds) const override;
+    bool CurrentDigest(const QString &digest) const override;
 };

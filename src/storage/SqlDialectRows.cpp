@@ -1,7 +1,8 @@
-// Rows read for a digest: both engines give the same bytes for the same data,
-// whatever types their drivers hand back.
+// Digests of rows, which the undo of a run compares with those taken at the
+// run's end to see whether anything changed since.
 #include <sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -53,18 +54,51 @@ private:
     QByteArray m_b;
 };
 
+// Each row as bytes, every value in one form decided by its declared type
+// (null, 64-bit integer, double with -0 as 0, boolean, ISO date, UTF-8 text,
+// blob), whatever type the driver hands back; SHA-1 over the rows in key order.
+class TRowHash {
+public:
+    explicit TRowHash(const TableDef &def) {
+        for (const ColumnDef &c : def.Columns) m_types << c.Type;
+    }
+    const QList<ColType> &Types() const { return m_types; }
+    TRowBytes &Row() {
+        m_row.Clear();
+        return m_row;
+    }
+    void Add() {
+        m_hash.addData(m_row.Bytes());
+        ++m_rows;
+    }
+    TSqlDialect::RowDigest Result() const { return {m_rows, QString::fromLatin1(m_hash.result().toHex())}; }
+
+private:
+    QList<ColType> m_types;
+    TRowBytes m_row;
+    QCryptographicHash m_hash{QCryptographicHash::Sha1};
+    int m_rows = 0;
+};
+
+QString selectSql(const TableDef &def, const QString &where) {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4")
+        .arg(def.ColumnNames().join(QStringLiteral(", ")), Q(def.Name), where,
+             def.PrimaryKey.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
-void TSqlDialect::ReadRowBytes(TEdbDatabase &db, const QString &sql, const QVariantList &binds,
-                               const QList<ColType> &types, const std::function<void(const QByteArray &)> &row) const {
+TSqlDialect::RowDigest TSqlDialect::DigestRows(TEdbDatabase &db, const TableDef &def, const QString &where,
+                                               const QVariantList &binds) const {
     QSqlQuery q(db.Db());
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
+    bool ok = q.prepare(selectSql(def, where));
     for (const QVariant &b : binds) q.addBindValue(b);
     if (!ok || !q.exec()) throw EdbError(SqlErrorText(q.lastError()));
-    TRowBytes r;
+    TRowHash h(def);
+    const QList<ColType> &types = h.Types();
     while (NextChecked(q, QStringLiteral("Özet"))) {
-        r.Clear();
+        TRowBytes &r = h.Row();
         for (int i = 0; i < types.size(); ++i) {
             const QVariant v = q.value(i);
             if (v.isNull()) {
@@ -89,25 +123,22 @@ void TSqlDialect::ReadRowBytes(TEdbDatabase &db, const QString &sql, const QVari
             }
             }
         }
-        row(r.Bytes());
+        h.Add();
     }
+    return h.Result();
 }
 
-void TSqliteDialect::ReadRowBytes(TEdbDatabase &db, const QString &sql, const QVariantList &binds,
-                                  const QList<ColType> &types,
-                                  const std::function<void(const QByteArray &)> &row) const {
-    const QVariant h = db.Db().driver()->handle();
+TSqlDialect::RowDigest TSqliteDialect::DigestRows(TEdbDatabase &db, const TableDef &def, const QString &where,
+                                                  const QVariantList &binds) const {
+    const QVariant hv = db.Db().driver()->handle();
     sqlite3 *handle =
-        h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.data()) : nullptr;
-    if (!handle) {
-        TSqlDialect::ReadRowBytes(db, sql, binds, types, row);
-        return;
-    }
+        hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(hv.data()) : nullptr;
+    if (!handle) return TSqlDialect::DigestRows(db, def, where, binds);
     auto hata = [handle] {
         return EdbError(QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_extended_errcode(handle));
     };
     sqlite3_stmt *st = nullptr;
-    const QByteArray metin = sql.toUtf8();
+    const QByteArray metin = selectSql(def, where).toUtf8();
     if (sqlite3_prepare_v2(handle, metin.constData(), int(metin.size()), &st, nullptr) != SQLITE_OK) throw hata();
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> bitir(st, sqlite3_finalize);
     for (int i = 0; i < binds.size(); ++i) {
@@ -124,10 +155,11 @@ void TSqliteDialect::ReadRowBytes(TEdbDatabase &db, const QString &sql, const QV
             rc = sqlite3_bind_int64(st, i + 1, b.toLongLong());
         if (rc != SQLITE_OK) throw hata();
     }
-    TRowBytes r;
+    TRowHash h(def);
+    const QList<ColType> &types = h.Types();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        r.Clear();
+        TRowBytes &r = h.Row();
         for (int i = 0; i < types.size(); ++i) {
             if (sqlite3_column_type(st, i) == SQLITE_NULL) {
                 r.Null();
@@ -151,7 +183,38 @@ void TSqliteDialect::ReadRowBytes(TEdbDatabase &db, const QString &sql, const QV
                 break;
             }
         }
-        row(r.Bytes());
+        h.Add();
     }
     if (rc != SQLITE_DONE) throw hata();
+    return h.Result();
 }
+
+// The server's digests of typed rows are marked, apart from the md5 of the
+// rows' text an earlier version stored.
+static const QString kServerDigest = QStringLiteral("h:");
+
+TSqlDialect::RowDigest TPostgresDialect::DigestRows(TEdbDatabase &db, const TableDef &def, const QString &where,
+                                                    const QVariantList &binds) const {
+    // Hashing the typed row is several times cheaper than its text form.
+    // Texts are hashed under "C": the year's own collation ignores case and
+    // would hide "ali" becoming "ALİ". The seed keeps a null number apart
+    // from 0, and each row hash is mixed once more before the sum, so that
+    // two rows changing the same column in opposite directions do not cancel
+    // out.
+    QStringList columns;
+    for (const ColumnDef &c : def.Columns)
+        columns << (c.Type == ColType::VarChar ? QStringLiteral("%1 COLLATE \"C\" AS %1").arg(c.Name) : c.Name);
+    QSqlQuery q =
+        db.Exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(hashint8extended(hash_record_extended(t, 1), 0)), 0) "
+                               "FROM (SELECT %1 FROM %2 WHERE (%3)) AS t")
+                    .arg(columns.join(QStringLiteral(", ")), Q(def.Name), where),
+                binds);
+    RowDigest d;
+    if (NextChecked(q, QStringLiteral("Özet"))) {
+        d.Rows = q.value(0).toInt();
+        d.Digest = kServerDigest + q.value(1).toString();
+    }
+    return d;
+}
+
+bool TPostgresDialect::CurrentDigest(const QString &digest) const { return digest.startsWith(kServerDigest); }
