@@ -77,6 +77,13 @@ void EngineTest::TearDown() {
     if (!pgDatabase.isEmpty()) DropPgDatabase(pgDatabase);
 }
 
+void YearTest::SetUp() {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
+    CreateYearTables(module->DBYearDir);
+}
+
 void EngineTest::OpenInstitutionYear() {
     module->DatabaseCreate(module->DBRootDir, QString());
     CreateRootTables(module->DBRootDir);

@@ -52,5 +52,12 @@ protected:
     QString pgDatabase;
 };
 
+// An empty year database "Okul\\2026" with every year table, on the test's engine.
+class YearTest : public EngineTest {
+protected:
+    void SetUp() override;
+    TEdbDatabase &db() { return module->DBYearDir; }
+};
+
 #define VELKORA_ON_BOTH_ENGINES(Suite) \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL), EngineName)

@@ -9,18 +9,15 @@
 #include "storage/EdbDataSource.h"
 #include "storage/EdbTables.h"
 
-class PersonTest : public EngineTest {
+class PersonTest : public YearTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
-        CreateYearTables(module->DBYearDir);
         persons = std::make_unique<TEdbDataset>(db(), "Person");
         persons->SetOrder("KayitNo");
         source = std::make_unique<TEdbDataSource>(*persons);
     }
-    TEdbDatabase &db() { return module->DBYearDir; }
     // The owner's data set over the persons, in number order.
     std::unique_ptr<TEdbDataset> persons;
     std::unique_ptr<TEdbDataSource> source;

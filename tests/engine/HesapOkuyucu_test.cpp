@@ -14,18 +14,15 @@
 
 namespace {
 
-class HesapOkuyucuTest : public EngineTest {
+class HesapOkuyucuTest : public YearTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
-        CreateYearTables(module->DBYearDir);
         db().Exec(
             "CREATE TABLE \"Okuma\" (n INTEGER, b BIGINT, s SMALLINT, d DOUBLE PRECISION, t VARCHAR(60), "
             "g DATE, m BOOLEAN)");
     }
-    TEdbDatabase &db() { return module->DBYearDir; }
     void ekle(const QVariantList &v) {
         db().Exec("INSERT INTO \"Okuma\" (n, b, s, d, t, g, m) VALUES (?, ?, ?, ?, ?, ?, ?)", v);
     }

@@ -13,13 +13,11 @@
 #include "storage/EdbTables.h"
 
 namespace {
-class ParamDbTest : public EngineTest {
+class ParamDbTest : public YearTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
-        CreateYearTables(module->DBYearDir);
         savedYearPath = Globals::YearPath;
         Globals::YearPath = homePath() + "Okul/2026/";
         QDir().mkpath(Globals::YearPath);

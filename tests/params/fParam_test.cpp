@@ -70,13 +70,11 @@ void answerBoxes(QList<QMessageBox::StandardButton> buttons, QStringList *shown,
 }
 
 // The window over a year database that "Kaydet" stores into.
-class ParamWindowTest : public EngineTest {
+class ParamWindowTest : public YearTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
-        CreateYearTables(module->DBYearDir);
         savedDir = Globals::PrgDataDir;
         Globals::PrgDataDir = dir.path() + "/";
         set.DataFile.LoadFromFile(QStringLiteral(VELKORA_SOURCE_DIR "/data/Mendara.val"));

@@ -7,13 +7,11 @@
 
 // Two installations sharing one database: a row changed or deleted by the
 // other since it was read is cancelled and re-read without a message.
-class EditConflictTest : public EngineTest {
+class EditConflictTest : public YearTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
-        CreateYearTables(module->DBYearDir);
         module->DBYearDir.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi) VALUES (?, ?, ?)", {1, "Ali", "Kaya"});
         module->DBYearDir.Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi) VALUES (?, ?, ?)",
                                {2, "Ayşe", "Demir"});

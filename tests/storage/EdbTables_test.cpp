@@ -6,15 +6,7 @@
 #include "storage/CalismaGunlugu.h"
 #include "storage/EdbDataset.h"
 
-class EdbTablesTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
-        CreateYearTables(module->DBYearDir);
-    }
-};
+class EdbTablesTest : public YearTest {};
 VELKORA_ON_BOTH_ENGINES(EdbTablesTest);
 
 TEST(TableCatalogue, Names) {

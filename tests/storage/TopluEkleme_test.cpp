@@ -10,16 +10,7 @@
 
 // Rows sent many at a time arrive as if inserted one by one: every value,
 // the defaults of left-out columns, and a refused row named by its line.
-class TopluEklemeTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
-        CreateYearTables(module->DBYearDir);
-    }
-    TEdbDatabase &db() { return module->DBYearDir; }
-};
+class TopluEklemeTest : public YearTest {};
 VELKORA_ON_BOTH_ENGINES(TopluEklemeTest);
 
 TEST_P(TopluEklemeTest, ManyRowsWithDefaultsAndARefusedRowByItsLine) {
