@@ -51,10 +51,12 @@ int BenchAna(int argc, char **argv, const QString &baslik, const std::function<v
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const QString yalniz = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTextStream &out = BenchCikti();
     try {
         out << persons << baslik << "\n";
-        bench(SqlEngine::SQLite, persons);
+        if (yalniz != QLatin1String("pg")) bench(SqlEngine::SQLite, persons);
+        if (yalniz == QLatin1String("sqlite")) return 0;
         if (PgAvailable())
             bench(SqlEngine::PostgreSQL, persons);
         else

@@ -25,6 +25,7 @@ void BenchYili(SqlEngine engine, const QString &yil, double sqliteHedefi, double
                const std::function<void(TEdbModule &, const TAdimRaporu &)> &calistir);
 
 // The persons from the first argument (10 000 when none), the heading, then
-// `bench` on SQLite and, when the test server is given, on PostgreSQL.
-// Returns the exit status.
+// `bench` on SQLite and, when the test server is given, on PostgreSQL; a
+// second argument "sqlite" or "pg" keeps to that engine. Returns the exit
+// status.
 int BenchAna(int argc, char **argv, const QString &baslik, const std::function<void(SqlEngine, int)> &bench);

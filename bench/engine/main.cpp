@@ -7,7 +7,6 @@
 // same rows from a file it reads itself.
 //
 //   bench_engine [persons] [sqlite|pg]   (VELKORA_TEST_PG_HOST/PORT/USER for PostgreSQL)
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -30,7 +29,7 @@
 #include "storage/EdbTables.h"
 
 namespace {
-QTextStream out(stdout);
+QTextStream &out = BenchCikti();
 
 QSqlQuery prepare(TEdbDatabase &db, const QString &sql) {
     QSqlQuery q(db.Db());
@@ -277,20 +276,5 @@ void benchEngine(SqlEngine engine, int persons) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    try {
-        if (only != "pg") benchEngine(SqlEngine::SQLite, persons);
-        if (only != "sqlite") {
-            if (PgAvailable())
-                benchEngine(SqlEngine::PostgreSQL, persons);
-            else
-                out << "PostgreSQL: skipped (set VELKORA_TEST_PG_HOST/PORT/USER)\n";
-        }
-    } catch (const std::exception &e) {
-        out << "failed: " << QString::fromUtf8(e.what()) << "\n";
-        return 1;
-    }
-    return 0;
+    return BenchAna(argc, argv, QStringLiteral(" persons, a monthly run, a wage run and a rerun"), benchEngine);
 }
