@@ -20,6 +20,7 @@
 #include "components/FileModes.h"
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
+#include "components/Yuvarlama.h"
 #include "engine/fGeneller.h"
 #include "engine/fHesapla.h"
 #include "params/ParamSet.h"
@@ -229,7 +230,7 @@ void cmdCalc(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     out << QStringLiteral("%1 kişi, %2 satır, NetOdenen toplamı %3\n")
                .arg(r.persons)
                .arg(r.rows)
-               .arg(QString::number(r.netToplam, 'f', 2));
+               .arg(TutarMetni(r.netToplam, 2, u'.'));
 }
 
 void cmdYearEnd(const TCliArgs &a, TEdbModule &module, QTextStream &out) {

@@ -2,6 +2,7 @@
 
 #include "components/LibDovrik.h"
 #include "components/Turler.h"
+#include "components/Yuvarlama.h"
 #include "storage/CalismaGunlugu.h"
 
 namespace G = CalismaGunlugu;
@@ -16,7 +17,7 @@ QString alan(QString s) {
     return s;
 }
 
-QString tutar(double x) { return QString::number(x, 'f', 2); }
+QString tutar(double x) { return TutarMetni(x, 2, u'.'); }
 
 void gunluk(TEdbModule &module, QTextStream &out) {
     out << QStringLiteral(

@@ -7,13 +7,14 @@
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
 #include "components/Turler.h"
+#include "components/Yuvarlama.h"
 #include "params/ParamSet.h"
 #include "reports/Nakit.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
 namespace {
-QString tutarMetni(double x) { return QLocale(QLocale::Turkish).toString(x, 'f', 2); }
+QString tutarMetni(double x) { return TutarMetni(x, 2, u',', u'.'); }
 }  // namespace
 
 void CmdCash(const TCliArgs &a, TEdbModule &module, QTextStream &out) {

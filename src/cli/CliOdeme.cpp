@@ -6,6 +6,7 @@
 
 #include "cli/CliArgs.h"
 #include "components/Globals.h"
+#include "components/Yuvarlama.h"
 #include "exports/BankOdeListesi.h"
 #include "exports/OdentiListesi.h"
 #include "params/ParamSet.h"
@@ -113,6 +114,6 @@ void CliOdeme(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     out << QStringLiteral("%1: %2 satır, toplam %3 -> %4\n")
                .arg(banka->BankaAdi)
                .arg(d.Sayi())
-               .arg(QString::number(d.Toplam(), 'f', 2))
+               .arg(TutarMetni(d.Toplam(), 2, u'.'))
                .arg(a.Out);
 }

@@ -11,6 +11,7 @@
 
 #include "components/CsvFiles.h"
 #include "components/LibDovrik.h"
+#include "components/Yuvarlama.h"
 #include "exports/CalismaKitabi.h"
 #include "records/KimlikDenetimi.h"
 #include "storage/EdbModule.h"
@@ -138,13 +139,13 @@ QString Cut(const QString &text, int n) { return text.left(n); }
 
 namespace {
 // The amount with 2 decimals and a point, zero-filled to `genislik`.
-QString Noktali(double v, int genislik) { return ZeroPad(QString::number(v, 'f', 2), genislik); }
+QString Noktali(double v, int genislik) { return ZeroPad(TutarMetni(v, 2, u'.'), genislik); }
 }  // namespace
 
-QString D15(double v) { return ZeroPad(QString::number(v, 'f', 2).remove(u'.'), 15); }
+QString D15(double v) { return ZeroPad(QString::number(Kurus(v)), 15); }
 QString P18(double v) { return Noktali(v, 18); }
 QString P15(double v) { return Noktali(v, 15); }
-QString W11(double v) { return ZeroPad(QString::number(std::round(v), 'f', 0), 11); }
+QString W11(double v) { return ZeroPad(TutarMetni(v, 0, u','), 11); }
 }  // namespace BankaAlan
 
 TDuzenTuru DuzenTuru(int bankaNo) {
@@ -202,8 +203,7 @@ TTutarBicimi BicimOf(int bankaNo) {
     }
 }
 bool Sigar(const TTutarBicimi &b, double v) {
-    const double yuv = b.Tamsayi ? std::round(v) : std::round(v * 100.0) / 100.0;
-    return yuv < b.Sinir;
+    return double(OndalikBirim(v, b.Tamsayi ? 0 : 2)) < (b.Tamsayi ? b.Sinir : b.Sinir * 100);
 }
 }  // namespace
 
@@ -253,10 +253,10 @@ QList<TSatirSorunu> TBankaDosyasi::Sorunlar() const {
                           .arg(Banka.HesapNoLen));
         }
         if (!(r->NetOdenen > 0))
-            sorun(QStringLiteral("ödenecek tutar sıfır ya da eksi (%1).").arg(QString::number(r->NetOdenen, 'f', 2)));
+            sorun(QStringLiteral("ödenecek tutar sıfır ya da eksi (%1).").arg(TutarMetni(r->NetOdenen, 2, u',', u'.')));
         else if (metin && !Sigar(bicim, r->NetOdenen))
             sorun(QStringLiteral("tutar %1 bu bankanın tutar alanına (%2) sığmıyor.")
-                      .arg(QString::number(r->NetOdenen, 'f', 2), bicim.Ad));
+                      .arg(TutarMetni(r->NetOdenen, 2, u',', u'.'), bicim.Ad));
     }
     if (metin && l.isEmpty()) {
         if ((no == 1 || no == 5 || no == 51) && !Sigar(bicim, Toplam()))

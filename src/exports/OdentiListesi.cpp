@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "components/Turler.h"
+#include "components/Yuvarlama.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -33,7 +34,6 @@ QList<int> HesapAylari(int islemTipi, int m) {
 
 // Amounts are kept at the kuruş: a difference of two-decimal amounts must
 // not leave a binary remainder that passes for a payment.
-double Kurus(double v) { return std::round(v * 100.0) / 100.0; }
 
 constexpr int kAdGenisligi = 15;  // PerAdi and Soyadi of BankOde
 
@@ -149,7 +149,7 @@ TOdentiSonucu OdemeTransferi(TEdbDatabase &yil, const TOdentiSecimi &secim, int 
             for (int i = 1; i <= 4; ++i)
                 if (ozel[i]) toplam[i] += q.value(i).toDouble();
         }
-        const double transfer = Kurus(net - toplam[1] - toplam[2] - toplam[3] - toplam[4]);
+        const double transfer = KurusaYuvarla(net - toplam[1] - toplam[2] - toplam[3] - toplam[4]);
         if (transfer == 0) continue;
         const TKisi &p = liste[k];
         yil.Exec(ekleSql, {++sira, p.PerAdi, p.Soyadi, p.KadroTipi, p.BankHesNo, p.KimlikNo, net, toplam[1], toplam[2],
@@ -161,7 +161,7 @@ TOdentiSonucu OdemeTransferi(TEdbDatabase &yil, const TOdentiSecimi &secim, int 
 
     const QVariant bos(QMetaType::fromType<double>());
     for (int i = 1; i <= 4; ++i) {
-        const double tutar = Kurus(toplamlar[i]);
+        const double tutar = KurusaYuvarla(toplamlar[i]);
         if (tutar == 0) continue;
         QString adi, soyadi;
         AdSoyadAyir(ParametreSatiri(ozelKesSec, 3 * i), adi, soyadi);

@@ -4,31 +4,18 @@
 #include <cmath>
 
 namespace {
-// Amounts in units of 10⁻⁸ (a kuruş is 10⁶ units); rates in millionths.
-using Tam = long long;
-constexpr Tam Birim = 100000000;
+// Exact values of the money module: amounts in 10⁻⁸ (a kuruş is 10⁶ units),
+// rates in millionths.
+using Tam = qint64;
 constexpr Tam Milyon = 1000000;
 
-Tam tutar(double x) { return std::llround(x * 100) * (Birim / 100); }
-Tam oran(double x) { return std::llround(x * Milyon); }
+Tam tutar(double x) { return Kurus(x) * (OndalikOlcek / 100); }
+Tam oran(double x) { return OndalikBirim(x, 6); }
 // A whole number of kuruş times a rate in millionths: exact, in 10⁻⁸ units.
 Tam carp(Tam t, Tam o) { return (t / Milyon) * o; }
 
-// Rounded as Yuvarla does (offset added, cut toward zero), on exact values.
 double yuvarla(const THesapAyarlari &a, Tam x) {
-    const qint32 h = HaneSinirla(a.YuvarlamaHanesi);
-    Tam adim = 1;  // the precision's unit in 10⁻⁸
-    if (h < 0) {
-        adim = Birim;
-        for (int i = 0; i < -h && adim > 1; ++i) adim /= 10;
-    } else {
-        adim = Birim;
-        for (int i = 0; i < h; ++i) adim *= 10;
-    }
-    const Tam pay = std::llround(a.YuvarlamaPayi * double(adim));
-    const Tam y = x + pay;
-    const Tam kesik = (y / adim) * adim;  // toward zero
-    return double(kesik) / double(Birim);
+    return OndalikDegeri(OndalikYuvarla(x, a.YuvarlamaHanesi, Ondalik(a.YuvarlamaPayi)));
 }
 
 // The bracket tax of `matrah` on top of `onceki`, exact (brackets filled from
@@ -56,8 +43,7 @@ Tam gunluk(const THesapAyarlari &a, Tam aylik, int gun) {
     const int s = a.SigortaGunSayisi;
     if (s <= 0 || gun >= s) return aylik;
     if (gun <= 0) return 0;
-    const Tam kurus = aylik / (Birim / 100);
-    return ((kurus * gun * 2 + s) / (2 * s)) * (Birim / 100);
+    return KurusOrani(aylik / (OndalikOlcek / 100), gun, s) * (OndalikOlcek / 100);
 }
 
 Tam matrah(const THesapAyarlari &a) {
@@ -68,7 +54,7 @@ Tam matrah(const THesapAyarlari &a) {
 }
 }  // namespace
 
-double AsgariUcretGvMatrahi(const THesapAyarlari &a) { return double(matrah(a)) / double(Birim); }
+double AsgariUcretGvMatrahi(const THesapAyarlari &a) { return OndalikDegeri(matrah(a)); }
 
 double AsgariUcretGvIstisnasi(const THesapAyarlari &a, int ay, int gun) {
     const Tam m = matrah(a);

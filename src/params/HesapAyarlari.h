@@ -172,11 +172,7 @@ inline double TutarYuvarla(const THesapAyarlari &a, double x) { return Yuvarla(x
 // residue of the additions (31268.909999999996 is 31268.91): the nearest
 // multiple of the unit. Not TutarYuvarla, whose cut toward zero would move a
 // negative sum, or with an offset below one half a positive one, by a unit.
-inline double TutarDuzelt(const THesapAyarlari &a, double x) {
-    const qint32 h = HaneSinirla(a.YuvarlamaHanesi);
-    const double p = HaneKuvveti(h);
-    return h < 0 ? std::round(x * p) / p : std::round(x / p) * p;
-}
+inline double TutarDuzelt(const THesapAyarlari &a, double x) { return EnYakinaYuvarla(x, a.YuvarlamaHanesi); }
 // Goes up when the fractional part exceeds YukariYuvarlamaEsigi.
 inline double YukariYuvarla(const THesapAyarlari &a, double x, qint32 h) {
     return YukariYuvarla(x, h, a.YukariYuvarlamaEsigi);

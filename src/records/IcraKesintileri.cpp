@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "components/Yuvarlama.h"
 #include "records/VarsayilanKayitlar.h"
 #include "storage/EdbTables.h"
 
@@ -15,7 +16,7 @@ const QString kTip = QStringLiteral("KesintiTipi");
 const QString kKesilecek = QStringLiteral("Kesilecek");
 const QString kKesToplam = QStringLiteral("KesToplam");
 
-QString Tutar(double d) { return QLocale(QLocale::Turkish, QLocale::Turkey).toString(d, 'f', 2); }
+QString Tutar(double d) { return TutarMetni(d, 2, u',', u'.'); }
 
 // The label of each withholding field, for messages.
 QString AlanEtiketi(const QString &alan) {

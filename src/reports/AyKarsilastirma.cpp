@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "components/Turler.h"
+#include "components/Yuvarlama.h"
 #include "reports/RaporBicim.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
 namespace {
-double kurus(double x) { return std::round(x * 100.0) / 100.0; }
 
 struct TAyVerisi {
     QString adi, soyadi;
@@ -36,7 +36,7 @@ QMap<int, TAyVerisi> ayOku(TEdbDatabase &db, int ay, int islemTipi) {
         for (int i = 0; i < TKarsilastirmaSatiri::DegerSayisi; ++i) v.d[size_t(i)] += q.value(3 + i).toDouble();
     }
     for (TAyVerisi &v : m)
-        for (double &x : v.d) x = kurus(x);
+        for (double &x : v.d) x = KurusaYuvarla(x);
     return m;
 }
 }  // namespace
@@ -123,7 +123,7 @@ TRaporVerisi TAyKarsilastirma::RaporVerisi(const QString &kurum, int yil) const 
         for (int i = 0; i < TKarsilastirmaSatiri::DegerSayisi; ++i) {
             r.emplace_back(s.Onceki[size_t(i)]);
             r.emplace_back(s.Simdiki[size_t(i)]);
-            r.emplace_back(kurus(s.Fark(i)));
+            r.emplace_back(KurusaYuvarla(s.Fark(i)));
             if (s.Isaret[size_t(i)]) isaret << adlar[i];
         }
         r.emplace_back(isaret.join(QStringLiteral(", ")));

@@ -3,27 +3,9 @@
 #include <QStringList>
 #include <cmath>
 
-qint64 OndalikBirim(double deger, int ondalik) {
-    const double p = std::pow(10.0, std::clamp(ondalik, 0, 8));
-    // Rounded to a millionth of the unit first, so that the binary error of
-    // x * p does not decide the half.
-    return std::llround(std::round(deger * p * 1e6) / 1e6);
-}
-
 QString BirimBicimle(qint64 birim, int ondalik, bool sifirBos) {
     if (birim == 0 && sifirBos) return {};
-    ondalik = std::clamp(ondalik, 0, 8);
-    const bool eksi = birim < 0;
-    QString rakam = QString::number(eksi ? -birim : birim);
-    if (rakam.size() <= ondalik) rakam = QString(ondalik + 1 - rakam.size(), u'0') + rakam;
-    const QString tam = rakam.left(rakam.size() - ondalik);
-    QString sonuc;
-    for (qsizetype i = 0; i < tam.size(); ++i) {
-        if (i > 0 && (tam.size() - i) % 3 == 0) sonuc += u'.';
-        sonuc += tam[i];
-    }
-    if (ondalik > 0) sonuc += u',' + rakam.right(ondalik);
-    return eksi ? u'-' + sonuc : sonuc;
+    return BirimMetni(birim, ondalik, u',', u'.');
 }
 
 QString SayiBicimle(double deger, int ondalik, bool sifirBos) {

@@ -6,10 +6,10 @@
 #include <QVariant>
 #include <QtGlobal>
 
-// Value scaled to whole units of `ondalik` decimals, rounded half away from
-// zero on the decimal value the double stands for (2,675 gives 268 at two
-// decimals, not the 267 of its binary expansion).
-qint64 OndalikBirim(double deger, int ondalik);
+#include "components/Yuvarlama.h"
+
+// OndalikBirim (whole units of `ondalik` decimals, half away from zero on the
+// decimal value: 2,675 gives 268) comes from the money module.
 
 // 1.234.567,89; negative with a leading "-"; `sifirBos` prints an amount
 // that rounds to zero as an empty text.

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/Yuvarlama.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
 namespace {
 // Sums of a few rows still carry the residue of base 2; the totals are kuruş.
-double kurus(double x) { return std::round(x * 100.0) / 100.0; }
 }  // namespace
 
 QList<TAyToplami> YilToplamlari(TEdbDatabase &db, int islemTipi) {
@@ -41,7 +41,7 @@ QList<TAyToplami> YilToplamlari(TEdbDatabase &db, int islemTipi) {
     }
     for (TAyToplami &t : aylar) {
         for (double *x : {&t.Brut, &t.Net, &t.GelirVergisi, &t.DamgaVergisi, &t.PrimSahis, &t.PrimIsveren})
-            *x = kurus(*x);
+            *x = KurusaYuvarla(*x);
     }
     return aylar;
 }

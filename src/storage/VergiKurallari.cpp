@@ -12,9 +12,9 @@ TIadeSonucu VergiIadesi(const TIadeOranlari &o, bool esIndirimiVar, int cocukSay
     if (n > 3) oran += o.DigerCocukOrani * (n - 3);
     if (o.OranSiniri != 0 && oran > o.OranSiniri) oran = o.OranSiniri;
     TIadeSonucu s;
-    s.IadeOrani = oran;
+    s.IadeOrani = OranDuzelt(oran);
     s.YillikUcret = o.AylikUcret * 12;
-    s.IadeMatrahi = Yuvarla(s.YillikUcret * oran, o.YuvarlamaHanesi, o.YuvarlamaPayi);
+    s.IadeMatrahi = Yuvarla(s.YillikUcret * s.IadeOrani, o.YuvarlamaHanesi, o.YuvarlamaPayi);
     s.IadeTutari = Yuvarla(s.IadeMatrahi * o.VergiOrani / 12, o.YuvarlamaHanesi, o.YuvarlamaPayi);
     return s;
 }

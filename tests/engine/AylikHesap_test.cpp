@@ -403,17 +403,16 @@ TEST_P(AylikHesap, CodedPersonFields) {
     EXPECT_TUTAR(r2, "SendikaTaz", 2000);   // half a monthly pay
 }
 
-// The premium base adds its terms one by one in their order: 20000 + 750,03
-// gives 20750,03 and + 416,67 then 21166,699999999997 in binary, whose 5 %
-// health premium rounds to 1058,33 (adding 750,03 + 416,67 first would give
-// exactly 21166,7 and 1058,34).
-TEST_P(AylikHesap, PremiumBaseAddsItsTermsInOrder) {
+// The premium base 20000 + 750,03 + 416,67 is 21166,699999999997 in binary
+// when added in its order; its 5 % health premium is exactly 1058,335 and
+// rounds to 1058,34 whichever order the binary sums took.
+TEST_P(AylikHesap, PremiumBaseRoundsItsExactValue) {
     kisi(1, {{"AileYardimi", 750.03}, {"CocukYardimi", 416.67}});
     sec({1});
     hesapla(IslemTipiAylik);
     const QSqlRecord r = defter(1, IslemTipiAylik, 1);
     EXPECT_TUTAR(r, "SigMatrahi", 21166.70);
-    EXPECT_TUTAR(r, "SagPrimiSahis", 1058.33);
+    EXPECT_TUTAR(r, "SagPrimiSahis", 1058.34);
 }
 
 // With extra lessons on the monthly payroll the month's timesheet row is paid

@@ -2,9 +2,21 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <cmath>
+#include <iomanip>
 
 #include "components/Globals.h"
 #include "params/HesapAyarlari.h"
+
+::testing::AssertionResult KurusEsit(const QVariant &saklanan, double beklenen) {
+    const double v = saklanan.toDouble();
+    const long long kurus = std::llround(v * 100);
+    if (static_cast<double>(kurus) / 100 != v)
+        return ::testing::AssertionFailure() << std::setprecision(17) << v << " is not on the kuruş grid";
+    const long long istenen = std::llround(beklenen * 100);
+    if (kurus != istenen) return ::testing::AssertionFailure() << "stored " << kurus << " kuruş, expected " << istenen;
+    return ::testing::AssertionSuccess();
+}
 
 THesapAyarlari Rounding2024Brackets() {
     THesapAyarlari a;

@@ -47,7 +47,9 @@ protected:
     QDate islemTarihi;
 };
 
-// Ledger amounts are compared at the kuruş.
-#define EXPECT_TUTAR(record, column, expected)                                                            \
-    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, (record).value(column).toDouble()), TutarYuvarla(ayar, expected)) \
-        << "column " << QString(column).toStdString()
+// A stored amount must lie on the kuruş grid and be the expected amount
+// exactly. The expectation is a decimal written in the test (a literal or a
+// sum of literals), turned into kuruş without the code under test.
+::testing::AssertionResult KurusEsit(const QVariant &saklanan, double beklenen);
+#define EXPECT_TUTAR(record, column, expected) \
+    EXPECT_TRUE(KurusEsit((record).value(column), expected)) << "column " << QString(column).toStdString()

@@ -33,7 +33,7 @@ TEST_F(GenellerTest, YuvarlaTable) {
         {1234.5678, 2, 1200},
         {1250, 2, 1300},
         {1.236, -2, 1.24},
-        {1.005, -2, 1.00},  // 100.4999.. in base 2
+        {1.005, -2, 1.01},  // the decimal value, not its base-2 100.4999..
         {-1.236, -2, -1.23},
         {-1.235, -2, -1.23},
         {-1.234, -2, -1.22},
@@ -47,7 +47,7 @@ TEST_F(GenellerTest, YuvarlaTable) {
 }
 
 TEST_F(GenellerTest, TutarYuvarlaFollowsSettings) {
-    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, 1.005), 1.00);
+    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, 1.005), 1.01);
     EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, -1.235), -1.23);
     ayar.YuvarlamaPayi = 0;  // a set without an offset truncates
     EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, 9.999), 9.99);
