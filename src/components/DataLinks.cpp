@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "components/LibDovrik.h"
+#include "components/SayiOkuma.h"
 
 TDataNotifier::TDataNotifier() : m_hub(std::make_shared<Hub>()) {}
 TDataNotifier::~TDataNotifier() = default;
@@ -94,10 +95,12 @@ bool IFieldLink::SetText(const QString &text) {
     switch (Kind()) {
     case TFieldKind::Integer: v = t.toLongLong(&ok); break;
     case TFieldKind::Float: {
-        const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-        double d = tr.toDouble(t, &ok);
-        if (!ok) d = t.toDouble(&ok);
-        v = d;
+        const TOkunanSayi s = YazilanSayi(t);
+        if (!s.Gecerli) {
+            m_lastError = s.Hata;
+            return false;
+        }
+        v = s.Deger;
         break;
     }
     case TFieldKind::Boolean: {

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <optional>
 
+#include "components/Yuvarlama.h"
 #include "engine/GenelToplam.h"
 #include "engine/HesapKolonlari.h"
 #include "engine/HesapSatiri.h"
@@ -124,8 +125,21 @@ TEdbDataset::Result THesapGosterLogic::Kaydet() {
     Hata.clear();
     if (m_satir.state() != TEdbDataset::State::Edit || !m_satir.Modified()) return TEdbDataset::Result::Ok;
     TEdbDataset &r = m_satir;
-    // The derived amounts follow the corrected ones; nothing is rounded and
-    // no other column is recalculated.
+    // A correction is an amount as the ledger keeps it: whole kuruş.
+    for (const QString &alan : DuzeltilebilirAlanlar()) {
+        if (alan == QLatin1String("SigGunSayisi") || alan == QLatin1String("IadeVergisi")) continue;  // days, rate
+        const QVariant v = r.Value(alan);
+        if (!v.isNull() && !KurusMu(v.toDouble())) {
+            Hata = QStringLiteral(
+                       "%1 düzeltmesi kuruştan küçük basamak içeriyor (%2): tutarlar en çok iki "
+                       "ondalıkla yazılır.")
+                       .arg(alan, QString::number(v.toDouble(), 'g', 12).replace(u'.', u','));
+            return TEdbDataset::Result::Error;
+        }
+    }
+    // The derived amounts follow the corrected ones, added in their order and
+    // freed of the binary residue of the additions; no other column is
+    // recalculated.
     const double sigKesDevlet = topla(r, {"SigPrimiDevlet", "SagPrimiDevlet", "SigKisaVadeli"});
     const double sigKesSahis = topla(r, {"SigPrimiSahis", "SagPrimiSahis"});
     const double sigKesTop = sigKesDevlet + sigKesSahis;
@@ -139,13 +153,13 @@ TEdbDataset::Result THesapGosterLogic::Kaydet() {
     const double kes = f(r, "DamgaVergisi") + f(r, "GelirVergisi") + sigKesTop + issizKesTop +
                        topla(r, {"SendikaKes", "BesKes", "EczaneKes", "NafakaKes", "AskBorcu", "KiraKes", "IcraKes",
                                  "CezaKes", "KisiBorcu"});
-    r.SetValue(QStringLiteral("SigKesDevlet"), sigKesDevlet);
-    r.SetValue(QStringLiteral("SigKesSahis"), sigKesSahis);
-    r.SetValue(QStringLiteral("SigKesTop"), sigKesTop);
-    r.SetValue(QStringLiteral("IssizKesTop"), issizKesTop);
-    r.SetValue(QStringLiteral("HakToplami"), hak);
-    r.SetValue(QStringLiteral("KesToplami"), kes);
-    r.SetValue(QStringLiteral("NetOdenen"), hak - kes);
+    r.SetValue(QStringLiteral("SigKesDevlet"), KurusaYuvarla(sigKesDevlet));
+    r.SetValue(QStringLiteral("SigKesSahis"), KurusaYuvarla(sigKesSahis));
+    r.SetValue(QStringLiteral("SigKesTop"), KurusaYuvarla(sigKesTop));
+    r.SetValue(QStringLiteral("IssizKesTop"), KurusaYuvarla(issizKesTop));
+    r.SetValue(QStringLiteral("HakToplami"), KurusaYuvarla(hak));
+    r.SetValue(QStringLiteral("KesToplami"), KurusaYuvarla(kes));
+    r.SetValue(QStringLiteral("NetOdenen"), KurusaYuvarla(hak - kes));
 
     std::optional<TYilKilidi> kilit;
     try {

@@ -159,6 +159,49 @@ TEST_P(BankaPencereTest, ABadRowStopsTheFileUntilLeftOut) {
                              "00002"));
 }
 
+// Typed amounts are read by the program's number rule in place: nothing the
+// rule cannot read, or reads below the kuruş, reaches the table or the file.
+TEST_P(BankaPencereTest, TypedAmountsAreReadByTheNumberRule) {
+    ornekOdemeler();
+    TBankOdeListesi w(*module, ayar);
+    QStringList mesajlar;
+    w.Mesaj = [&](QWidget *, const QString &m, bool) { mesajlar << m; };
+    w.DosyaSor = [&](QWidget *, const QString &, const QString &, const QString &) { return QString(); };
+    w.show();
+    QTableWidgetItem *net = w.Grid->item(0, 11);
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->text(), QStringLiteral("1.234,56"));
+    struct Case {
+        const char *yazilan;
+        const char *gorunen;  // the cell afterwards
+        const char *mesajda;  // part of the refusal, empty when read
+    } cases[] = {
+        {"1234.56", "1.234,56", "ondalık ayırıcı virgüldür"},
+        {"abc", "1.234,56", "bir sayı değil"},
+        {"12,345", "1.234,56", "kuruştan küçük"},
+        {"2.500,5", "2.500,50", ""},
+        {" 2500,70 ", "2.500,70", ""},
+        {"1.5", "2.500,70", "ondalık ayırıcı virgüldür"},
+    };
+    for (const Case &c : cases) {
+        mesajlar.clear();
+        net->setText(QString::fromUtf8(c.yazilan));
+        EXPECT_EQ(net->text(), QString::fromUtf8(c.gorunen)) << c.yazilan;
+        if (*c.mesajda) {
+            ASSERT_EQ(mesajlar.size(), 1) << c.yazilan;
+            EXPECT_TRUE(mesajlar[0].contains(QString::fromUtf8(c.mesajda))) << mesajlar[0].toStdString();
+        } else {
+            EXPECT_TRUE(mesajlar.isEmpty()) << c.yazilan;
+        }
+    }
+    EXPECT_EQ(w.Satirlar()[0].NetOdenen, 2500.70);
+    QTest::mouseClick(w.BtnOlustur, Qt::LeftButton);  // stores the rows, then asks for a file name
+    QSqlQuery q =
+        module->DBYearDir.Exec(QStringLiteral("SELECT NetOdenen FROM %1 WHERE KayitNo = 1").arg(Q("BankOde")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDouble(), 2500.70);
+}
+
 TEST_P(BankaPencereTest, TamamWithDiskTicksOpensTheBankWindowOnTheNewTable) {
     module->DBYearDir.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo) VALUES "
                                           "(7, 1, 'Ali', 'Öz', 'TR330006100519786457841326')")

@@ -56,8 +56,20 @@ TEST_P(HesapGosterPencereTest, CorrectDeleteAndLeaveWithoutTotals) {
     Snapshot(&w, QStringLiteral("HesapGoster"));
     w.Action("Kaydet")->trigger();
     EXPECT_TUTAR(defter(1, IslemTipiAylik, 1), "NetOdenen", once.value("NetOdenen").toDouble() - 120);
-    EXPECT_DOUBLE_EQ(TutarYuvarla(ayar, w.Logic().Satir().Float("NetOdenen")),
-                     TutarYuvarla(ayar, once.value("NetOdenen").toDouble() - 120));
+    EXPECT_TRUE(KurusEsit(w.Logic().Satir().Float("NetOdenen"), once.value("NetOdenen").toDouble() - 120));
+
+    // A text the number rule cannot read never reaches the row; a correction
+    // below the kuruş is not stored.
+    QStringList hatalar;
+    w.Edit("DamgaVergisi")->OnError = [&](const QString &m) { hatalar << m; };
+    yaz(w.Edit("DamgaVergisi"), QStringLiteral("12.5"));
+    ASSERT_EQ(hatalar.size(), 1);
+    EXPECT_TRUE(hatalar[0].contains(QStringLiteral("ondalık ayırıcı virgüldür"))) << hatalar[0].toStdString();
+    yaz(w.Edit("DamgaVergisi"), QStringLiteral("12,345"));
+    EXPECT_EQ(w.Logic().Kaydet(), TEdbDataset::Result::Error);
+    EXPECT_TRUE(w.Logic().Hata.contains(QStringLiteral("kuruştan küçük"))) << w.Logic().Hata.toStdString();
+    EXPECT_EQ(defter(1, IslemTipiAylik, 1).value("DamgaVergisi"), once.value("DamgaVergisi"));
+    w.Logic().Satir().Cancel();
 
     w.Action("SonKayit")->trigger();
     EXPECT_EQ(w.Edit("KayitNo")->text(), QStringLiteral("2"));

@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "components/Globals.h"
+#include "components/SayiOkuma.h"
+#include "components/Yuvarlama.h"
 #include "exports/OdentiListesi.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
@@ -29,8 +32,11 @@ constexpr int kKolonSayisi = 12;
 constexpr int kDosyaya = 0, kKayitNo = 1, kHesap = 2, kAdi = 3, kSoyadi = 4, kKimlik = 5, kOdeTutari = 6, kOzel1 = 7,
               kNet = 11;
 
-QString TutarMetni(double v) { return QString::number(v, 'f', 2).replace(u'.', u','); }
-double TutarOku(const QString &s) { return QString(s).remove(u'.').replace(u',', u'.').trimmed().toDouble(); }
+bool TutarKolonu(int kolon) { return kolon >= kOdeTutari && kolon <= kNet; }
+QString Tutar(double v) { return TutarMetni(v, 2, u',', u'.'); }
+// The amount a cell holds: what the clerk typed once it was read, else the
+// stored amount.
+double HucreTutari(const QTableWidgetItem *it) { return it ? it->data(Qt::UserRole).toDouble() : 0; }
 
 QLabel *KirmiziEtiket(const QString &metin) {
     auto *l = new QLabel(metin);
@@ -171,6 +177,7 @@ TBankOdeListesi::TBankOdeListesi(TEdbModule &module, TBankOdeAyarlari ayarlar, Q
 
     connect(DBComboBankaAdi, &QComboBox::currentTextChanged, this, [this] { BankaUygula(); });
     connect(BtnOlustur, &QPushButton::clicked, this, [this] { Olustur(); });
+    connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) { tutarDegisti(it); });
     connect(BtnVazgec, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -191,7 +198,8 @@ void TBankOdeListesi::gridDoldur() {
         Grid->setItem(r, kSoyadi, new QTableWidgetItem(s.Soyadi));
         Grid->setItem(r, kKimlik, new QTableWidgetItem(s.KimlikNo));
         const auto tutar = [&](int kolon, double v) {
-            auto *it = new QTableWidgetItem(TutarMetni(v));
+            auto *it = new QTableWidgetItem(Tutar(v));
+            it->setData(Qt::UserRole, v);
             it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             Grid->setItem(r, kolon, it);
         };
@@ -199,6 +207,22 @@ void TBankOdeListesi::gridDoldur() {
         for (int i = 0; i < 4; ++i) tutar(kOzel1 + i, s.Ozel[i]);
         tutar(kNet, s.NetOdenen);
     }
+}
+
+// A typed amount is read by the program's number rule at once; a text it
+// cannot read, or one below the kuruş, is refused in place and the cell
+// shows its amount again.
+void TBankOdeListesi::tutarDegisti(QTableWidgetItem *it) {
+    if (!it || !TutarKolonu(it->column())) return;
+    const TOkunanSayi s = YazilanTutar(it->text());
+    const QSignalBlocker b(Grid);
+    if (s.Gecerli) {
+        it->setData(Qt::UserRole, s.Deger);
+        it->setText(Tutar(s.Deger));
+        return;
+    }
+    it->setText(Tutar(HucreTutari(it)));
+    if (Mesaj) Mesaj(this, s.Hata, true);
 }
 
 QList<TOdemeSatiri> TBankOdeListesi::Satirlar() const {
@@ -211,9 +235,9 @@ QList<TOdemeSatiri> TBankOdeListesi::Satirlar() const {
         s.PerAdi = metin(kAdi);
         s.Soyadi = metin(kSoyadi);
         s.KimlikNo = metin(kKimlik);
-        s.OdeTutari = TutarOku(metin(kOdeTutari));
-        for (int i = 0; i < 4; ++i) s.Ozel[i] = TutarOku(metin(kOzel1 + i));
-        s.NetOdenen = TutarOku(metin(kNet));
+        s.OdeTutari = HucreTutari(Grid->item(r, kOdeTutari));
+        for (int i = 0; i < 4; ++i) s.Ozel[i] = HucreTutari(Grid->item(r, kOzel1 + i));
+        s.NetOdenen = HucreTutari(Grid->item(r, kNet));
     }
     return l;
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QDateEdit;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class TEdbModule;
 
 struct TBankOdeAyarlari {
@@ -65,6 +66,7 @@ protected:
 
 private:
     void gridDoldur();
+    void tutarDegisti(QTableWidgetItem *it);
     bool kaydet();
     TBankaBilgisi bilgi() const;
 

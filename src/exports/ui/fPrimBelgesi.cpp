@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include "components/Globals.h"
+#include "components/SayiOkuma.h"
+#include "components/Yuvarlama.h"
 #include "storage/EdbModule.h"
 
 namespace {
@@ -36,7 +38,7 @@ bool TamSayiAlani(const QString &k) { return k.endsWith(u"Sayisi"); }
 
 QString Metin(const QVariant &v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? v.toDate().toString(u"dd.MM.yyyy") : QString();
-    if (v.typeId() == QMetaType::Double) return Tr.toString(v.toDouble(), 'f', 2);
+    if (v.typeId() == QMetaType::Double) return TutarMetni(v.toDouble(), 2, u',', u'.');
     return v.toString();
 }
 
@@ -238,10 +240,10 @@ void TPrimBelgesi::AlanlariOku() {
         if (it.value()->isReadOnly()) continue;
         const QString t = it.value()->text().trimmed();
         if (SayiAlani(it.key())) {
-            bool ok = false;
-            double d = Tr.toDouble(t, &ok);
-            if (!ok) d = t.toDouble(&ok);
-            if (ok) islem_->Isyeri[it.key()] = d;
+            // Rates and amounts as the clerk types them; a text the number
+            // rule cannot read keeps the stored value.
+            const TOkunanSayi s = YazilanSayi(t);
+            if (s.Gecerli) islem_->Isyeri[it.key()] = s.Deger;
         } else {
             islem_->Isyeri[it.key()] = t;
         }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "components/Yuvarlama.h"
 #include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
 #include "components/ui/ListerForms.h"
@@ -34,7 +35,7 @@ const Alan kAlanlar[] = {{"GenMrkAdresi", "Gen.Mrk.Adresi"},
 
 QString TutarMetni(const QVariant &v) {
     if (v.isNull()) return QString();
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v.toDouble(), 'f', 2);
+    return ::TutarMetni(v.toDouble(), 2, u',', u'.');
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "components/Turler.h"
+#include "components/Yuvarlama.h"
 #include "params/SayiBicimi.h"
 #include "reports/RaporBicim.h"
 #include "storage/EdbModule.h"
@@ -19,7 +20,7 @@ const QColor kIsaretRengi(255, 214, 153);
 
 QString tutar(double x, bool gun) {
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-    return gun ? tr.toString(qRound(x)) : tr.toString(x, 'f', 2);
+    return gun ? tr.toString(qRound(x)) : TutarMetni(x, 2, u',', u'.');
 }
 }  // namespace
 

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "components/SayiOkuma.h"
+#include "components/Yuvarlama.h"
 #include "components/ui/AracKomutlari.h"
 #include "storage/EdbModule.h"
 
@@ -120,19 +122,26 @@ void TBildirim::Yaz() {
     for (auto it = editler_.cbegin(); it != editler_.cend(); ++it) {
         const QVariant v = veri_.Deger(it.key());
         it.value()->setText(SayiAlani(it.key()) ? Turkce().toString(v.toInt())
-                                                : Turkce().toString(v.toDouble(), 'f', 2));
+                                                : TutarMetni(v.toDouble(), 2, u',', u'.'));
     }
 }
 
 void TBildirim::EdittenAl(const QString &alan) {
-    const QString metin = editler_.value(alan)->text().trimmed();
-    bool ok = false;
-    double d = Turkce().toDouble(metin, &ok);
-    if (!ok) d = QLocale::c().toDouble(metin, &ok);
-    veri_.Ata(alan, ok ? d : 0.0);
+    // Text being typed that the number rule cannot read yet changes nothing;
+    // saving names it.
+    const TOkunanSayi s = YazilanSayi(editler_.value(alan)->text(), SayiAlani(alan) ? 0 : 2);
+    if (s.Gecerli) veri_.Ata(alan, s.Deger);
 }
 
 bool TBildirim::KaydetTikla() {
+    for (auto it = editler_.cbegin(); it != editler_.cend(); ++it) {
+        const TOkunanSayi s = YazilanSayi(it.value()->text(), SayiAlani(it.key()) ? 0 : 2);
+        if (!s.Gecerli) {
+            it.value()->setFocus();
+            Uyar(s.Hata);
+            return false;
+        }
+    }
     try {
         veri_.Kaydet();
     } catch (const EdbError &e) {

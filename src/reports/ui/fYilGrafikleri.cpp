@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "components/Yuvarlama.h"
 #include "reports/RaporBicim.h"
 
 namespace {
@@ -147,14 +148,13 @@ TYilGrafikleriPenceresi::TYilGrafikleriPenceresi(QWidget *parent, const QList<TA
     tablo_ = new QTableWidget(12, int(adlar.size()), this);
     tablo_->setHorizontalHeaderLabels(adlar);
     tablo_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     QStringList aylar;
     for (int i = 0; i < toplamlar_.size() && i < 12; ++i) {
         const TAyToplami &t = toplamlar_[i];
         aylar << AyAdi(t.Ay);
         const QList<double> x = tutarlar(t);
         for (int j = 0; j < 6; ++j) {
-            auto *it = new QTableWidgetItem(tr.toString(x[j], 'f', 2));
+            auto *it = new QTableWidgetItem(TutarMetni(x[j], 2, u',', u'.'));
             it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             tablo_->setItem(i, j, it);
         }

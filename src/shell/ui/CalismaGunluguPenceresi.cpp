@@ -10,11 +10,12 @@
 
 #include "components/LibDovrik.h"
 #include "components/Turler.h"
+#include "components/Yuvarlama.h"
 
 namespace G = CalismaGunlugu;
 
 namespace {
-QString tutar(double x) { return QLocale(QLocale::Turkish, QLocale::Turkey).toString(x, 'f', 2); }
+QString tutar(double x) { return TutarMetni(x, 2, u',', u'.'); }
 }  // namespace
 
 TCalismaGunluguPenceresi::TCalismaGunluguPenceresi(TEdbModule &module, QWidget *parent)
