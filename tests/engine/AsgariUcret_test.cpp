@@ -48,43 +48,8 @@ protected:
 };
 VELKORA_ON_BOTH_ENGINES(AsgariUcret);
 
-// January 2026, full month.
-// | person | gross                 | premium + unempl. | base      | tax − exemption          | stamp − exemption  |
-// |--------|-----------------------|-------------------|-----------|--------------------------|--------------------|
-// | 1      | 33.030,00             | 4.624,20 + 330,30 | 28.075,50 | 4.211,33 − 4.211,33 = 0  | 250,70 − 250,70    |
-// | 2      | 38.000,00             | 5.320,00 + 380,00 | 32.300,00 | 4.845,00 − 4.211,33      | 288,42 − 250,70    |
-// | 3      | 38.000,00 + 500.000,50 extra pay; premiums at the ceiling 297.270,00: 41.617,80 + 2.972,70; base      |
-// |        | 493.410,00: 28.500 + 42.000 + 93.410 × 27 % = 95.720,70 − 4.211,33 (the minimum wage's tax, not 27 %)   |
-// |        | stamp 538.000,50 × 0,759 % = 4.083,42 − 250,70                                                          |
-TEST_P(AsgariUcret, FullMonthOfJanuary) {
-    isci(1, 8);
-    isci(2, 6);
-    isci(3, 6, {{"EkUcret", 500000.50}});
-    sec({1, 2, 3});
-    ASSERT_EQ(hesapla(IslemTipiAylik).persons, 3);
-    kontrol(defter(1, IslemTipiAylik, 1), {0, 0, 4211.33, 250.70, 28075.50});
-    kontrol(defter(2, IslemTipiAylik, 1), {633.67, 37.72, 4211.33, 250.70, 31628.61});
-    kontrol(defter(3, IslemTipiAylik, 1),
-            {91509.37, 3832.72, 4211.33, 250.70, 538000.50 - 41617.80 - 2972.70 - 91509.37 - 3832.72});
-
-    // Every stored amount is a whole number of kuruş as written (no binary
-    // residue of its sums reaches the ledger or an export).
-    QSqlQuery q = db().Exec(QStringLiteral("SELECT * FROM %1").arg(Q(TableName(Tbl::Defter))));
-    int satirlar = 0;
-    while (q.next()) {
-        ++satirlar;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) {
-            const QString ad = r.fieldName(i);
-            if (r.field(i).metaType().id() != QMetaType::Double ||
-                ad.compare("AylikKatsayisi", Qt::CaseInsensitive) == 0)
-                continue;
-            const double v = r.value(i).toDouble();
-            EXPECT_EQ(v, std::round(v * 100) / 100) << ad.toStdString() << " " << std::setprecision(17) << v;
-        }
-    }
-    EXPECT_EQ(satirlar, 3);
-}
+// January 2026, full month, for three wages: the data case
+// vakalar/asgari-ucret-ocak-2026.
 
 // Seven monthly runs on the minimum wage: in July the worker's own base
 // crosses into the second bracket and so does the minimum wage's, so the
