@@ -13,7 +13,6 @@ QString TIniFile::DecodeText(const QByteArray &bytes) { return LibDovrik::MetinD
 TIniFile::TIniFile(const QString &fileName) : m_file(fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) return;
-    m_exists = true;
     const QString text = DecodeText(f.readAll());
     Section *cur = nullptr;
     for (QString line : text.split('\n')) {
@@ -29,8 +28,6 @@ TIniFile::TIniFile(const QString &fileName) : m_file(fileName) {
         cur->entries.append({line.left(eq).trimmed(), line.mid(eq + 1)});
     }
 }
-
-bool TIniFile::Exists() const { return m_exists; }
 
 const TIniFile::Section *TIniFile::find(const QString &section) const {
     for (const Section &s : m_sections)

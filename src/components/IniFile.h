@@ -10,7 +10,6 @@
 class TIniFile {
 public:
     explicit TIniFile(const QString &fileName);
-    bool Exists() const;
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
     QString ReadString(const QString &section, const QString &key, const QString &def = QString()) const;
@@ -36,5 +35,4 @@ private:
     Section &findOrAdd(const QString &section);
     QString m_file;
     QList<Section> m_sections;
-    bool m_exists = false;
 };

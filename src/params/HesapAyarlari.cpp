@@ -82,11 +82,7 @@ double DereceDegeri(TDereceListesi l, int derece) {
 QStringList DereceAdlari(TDereceListesi l) { return ParamAdlari(DereceListesiAdi(l)); }
 
 QString ParamMetni(const QString &ad, int satir) { return ParamHucre::Metin(liste(ad), satir); }
-QString ParamAdi(const QString &ad, int satir) { return ParamHucre::SatirAdi(liste(ad), satir); }
 QString ParamAdla(const QString &ad, const QString &anahtar) { return ParamHucre::Adla(liste(ad), anahtar); }
-double ParamSayisi(const QString &ad, int satir, double varsayilan) {
-    return ParamHucre::Sayi(liste(ad), satir, varsayilan);
-}
 QStringList ParamAdlari(const QString &ad) {
     QStringList out;
     const QStringList &l = liste(ad);

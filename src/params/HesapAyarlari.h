@@ -204,9 +204,7 @@ QStringList DereceAdlari(TDereceListesi liste);
 
 // Any list of the current set.
 QString ParamMetni(const QString &liste, int satir);         // value text
-QString ParamAdi(const QString &liste, int satir);           // row name
 QString ParamAdla(const QString &liste, const QString &ad);  // value by name
-double ParamSayisi(const QString &liste, int satir, double varsayilan = 0);
 QStringList ParamAdlari(const QString &liste);
 // The lines "name=value" of a list, as combo boxes show them.
 QStringList ParamSatirlari(const QString &liste);

@@ -85,7 +85,6 @@ public:
     void SetYearDirStyle(TYearDirStyles style);
     int StartMonth() const { return m_startMonth; }
     void SetStartMonth(int month);
-    QString CommonDir() const { return m_commonDir; }
     void SetCommonDir(const QString &dir);
     QString CommonPath() const;
     bool UseDataDir() const { return m_useDataDir; }

@@ -46,11 +46,6 @@ void TDBCombos::SetItems(const QStringList &items) {
     Refresh();
 }
 
-void TDBCombos::SetValues(const QStringList &values) {
-    m_rules.Values = values;
-    Refresh();
-}
-
 void TDBCombos::SetUseValues(bool on) {
     m_rules.SetUseValues(on);
     applyStyle();

@@ -21,7 +21,6 @@ public:
     const TComboRules &Rules() const { return m_rules; }
     void SetStyle(TComboStyle style);
     void SetItems(const QStringList &items);
-    void SetValues(const QStringList &values);
     void SetUseValues(bool on);
     void SetUseItemIndex(bool on);
     void SetBaseItemIndex(int base);

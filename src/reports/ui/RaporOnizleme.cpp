@@ -401,8 +401,6 @@ bool TRaporOnizlemePenceresi::Bul(const QString &aranan) {
     return true;
 }
 
-bool TRaporOnizlemePenceresi::SonrakiniBul() { return Bul(aranan_); }
-
 void TRaporOnizlemePenceresi::AramaKutusundanBul() {
     if (aramaKutusu_->text().trimmed().isEmpty()) {
         aramaKutusu_->setFocus();

@@ -62,7 +62,6 @@ public:
     // Finds the next hit of the text from the current one; false and a
     // message in the status line when nothing matches.
     bool Bul(const QString &aranan);
-    bool SonrakiniBul();
     TBulunan Bulunan() const { return bulunan_; }
     const TRaporSablonu &Sablon() const { return sablon_; }
     // Lays the report out again on a copy of the template.
