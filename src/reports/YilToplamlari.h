@@ -1,6 +1,7 @@
 #pragma once
-// The year's monthly totals from the run totals (NakitTop): what the charts
-// of the year draw and velkora-cli year-totals prints.
+// The year's monthly totals from the run totals (NakitTop) and the persons
+// of the ledger: what the charts of the year draw and velkora-cli
+// year-totals writes.
 #include <QList>
 #include <QString>
 
