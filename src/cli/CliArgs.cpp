@@ -20,24 +20,25 @@ const QStringList kCommands = {
     QStringLiteral("undo")};
 
 // Options that take a value, and the commands they belong to (empty: all).
-const QMap<QString, QString> kValueOptions = {{QStringLiteral("home"), QString()},
-                                              {QStringLiteral("institution"), QString()},
-                                              {QStringLiteral("date"), QString()},
-                                              {QStringLiteral("dir"), QStringLiteral("export")},
-                                              {QStringLiteral("from"), QStringLiteral("import")},
-                                              {QStringLiteral("kind"), QStringLiteral("select calc cash pay")},
-                                              {QStringLiteral("first"), QStringLiteral("select")},
-                                              {QStringLiteral("last"), QStringLiteral("select")},
-                                              {QStringLiteral("post"), QStringLiteral("select")},
-                                              {QStringLiteral("insurance"), QStringLiteral("select")},
-                                              {QStringLiteral("order"), QStringLiteral("select renumber")},
-                                              {QStringLiteral("out"), QStringLiteral("report pay declare compare")},
-                                              {QStringLiteral("deductions"), QStringLiteral("pay")},
-                                              {QStringLiteral("bank"), QStringLiteral("pay")},
-                                              {QStringLiteral("leave-out"), QStringLiteral("pay")},
-                                              {QStringLiteral("share"), QStringLiteral("compare")},
-                                              {QStringLiteral("field"), QStringLiteral("report")},
-                                              {QStringLiteral("title"), QStringLiteral("report")}};
+const QMap<QString, QString> kValueOptions = {
+    {QStringLiteral("home"), QString()},
+    {QStringLiteral("institution"), QString()},
+    {QStringLiteral("date"), QString()},
+    {QStringLiteral("dir"), QStringLiteral("export")},
+    {QStringLiteral("from"), QStringLiteral("import")},
+    {QStringLiteral("kind"), QStringLiteral("select calc cash pay")},
+    {QStringLiteral("first"), QStringLiteral("select")},
+    {QStringLiteral("last"), QStringLiteral("select")},
+    {QStringLiteral("post"), QStringLiteral("select")},
+    {QStringLiteral("insurance"), QStringLiteral("select")},
+    {QStringLiteral("order"), QStringLiteral("select renumber")},
+    {QStringLiteral("out"), QStringLiteral("report pay declare compare year-totals")},
+    {QStringLiteral("deductions"), QStringLiteral("pay")},
+    {QStringLiteral("bank"), QStringLiteral("pay")},
+    {QStringLiteral("leave-out"), QStringLiteral("pay")},
+    {QStringLiteral("share"), QStringLiteral("compare")},
+    {QStringLiteral("field"), QStringLiteral("report")},
+    {QStringLiteral("title"), QStringLiteral("report")}};
 
 int number(const QString &option, const QString &text, int lo, int hi) {
     bool ok = false;
@@ -102,7 +103,8 @@ QString CliUsage() {
         "                                    yazar (bulgu varsa çıkış durumu 3)\n"
         "  compare --out DOSYA [--share P]   işlem ayının bordrosunu önceki ayla karşılaştırır; P\n"
         "                                    yüzdesinden çok değişenler işaretlenir (varsayılan 10)\n"
-        "  year-totals                       yılın aylık toplamlarını CSV olarak yazar\n"
+        "  year-totals [--out DOSYA]         yılın aylık toplamlarını CSV olarak (\";\" ayrılmış,\n"
+        "                                    Windows-1254, ondalık virgül) dosyaya ya da çıktıya yazar\n"
         "  log                               yılın çalışma günlüğünü (hesaplamalar, aktarmalar, yıl\n"
         "                                    sonu, kayıt sırası, geri almalar) sekmeyle ayrılmış yazar\n"
         "  undo                              son kesin hesaplamayı geri alır (\"Son Hesaplamayı Geri\n"

@@ -4,7 +4,9 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliRapor.h"
+#include "components/CsvFiles.h"
 #include "components/Globals.h"
+#include "components/LibDovrik.h"
 #include "components/Turler.h"
 #include "params/HesapAyarlari.h"
 #include "params/ParamSet.h"
@@ -74,11 +76,28 @@ int compare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     return 0;
 }
 
-int yearTotals(TEdbModule &module, QTextStream &out) {
+// The CSV goes to the file, or else to standard output in the same bytes
+// (Windows-1254), so that a redirected output is the same file.
+int yearTotals(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    QList<TAyToplami> toplamlar;
     try {
-        out << YilToplamlariCsv(YilToplamlari(module.DBYearDir));
+        toplamlar = YilToplamlari(module.DBYearDir);
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Yıl toplamları okunamadı: %1").arg(e.Message));
+    }
+    if (!a.Out.isEmpty()) {
+        if (!YilToplamlariCsvYaz(toplamlar, a.Out))
+            throw CliFailure(QStringLiteral("Yıl toplamları yazılamadı: %1").arg(a.Out));
+        out << QStringLiteral("Yıl toplamları -> %1\n").arg(a.Out);
+        return 0;
+    }
+    TCsvFiles csv;
+    YilToplamlariCsv(toplamlar, csv);
+    out.flush();
+    if (QIODevice *d = out.device()) {
+        d->write(LibDovrik::AnsiBaytlar(csv.DataAsText()));
+    } else {
+        out << csv.DataAsText();
     }
     return 0;
 }
@@ -89,6 +108,7 @@ void CliDenetimArgumanlari(TCliArgs &a, const QString &out, const QString &share
     if (!a.Positional.isEmpty())
         throw CliUsageError(
             QStringLiteral("%1 komutu fazladan argüman almaz: %2").arg(a.Command, a.Positional.join(' ')));
+    if (a.Command == QLatin1String("year-totals")) a.Out = out;
     if (a.Command != QLatin1String("compare")) return;
     a.Out = out;
     if (a.Out.isEmpty()) throw CliUsageError(QStringLiteral("compare için --out DOSYA gerekli"));
@@ -108,5 +128,5 @@ void CliDenetimArgumanlari(TCliArgs &a, const QString &out, const QString &share
 int CliDenetimKomutu(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     if (a.Command == QLatin1String("check")) return check(module, out);
     if (a.Command == QLatin1String("compare")) return compare(a, module, out);
-    return yearTotals(module, out);
+    return yearTotals(a, module, out);
 }

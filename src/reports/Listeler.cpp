@@ -604,7 +604,8 @@ bool TListeler::Set_PerBildirimi() {
 bool TListeler::Set_NakitFisi() {
     Basla();
     const QStringList l{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod))),
-                        QStringLiteral("WHERE Borc > 0 or Alacak > 0"),
+                        // A negative amount prints too: leaving it out would unbalance the document.
+                        QStringLiteral("WHERE Borc <> 0 or Alacak <> 0"),
                         // The account lines print in the order of their codes.
                         QStringLiteral("ORDER BY IslemNo, SiraNo")};
     if (!Sorgula(module_.DBDataDir, l, Veri.table1) ||

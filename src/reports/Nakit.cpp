@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "components/Turler.h"
+#include "components/Yuvarlama.h"
 #include "storage/EdbModule.h"
 
 namespace {
@@ -69,6 +70,23 @@ public:
                       .arg(t()),
                   {bosIse(ekonomik), bosIse(ad), QVariant(), tutar(alacak), kod, sira});
         satirBitti();
+    }
+
+    // Empties the amounts of every line of `kod` whose SiraNo is not in `kalsin`.
+    void digerleriniBosalt(int kod, const QSet<int> &kalsin) {
+        QList<int> bosalt;
+        {
+            QSqlQuery q = m_db.Exec(QStringLiteral("SELECT SiraNo FROM %1 WHERE IslemNo = ? AND "
+                                                   "(Borc IS NOT NULL OR Alacak IS NOT NULL)")
+                                        .arg(t()),
+                                    {kod});
+            while (NextChecked(q, QStringLiteral("NakitKod")))
+                if (!kalsin.contains(q.value(0).toInt())) bosalt << q.value(0).toInt();
+        }
+        for (int sira : bosalt)
+            m_db.Exec(
+                QStringLiteral("UPDATE %1 SET Borc = NULL, Alacak = NULL WHERE IslemNo = ? AND SiraNo = ?").arg(t()),
+                {kod, sira});
     }
 
     int sayi = 0;
@@ -307,17 +325,23 @@ TNakitSonucu TNakitBilgileri::ToplamlariBirlestir() {
     }
 
     // Union dues (540) and pension contributions (560): a line per body, and
-    // the operation's own line keeps what no body's line carries.
+    // the operation's own line keeps what no body's line carries. A body's
+    // amount comes from the ledger rows of this month and kind for the
+    // selected persons, as the dues and pension lists read them: the month
+    // tables SenKes/BesKes hold every kind of the month and would unbalance
+    // the document.
     struct TKurumTuru {
         int kod;
         const char *toplam, *ad;
-        int kurumTablo, kesTablo;
+        int kurumTablo;
         const char *anahtar, *adAlani;
     };
     const TKurumTuru turler[] = {
-        {540, "SendikaKes", "Sendika Kesintisi", Tbl::Sendika, Tbl::SenKes, "SenKayitNo", "SendikaAdi"},
-        {560, "BesKes", "BES Primi (Şahıs)", Tbl::BesBil, Tbl::BesKes, "BesKayitNo", "BesKurumAdi"},
+        {540, "SendikaKes", "Sendika Kesintisi", Tbl::Sendika, "SenKayitNo", "SendikaAdi"},
+        {560, "BesKes", "BES Primi (Şahıs)", Tbl::BesBil, "BesKayitNo", "BesKurumAdi"},
     };
+    const QString defter = Q(TableName(Tbl::Defter, deneme));
+    const QString sor = Q(TableName(Tbl::ListeSor, deneme));
     for (const TKurumTuru &k : turler) {
         const QString anahtar = QLatin1String(k.anahtar);
         struct TKurum {
@@ -333,23 +357,37 @@ TNakitSonucu TNakitBilgileri::ToplamlariBirlestir() {
         }
         QSet<int> anahtarlar;
         for (const TKurum &c : kurumlar) anahtarlar.insert(c.no);
+        QMap<int, double> kesinti;
+        {
+            QSqlQuery q = yil.Exec(QStringLiteral("SELECT COALESCE(%1, 0), SUM(%2) FROM %3 "
+                                                  "WHERE IslemAyi = ? AND IslemTipi = ? AND %2 IS NOT NULL "
+                                                  "AND KayitNo IN (SELECT KayitNo FROM %4 WHERE Selected = TRUE) "
+                                                  "GROUP BY COALESCE(%1, 0)")
+                                       .arg(anahtar, QLatin1String(k.toplam), defter, sor),
+                                   {ay, tur});
+            while (NextChecked(q, TableName(Tbl::Defter, deneme)))
+                kesinti.insert(q.value(0).toInt(), KurusaYuvarla(q.value(1).toDouble()));
+        }
         const double toplam = T(k.toplam);
         const QString ad = QString::fromUtf8(k.ad);
-        double kurumToplami = 0;
-        if (toplam != 0) {
-            const TKodSatiri ust = y.yaz(k.kod, 0, toplam, ad, anahtarlar, kKurumUstSira);
-            QMap<int, double> aylik;
-            QSqlQuery q = yil.Exec(QStringLiteral("SELECT %1, KesTutari FROM %2 WHERE IslemAyi = ?")
-                                       .arg(anahtar, Q(TableName(k.kesTablo))),
-                                   {ay});
-            while (NextChecked(q, TableName(k.kesTablo))) aylik.insert(q.value(0).toInt(), q.value(1).toDouble());
-            for (const TKurum &c : kurumlar) {
-                const double x = aylik.value(c.no);
-                y.kurumSatiri(k.kod, c.no, ust, c.ekonomik, c.ad, x);
-                kurumToplami += x;
-            }
+        qint64 kurumKurusu = 0;
+        QSet<int> yazilan;
+        TKodSatiri ust;
+        if (toplam != 0) ust = y.yaz(k.kod, 0, toplam, ad, anahtarlar, kKurumUstSira);
+        for (const TKurum &c : kurumlar) {
+            const double x = kesinti.value(c.no);
+            // Without dues of the kind no new body line is made; an old one is emptied.
+            if (toplam == 0 && x == 0) continue;
+            y.kurumSatiri(k.kod, c.no, ust, c.ekonomik, c.ad, x);
+            yazilan.insert(c.no);
+            kurumKurusu += Kurus(x);
         }
-        y.yaz(k.kod, 0, D(toplam - TutarYuvarla(m_ayar, kurumToplami)), ad, anahtarlar, kKurumUstSira);
+        const double kalan = static_cast<double>(Kurus(toplam) - kurumKurusu) / 100.0;
+        const TKodSatiri kendi = y.yaz(k.kod, 0, kalan, ad, anahtarlar, kKurumUstSira);
+        yazilan.insert(kendi.siraNo);
+        // Lines of the operation that no body of this merge owns (an earlier
+        // merge's, a removed body's) would be printed beside these amounts.
+        y.digerleriniBosalt(k.kod, yazilan);
     }
     islem.Commit();
     sonuc.Satir = y.sayi;

@@ -2,7 +2,8 @@
 // The cash schedule: the institution's payment-order data (the single row of
 // NakitBil and the account lines of NakitKod) and the merge of a run's totals
 // row (NakitTop, or xNakitTop for a trial selection) into them: fixed
-// account lines, one line per union and per pension company, and the
+// account lines, one line per union and per pension company (from the
+// ledger rows of the month and kind for the selected persons), and the
 // document totals.
 //
 // The merge is one transaction on the institution database: it either

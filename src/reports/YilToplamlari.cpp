@@ -2,23 +2,18 @@
 
 #include <QSqlQuery>
 #include <QStringList>
-#include <algorithm>
-#include <cmath>
 
+#include "components/CsvFiles.h"
 #include "components/Yuvarlama.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
-
-namespace {
-// Sums of a few rows still carry the residue of base 2; the totals are kuruş.
-}  // namespace
 
 QList<TAyToplami> YilToplamlari(TEdbDatabase &db, int islemTipi) {
     QList<TAyToplami> aylar;
     for (int ay = 1; ay <= 12; ++ay) aylar.append(TAyToplami{ay});
     QString sql = QStringLiteral(
                       "SELECT IslemAyi, HakToplami, NetOdenen, GelirVergisi, DamgaVergisi, SigKesSahis, "
-                      "IssizKesSahis, SigKesDevlet, IssizKesDevlet, PerSayisi FROM %1")
+                      "IssizKesSahis, SigKesDevlet, IssizKesDevlet FROM %1")
                       .arg(Q(TableName(Tbl::NakitTop)));
     QVariantList binds;
     if (islemTipi >= 0) {
@@ -37,7 +32,16 @@ QList<TAyToplami> YilToplamlari(TEdbDatabase &db, int islemTipi) {
         t.DamgaVergisi += q.value(4).toDouble();
         t.PrimSahis += q.value(5).toDouble() + q.value(6).toDouble();
         t.PrimIsveren += q.value(7).toDouble() + q.value(8).toDouble();
-        t.Kisi = std::max(t.Kisi, q.value(9).toInt());
+    }
+    // Run totals count per kind; a person paid by two kinds is one person.
+    QString kisiSql = QStringLiteral("SELECT IslemAyi, COUNT(DISTINCT KayitNo) FROM %1 WHERE KayitNo IS NOT NULL")
+                          .arg(Q(TableName(Tbl::Defter)));
+    if (islemTipi >= 0) kisiSql += QStringLiteral(" AND IslemTipi = ?");
+    kisiSql += QStringLiteral(" GROUP BY IslemAyi");
+    QSqlQuery k = db.Exec(kisiSql, binds);
+    while (NextChecked(k, QStringLiteral("Defter"))) {
+        const int ay = k.value(0).toInt();
+        if (ay >= 1 && ay <= 12) aylar[ay - 1].Kisi = k.value(1).toInt();
     }
     for (TAyToplami &t : aylar) {
         for (double *x : {&t.Brut, &t.Net, &t.GelirVergisi, &t.DamgaVergisi, &t.PrimSahis, &t.PrimIsveren})
@@ -52,14 +56,25 @@ QStringList YilToplamlariBasliklari() {
             QStringLiteral("Kişi Sayısı")};
 }
 
-QString YilToplamlariCsv(const QList<TAyToplami> &toplamlar) {
-    QString s = QStringLiteral("Ay;") + YilToplamlariBasliklari().join(QLatin1Char(';')) + QLatin1Char('\n');
+void YilToplamlariCsv(const QList<TAyToplami> &toplamlar, TCsvFiles &csv) {
+    csv.SetDelimiter(QLatin1Char(';'));
+    // Quotes only where a value holds the delimiter, as the report exports write.
+    csv.SetStrictDelimiter(true);
+    csv.SetHasFieldNames(true);
+    csv.SetDataList({});
+    csv.SetFieldNames(QStringList{QStringLiteral("Ay")} + YilToplamlariBasliklari());
     for (const TAyToplami &t : toplamlar) {
-        QStringList satir{QString::number(t.Ay)};
+        csv.ClearValues();
+        csv.AddInteger(t.Ay);
         for (double x : {t.Brut, t.Net, t.GelirVergisi, t.DamgaVergisi, t.PrimSahis, t.PrimIsveren})
-            satir << QString::number(x, 'f', 2);
-        satir << QString::number(t.Kisi);
-        s += satir.join(QLatin1Char(';')) + QLatin1Char('\n');
+            csv.AddString(TutarMetni(x, 2, u','));
+        csv.AddInteger(t.Kisi);
     }
-    return s;
+    csv.Post();
+}
+
+bool YilToplamlariCsvYaz(const QList<TAyToplami> &toplamlar, const QString &yol) {
+    TCsvFiles csv;
+    YilToplamlariCsv(toplamlar, csv);
+    return csv.SaveToFile(yol);
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The year's monthly totals from the run totals (NakitTop): what the charts
-// of the year draw and velkora-cli year-totals prints.
+// The year's monthly totals from the run totals (NakitTop) and the persons
+// of the ledger: what the charts of the year draw and velkora-cli
+// year-totals writes.
 #include <QList>
 #include <QString>
 
 class TEdbDatabase;
+class TCsvFiles;
 
 struct TAyToplami {
     int Ay = 0;               // 1..12
@@ -14,8 +16,8 @@ struct TAyToplami {
     double DamgaVergisi = 0;  // DamgaVergisi
     double PrimSahis = 0;     // SigKesSahis + IssizKesSahis
     double PrimIsveren = 0;   // SigKesDevlet + IssizKesDevlet
-    // Persons of the month: the largest PerSayisi among the month's kinds, so
-    // that a person paid by two kinds is not counted twice.
+    // Persons paid in the month: distinct persons of the month's ledger rows,
+    // whatever kinds paid them.
     int Kisi = 0;
 };
 
@@ -24,9 +26,12 @@ struct TAyToplami {
 // Throws EdbError.
 QList<TAyToplami> YilToplamlari(TEdbDatabase &db, int islemTipi = -1);
 
-// The totals as ";" separated lines with a heading line, amounts with two
-// decimals and a point, for scripts.
-QString YilToplamlariCsv(const QList<TAyToplami> &toplamlar);
+// The totals as the program's other delimited lists: a heading line, ";"
+// separated, amounts with two decimals and a decimal comma.
+void YilToplamlariCsv(const QList<TAyToplami> &toplamlar, TCsvFiles &csv);
+// The same written to a file in Windows-1254, whole or not at all; false
+// when it cannot be written.
+bool YilToplamlariCsvYaz(const QList<TAyToplami> &toplamlar, const QString &yol);
 
 // The column captions of the totals in the order of the CSV and the charts.
 QStringList YilToplamlariBasliklari();

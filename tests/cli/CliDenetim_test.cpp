@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 
 #include "CliHarness.h"
+#include "components/LibDovrik.h"
+#include "components/Yuvarlama.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -88,10 +90,13 @@ TEST_P(CliDenetimTest, CompareAndYearTotalsOfTwoCalculatedMonths) {
     EXPECT_EQ(cli("29.02.2024", {"check", "--share", "5"}).code, 2);
     EXPECT_EQ(cli("29.02.2024", {"compare", "--out", file("k.txt")}).code, 1);
 
-    // The year's totals are the run totals of each month.
-    const CliRun yt = cli("29.02.2024", {"year-totals"});
-    ASSERT_EQ(yt.code, 0) << yt.err.toStdString();
-    const QStringList satirlar = yt.out.split('\n', Qt::SkipEmptyParts);
+    // The year's totals are the run totals of each month, written as the
+    // program's other delimited lists.
+    const CliRun dosya = cli("29.02.2024", {"year-totals", "--out", file("yil.csv")});
+    ASSERT_EQ(dosya.code, 0) << dosya.err.toStdString();
+    const QByteArray bayt = read(file("yil.csv"));
+    EXPECT_TRUE(bayt.contains(";Ki\xfei Say\xfds\xfd\r\n")) << bayt.left(90).constData();  // Windows-1254
+    const QStringList satirlar = LibDovrik::AnsiMetin(bayt).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(satirlar.size(), 13);
     QSqlQuery q = yearDb().Exec(
         "SELECT IslemAyi, HakToplami, NetOdenen, PerSayisi FROM \"NakitTop\" WHERE IslemTipi = 2 ORDER BY IslemAyi");
@@ -101,14 +106,22 @@ TEST_P(CliDenetimTest, CompareAndYearTotalsOfTwoCalculatedMonths) {
         const QStringList k = satirlar[ay].split(';');
         ASSERT_EQ(k.size(), 8);
         EXPECT_EQ(k[0].toInt(), q.value(0).toInt());
-        EXPECT_EQ(k[1], QString::number(q.value(1).toDouble(), 'f', 2));
-        EXPECT_EQ(k[2], QString::number(q.value(2).toDouble(), 'f', 2));
+        EXPECT_EQ(k[1], TutarMetni(q.value(1).toDouble(), 2, u','));
+        EXPECT_EQ(k[2], TutarMetni(q.value(2).toDouble(), 2, u','));
         EXPECT_EQ(k[7], "2");
     }
     EXPECT_EQ(ay, 2);
     q.finish();
     yearDb().Close();
-    EXPECT_TRUE(satirlar[3].startsWith("3;0.00;0.00;")) << satirlar[3].toStdString();
+    EXPECT_TRUE(satirlar[3].startsWith("3;0,00;0,00;")) << satirlar[3].toStdString();
+
+    // Without a file the same lines go to standard output.
+    const CliRun yt = cli("29.02.2024", {"year-totals"});
+    ASSERT_EQ(yt.code, 0) << yt.err.toStdString();
+    const QStringList cikti = yt.out.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(cikti.size(), 13);
+    EXPECT_EQ(cikti.mid(1), satirlar.mid(1));
+    EXPECT_EQ(cli("29.02.2024", {"year-totals", "--out", file("yok/yil.csv")}).code, 1);
 }
 
 }  // namespace

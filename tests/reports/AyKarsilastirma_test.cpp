@@ -5,9 +5,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "../engine/HesapOrtami.h"
 #include "TestEnv.h"
+#include "components/CsvFiles.h"
+#include "components/LibDovrik.h"
 #include "reports/RaporDisaAktar.h"
 #include "reports/YilToplamlari.h"
 #include "reports/ui/RaporCizici.h"
@@ -192,6 +195,14 @@ TEST_P(AyKarsilastirmaTest, YearTotalsSumTheKindsOfEachMonth) {
     nakit("NakitTop", 3, IslemTipiUcret, {{"HakToplami", 300}, {"NetOdenen", 250}, {"PerSayisi", 4}});
     nakit("xNakitTop", 2, IslemTipiAylik, {{"HakToplami", 9999}, {"PerSayisi", 9}});  // a trial: not counted
 
+    // Persons of January: 1 (two rows), 2 and 3 monthly, 3 and 4 by difference.
+    for (auto [tur, no, hesapAyi] :
+         {std::tuple{IslemTipiAylik, 1, 1}, std::tuple{IslemTipiAylik, 1, 12}, std::tuple{IslemTipiAylik, 2, 1},
+          std::tuple{IslemTipiAylik, 3, 1}, std::tuple{IslemTipiFark, 3, 1}, std::tuple{IslemTipiFark, 4, 1}})
+        defterSatiri(1, tur, no, hesapAyi, 1);
+    for (int no : {5, 6, 7, 8}) defterSatiri(3, IslemTipiUcret, no, 3, 1);
+    ekle("xDefter", {{"IslemAyi", 2}, {"IslemTipi", IslemTipiAylik}, {"KayitNo", 9}, {"HesapAyi", 2}});
+
     const QList<TAyToplami> t = YilToplamlari(db());
     ASSERT_EQ(t.size(), 12);
     EXPECT_EQ(t[0].Ay, 1);
@@ -201,19 +212,35 @@ TEST_P(AyKarsilastirmaTest, YearTotalsSumTheKindsOfEachMonth) {
     EXPECT_DOUBLE_EQ(t[0].DamgaVergisi, 8.35);
     EXPECT_DOUBLE_EQ(t[0].PrimSahis, 119);    // 100 + 10 + 9
     EXPECT_DOUBLE_EQ(t[0].PrimIsveren, 238);  // 200 + 20 + 18
-    EXPECT_EQ(t[0].Kisi, 3);                  // the larger run, not 3 + 2
+    EXPECT_EQ(t[0].Kisi, 4);                  // distinct persons: not the larger run's 3, nor 3 + 2
     EXPECT_DOUBLE_EQ(t[1].Brut, 0);
     EXPECT_EQ(t[1].Kisi, 0);
     EXPECT_DOUBLE_EQ(t[2].Net, 250);
     EXPECT_EQ(t[2].Kisi, 4);
-    EXPECT_DOUBLE_EQ(YilToplamlari(db(), IslemTipiFark)[0].Brut, 99.90);
+    const QList<TAyToplami> fark = YilToplamlari(db(), IslemTipiFark);
+    EXPECT_DOUBLE_EQ(fark[0].Brut, 99.90);
+    EXPECT_EQ(fark[0].Kisi, 2);
 
-    const QStringList satirlar = YilToplamlariCsv(t).split('\n', Qt::SkipEmptyParts);
+    // Written as the program's other delimited lists, and read back so.
+    QTemporaryDir dir;
+    const QString yol = dir.filePath("yil.csv");
+    ASSERT_TRUE(YilToplamlariCsvYaz(t, yol));
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bayt = f.readAll();
+    EXPECT_TRUE(bayt.startsWith("Ay;Br\xfct;Net;")) << bayt.left(40).toHex().constData();  // ü in Windows-1254
+    const QStringList satirlar = LibDovrik::AnsiMetin(bayt).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(satirlar.size(), 13);
     EXPECT_EQ(satirlar[0],
               QStringLiteral("Ay;Brüt;Net;Gelir Vergisi;Damga Vergisi;Prim (Şahıs);Prim (İşveren);Kişi Sayısı"));
-    EXPECT_EQ(satirlar[1], QStringLiteral("1;1100.00;880.05;55.50;8.35;119.00;238.00;3"));
-    EXPECT_EQ(satirlar[12], QStringLiteral("12;0.00;0.00;0.00;0.00;0.00;0.00;0"));
+    EXPECT_EQ(satirlar[1], QStringLiteral("1;1100,00;880,05;55,50;8,35;119,00;238,00;4"));
+    EXPECT_EQ(satirlar[12], QStringLiteral("12;0,00;0,00;0,00;0,00;0,00;0,00;0"));
+    TCsvFiles csv;
+    csv.SetStrictDelimiter(true);
+    ASSERT_TRUE(csv.OpenData(yol));
+    csv.First();
+    EXPECT_DOUBLE_EQ(csv.GetFloat("Net"), 880.05);
+    EXPECT_EQ(csv.GetInteger("Kişi Sayısı"), 4);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ TEST_P(DenetimPencereleriTest, ChartsOfTheYearToPngAndPdf) {
                       {"SigKesSahis", 21000},
                       {"SigKesDevlet", 30750},
                       {"PerSayisi", 5}});
+    for (int no = 1; no <= 5; ++no) defterSatiri(2, no, 30000, 22000);  // the persons of February
     TYilGrafikleriPenceresi w(nullptr, YilToplamlari(db()), 2024, QStringLiteral("Deneme Okulu"));
     w.show();
     EXPECT_EQ(w.Tablo()->item(1, 0)->text(), "150.000,00");

@@ -2,10 +2,13 @@
 // against amounts worked out by hand, on both engines.
 #include "reports/Nakit.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "../engine/HesapOrtami.h"
+#include "components/Yuvarlama.h"
+#include "reports/Listeler.h"
 
 namespace {
 struct TSatir {
@@ -109,8 +112,16 @@ TEST_P(NakitTest, MergeOfAKnownTotalsRow) {
     kurum().Exec(
         "INSERT INTO \"BesBil\" (BesKayitNo, Ekonomik, BesKurumAdi) VALUES (1, '05.1', 'Emeklilik A'), "
         "(2, '05.2', 'Hayat Ç')");
-    yil().Exec("INSERT INTO \"SenKes\" (SenKayitNo, IslemAyi, KesTutari) VALUES (1, 1, 100), (2, 1, 50), (1, 2, 7)");
-    yil().Exec("INSERT INTO \"BesKes\" (BesKayitNo, IslemAyi, KesTutari) VALUES (1, 1, 200), (2, 1, 100)");
+    // The bodies' amounts are the ledger rows of the month and kind of the
+    // selected persons; the month tables, another month, another kind and an
+    // unselected person count for nothing.
+    yil().Exec(
+        "INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, SendikaKes, SenKayitNo, BesKes, BesKayitNo) "
+        "VALUES (1, 2, 1, 1, 60, 1, 150, 1), (1, 2, 1, 12, 40, 1, 50, 1), (1, 2, 2, 1, 50, 2, 100, 2), "
+        "(2, 2, 1, 2, 7, 1, 7, 1), (1, 4, 2, 1, NULL, NULL, 234, 2), (1, 2, 3, 1, 9, 1, 9, 1)");
+    yil().Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (1, TRUE), (2, TRUE), (3, FALSE)");
+    yil().Exec("INSERT INTO \"SenKes\" (SenKayitNo, IslemAyi, KesTutari) VALUES (1, 1, 999), (2, 1, 999)");
+    yil().Exec("INSERT INTO \"BesKes\" (BesKayitNo, IslemAyi, KesTutari) VALUES (1, 1, 999), (2, 1, 999)");
     // Lines the clerk keeps: their numbers and names stay, only amounts change.
     kurum().Exec(
         "INSERT INTO \"NakitKod\" (IslemNo, SiraNo, HesapNo, FinansKodu, IslemCesidi, Borc) "
@@ -166,8 +177,9 @@ TEST_P(NakitTest, MergeOfAKnownTotalsRow) {
 
 // Special allowance with worker pay and without union dues: the education
 // contribution and special tax are left out, the social rights move to the
-// workers' lines, union lines of an earlier merge stay, and a missing totals
-// row is made empty.
+// workers' lines, union lines of an earlier merge are emptied (they would
+// print beside amounts they no longer belong to), and a missing totals row
+// is made empty.
 TEST_P(NakitTest, AllowanceWorkersAndAMissingTotalsRow) {
     toplamSatiri(
         IslemTipiOdenek,
@@ -187,7 +199,7 @@ TEST_P(NakitTest, AllowanceWorkersAndAMissingTotalsRow) {
     for (int k : {140, 670, 200, 730}) EXPECT_TRUE(tutar(k, k, "Borc").isNull()) << k;
     for (int k : {340, 350, 900, 910}) EXPECT_TRUE(tutar(k, k, "Alacak").isNull()) << k;
     EXPECT_TRUE(tutar(540, 0, "Alacak").isNull());
-    EXPECT_DOUBLE_EQ(tutar(540, 3, "Alacak").toDouble(), 70);
+    EXPECT_TRUE(tutar(540, 3, "Alacak").isNull());
     EXPECT_DOUBLE_EQ(tutar(560, 0, "Alacak").toDouble(), 20);  // no company has a line: all on the own line
 
     const TNakitSonucu bos = birlestir(IslemTipiEkOdeme);
@@ -222,4 +234,113 @@ TEST_P(NakitTest, ClearingAndDefaultLines) {
     EXPECT_EQ(n.Kodlar().RecordCount(), 2);
     EXPECT_EQ(kod(105, 0).value("IslemCesidi").toString(), "İşçi");
     n.Kapat();
+}
+
+namespace {
+// Real runs of two kinds in one month, then the cash schedule of each.
+class NakitCalismaTest : public HesapTest {
+protected:
+    void SetUp() override {
+        HesapTest::SetUp();
+        if (IsSkipped()) return;
+        module->DatabaseCreate(module->DBDataDir, "Okul");
+        CreateDataTables(module->DBDataDir);
+        QDir().mkpath(homePath() + "PrgData");
+    }
+    TListeler liste(int tur) {
+        TListelerAyarlari a;
+        a.PrgDataDir = homePath() + "PrgData/";
+        a.IslemTarihi = islemTarihi;
+        a.Secim.IslemTipi = quint8(tur);
+        a.Secim.KadroTipi = KadroTipiHepsi;
+        a.Secim.SigortaTipi = SigortaTipiHepsi;
+        return TListeler(*module, a);
+    }
+    // Amount of a NakitKod line in kuruş, 0 when empty or missing.
+    qint64 alacak(int islemNo, int siraNo) {
+        QSqlQuery q = module->DBDataDir.Exec("SELECT Alacak FROM \"NakitKod\" WHERE IslemNo = ? AND SiraNo = ?",
+                                             {islemNo, siraNo});
+        return q.next() ? Kurus(q.value(0).toDouble()) : 0;
+    }
+};
+VELKORA_ON_BOTH_ENGINES(NakitCalismaTest);
+}  // namespace
+
+// A monthly run and a wage run of the same month leave the month's pension
+// and union tables holding both kinds. The payment order of each kind still
+// balances to the kuruş, prints every line with an amount, and its company
+// and union lines are the pension and dues lists of that kind.
+TEST_P(NakitCalismaTest, EachKindOfAMixedMonthBalances) {
+    module->DBDataDir.Exec(
+        "INSERT INTO \"BesBil\" (BesKayitNo, BesKurumAdi) VALUES (1, 'Emeklilik A'), (2, 'Hayat Ç')");
+    AddUnions({{1, "Eğitim-Bir"}});
+    kisi(1, {{"BesKes", 0.03}, {"BesKayitNo", 1}, {"SendikaKes", 100}, {"SenKayitNo", 1}});
+    icra(1, 1, 1, {{"AylikKes", 1000}});
+    kisi(2, {{"UcrGosTipi", 1}, {"BesKes", 96}, {"BesKayitNo", 2}});  // paid by both kinds
+    ekDers(2, IslemTipiUcret, {{"NormSaati", 12}, {"NormUcreti", 100}});
+    kisi(3, {{"KadroTipi", KadroTipiUcrOgrt}, {"BesKes", 138}, {"BesKayitNo", 1}});
+    ekDers(3, IslemTipiUcret, {{"NormSaati", 40}, {"NormUcreti", 100}});
+    kisi(4, {{"KadroTipi", KadroTipiUcrOgrt}, {"BesKes", 0.03}, {"BesKayitNo", 2}});
+    ekDers(4, IslemTipiUcret, {{"NormSaati", 30}, {"NormUcreti", 120}});
+    kisi(5, {{"UcrGosTipi", 2}, {"BesKes", 50}, {"BesKayitNo", 9}});  // a company the institution lacks
+    const QList<int> aylik{1, 2, 5}, ucret{2, 3, 4};
+    sec(aylik);
+    hesapla(IslemTipiAylik);
+    sec(ucret);
+    hesapla(IslemTipiUcret);
+
+    struct Durum {
+        int tur;
+        QList<int> secim;
+        qint64 kendi560;  // what no company line carries
+    };
+    // The monthly kind comes again after the wage kind: nothing of the wage
+    // run may stay on its lines.
+    const Durum durumlar[] = {{IslemTipiAylik, aylik, 5000}, {IslemTipiUcret, ucret, 0}, {IslemTipiAylik, aylik, 5000}};
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.tur);
+        sec(d.secim);
+        TListeSinirlari s;
+        s.IslemTipi = quint8(d.tur);
+        TNakitBilgileri n(*module, ayar, islemTarihi, s);
+        n.Ac();
+        n.ToplamlariBirlestir();
+        n.Kapat();
+
+        TListeler l = liste(d.tur);
+        ASSERT_TRUE(l.Set_NakitFisi()) << l.Hata.toStdString();
+        const TRaporTablosu &fis = l.Veri.table1;
+        qint64 borc = 0, alacakToplami = 0;
+        for (qsizetype i = 0; i < fis.SatirSayisi(); ++i) {
+            borc += Kurus(fis.Deger(i, fis.KolonNo("Borc")).toDouble());
+            alacakToplami += Kurus(fis.Deger(i, fis.KolonNo("Alacak")).toDouble());
+        }
+        EXPECT_GT(borc, 0);
+        EXPECT_EQ(borc, alacakToplami);
+        QSqlQuery q = module->DBDataDir.Exec(
+            "SELECT COUNT(*) FROM \"NakitKod\" WHERE COALESCE(Borc, 0) <> 0 OR COALESCE(Alacak, 0) <> 0");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(fis.SatirSayisi(), q.value(0).toInt());
+        q.finish();
+
+        // The company and union lines are the lists of the same kind.
+        struct Liste {
+            int kod;
+            bool (TListeler::*hazirla)();
+            const char *tutar, *anahtar;
+            QList<int> kurumlar;
+        };
+        for (const Liste &k : {Liste{560, &TListeler::Set_BesKes, "BesKes", "BesKayitNo", {1, 2}},
+                               Liste{540, &TListeler::Set_SenKes, "SendikaKes", "SenKayitNo", {1}}}) {
+            ASSERT_TRUE((l.*k.hazirla)()) << l.Hata.toStdString();
+            const TRaporTablosu &t = l.Veri.table1;
+            QMap<int, qint64> listede;
+            for (qsizetype i = 0; i < t.SatirSayisi(); ++i)
+                listede[t.Deger(i, t.KolonNo(k.anahtar)).toInt()] += Kurus(t.Deger(i, t.KolonNo(k.tutar)).toDouble());
+            for (int c : k.kurumlar) EXPECT_EQ(alacak(k.kod, c), listede.value(c)) << k.kod << "/" << c;
+        }
+        EXPECT_EQ(alacak(560, 0), d.kendi560);
+    }
+    // The wage run's pensions are on the wage kind's lines only.
+    EXPECT_GT(alacak(560, 1), 0);
 }

@@ -6,13 +6,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "components/Yuvarlama.h"
 #include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
 #include "records/VarsayilanKayitlar.h"
@@ -34,8 +34,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override {
         const QVariant v = TDatasetGridModel::data(index, role);
         const int k = index.column();  // 6 Borc, 7 Alacak
-        if (k >= 6 && role == Qt::DisplayRole && !v.isNull())
-            return QLocale(QLocale::Turkish).toString(v.toDouble(), 'f', 2);
+        if (k >= 6 && role == Qt::DisplayRole && !v.isNull()) return TutarMetni(v.toDouble(), 2, u',', u'.');
         if (k >= 6 && role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
         return v;
     }
