@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "components/CsvFiles.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "components/Yuvarlama.h"
 #include "exports/CalismaKitabi.h"
 #include "records/KimlikDenetimi.h"
@@ -505,7 +505,7 @@ bool TBankaDosyasi::Yaz(const QString &yol, const QString &prgDataDir, QString &
         return false;
     }
     if (tur == TDuzenTuru::Metin) {
-        QSaveFile f(yol);
+        OzelDosya f(yol);
         if (!f.open(QIODevice::WriteOnly) || f.write(MetinBaytlari()) < 0 || !f.commit()) {
             hata = QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(yol, f.errorString());
             return false;

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "exports/Biff8Yazici.h"
 #include "exports/CalismaKitabi.h"
 #include "exports/XlsOkuyucu.h"
@@ -165,7 +165,7 @@ bool TCalismaKitabi::Kaydet(const QString &yol, QString &hata) const {
         QString neden;
         if (!Biff8::KitapBaytlari(m_hucreler, m_genislikler, m_sayfaAdi, baytlar, neden))
             return yazilamadi(hata, yol, neden);
-        QSaveFile f(yol);
+        OzelDosya f(yol);
         if (!f.open(QIODevice::WriteOnly) || f.write(baytlar) != baytlar.size() || !f.commit())
             return yazilamadi(hata, yol, f.errorString());
         return true;
@@ -208,7 +208,7 @@ QByteArray TCalismaKitabi::SekmeliMetin() const {
 bool TCalismaKitabi::SekmeliMetinKaydet(const QString &yol, QString &hata) const {
     hata.clear();
     const QByteArray baytlar = SekmeliMetin();
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(baytlar) != baytlar.size() || !f.commit()) {
         hata = QObject::tr("Metin dosyası yazılamadı: %1").arg(QFileInfo(yol).fileName());
         return false;

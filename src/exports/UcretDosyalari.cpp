@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 
 namespace UcretDosyalari {
 
@@ -81,7 +81,7 @@ bool HaritaOku(const QString &prgDataDir, THarita &h, QString &hata) {
     const QString yol = HaritaDosyasi(prgDataDir);
     if (!QFileInfo::exists(yol)) {
         h = VarsayilanHarita();
-        QSaveFile f(yol);
+        OzelDosya f(yol);
         const QByteArray b = (ListeBirlestir(h.Kaynaklar) + QStringLiteral("\r\n") + ListeBirlestir(h.Basliklar) +
                               QStringLiteral("\r\n"))
                                  .toUtf8();
@@ -185,7 +185,7 @@ bool DisketMetni(const TRaporTablosu &t, const THarita &h, QChar ondalik, QByteA
 }
 
 bool MetinKaydet(const QString &yol, const QByteArray &metin, QString &hata) {
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(metin) != metin.size() || !f.commit()) {
         hata = QObject::tr("Dosya yazılamadı: %1\n%2").arg(yol, f.errorString());
         return false;

@@ -850,8 +850,8 @@ bool Doldur(const QString &sablon, const QString &hedef, const TDoldurma &d, QSt
         hata = QObject::tr("Çalışma kitabı yazılamadı: %1").arg(hedefAdi);
         return false;
     }
-    QFile::setPermissions(
-        hedef, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The copy has the template's mode; the filled workbook is private.
+    QFile::setPermissions(hedef, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ZipYazar zip(hedef);
     bool ok = zip.acik() && zip.koy(p.sayfa, yeniSayfa.toUtf8());
     if (ok && tarih.degisti()) ok = zip.koy(p.stiller, tarih.metin().toUtf8());

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "components/Yuvarlama.h"
 #include "storage/EdbTables.h"
 
@@ -455,7 +455,7 @@ TAlanHaritasi HaritaOku(const QString &prgDataDir) {
     QFile f(yol);
     if (!f.exists()) {
         const TAlanHaritasi h = VarsayilanHarita();
-        QSaveFile s(yol);
+        OzelDosya s(yol);
         if (s.open(QIODevice::WriteOnly)) {
             s.write(LibDovrik::AnsiBaytlar(SatirBirlestir(h.Kolonlar) + QStringLiteral("\r\n") +
                                            SatirBirlestir(h.Basliklar) + QStringLiteral("\r\n")));
@@ -526,7 +526,7 @@ int DisaAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &harita, const
         metin << SatirBirlestir(satir);
         ++yazilan;
     }
-    QSaveFile f(dosya);
+    OzelDosya f(dosya);
     const QByteArray bayt = LibDovrik::AnsiBaytlar(metin.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (!f.open(QIODevice::WriteOnly) || f.write(bayt) != bayt.size() || !f.commit())
         throw THata(QStringLiteral("%1 dosyası yazılamadı: %2").arg(dosya, f.errorString()));

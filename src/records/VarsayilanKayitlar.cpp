@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "storage/EdbTables.h"
 
 namespace VarsayilanTurleri {
@@ -322,7 +322,7 @@ QString TVarsayilanKayitlar::DosyaMetni(int *satir) {
 int TVarsayilanKayitlar::DosyayaYaz() {
     int n = 0;
     const QString metin = DosyaMetni(&n);
-    QSaveFile f(DosyaYolu());
+    OzelDosya f(DosyaYolu());
     if (!f.open(QIODevice::WriteOnly) || f.write(metin.toUtf8()) < 0 || !f.commit())
         throw EdbError(QStringLiteral("\"%1\" yazılamadı: %2").arg(DosyaYolu(), f.errorString()));
     return n;

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "components/Globals.h"
+#include "components/OzelDosya.h"
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
 #include "records/AileKayitlari.h"
@@ -190,7 +190,7 @@ bool TListeler::VarsayilanYukle() {
     } else {
         Katalog = YerlesikKatalog();
         QDir().mkpath(ayar_.PrgDataDir);
-        QSaveFile s(VarsayilanDosyasi());
+        OzelDosya s(VarsayilanDosyasi());
         if (!s.open(QIODevice::WriteOnly) || s.write(Katalog.join(QStringLiteral("\r\n")).toUtf8() + "\r\n") < 0 ||
             !s.commit()) {
             Hata = QStringLiteral("%1 yazılamadı: %2").arg(s.fileName(), s.errorString());

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <memory>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "reports/GeciciDosya.h"
 
 namespace km = kainjow::mustache;
@@ -353,9 +353,9 @@ QString CsvAlani(const QString &m) {
     return u'"' + q + u'"';
 }
 
-// Writes text all or nothing through QSaveFile.
+// Writes text all or nothing through OzelDosya.
 bool DosyaYaz(const QString &yol, const QByteArray &icerik, const QString &tur, QString &hata) {
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(icerik) != icerik.size() || !f.commit()) {
         hata = QStringLiteral("%1 dosyası yazılamadı: %2: %3").arg(tur, yol, f.errorString());
         return false;

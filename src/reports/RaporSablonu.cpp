@@ -5,8 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <kainjow/mustache.hpp>
+
+#include "components/OzelDosya.h"
 
 bool TRaporSablonu::ToplamVar() const {
     for (const auto &k : kolonlar)
@@ -252,7 +253,7 @@ QByteArray SablonMetni(const TRaporSablonu &s) {
 }
 
 bool SablonYaz(const QString &yol, const TRaporSablonu &sablon, QString &hata) {
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(SablonMetni(sablon)) < 0 || !f.commit()) {
         hata = QStringLiteral("Rapor şablonu yazılamadı: %1: %2").arg(yol, f.errorString());
         return false;

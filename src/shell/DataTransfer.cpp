@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,6 +18,7 @@
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "shell/CheckLister.h"
 #include "storage/CalismaGunlugu.h"
 #include "storage/TopluEkleme.h"
@@ -622,7 +622,7 @@ TReport ExportTables(TEdbModule &module, const QStringList &tables, const QStrin
         TOutcome out;
         out.Table = table;
         out.File = ExportFileName(dir, dataName, table);
-        QSaveFile file(out.File);
+        OzelDosya file(out.File);
         try {
             const TableDef def = TableDefinition(table);
             const QStringList cols = ExportedColumns(def);
