@@ -31,7 +31,7 @@ Icerik dosyaIcerigi(const QString &yol) {
 
 bool yazilamadi(QString &hata, const QString &yol, const QString &neden = QString()) {
     hata = QObject::tr("Çalışma kitabı yazılamadı: %1").arg(QFileInfo(yol).fileName());
-    if (!neden.isEmpty()) hata += QStringLiteral("\r") + neden;
+    if (!neden.isEmpty()) hata += QStringLiteral(": ") + neden;
     return false;
 }
 
@@ -131,7 +131,18 @@ bool TCalismaKitabi::SablonAc(const QString &yol, QString &hata, bool *eksik) {
     QString sayfaAdi;
     bool tamam = false;
     Bicim bicim = Bicim::Yok;
-    switch (dosyaIcerigi(yol)) {
+    // A template is a few pages; a larger file is a mistake or an attack and
+    // would take the memory of the machine.
+    constexpr qint64 enBuyukDosya = 16 * 1024 * 1024;
+    const Icerik icerik = dosyaIcerigi(yol);
+    if (QFileInfo(yol).size() > enBuyukDosya || (icerik == Icerik::Zip && !XlsxSablonu::PaketSigar(yol))) {
+        hata = QObject::tr("Şablon dosyası çok büyük: %1 (dosya en çok %2 MB, açılmış içeriği en çok %3 MB olabilir).")
+                   .arg(ad)
+                   .arg(enBuyukDosya / (1024 * 1024))
+                   .arg(XlsxSablonu::EnBuyukPaket / (1024 * 1024));
+        return false;
+    }
+    switch (icerik) {
     case Icerik::Zip:
         tamam = XlsxSablonu::IlkSayfaOku(yol, hucreler, sayfaAdi);
         bicim = Bicim::Xlsx;
