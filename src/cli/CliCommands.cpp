@@ -296,7 +296,7 @@ void cmdDefaults(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw CliFailure(QStringLiteral("%1 dosyası okunamadı: %2").arg(path, f.errorString()));
-        const TAktarimSonucu r = kayitlar.MetindenAktar(LibDovrik::MetinDosyasi(f.readAll()));
+        const TAktarimSonucu r = kayitlar.BaytlardanAktar(f.readAll());
         if (!r.Yapildi) {
             QString msg = r.Metin();
             if (r.Hatalar.isEmpty()) msg = QStringLiteral("%1 dosyasında aktarılacak kayıt yok.").arg(path);

@@ -608,6 +608,14 @@ TIceAktarimSonucu IceAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &
                                            "olmalı). Hiçbir puantaj aktarılmadı.")
                                 .arg(s.SatirNo)
                                 .arg(basliklar.value(c.Sira).trimmed(), d.value(c.Sira), c.Kolon.Name, beklenen));
+            // Hours, wages and deductions are never below zero; the windows refuse them too.
+            const bool sayi =
+                c.Kolon.Type == ColType::Float || c.Kolon.Type == ColType::Integer || c.Kolon.Type == ColType::Smallint;
+            if (sayi && !v.isNull() && v.toDouble() < 0)
+                throw THata(QStringLiteral("Satır %1: \"%2\" sütunundaki \"%3\" değeri eksi olamaz. Hiçbir puantaj "
+                                           "aktarılmadı.")
+                                .arg(s.SatirNo)
+                                .arg(basliklar.value(c.Sira).trimmed(), d.value(c.Sira).trimmed()));
             s.Degerler << v;
         }
         okunan << s;

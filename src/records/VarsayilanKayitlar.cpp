@@ -159,7 +159,12 @@ TAktarimSonucu TVarsayilanKayitlar::DosyadanAktar() {
         r.Hatalar << QStringLiteral("\"%1\" okunamadı: %2").arg(DosyaYolu(), f.errorString());
         return r;
     }
-    const LibDovrik::TMetinCozumu c = LibDovrik::MetinCoz(f.readAll());
+    return BaytlardanAktar(f.readAll());
+}
+
+TAktarimSonucu TVarsayilanKayitlar::BaytlardanAktar(const QByteArray &baytlar) {
+    TAktarimSonucu r;
+    const LibDovrik::TMetinCozumu c = LibDovrik::MetinCoz(baytlar);
     if (c.Kod == LibDovrik::TMetinCozumu::Karisik) {
         r.Hatalar << QStringLiteral(
                          "Satır %1: dosyanın karakter kodlaması karışık; dosya UTF-8 ya da Windows-1254 "

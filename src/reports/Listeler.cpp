@@ -754,6 +754,13 @@ bool TListeler::Set_KesListesi() {
         Hata = QStringLiteral("\"%1\" ücret defterinde bir alan değil.").arg(FieldAdi);
         return false;
     }
+    // The list sums the column as an amount.
+    if (defter.Columns[kolon].Type != ColType::Float) {
+        Hata =
+            QStringLiteral("\"%1\" bir tutar alanı değil; listeye ücret defterinin tutar alanlarından biri seçilmeli.")
+                .arg(FieldAdi.trimmed());
+        return false;
+    }
     // Checked against the catalogue, so written bare: the engines fold
     // unquoted names alike.
     const QString alan = defter.Columns[kolon].Name;
