@@ -26,6 +26,7 @@ constexpr qsizetype kEnBuyukSablon = 1024 * 1024;  // bytes of the file
 constexpr int kEnDerinBolum = 16;                  // {{#…}} inside {{#…}}
 constexpr int kEnDerinEtiket = 48;                 // HTML elements inside each other
 constexpr int kEnDerinTablo = 4;                   // tables inside tables
+constexpr int kEnCokEtiket = 5000;                 // elements in one band's text
 constexpr int kEnCokKolon = 100;
 constexpr int kEnCokImza = 20;
 
@@ -64,7 +65,7 @@ QString EtiketDerinligi(const QString &html) {
                                  QStringLiteral("meta"),  QStringLiteral("link"),  QStringLiteral("col"),
                                  QStringLiteral("input"), QStringLiteral("wbr"),   QStringLiteral("area"),
                                  QStringLiteral("base"),  QStringLiteral("param"), QStringLiteral("source")};
-    int derinlik = 0, tablo = 0;
+    int derinlik = 0, tablo = 0, adet = 0;
     for (qsizetype i = html.indexOf(u'<'); i >= 0 && i + 1 < html.size(); i = html.indexOf(u'<', i + 1)) {
         if (html.mid(i, 4) == u"<!--") {
             i = html.indexOf(u"-->", i);
@@ -80,6 +81,8 @@ QString EtiketDerinligi(const QString &html) {
         if (bos.contains(ad)) continue;
         const qsizetype son = html.indexOf(u'>', j);
         if (son > 0 && html.at(son - 1) == u'/') continue;
+        if (!kapanis && ++adet > kEnCokEtiket)
+            return QStringLiteral("bir metinde en çok %1 HTML etiketi olabilir").arg(kEnCokEtiket);
         const bool tabloMu = ad == u"table";
         if (kapanis) {
             derinlik = std::max(0, derinlik - 1);

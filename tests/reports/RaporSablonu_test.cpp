@@ -143,6 +143,7 @@ TEST(RaporSablonu, HostileTemplatesAreRefusedBeforeTheyAreRendered) {
         {"3 000 nested tables", ozetli(tekrar("<table><tr><td>", 3000)), "tablolar"},
         {"5 nested tables", ozetli(tekrar("<table><tr><td>", 5) + tekrar("</td></tr></table>", 5)), "tablolar 4"},
         {"200 000 nested divs", ozetli(tekrar("<div>", 200000)), "HTML etiketleri"},
+        {"100 000 paragraphs side by side", ozetli(tekrar("<p>x</p>", 100000)), "en çok 5000 HTML etiketi"},
         {"a band beyond the size", ozetli(QString(1100 * 1024, u'x')), "çok büyük"},
         {"101 columns", cokKolon, "en çok 100 kolon"},
     };
