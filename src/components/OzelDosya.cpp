@@ -14,6 +14,9 @@
 #include <signal.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 constexpr QFileDevice::Permissions kSahibin = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -104,7 +107,14 @@ QString OzelDosya::GeciciOlustur(const QString &hedef) {
 
 bool OzelDosya::YerineKoy(const QString &gecici, const QString &hedef) {
     QFile::setPermissions(gecici, kSahibin);
+#ifdef Q_OS_WIN
+    // rename() there refuses an existing target.
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(gecici).utf16()),
+                       reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(hedef).utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
     return std::rename(QFile::encodeName(gecici).constData(), QFile::encodeName(hedef).constData()) == 0;
+#endif
 }
 
 void OzelDosya::ArtiklariSil(const QString &klasor) {
