@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <memory>
 
@@ -20,6 +19,7 @@
 #include "components/FileModes.h"
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "components/Yuvarlama.h"
 #include "engine/fGeneller.h"
 #include "engine/fHesapla.h"
@@ -168,7 +168,7 @@ void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         }
     }
     if (!found) throw CliFailure(QStringLiteral("Yılın kayıtlı parametreleri yok"));
-    QSaveFile file(path);
+    OzelDosya file(path);
     const QByteArray text = TValueFiles::DecodeFileBytes(stored).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit() ||
         !FileModes::OwnerOnly(path))
@@ -296,7 +296,7 @@ void cmdDefaults(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw CliFailure(QStringLiteral("%1 dosyası okunamadı: %2").arg(path, f.errorString()));
-        const TAktarimSonucu r = kayitlar.MetindenAktar(LibDovrik::MetinDosyasi(f.readAll()));
+        const TAktarimSonucu r = kayitlar.BaytlardanAktar(f.readAll());
         if (!r.Yapildi) {
             QString msg = r.Metin();
             if (r.Hatalar.isEmpty()) msg = QStringLiteral("%1 dosyasında aktarılacak kayıt yok.").arg(path);
@@ -309,7 +309,7 @@ void cmdDefaults(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     }
     int n = 0;
     const QString metin = kayitlar.DosyaMetni(&n);
-    QSaveFile f(path);
+    OzelDosya f(path);
     const QByteArray bytes = metin.toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw CliFailure(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, f.errorString()));

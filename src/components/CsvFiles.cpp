@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include "components/DataLinks.h"
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 
 namespace {
 bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
@@ -288,7 +288,7 @@ bool TCsvFiles::SaveToFile(const QString &fileName, Encoding encoding) {
     } else {
         bytes = LibDovrik::AnsiBaytlar(text);
     }
-    QSaveFile f(name);
+    OzelDosya f(name);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) return false;
     m_modified = false;
     fire(AfterSave);

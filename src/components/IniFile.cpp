@@ -1,12 +1,12 @@
 #include "components/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextStream>
 
 #include "components/FileModes.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 
 QString TIniFile::DecodeText(const QByteArray &bytes) { return LibDovrik::MetinDosyasi(bytes); }
 
@@ -113,7 +113,7 @@ QStringList TIniFile::Keys(const QString &section) const {
 }
 
 bool TIniFile::Save() const {
-    QSaveFile f(m_file);
+    OzelDosya f(m_file);
     if (!f.open(QIODevice::WriteOnly)) return false;
     QByteArray out;
     for (const Section &s : m_sections) {

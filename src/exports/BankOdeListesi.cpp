@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "components/CsvFiles.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "components/Yuvarlama.h"
 #include "exports/CalismaKitabi.h"
 #include "records/KimlikDenetimi.h"
@@ -112,7 +112,7 @@ QList<TOdemeSatiri> OdemeSatirlariOku(TEdbDatabase &yil) {
         s.PerAdi = r.value("PerAdi").toString();
         s.Soyadi = r.value("Soyadi").toString();
         s.KadroTipi = r.value("KadroTipi").toInt();
-        s.BankHesNo = r.value("BankHesNo").toString();
+        s.BankHesNo = IbanDuzelt(r.value("BankHesNo").toString());
         s.KimlikNo = r.value("KimlikNo").toString();
         s.OdeTutari = r.value("OdeTutari").toDouble();
         for (int i = 0; i < 4; ++i) s.Ozel[i] = r.value(QStringLiteral("Ozel%1Kes").arg(i + 1)).toDouble();
@@ -168,7 +168,8 @@ TDuzenTuru DuzenTuru(int bankaNo) {
 
 QString TSatirSorunu::Metin() const {
     if (KayitNo == 0) return Neden;
-    return QStringLiteral("S.No %1, %2: %3").arg(KayitNo).arg(AdSoyad.trimmed(), Neden);
+    // One line per person even when the name holds a line break.
+    return QStringLiteral("S.No %1, %2: %3").arg(KayitNo).arg(AdSoyad.simplified(), Neden);
 }
 
 // ------------------------------------------------------------ the file
@@ -231,16 +232,33 @@ QList<TSatirSorunu> TBankaDosyasi::Sorunlar() const {
     QList<TSatirSorunu> l;
     const int no = Banka.BankaNo;
     const bool metin = DuzenTuru(no) == TDuzenTuru::Metin;
+    // A field of the institution is never cut to the layout's width: the
+    // bank would credit another branch or firm.
+    const auto alan = [&](const QString &etiket, const QString &yedek, const QString &deger, int genislik) {
+        if (deger.size() > genislik)
+            l << TSatirSorunu{0, QString(),
+                              QStringLiteral("%1 (%2) %3 karakterden uzun; bu bankanın alanına sığmıyor.")
+                                  .arg(etiket.isEmpty() ? yedek : etiket, deger)
+                                  .arg(genislik)};
+    };
+    if (no != 2) alan(Banka.LabelFirmaKodu, QStringLiteral("Firma kodu"), Bilgi.FirmaKodu, Banka.FirmaKoduLen);
+    if (no != 1 && no != 2) alan(Banka.LabelSubeKodu, QStringLiteral("Şube kodu"), Bilgi.SubeKodu, Banka.SubeKoduLen);
     // Layouts that pad the institution's account to the account width.
-    const bool kurumHesabi = no == 1 || no == 51 || no == 6;
+    const bool kurumHesabi = no == 1 || no == 51 || no == 6 || no == 3;
     if (kurumHesabi && Bilgi.FirmaHesNo.size() > Banka.HesapNoLen)
         l << TSatirSorunu{0, QString(),
                           QStringLiteral("Kurumun hesap numarası (%1) %2 karakterden uzun; dosyada kesilirdi.")
                               .arg(Bilgi.FirmaHesNo)
                               .arg(Banka.HesapNoLen)};
+    if (no == 5) alan(Banka.LabelFirmaHesNo, QStringLiteral("Kurumun hesap numarası"), Bilgi.FirmaHesNo, 25);
     const TTutarBicimi bicim = BicimOf(no);
     for (const TOdemeSatiri *r : Yazilacak()) {
         const auto sorun = [&](const QString &neden) { l << TSatirSorunu{r->KayitNo, r->AdSoyad(), neden}; };
+        // Checked in every layout: the bank matches the number against the account holder.
+        if (const QString h = KimlikNoHatasi(r->KimlikNo); !h.isEmpty()) sorun(h);
+        for (const QString &h :
+             {AdHatasi(QStringLiteral("Adı"), r->PerAdi), AdHatasi(QStringLiteral("Soyadı"), r->Soyadi)})
+            if (!h.isEmpty()) sorun(h);
         const QString hesap = r->BankHesNo.trimmed();
         if (hesap.isEmpty()) {
             sorun(QStringLiteral("hesap numarası boş."));
@@ -505,7 +523,7 @@ bool TBankaDosyasi::Yaz(const QString &yol, const QString &prgDataDir, QString &
         return false;
     }
     if (tur == TDuzenTuru::Metin) {
-        QSaveFile f(yol);
+        OzelDosya f(yol);
         if (!f.open(QIODevice::WriteOnly) || f.write(MetinBaytlari()) < 0 || !f.commit()) {
             hata = QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(yol, f.errorString());
             return false;

@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 
 #include "exports/SorguDegerleri.h"
+#include "records/KimlikDenetimi.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -151,8 +152,36 @@ void TBesBildirimiIslem::Doldur(int firma, TCalismaKitabi &kitap) const {
     }
 }
 
+QStringList TBesBildirimiIslem::Denetle() const {
+    QStringList l;
+    const auto k = [this](const char *ad) { return Uyeler.KolonNo(QString::fromLatin1(ad)); };
+    for (qsizetype i = 0; i < Uyeler.SatirSayisi(); ++i) {
+        const QString adi = Uyeler.Deger(i, k("PerAdi")).toString(), soyadi = Uyeler.Deger(i, k("Soyadi")).toString();
+        const QString kim = QStringLiteral("%1 %2 (Kayıt No %3)")
+                                .arg(adi.simplified(), soyadi.simplified())
+                                .arg(Uyeler.Deger(i, k("KayitNo")).toLongLong());
+        const QString kimlik = Uyeler.Deger(i, k("KimlikNo")).toString().trimmed();
+        QStringList nedenler;
+        if (kimlik.isEmpty())
+            nedenler << QStringLiteral("T.C. Kimlik No girilmemiş.");
+        else
+            nedenler << KimlikNoHatasi(kimlik);
+        nedenler << IbanHatasi(Uyeler.Deger(i, k("BankHesNo")).toString()) << AdHatasi(QStringLiteral("Adı"), adi)
+                 << AdHatasi(QStringLiteral("Soyadı"), soyadi);
+        for (const QString &n : nedenler)
+            if (!n.isEmpty()) l << QStringLiteral("%1: %2").arg(kim, n);
+    }
+    return l;
+}
+
 bool TBesBildirimiIslem::Hazirla(int firma, TCalismaKitabi &kitap) {
     Hata.clear();
+    // The company matches members by identity number: a wrong one would
+    // enrol someone else.
+    if (const QStringList sorunlar = Denetle(); !sorunlar.isEmpty()) {
+        Hata = QStringLiteral("Bildirge yazılmadı; şu üyeler düzeltilmeli:\n") + sorunlar.join(u'\n');
+        return false;
+    }
     bool eksik = false;
     QString hata;
     if (!kitap.SablonAc(prgDataDir_ + BesFirmalari().value(firma).Sablon, hata, &eksik)) {

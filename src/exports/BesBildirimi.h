@@ -42,8 +42,11 @@ public:
 
     // The members' cells of the company's layout.
     void Doldur(int firma, TCalismaKitabi &kitap) const;
+    // Members whose identity number, IBAN or name the company would not
+    // take, each with the reason.
+    QStringList Denetle() const;
     // Template (a new workbook when it is missing) and cells; false with
-    // `Hata` for a damaged template.
+    // `Hata` for a member `Denetle` names or a damaged template.
     bool Hazirla(int firma, TCalismaKitabi &kitap);
     // Members, workbook and save in one step (the command-line tool).
     bool Yaz(int firma, const QString &numaralar, const QString &yol);

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "exports/Biff8Yazici.h"
 #include "exports/CalismaKitabi.h"
 #include "exports/XlsOkuyucu.h"
@@ -31,7 +31,7 @@ Icerik dosyaIcerigi(const QString &yol) {
 
 bool yazilamadi(QString &hata, const QString &yol, const QString &neden = QString()) {
     hata = QObject::tr("Çalışma kitabı yazılamadı: %1").arg(QFileInfo(yol).fileName());
-    if (!neden.isEmpty()) hata += QStringLiteral("\r") + neden;
+    if (!neden.isEmpty()) hata += QStringLiteral(": ") + neden;
     return false;
 }
 
@@ -131,7 +131,18 @@ bool TCalismaKitabi::SablonAc(const QString &yol, QString &hata, bool *eksik) {
     QString sayfaAdi;
     bool tamam = false;
     Bicim bicim = Bicim::Yok;
-    switch (dosyaIcerigi(yol)) {
+    // A template is a few pages; a larger file is a mistake or an attack and
+    // would take the memory of the machine.
+    constexpr qint64 enBuyukDosya = 16 * 1024 * 1024;
+    const Icerik icerik = dosyaIcerigi(yol);
+    if (QFileInfo(yol).size() > enBuyukDosya || (icerik == Icerik::Zip && !XlsxSablonu::PaketSigar(yol))) {
+        hata = QObject::tr("Şablon dosyası çok büyük: %1 (dosya en çok %2 MB, açılmış içeriği en çok %3 MB olabilir).")
+                   .arg(ad)
+                   .arg(enBuyukDosya / (1024 * 1024))
+                   .arg(XlsxSablonu::EnBuyukPaket / (1024 * 1024));
+        return false;
+    }
+    switch (icerik) {
     case Icerik::Zip:
         tamam = XlsxSablonu::IlkSayfaOku(yol, hucreler, sayfaAdi);
         bicim = Bicim::Xlsx;
@@ -165,7 +176,7 @@ bool TCalismaKitabi::Kaydet(const QString &yol, QString &hata) const {
         QString neden;
         if (!Biff8::KitapBaytlari(m_hucreler, m_genislikler, m_sayfaAdi, baytlar, neden))
             return yazilamadi(hata, yol, neden);
-        QSaveFile f(yol);
+        OzelDosya f(yol);
         if (!f.open(QIODevice::WriteOnly) || f.write(baytlar) != baytlar.size() || !f.commit())
             return yazilamadi(hata, yol, f.errorString());
         return true;
@@ -208,7 +219,7 @@ QByteArray TCalismaKitabi::SekmeliMetin() const {
 bool TCalismaKitabi::SekmeliMetinKaydet(const QString &yol, QString &hata) const {
     hata.clear();
     const QByteArray baytlar = SekmeliMetin();
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(baytlar) != baytlar.size() || !f.commit()) {
         hata = QObject::tr("Metin dosyası yazılamadı: %1").arg(QFileInfo(yol).fileName());
         return false;

@@ -7,6 +7,7 @@
 
 #include "components/Turler.h"
 #include "components/Yuvarlama.h"
+#include "records/KimlikDenetimi.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -152,8 +153,8 @@ TOdentiSonucu OdemeTransferi(TEdbDatabase &yil, const TOdentiSecimi &secim, int 
         const double transfer = KurusaYuvarla(net - toplam[1] - toplam[2] - toplam[3] - toplam[4]);
         if (transfer == 0) continue;
         const TKisi &p = liste[k];
-        yil.Exec(ekleSql, {++sira, p.PerAdi, p.Soyadi, p.KadroTipi, p.BankHesNo, p.KimlikNo, net, toplam[1], toplam[2],
-                           toplam[3], toplam[4], transfer});
+        yil.Exec(ekleSql, {++sira, p.PerAdi, p.Soyadi, p.KadroTipi, IbanDuzelt(p.BankHesNo), p.KimlikNo, net, toplam[1],
+                           toplam[2], toplam[3], toplam[4], transfer});
         ++sonuc.KisiSayisi;
         sonuc.Toplam += transfer;
         for (int i = 1; i <= 4; ++i) toplamlar[i] += toplam[i];

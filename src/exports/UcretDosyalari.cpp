@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
+#include <functional>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
+#include "records/KimlikDenetimi.h"
 
 namespace UcretDosyalari {
 
@@ -81,7 +83,7 @@ bool HaritaOku(const QString &prgDataDir, THarita &h, QString &hata) {
     const QString yol = HaritaDosyasi(prgDataDir);
     if (!QFileInfo::exists(yol)) {
         h = VarsayilanHarita();
-        QSaveFile f(yol);
+        OzelDosya f(yol);
         const QByteArray b = (ListeBirlestir(h.Kaynaklar) + QStringLiteral("\r\n") + ListeBirlestir(h.Basliklar) +
                               QStringLiteral("\r\n"))
                                  .toUtf8();
@@ -185,7 +187,7 @@ bool DisketMetni(const TRaporTablosu &t, const THarita &h, QChar ondalik, QByteA
 }
 
 bool MetinKaydet(const QString &yol, const QByteArray &metin, QString &hata) {
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(metin) != metin.size() || !f.commit()) {
         hata = QObject::tr("Dosya yazılamadı: %1\n%2").arg(yol, f.errorString());
         return false;
@@ -247,12 +249,38 @@ void PuantajDoldur(const TRaporTablosu &t, const TUcretKodlari &kodlar, TCalisma
     }
 }
 
+namespace {
+// The accounting system books the hours by identity number: a file is
+// refused while a person it would carry has a wrong one, all named at once.
+bool kimlikleriDenetle(const TRaporTablosu &t, const std::function<bool(qsizetype)> &yazilir, QString &hata) {
+    const auto metin = [&t](qsizetype r, const char *ad) {
+        return t.Deger(r, t.KolonNo(QString::fromLatin1(ad))).toString().simplified();
+    };
+    QStringList l;
+    for (qsizetype r = 0; r < t.SatirSayisi(); ++r) {
+        if (!yazilir(r)) continue;
+        const QString kimlik = metin(r, "KimlikNo");
+        const QString neden = kimlik.isEmpty() ? QObject::tr("T.C. Kimlik No girilmemiş.") : KimlikNoHatasi(kimlik);
+        if (!neden.isEmpty()) l << QStringLiteral("%1 %2: %3").arg(metin(r, "PerAdi"), metin(r, "Soyadi"), neden);
+    }
+    if (l.isEmpty()) return true;
+    hata = QObject::tr("Dosya yazılmadı; şu kişiler düzeltilmeli:\n") + l.join(u'\n');
+    return false;
+}
+}  // namespace
+
 bool UcretDisketi(TListeler &listeler, const QString &prgDataDir, QChar ondalik, const QString &yol, QString &hata) {
     THarita h;
     TRaporTablosu t;
     QByteArray metin;
-    if (!HaritaOku(prgDataDir, h, hata) || !DersSaatleri(listeler, t, hata) || !DisketMetni(t, h, ondalik, metin, hata))
-        return false;
+    if (!HaritaOku(prgDataDir, h, hata) || !DersSaatleri(listeler, t, hata)) return false;
+    const auto saat = [&t](qsizetype r, const char *ad) {
+        return t.Deger(r, t.KolonNo(QString::fromLatin1(ad))).toDouble();
+    };
+    const auto yazilir = [&](qsizetype r) {
+        return saat(r, "NormSaati") + saat(r, "GeceSaati") + saat(r, "NormSaati2") + saat(r, "GeceSaati2") >= 1;
+    };
+    if (!kimlikleriDenetle(t, yazilir, hata) || !DisketMetni(t, h, ondalik, metin, hata)) return false;
     return metin.isEmpty() || MetinKaydet(yol, metin, hata);
 }
 
@@ -261,6 +289,13 @@ bool UcretPuantaji(TListeler &listeler, const QString &yol, QString &hata) {
     // Without the query the workbook still gets its heading row.
     QString sorguHatasi;
     DersSaatleri(listeler, t, sorguHatasi);
+    const auto yazilir = [&t](qsizetype r) {
+        for (const char *ad : {"Gun", "EkSaat", "Gece", "Nob"})
+            for (int d = 1; d <= 31; ++d)
+                if (t.Deger(r, t.KolonNo(QString::fromLatin1(ad) + QString::number(d))).toLongLong() != 0) return true;
+        return false;
+    };
+    if (!kimlikleriDenetle(t, yazilir, hata)) return false;
     TCalismaKitabi kitap;
     PuantajDoldur(t, UcretKodlari(listeler), kitap);
     return kitap.Kaydet(yol, hata);

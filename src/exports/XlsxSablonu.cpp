@@ -12,18 +12,36 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <set>
 
 namespace XlsxSablonu {
 namespace {
-constexpr zip_uint64_t EnBuyukGirdi = 256ull * 1024 * 1024;
-
 class ZipOkur {
 public:
+    // A package whose entries together unpack beyond the limit is not
+    // opened: a small archive can unpack to gigabytes.
     explicit ZipOkur(const QString &yol) {
         int hata = 0;
         m_zip = zip_open(QFile::encodeName(yol).constData(), ZIP_RDONLY, &hata);
+        if (m_zip && PaketBoyutu(m_zip) > EnBuyukPaket) {
+            zip_discard(m_zip);
+            m_zip = nullptr;
+        }
+    }
+    static zip_uint64_t PaketBoyutu(zip_t *zip) {
+        zip_uint64_t toplam = 0;
+        const zip_int64_t n = zip_get_num_entries(zip, 0);
+        for (zip_int64_t i = 0; i < n; ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+                return std::numeric_limits<zip_uint64_t>::max();
+            toplam += std::min<zip_uint64_t>(st.size, EnBuyukPaket + 1);
+            if (toplam > EnBuyukPaket) return toplam;
+        }
+        return toplam;
     }
     ~ZipOkur() {
         if (m_zip) zip_discard(m_zip);
@@ -39,7 +57,7 @@ public:
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(m_zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            st.size > EnBuyukGirdi)
+            st.size > EnBuyukPaket)
             return {};
         zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(i), 0);
         if (!f) return {};
@@ -740,6 +758,15 @@ QString HucreAdi(int satir, int sutun) {
     return harf + QString::number(satir);
 }
 
+bool PaketSigar(const QString &yol) {
+    int hata = 0;
+    zip_t *zip = zip_open(QFile::encodeName(yol).constData(), ZIP_RDONLY, &hata);
+    if (!zip) return true;  // not a package: read as the format it is
+    const bool sigar = ZipOkur::PaketBoyutu(zip) <= EnBuyukPaket;
+    zip_discard(zip);
+    return sigar;
+}
+
 QByteArray ZipGirdisi(const QString &zipYolu, const QString &girdi, bool *var) {
     return ZipOkur(zipYolu).oku(girdi, var);
 }
@@ -850,8 +877,8 @@ bool Doldur(const QString &sablon, const QString &hedef, const TDoldurma &d, QSt
         hata = QObject::tr("Çalışma kitabı yazılamadı: %1").arg(hedefAdi);
         return false;
     }
-    QFile::setPermissions(
-        hedef, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The copy has the template's mode; the filled workbook is private.
+    QFile::setPermissions(hedef, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ZipYazar zip(hedef);
     bool ok = zip.acik() && zip.koy(p.sayfa, yeniSayfa.toUtf8());
     if (ok && tarih.degisti()) ok = zip.koy(p.stiller, tarih.metin().toUtf8());

@@ -22,6 +22,12 @@
 namespace XlsxSablonu {
 using THucreler = std::map<std::pair<int, int>, QVariant>;
 
+// What the entries of a workbook package may unpack to together; a
+// package beyond it is not read.
+constexpr quint64 EnBuyukPaket = 32ull * 1024 * 1024;
+// False when the package's entries unpack beyond `EnBuyukPaket`.
+bool PaketSigar(const QString &yol);
+
 // Zip entries by name (only what is asked for).
 QByteArray ZipGirdisi(const QString &zipYolu, const QString &girdi, bool *var = nullptr);
 

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "params/SayiBicimi.h"
 
 // ---------------------------------------------------------------- TCoderInfo
@@ -256,10 +257,9 @@ void TValueFiles::SaveToFile() { SaveToFile(m_fileName); }
 void TValueFiles::SaveToFile(const QString &fileName) {
     QString text;
     for (const QString &l : saveLines()) text += l + QStringLiteral("\r\n");
-    QFile f(fileName.isEmpty() ? m_fileName : fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.toUtf8()) < 0 || !f.flush())
-        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(f.fileName(), f.errorString()).toStdString());
-    f.close();
+    OzelDosya f(fileName.isEmpty() ? m_fileName : fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(f.Hedef(), f.errorString()).toStdString());
     if (AfterSave) AfterSave(*this);
 }
 

@@ -47,3 +47,22 @@ QString IbanHatasi(const QString &hesapNo) {
     if (kalan != 1) return QStringLiteral("IBAN hatalı: denetim haneleri tutmuyor.");
     return {};
 }
+
+QString IbanDuzelt(const QString &hesapNo) {
+    QString s = hesapNo;
+    s.remove(QLatin1Char(' '));
+    const auto harf = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const auto rakam = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (s.size() < 5 || !harf(s.at(0)) || !harf(s.at(1)) || !rakam(s.at(2)) || !rakam(s.at(3))) return hesapNo;
+    // Latin letters only: the Turkish upper case of "i" would be "İ".
+    for (QChar &c : s)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+}
+
+QString AdHatasi(const QString &alan, const QString &ad) {
+    for (const QChar c : ad)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return QStringLiteral("%1 alanında satır sonu ya da denetim karakteri olamaz.").arg(alan);
+    return {};
+}

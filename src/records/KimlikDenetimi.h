@@ -14,3 +14,12 @@ inline bool KimlikNoGecerli(const QString &kimlikNo) { return KimlikNoHatasi(kim
 // after "TR" and the ISO 13616 mod-97 check digits right. Otherwise the reason.
 QString IbanHatasi(const QString &hesapNo);
 inline bool IbanGecerli(const QString &hesapNo) { return IbanHatasi(hesapNo).isEmpty(); }
+
+// An IBAN (two letters, two digits, then the account) as banks take it:
+// upper case without spaces. Any other account number stays as typed.
+QString IbanDuzelt(const QString &hesapNo);
+
+// Empty when the name holds no control character (line break, tab…), which
+// would split a person's record in fixed-width files; otherwise the reason
+// naming the field.
+QString AdHatasi(const QString &alan, const QString &ad);

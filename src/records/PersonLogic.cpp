@@ -1,6 +1,7 @@
 #include "records/PersonLogic.h"
 
 #include "components/Turler.h"
+#include "records/KimlikDenetimi.h"
 #include "records/Puantaj.h"
 #include "storage/EdbTables.h"
 
@@ -247,8 +248,15 @@ QString TPersonLogic::GenislikHatasi() const {
 bool TPersonLogic::Kaydet(QString &hata) {
     const auto st = m_persons.state();
     if (st != TEdbDataset::State::Edit && st != TEdbDataset::State::Insert) return true;
+    // An IBAN is kept as banks take it, which also makes a spaced one fit.
+    const QString hesap = m_persons.Value(QStringLiteral("BankHesNo")).toString();
+    if (IbanDuzelt(hesap) != hesap) m_persons.SetValue(QStringLiteral("BankHesNo"), IbanDuzelt(hesap));
     hata = GenislikHatasi();
     if (!hata.isEmpty()) return false;
+    for (const char *alan : {"PerAdi", "Soyadi"}) {
+        hata = AdHatasi(QString::fromLatin1(alan), m_persons.Value(QString::fromLatin1(alan)).toString());
+        if (!hata.isEmpty()) return false;
+    }
     if (st == TEdbDataset::State::Insert) {
         // A second row with the same number would be refused by the key;
         // say so in the clerk's words.

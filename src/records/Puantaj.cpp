@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "components/Yuvarlama.h"
 #include "storage/EdbTables.h"
 
@@ -455,7 +455,7 @@ TAlanHaritasi HaritaOku(const QString &prgDataDir) {
     QFile f(yol);
     if (!f.exists()) {
         const TAlanHaritasi h = VarsayilanHarita();
-        QSaveFile s(yol);
+        OzelDosya s(yol);
         if (s.open(QIODevice::WriteOnly)) {
             s.write(LibDovrik::AnsiBaytlar(SatirBirlestir(h.Kolonlar) + QStringLiteral("\r\n") +
                                            SatirBirlestir(h.Basliklar) + QStringLiteral("\r\n")));
@@ -526,7 +526,7 @@ int DisaAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &harita, const
         metin << SatirBirlestir(satir);
         ++yazilan;
     }
-    QSaveFile f(dosya);
+    OzelDosya f(dosya);
     const QByteArray bayt = LibDovrik::AnsiBaytlar(metin.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (!f.open(QIODevice::WriteOnly) || f.write(bayt) != bayt.size() || !f.commit())
         throw THata(QStringLiteral("%1 dosyası yazılamadı: %2").arg(dosya, f.errorString()));
@@ -608,6 +608,14 @@ TIceAktarimSonucu IceAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &
                                            "olmalı). Hiçbir puantaj aktarılmadı.")
                                 .arg(s.SatirNo)
                                 .arg(basliklar.value(c.Sira).trimmed(), d.value(c.Sira), c.Kolon.Name, beklenen));
+            // Hours, wages and deductions are never below zero; the windows refuse them too.
+            const bool sayi =
+                c.Kolon.Type == ColType::Float || c.Kolon.Type == ColType::Integer || c.Kolon.Type == ColType::Smallint;
+            if (sayi && !v.isNull() && v.toDouble() < 0)
+                throw THata(QStringLiteral("Satır %1: \"%2\" sütunundaki \"%3\" değeri eksi olamaz. Hiçbir puantaj "
+                                           "aktarılmadı.")
+                                .arg(s.SatirNo)
+                                .arg(basliklar.value(c.Sira).trimmed(), d.value(c.Sira).trimmed()));
             s.Degerler << v;
         }
         okunan << s;

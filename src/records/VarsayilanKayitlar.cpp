@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "storage/EdbTables.h"
 
 namespace VarsayilanTurleri {
@@ -159,7 +159,12 @@ TAktarimSonucu TVarsayilanKayitlar::DosyadanAktar() {
         r.Hatalar << QStringLiteral("\"%1\" okunamadı: %2").arg(DosyaYolu(), f.errorString());
         return r;
     }
-    const LibDovrik::TMetinCozumu c = LibDovrik::MetinCoz(f.readAll());
+    return BaytlardanAktar(f.readAll());
+}
+
+TAktarimSonucu TVarsayilanKayitlar::BaytlardanAktar(const QByteArray &baytlar) {
+    TAktarimSonucu r;
+    const LibDovrik::TMetinCozumu c = LibDovrik::MetinCoz(baytlar);
     if (c.Kod == LibDovrik::TMetinCozumu::Karisik) {
         r.Hatalar << QStringLiteral(
                          "Satır %1: dosyanın karakter kodlaması karışık; dosya UTF-8 ya da Windows-1254 "
@@ -322,7 +327,7 @@ QString TVarsayilanKayitlar::DosyaMetni(int *satir) {
 int TVarsayilanKayitlar::DosyayaYaz() {
     int n = 0;
     const QString metin = DosyaMetni(&n);
-    QSaveFile f(DosyaYolu());
+    OzelDosya f(DosyaYolu());
     if (!f.open(QIODevice::WriteOnly) || f.write(metin.toUtf8()) < 0 || !f.commit())
         throw EdbError(QStringLiteral("\"%1\" yazılamadı: %2").arg(DosyaYolu(), f.errorString()));
     return n;

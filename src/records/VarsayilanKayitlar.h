@@ -51,6 +51,9 @@ public:
     TAktarimSonucu DosyadanAktar();
     // The same for a given text (the file's contents).
     TAktarimSonucu MetindenAktar(const QString &metin);
+    // The bytes of a file: UTF-8 or Windows-1254, a file that mixes them
+    // (an invalid byte) is refused as the data import refuses it.
+    TAktarimSonucu BaytlardanAktar(const QByteArray &baytlar);
 
     // Writes the table to the file (replaced whole, never half written);
     // returns the number of rows. Throws EdbError on a read or write failure.

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "components/Globals.h"
+#include "components/OzelDosya.h"
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
 #include "records/AileKayitlari.h"
@@ -190,7 +190,7 @@ bool TListeler::VarsayilanYukle() {
     } else {
         Katalog = YerlesikKatalog();
         QDir().mkpath(ayar_.PrgDataDir);
-        QSaveFile s(VarsayilanDosyasi());
+        OzelDosya s(VarsayilanDosyasi());
         if (!s.open(QIODevice::WriteOnly) || s.write(Katalog.join(QStringLiteral("\r\n")).toUtf8() + "\r\n") < 0 ||
             !s.commit()) {
             Hata = QStringLiteral("%1 yazılamadı: %2").arg(s.fileName(), s.errorString());
@@ -753,6 +753,13 @@ bool TListeler::Set_KesListesi() {
     const int kolon = defter.IndexOf(FieldAdi.trimmed());
     if (kolon < 0) {
         Hata = QStringLiteral("\"%1\" ücret defterinde bir alan değil.").arg(FieldAdi);
+        return false;
+    }
+    // The list sums the column as an amount.
+    if (defter.Columns[kolon].Type != ColType::Float) {
+        Hata =
+            QStringLiteral("\"%1\" bir tutar alanı değil; listeye ücret defterinin tutar alanlarından biri seçilmeli.")
+                .arg(FieldAdi.trimmed());
         return false;
     }
     // Checked against the catalogue, so written bare: the engines fold

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +14,9 @@
 #include <memory>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 #include "reports/GeciciDosya.h"
+#include "reports/SinirliMustache.h"
 
 namespace km = kainjow::mustache;
 
@@ -44,7 +45,7 @@ km::data Veri(const TRaporVerisi &veri, const TRaporTablosu &tablo, qsizetype sa
 QString Doldur(const QString &sablon, const TRaporVerisi &veri, const TRaporTablosu &tablo, qsizetype satir) {
     if (!sablon.contains(u"{{")) return sablon;
     km::mustache m(Std(sablon));
-    return QString::fromStdString(m.render(Veri(veri, tablo, satir)));
+    return QString::fromStdString(SinirliDoldur(m, Veri(veri, tablo, satir)));
 }
 
 QStringList Satirlar(const QString &html) {
@@ -78,7 +79,8 @@ QString HtmlDuzMetin(const QString &html) {
     return s.trimmed();
 }
 
-bool AktarimTablosu(const TRaporSablonu &s, const TRaporVerisi &veri, TAktarimTablosu &t, QString &hata) {
+namespace {
+bool aktarimTablosuKur(const TRaporSablonu &s, const TRaporVerisi &veri, TAktarimTablosu &t, QString &hata) {
     t = TAktarimTablosu{};
     const TRaporTablosu &tablo = veri.Tablo(s.veriKumesi);
     const qsizetype kolonAdedi = s.kolonlar.size();
@@ -178,7 +180,7 @@ bool AktarimTablosu(const TRaporSablonu &s, const TRaporVerisi &veri, TAktarimTa
                     satirVerisi = Veri(veri, tablo, i);
                     veriHazir = true;
                 }
-                d = QString::fromStdString(ifadeler[u]->render(satirVerisi));
+                d = QString::fromStdString(SinirliDoldur(*ifadeler[u], satirVerisi));
             } else {
                 d = tablo.Deger(i, alanlar[u]);
             }
@@ -195,6 +197,17 @@ bool AktarimTablosu(const TRaporSablonu &s, const TRaporVerisi &veri, TAktarimTa
     if (grupAlani >= 0 && n > 0) grupKapat();
     if (t.ilkToplamKolonu >= 0) toplamSatiri(TAktarimSatiri::GenelToplam, QStringLiteral("Genel Toplam"), genel);
     return true;
+}
+}  // namespace
+
+bool AktarimTablosu(const TRaporSablonu &s, const TRaporVerisi &veri, TAktarimTablosu &t, QString &hata) {
+    try {
+        return aktarimTablosuKur(s, veri, t, hata);
+    } catch (const TBantAsimi &) {
+        t = TAktarimTablosu{};
+        hata = BantAsimiMetni();
+        return false;
+    }
 }
 
 // ---- XLSX ----
@@ -353,9 +366,9 @@ QString CsvAlani(const QString &m) {
     return u'"' + q + u'"';
 }
 
-// Writes text all or nothing through QSaveFile.
+// Writes text all or nothing through OzelDosya.
 bool DosyaYaz(const QString &yol, const QByteArray &icerik, const QString &tur, QString &hata) {
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(icerik) != icerik.size() || !f.commit()) {
         hata = QStringLiteral("%1 dosyası yazılamadı: %2: %3").arg(tur, yol, f.errorString());
         return false;

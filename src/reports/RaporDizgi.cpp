@@ -3,6 +3,8 @@
 #include <kainjow/mustache.hpp>
 #include <memory>
 
+#include "reports/SinirliMustache.h"
+
 namespace km = kainjow::mustache;
 
 namespace {
@@ -173,7 +175,7 @@ void Dizici::SatirHazirla(qsizetype i, Satir &satir) {
         const auto &tanim = s_.kolonlar[static_cast<qsizetype>(c)];
         QVariant deger;
         if (k.ifade) {
-            deger = QString::fromStdString(k.ifade->render(SatirVerisi(i)));
+            deger = QString::fromStdString(SinirliDoldur(*k.ifade, SatirVerisi(i)));
         } else {
             deger = tablo_.Deger(i, k.alan);
         }
@@ -208,7 +210,7 @@ km::data Dizici::SatirVerisi(qsizetype satir, bool degiskenler) {
 QString Dizici::Doldur(const QString &sablon, qsizetype satir) {
     if (!sablon.contains(u"{{")) return sablon;
     km::mustache m(Std(sablon));
-    return QString::fromStdString(m.render(SatirVerisi(satir, true)));
+    return QString::fromStdString(SinirliDoldur(m, SatirVerisi(satir, true)));
 }
 
 void Dizici::Ekle(TSayfaOgesi::Tur tur, const QRectF &r, const QString &metin, THiza hiza, bool kalin, double punto) {
@@ -467,9 +469,16 @@ bool RaporDiz(const TRaporSablonu &sablon, const TRaporVerisi &veri, IMetinOlcer
               const std::function<bool(const TSayfa &)> &sayfaVer, TDizgiSonucu *sonuc, QString &hata) {
     Dizici d(sablon, veri, olcer);
     if (!d.Hazirla(hata)) return false;
-    d.Calis(0, nullptr);
-    const int sayfalar = d.sayfa;
-    const bool tamam = d.Calis(sayfalar, &sayfaVer);
+    bool tamam = false;
+    int sayfalar = 0;
+    try {
+        d.Calis(0, nullptr);
+        sayfalar = d.sayfa;
+        tamam = d.Calis(sayfalar, &sayfaVer);
+    } catch (const TBantAsimi &) {
+        hata = BantAsimiMetni();
+        return false;
+    }
     if (sonuc) {
         sonuc->sayfaSayisi = sayfalar;
         sonuc->genelToplam = d.genel;

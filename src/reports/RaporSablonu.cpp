@@ -5,8 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <algorithm>
 #include <kainjow/mustache.hpp>
+
+#include "components/OzelDosya.h"
 
 bool TRaporSablonu::ToplamVar() const {
     for (const auto &k : kolonlar)
@@ -16,6 +18,83 @@ bool TRaporSablonu::ToplamVar() const {
 
 namespace {
 constexpr int kSurum = 1;
+
+// Limits that keep a hostile or broken template from taking the machine:
+// the renderers walk nested sections and tags recursively, and the text
+// layout's work grows with the nesting of tables.
+constexpr qsizetype kEnBuyukSablon = 1024 * 1024;  // bytes of the file
+constexpr int kEnDerinBolum = 16;                  // {{#…}} inside {{#…}}
+constexpr int kEnDerinEtiket = 48;                 // HTML elements inside each other
+constexpr int kEnDerinTablo = 4;                   // tables inside tables
+constexpr int kEnCokEtiket = 5000;                 // elements in one band's text
+constexpr int kEnCokKolon = 100;
+constexpr int kEnCokImza = 20;
+
+bool BuyukSablon(const QString &ad, qint64 boyut, QString &hata) {
+    hata = QStringLiteral("Rapor şablonu çok büyük: %1 (%2 KB; en çok %3 KB olabilir)")
+               .arg(ad)
+               .arg(boyut / 1024)
+               .arg(kEnBuyukSablon / 1024);
+    return false;
+}
+
+// Empty, or why the sections nest too deep. A changed delimiter would hide
+// the sections from this count, so it is refused.
+QString BolumDerinligi(const QString &metin) {
+    int derinlik = 0;
+    for (qsizetype i = metin.indexOf(u"{{"); i >= 0; i = metin.indexOf(u"{{", i)) {
+        const qsizetype son = metin.indexOf(u"}}", i + 2);
+        if (son < 0) break;  // the parser names it
+        const QChar c = i + 2 < metin.size() ? metin.at(i + 2) : QChar();
+        if (c == u'#' || c == u'^') {
+            if (++derinlik > kEnDerinBolum) return QStringLiteral("bölümler %1 kattan derin iç içe").arg(kEnDerinBolum);
+        } else if (c == u'/') {
+            derinlik = std::max(0, derinlik - 1);
+        } else if (c == u'=') {
+            return QStringLiteral("ayraç değiştiren etiket ({{=…=}}) kullanılamaz");
+        }
+        i = son + 2;
+    }
+    return {};
+}
+
+// Empty, or why the HTML elements nest too deep; elements without an end
+// tag (br, img…) do not nest.
+QString EtiketDerinligi(const QString &html) {
+    static const QStringList bos{QStringLiteral("br"),    QStringLiteral("hr"),    QStringLiteral("img"),
+                                 QStringLiteral("meta"),  QStringLiteral("link"),  QStringLiteral("col"),
+                                 QStringLiteral("input"), QStringLiteral("wbr"),   QStringLiteral("area"),
+                                 QStringLiteral("base"),  QStringLiteral("param"), QStringLiteral("source")};
+    int derinlik = 0, tablo = 0, adet = 0;
+    for (qsizetype i = html.indexOf(u'<'); i >= 0 && i + 1 < html.size(); i = html.indexOf(u'<', i + 1)) {
+        if (html.mid(i, 4) == u"<!--") {
+            i = html.indexOf(u"-->", i);
+            if (i < 0) break;
+            continue;
+        }
+        const bool kapanis = html.at(i + 1) == u'/';
+        const qsizetype bas = i + (kapanis ? 2 : 1);
+        qsizetype j = bas;
+        while (j < html.size() && html.at(j).isLetterOrNumber()) ++j;
+        if (j == bas) continue;
+        const QString ad = html.mid(bas, j - bas).toLower();
+        if (bos.contains(ad)) continue;
+        const qsizetype son = html.indexOf(u'>', j);
+        if (son > 0 && html.at(son - 1) == u'/') continue;
+        if (!kapanis && ++adet > kEnCokEtiket)
+            return QStringLiteral("bir metinde en çok %1 HTML etiketi olabilir").arg(kEnCokEtiket);
+        const bool tabloMu = ad == u"table";
+        if (kapanis) {
+            derinlik = std::max(0, derinlik - 1);
+            if (tabloMu) tablo = std::max(0, tablo - 1);
+        } else if (++derinlik > kEnDerinEtiket) {
+            return QStringLiteral("HTML etiketleri %1 kattan derin iç içe").arg(kEnDerinEtiket);
+        } else if (tabloMu && ++tablo > kEnDerinTablo) {
+            return QStringLiteral("tablolar %1 kattan derin iç içe").arg(kEnDerinTablo);
+        }
+    }
+    return {};
+}
 
 // Reading stops at the first fault; `yer` names the key path for the message.
 struct Okuyucu {
@@ -57,6 +136,8 @@ struct Okuyucu {
         return true;
     }
     bool Mustache(const QString &yol, const QString &html) {
+        if (const QString d = BolumDerinligi(html); !d.isEmpty()) return Fail(yol, d);
+        if (const QString d = EtiketDerinligi(html); !d.isEmpty()) return Fail(yol, d);
         kainjow::mustache::mustache m(html.toStdString());
         if (m.is_valid()) return true;
         return Fail(yol, QStringLiteral("etiket hatası: %1").arg(QString::fromStdString(m.error_message())));
@@ -80,6 +161,7 @@ QString Konum(const QByteArray &metin, qsizetype offset) {
 }  // namespace
 
 bool SablonCoz(const QByteArray &metin, const QString &ad, TRaporSablonu &sablon, QString &hata) {
+    if (metin.size() > kEnBuyukSablon) return BuyukSablon(ad, metin.size(), hata);
     QJsonParseError pe;
     const QJsonDocument doc = QJsonDocument::fromJson(metin, &pe);
     if (pe.error != QJsonParseError::NoError) {
@@ -144,6 +226,10 @@ bool SablonCoz(const QByteArray &metin, const QString &ad, TRaporSablonu &sablon
         return bitir();
     }
     const QJsonArray ka = kv.toArray();
+    if (ka.size() > kEnCokKolon) {
+        r.Fail(QStringLiteral("bantlar.detay.kolonlar"), QStringLiteral("en çok %1 kolon olabilir").arg(kEnCokKolon));
+        return bitir();
+    }
     for (qsizetype i = 0; i < ka.size(); ++i) {
         const QString yol = QStringLiteral("bantlar.detay.kolonlar[%1].").arg(i + 1);
         if (!ka[i].isObject()) {
@@ -185,6 +271,10 @@ bool SablonCoz(const QByteArray &metin, const QString &ad, TRaporSablonu &sablon
         return bitir();
     }
     const QJsonArray ia = iv.toArray();
+    if (ia.size() > kEnCokImza) {
+        r.Fail(QStringLiteral("bantlar.imza"), QStringLiteral("en çok %1 imza olabilir").arg(kEnCokImza));
+        return bitir();
+    }
     for (qsizetype i = 0; i < ia.size(); ++i) {
         const QString yol = QStringLiteral("bantlar.imza[%1]").arg(i + 1);
         if (!ia[i].isString()) {
@@ -204,6 +294,7 @@ bool SablonOku(const QString &yol, TRaporSablonu &sablon, QString &hata) {
         hata = QStringLiteral("Rapor şablonu okunamadı: %1: %2").arg(yol, f.errorString());
         return false;
     }
+    if (f.size() > kEnBuyukSablon) return BuyukSablon(yol, f.size(), hata);
     return SablonCoz(f.readAll(), yol, sablon, hata);
 }
 
@@ -252,7 +343,7 @@ QByteArray SablonMetni(const TRaporSablonu &s) {
 }
 
 bool SablonYaz(const QString &yol, const TRaporSablonu &sablon, QString &hata) {
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(SablonMetni(sablon)) < 0 || !f.commit()) {
         hata = QStringLiteral("Rapor şablonu yazılamadı: %1: %2").arg(yol, f.errorString());
         return false;

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,6 +18,8 @@
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
+#include "records/KimlikDenetimi.h"
 #include "shell/CheckLister.h"
 #include "storage/CalismaGunlugu.h"
 #include "storage/TopluEkleme.h"
@@ -622,7 +623,7 @@ TReport ExportTables(TEdbModule &module, const QStringList &tables, const QStrin
         TOutcome out;
         out.Table = table;
         out.File = ExportFileName(dir, dataName, table);
-        QSaveFile file(out.File);
+        OzelDosya file(out.File);
         try {
             const TableDef def = TableDefinition(table);
             const QStringList cols = ExportedColumns(def);
@@ -771,6 +772,7 @@ bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &
         return false;
     };
     const QList<ColumnDef> &columns = t.Def.Columns;
+    const bool kisiTablosu = t.Table.compare(QLatin1String("Person"), Qt::CaseInsensitive) == 0;
     QList<int> cols;
     QVariantList values;
     do {
@@ -781,7 +783,17 @@ bool importRows(TEdbDatabase *db, TTextFile &file, const TFormat &fmt, TTarget &
         for (qsizetype i = 0; i < n; ++i) {
             if (map[i] < 0 || rec.Values[i].isEmpty()) continue;
             QString error;
-            QVariant v = ParseValue(columns[map[i]], rec.Values[i], fmt, &error);
+            // As the record window stores them: an IBAN upper case without
+            // spaces (which also makes it fit its column), and no line break
+            // that would split the person in a bank's fixed-width file.
+            const QString &ad = columns[map[i]].Name;
+            QVariant v = kisiTablosu && ad == QLatin1String("BankHesNo")
+                             ? ParseValue(columns[map[i]], IbanDuzelt(rec.Values[i].toString()), fmt, &error)
+                             : ParseValue(columns[map[i]], rec.Values[i], fmt, &error);
+            if (v.isValid() && kisiTablosu && (ad == QLatin1String("PerAdi") || ad == QLatin1String("Soyadi"))) {
+                error = AdHatasi(ad, v.toString());
+                if (!error.isEmpty()) v = QVariant();
+            }
             if (!v.isValid()) {
                 out.State = TOutcome::Failed;
                 out.Line = rec.Line;

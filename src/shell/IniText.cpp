@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 
 void TIniText::Load() {
     m_sections.clear();
@@ -53,7 +53,7 @@ QString TIniText::Text() const {
 }
 
 bool TIniText::Save() const {
-    QSaveFile f(m_fileName);
+    OzelDosya f(m_fileName);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(Text().toUtf8());
     return f.commit();

@@ -1,12 +1,12 @@
 #include "shell/PassChecker.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <stdexcept>
 
 #include "components/FileModes.h"
 #include "components/LibDovrik.h"
+#include "components/OzelDosya.h"
 
 // A sectioned key=value text kept line by line, so that a rewrite leaves
 // comments and foreign lines as they were. Section and key names compare
@@ -49,7 +49,7 @@ public:
             text += '[' + s.Name + "]\r\n";
             for (const QString &l : s.Lines) text += l + "\r\n";
         }
-        QSaveFile f(m_fileName);
+        OzelDosya f(m_fileName);
         if (!f.open(QIODevice::WriteOnly)) return false;
         f.write(text.toUtf8());
         // A rewrite keeps the mode of the file it replaces: hashes are the owner's only.

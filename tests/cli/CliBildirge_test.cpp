@@ -116,6 +116,36 @@ TEST_P(CliBildirgeTest, WritesTheDeclarationsOfTheStoredSelection) {
     EXPECT_TRUE(read(puantaj).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
 }
 
+// The pension company, the accounting system and the bank match people by
+// identity number: a file is refused naming everyone with a wrong one.
+TEST_P(CliBildirgeTest, OutsideFilesAreRefusedWhileAnIdentityNumberIsWrong) {
+    hazirla();
+    yearDb().Exec(QStringLiteral("UPDATE \"Person\" SET KimlikNo = '24508418755' WHERE KayitNo = 1"));
+    yearDb().Exec(QStringLiteral("UPDATE \"Person\" SET KimlikNo = '1234567890' WHERE KayitNo = 2"));
+    yearDb().Exec(QStringLiteral("UPDATE \"EkDers\" SET Gun3 = 2"));
+    yearDb().Close();
+    const struct {
+        QStringList komut;
+        bool ikisi;  // both persons are in the file
+    } durumlar[] = {
+        {{QStringLiteral("bes"), QStringLiteral("vakif")}, false},
+        {{QStringLiteral("accrual")}, true},
+        {{QStringLiteral("timesheet")}, true},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.komut.join(' ').toStdString());
+        const QString yol = file(QStringLiteral("dis.xlsx"));
+        const CliRun r =
+            cli(QStringList{QStringLiteral("declare")} + d.komut + QStringList{QStringLiteral("--out"), yol});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Işık Çelik"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("denetim haneleri"))) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(QStringLiteral("Ümit Can Şahin")), d.ikisi) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(QStringLiteral("11 haneli")), d.ikisi) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(yol));
+    }
+}
+
 }  // namespace
 
 VELKORA_ON_BOTH_ENGINES(CliBildirgeTest);

@@ -11,13 +11,14 @@ namespace {
 
 class CliOdemeTest : public CliHarness {
 protected:
+    static constexpr const char *kimlikler[] = {"", "12345678196", "12345678264", "12345678332", "12345678400"};
     CliRun cli(const QStringList &command) { return CliHarness::cli(QStringLiteral("31.01.2024"), command); }
     void kisi(int no, const QString &adi, const QString &soyadi, const QString &hesap, double net) {
         TEdbDatabase &db = yearDb();
         db.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo, KimlikNo) "
                                "VALUES (?, 1, ?, ?, ?, ?)")
                     .arg(Q("Person")),
-                {no, adi, soyadi, hesap, QStringLiteral("1234567890%1").arg(no)});
+                {no, adi, soyadi, hesap, QString::fromLatin1(kimlikler[no])});
         db.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, Selected) VALUES (?, TRUE)").arg(Q("ListeSor")), {no});
         db.Exec(QStringLiteral("INSERT INTO %1 (IslemAyi, IslemTipi, KayitNo, HesapAyi, NetOdenen) "
                                "VALUES (1, 2, ?, 1, ?)")

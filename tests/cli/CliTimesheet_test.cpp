@@ -82,6 +82,19 @@ TEST_P(CliTimesheetTest, ExportedFileImportsBackAndBadFilesChangeNothing) {
     EXPECT_TRUE(bozuk.out.isEmpty());
     EXPECT_EQ(satirlar(), once);
 
+    // Negative hours or wages would make a negative payroll: refused whole.
+    for (const char *eksi :
+         {"KimlikNo;SaatTop1\n20000000290;8\n10000000146;-6\n",
+          "KimlikNo;SaatUcr1\n20000000290;8\n10000000146;-110,5\n", "KimlikNo;Gun3\n20000000290;1\n10000000146;-2\n"}) {
+        SCOPED_TRACE(eksi);
+        write(file("eksi.csv"), eksi);
+        const CliRun r = cli({QStringLiteral("timesheet"), QStringLiteral("import"), file("eksi.csv")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Satır 3:"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("eksi olamaz"))) << r.err.toStdString();
+        EXPECT_EQ(satirlar(), once);
+    }
+
     // Unknown identity numbers are named on the error stream; the rest is stored.
     write(file("eksik.csv"), "KimlikNo;Saat1\n55555555555;4\n20000000290;8\n44444444444;1\n");
     const CliRun eksik = cli({QStringLiteral("timesheet"), QStringLiteral("import"), file("eksik.csv")});

@@ -361,6 +361,9 @@ TEST_P(CliTest, DrivesAWholePayrollMonthWithoutADisplay) {
         {{QStringLiteral("report"), QStringLiteral("21"), QStringLiteral("--out"), file(QStringLiteral("k.pdf")),
           QStringLiteral("--field"), QStringLiteral("Yok\" --")},
          "ücret defterinde bir alan değil"},
+        {{QStringLiteral("report"), QStringLiteral("21"), QStringLiteral("--out"), file(QStringLiteral("ad.pdf")),
+          QStringLiteral("--field"), QStringLiteral("PerAdi")},
+         "\"PerAdi\" bir tutar alanı değil"},
     };
     for (const auto &r : refused) {
         const CliRun run = cli(r.args);

@@ -44,7 +44,7 @@ TBankaDosyasi Dosya(int bankaNo, const QString &dosyaAdi = QStringLiteral("Banka
     d.Banka.SubeKoduLen = 4;
     d.Banka.HesapNoLen = 26;
     d.Banka.FirmaKoduLen = 4;
-    d.Bilgi.FirmaKodu = QStringLiteral("123456");
+    d.Bilgi.FirmaKodu = QStringLiteral("1234");
     d.Bilgi.SubeKodu = QStringLiteral("12");
     d.Bilgi.FirmaHesNo = QStringLiteral("98765");
     d.Bilgi.Aciklama = QStringLiteral("Mart Maaşı");
@@ -53,11 +53,11 @@ TBankaDosyasi Dosya(int bankaNo, const QString &dosyaAdi = QStringLiteral("Banka
     d.IslemTarihi = QDate(2024, 3, 31);
     d.Satirlar = {
         Satir(1, QStringLiteral("Çağrı"), QStringLiteral("Karadağoğulları"), QStringLiteral("12345678"),
-              QStringLiteral("12345678901"), 1234.56),
+              QStringLiteral("12345678950"), 1234.56),
         Satir(2, QStringLiteral("Şükrü İlhan"), QStringLiteral("Güneş"), QStringLiteral("TR330006100519786457841326"),
-              QStringLiteral("98765432109"), 1234.50),
+              QStringLiteral("98765432150"), 1234.50),
         Satir(3, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"), QStringLiteral("12-345-67"),
-              QStringLiteral("123456789012"), 1234.49),
+              QStringLiteral("24680135784"), 1234.49),
     };
     return d;
 }
@@ -161,19 +161,19 @@ std::vector<TKitapDuzeni> KitapDuzenleri() {
                   {{8, 2}, T("M")},
                   {{9, 2}, ack},
                   {{13, 1}, T("Çağrı Karadağoğulları")},
-                  {{13, 2}, T("12345678901")},
+                  {{13, 2}, T("12345678950")},
                   {{13, 3}, 62},
                   {{13, 4}, S},
                   {{13, 5}, h1},
                   {{13, 7}, n1},
                   {{14, 1}, T("Şükrü İlhan Güneş")},
-                  {{14, 2}, T("98765432109")},
+                  {{14, 2}, T("98765432150")},
                   {{14, 3}, 62},
                   {{14, 4}, S},
                   {{14, 5}, h2},
                   {{14, 7}, n2},
                   {{15, 1}, T("Ayşe Yılmaz")},
-                  {{15, 2}, T("123456789012")},
+                  {{15, 2}, T("24680135784")},
                   {{15, 3}, 62},
                   {{15, 4}, S},
                   {{15, 5}, h3},
@@ -200,34 +200,34 @@ std::vector<TKitapDuzeni> KitapDuzenleri() {
                   {{8, 3}, T("M")},
                   {{11, 1}, T("Çağrı Karadağoğulları")},
                   {{11, 2}, h1},
-                  {{11, 3}, T("12345678901")},
+                  {{11, 3}, T("12345678950")},
                   {{11, 4}, n1},
                   {{11, 5}, h1},
                   {{12, 1}, T("Şükrü İlhan Güneş")},
                   {{12, 2}, T("00519786457841326")},
-                  {{12, 3}, T("98765432109")},
+                  {{12, 3}, T("98765432150")},
                   {{12, 4}, n2},
                   {{12, 5}, h2},
                   {{13, 1}, T("Ayşe Yılmaz")},
                   {{13, 2}, h3},
-                  {{13, 3}, T("123456789012")},
+                  {{13, 3}, T("24680135784")},
                   {{13, 4}, n3},
                   {{13, 5}, h3}}});
     l.push_back({8,
                  {{{2, 1}, h1},
-                  {{2, 2}, T("12345678901")},
+                  {{2, 2}, T("12345678950")},
                   {{2, 3}, T("Çağrı")},
                   {{2, 4}, T("Karadağoğulları")},
                   {{2, 5}, n1},
                   {{2, 6}, ack},
                   {{3, 1}, h2},
-                  {{3, 2}, T("98765432109")},
+                  {{3, 2}, T("98765432150")},
                   {{3, 3}, T("Şükrü İlhan")},
                   {{3, 4}, T("Güneş")},
                   {{3, 5}, n2},
                   {{3, 6}, ack},
                   {{4, 1}, h3},
-                  {{4, 2}, T("123456789012")},
+                  {{4, 2}, T("24680135784")},
                   {{4, 3}, T("Ayşe")},
                   {{4, 4}, T("Yılmaz")},
                   {{4, 5}, n3},
@@ -311,6 +311,8 @@ TEST(BankaDenetimi, BadRowsAreRefusedWithTheirPersonAndNothingIsWritten) {
         QString hesap;
         double tutar;
         const char *neden;  // part of the reason
+        const char *kimlik = nullptr;
+        const char *soyadi = nullptr;
     };
     const TOrnek ornekler[] = {
         {"account wider than the field", 1, QStringLiteral("123456789012345678901234567"), 10, "kesilirdi"},
@@ -322,12 +324,19 @@ TEST(BankaDenetimi, BadRowsAreRefusedWithTheirPersonAndNothingIsWritten) {
         {"amount too wide for W11", 6, QStringLiteral("123"), 1e11, "W11"},
         {"amount too wide for P15", 58, QStringLiteral("123"), 1e12, "P15"},
         {"amount too wide for D15", 51, QStringLiteral("123"), 1e13, "D15"},
+        {"identity number with a wrong check digit", 7, QStringLiteral("123"), 10, "denetim", "24508418755"},
+        {"identity number of ten digits", 8, QStringLiteral("123"), 10, "11 haneli", "1234567890"},
+        {"identity number in a layout without one", 2, QStringLiteral("123"), 10, "rakam", "1234567890A"},
+        {"line break in the name", 5, QStringLiteral("123"), 10, "satır sonu", nullptr, "Güneş\r\n"},
+        {"tab in the name", 1, QStringLiteral("123"), 10, "denetim karakteri", nullptr, "\tGüneş"},
     };
     for (const TOrnek &o : ornekler) {
         SCOPED_TRACE(o.ad);
         TBankaDosyasi d = Dosya(o.bankaNo, QStringLiteral("x.txt"));
         d.Satirlar[1].BankHesNo = o.hesap;
         d.Satirlar[1].NetOdenen = o.tutar;
+        if (o.kimlik) d.Satirlar[1].KimlikNo = QString::fromUtf8(o.kimlik);
+        if (o.soyadi) d.Satirlar[1].Soyadi = QString::fromUtf8(o.soyadi);
         const QList<TSatirSorunu> s = d.Sorunlar();
         ASSERT_EQ(s.size(), 1);
         EXPECT_EQ(s[0].KayitNo, 2);
@@ -359,6 +368,42 @@ TEST(BankaDenetimi, InstitutionAccountThatWouldBeCutIsRefused) {
     d.Bilgi.FirmaHesNo = QStringLiteral("123456789");
     ASSERT_EQ(d.Sorunlar().size(), 1);
     EXPECT_EQ(d.Sorunlar()[0].KayitNo, 0);
+}
+
+TEST(BankaDenetimi, InstitutionFieldsWiderThanTheLayoutAreRefusedNamingTheField) {
+    struct TOrnek {
+        int bankaNo;
+        QString TBankaBilgisi::*alan;
+        QString deger;
+        const char *adi;  // the field as the message names it
+    };
+    const TOrnek ornekler[] = {
+        {5, &TBankaBilgisi::SubeKodu, QStringLiteral("98765"), "Şube Kodu"},
+        {51, &TBankaBilgisi::SubeKodu, QStringLiteral("98765"), "Şube Kodu"},
+        {8, &TBankaBilgisi::FirmaKodu, QStringLiteral("123456789012"), "Firma Kodu"},
+        {58, &TBankaBilgisi::FirmaKodu, QStringLiteral("12345"), "Firma Kodu"},
+        {5, &TBankaBilgisi::FirmaHesNo, QStringLiteral("12345678901234567890123456"), "Firma Hesap No"},
+        {3, &TBankaBilgisi::FirmaHesNo, QStringLiteral("123456789"), "Kurumun hesap numarası"},
+    };
+    for (const TOrnek &o : ornekler) {
+        SCOPED_TRACE(o.bankaNo);
+        TBankaDosyasi d = Dosya(o.bankaNo, QStringLiteral("x.txt"));
+        d.Banka.LabelSubeKodu = QStringLiteral("Şube Kodu");
+        d.Banka.LabelFirmaKodu = QStringLiteral("Firma Kodu");
+        d.Banka.LabelFirmaHesNo = QStringLiteral("Firma Hesap No");
+        if (o.bankaNo == 3) d.Banka.HesapNoLen = 8;
+        d.Bilgi.*o.alan = o.deger;
+        const QList<TSatirSorunu> s = d.Sorunlar();
+        ASSERT_EQ(s.size(), 1);
+        EXPECT_EQ(s[0].KayitNo, 0);
+        EXPECT_TRUE(s[0].Neden.contains(QString::fromUtf8(o.adi))) << s[0].Neden.toStdString();
+        EXPECT_TRUE(s[0].Neden.contains(o.deger)) << s[0].Neden.toStdString();
+        QTemporaryDir dir;
+        const QString yol = dir.filePath(QStringLiteral("banka.out"));
+        QString hata;
+        EXPECT_FALSE(d.Yaz(yol, dir.path() + u'/', hata));
+        EXPECT_FALSE(QFile::exists(yol));
+    }
 }
 
 TEST(BankaDenetimi, NothingToPayWritesNothing) {

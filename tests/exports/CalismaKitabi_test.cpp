@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -240,11 +241,28 @@ TEST_F(CalismaKitabiTest, MissingAndDamagedTemplates) {
     z.write(zip);
     z.close();
 
+    // A real workbook with an entry that unpacks far beyond any template:
+    // the whole package counts, not each entry.
+    QProcess py;
+    py.start(QStringLiteral("python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, zipfile\n"
+                             "src, dst = sys.argv[1:3]\n"
+                             "with zipfile.ZipFile(src) as a, zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as b:\n"
+                             "    for n in a.namelist(): b.writestr(n, a.read(n))\n"
+                             "    for i in range(3): b.writestr('xl/media/dolgu%d.bin' % i, bytes(12 << 20))\n"),
+              yol("kitap.xlsx"), yol("bomba.xlsx")});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    ASSERT_LT(QFileInfo(yol("bomba.xlsx")).size(), 1 << 20);
+
     struct Case {
         const char *ad;
         bool eksik;
         const char *mesaj;
     } cases[] = {{"yok.xlsx", true, "Şablon dosyası bulunamadı: yok.xlsx"},
+                 {"bomba.xlsx", false,
+                  "Şablon dosyası çok büyük: bomba.xlsx (dosya en çok 16 MB, açılmış içeriği en çok 32 MB olabilir)."},
                  {"bozuk.xlsx", false, "Şablon dosyası okunamadı: bozuk.xlsx"},
                  {"bozuk.xls", false, "Şablon dosyası okunamadı: bozuk.xls"},
                  {"paket.xlsx", false, "Şablon dosyası okunamadı: paket.xlsx"}};

@@ -63,11 +63,11 @@ protected:
     // The golden table of the layout tests.
     void ornekOdemeler() {
         odeme(1, QStringLiteral("Çağrı"), QStringLiteral("Karadağoğulları"), QStringLiteral("12345678"),
-              QStringLiteral("12345678901"), 1234.56);
+              QStringLiteral("12345678950"), 1234.56);
         odeme(2, QStringLiteral("Şükrü İlhan"), QStringLiteral("Güneş"), QStringLiteral("TR330006100519786457841326"),
-              QStringLiteral("98765432109"), 1234.50);
+              QStringLiteral("98765432150"), 1234.50);
         odeme(3, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"), QStringLiteral("12-345-67"),
-              QStringLiteral("123456789012"), 1234.49);
+              QStringLiteral("24680135784"), 1234.49);
     }
 
     QString prgData;

@@ -181,6 +181,37 @@ TEST_P(PersonLogicTest, TextLongerThanItsColumnIsRefusedNamingTheField) {
     }
 }
 
+// A name with a line break would split the person's record in a bank's
+// fixed-width file; an IBAN is kept as banks take it.
+TEST_P(PersonLogicTest, ControlCharactersInNamesAreRefusedAndIbansKeptUpperCase) {
+    kisiEkle(1, QStringLiteral("Ali"));
+    TPersonLogic p(db(), islemTarihi);
+    p.Open();
+    const struct {
+        const char *alan;
+        QString deger;
+    } kotu[] = {{"PerAdi", QStringLiteral("Ali\r\nVeli")},
+                {"Soyadi", QStringLiteral("Yıl\nmaz")},
+                {"Soyadi", QStringLiteral("Yıl\tmaz")},
+                {"PerAdi", QStringLiteral("Ali") + QChar(0x2028)}};
+    for (const auto &k : kotu) {
+        SCOPED_TRACE(k.deger.toStdString());
+        p.Persons().SetValue(QString::fromLatin1(k.alan), k.deger);
+        QString hata;
+        EXPECT_FALSE(p.Kaydet(hata));
+        EXPECT_TRUE(hata.contains(QStringLiteral("%1 alanında satır sonu").arg(QString::fromLatin1(k.alan))))
+            << hata.toStdString();
+        p.Persons().Cancel();
+    }
+    p.Persons().SetValue(QStringLiteral("BankHesNo"), QStringLiteral("tr33 0006 1005 1978 6457 8413 26"));
+    QString hata;
+    ASSERT_TRUE(p.Kaydet(hata)) << hata.toStdString();
+    QSqlQuery q = db().Exec(QStringLiteral("SELECT PerAdi, BankHesNo FROM \"Person\" WHERE KayitNo = 1"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Ali"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("TR330006100519786457841326"));
+}
+
 TEST_P(PersonLogicTest, NewPostTypeWritesItsNameIntoTheTitle) {
     kisiEkle(1, QStringLiteral("Ali"));
     TPersonLogic p(db(), islemTarihi);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "TestEnv.h"
+#include "reports/RaporDisaAktar.h"
 
 namespace {
 // Every letter half the font size wide, lines 1.25 times the size; HTML has
@@ -275,3 +276,30 @@ TEST(RaporDizgi, DarKolondakiTutarKucultulurKesilmez) {
             }
     EXPECT_EQ(bakilan, 3);  // the row, the page sum and the grand total
 }
+
+namespace {
+// A small template whose summary swells, through a long variable, to more
+// than a page can hold: laid out or exported, it is refused in Turkish.
+TEST(RaporDizgi, ABandThatSwellsBeyondAnyPageIsRefused) {
+    TRaporSablonu s = Bordro();
+    s.ozet.html = QStringLiteral("{{Uzun}}").repeated(30);
+    TRaporVerisi v = Veri(3);
+    v.degiskenler.insert(QStringLiteral("Uzun"), QString(100 * 1024, u'x'));
+    SabitOlcer o;
+    QString hata;
+    int sayfa = 0;
+    EXPECT_FALSE(RaporDiz(
+        s, v, o, [&](const TSayfa &) { return ++sayfa > 0; }, nullptr, hata));
+    EXPECT_EQ(sayfa, 0);
+    EXPECT_TRUE(hata.contains(QStringLiteral("uzun metin üretiyor"))) << hata.toStdString();
+    TAktarimTablosu t;
+    hata.clear();
+    EXPECT_FALSE(AktarimTablosu(s, v, t, hata));
+    EXPECT_TRUE(hata.contains(QStringLiteral("uzun metin üretiyor"))) << hata.toStdString();
+    // Just inside the cap the report is made.
+    s.ozet.html = QStringLiteral("{{Uzun}}").repeated(10);
+    EXPECT_TRUE(RaporDiz(
+        s, v, o, [](const TSayfa &) { return true; }, nullptr, hata))
+        << hata.toStdString();
+}
+}  // namespace

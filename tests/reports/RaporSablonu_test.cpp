@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "TestEnv.h"
@@ -107,4 +110,65 @@ TEST(RaporSablonu, HatalarYeriyleBildirilir) {
     QString hata;
     EXPECT_FALSE(SablonOku(QStringLiteral("/yok/Bordro.vkr"), s, hata));
     EXPECT_TRUE(hata.startsWith(u"Rapor şablonu okunamadı: /yok/Bordro.vkr")) << hata.toStdString();
+}
+
+// Templates made to exhaust the renderers: each is refused at once, naming
+// the file, and one just inside the limits is still read.
+TEST(RaporSablonu, HostileTemplatesAreRefusedBeforeTheyAreRendered) {
+    const auto tekrar = [](const char *parca, int n) { return QString::fromLatin1(parca).repeated(n); };
+    const auto ozetli = [](const QString &html) {
+        QJsonObject ozet{{QStringLiteral("html"), html}};
+        QJsonObject kok{{QStringLiteral("bicim"), QStringLiteral("velkora-rapor")},
+                        {QStringLiteral("surum"), 1},
+                        {QStringLiteral("bantlar"), QJsonObject{{QStringLiteral("ozet"), ozet}}}};
+        return QJsonDocument(kok).toJson(QJsonDocument::Compact);
+    };
+    QJsonArray kolonlar;
+    for (int i = 0; i < 101; ++i) kolonlar.append(QJsonObject{{QStringLiteral("alan"), QStringLiteral("A")}});
+    const QByteArray cokKolon =
+        QJsonDocument(
+            QJsonObject{{QStringLiteral("bicim"), QStringLiteral("velkora-rapor")},
+                        {QStringLiteral("surum"), 1},
+                        {QStringLiteral("bantlar"),
+                         QJsonObject{{QStringLiteral("detay"), QJsonObject{{QStringLiteral("kolonlar"), kolonlar}}}}}})
+            .toJson();
+    const struct {
+        const char *ad;
+        QByteArray metin;
+        const char *neden;
+    } durumlar[] = {
+        {"30 000 nested sections", ozetli(tekrar("{{#a}}", 30000) + tekrar("{{/a}}", 30000)), "bölümler"},
+        {"17 nested sections", ozetli(tekrar("{{#a}}", 17) + tekrar("{{/a}}", 17)), "bölümler 16"},
+        {"changed delimiters", ozetli(QStringLiteral("{{=<% %>=}}<%#a%>x<%/a%>")), "ayraç"},
+        {"3 000 nested tables", ozetli(tekrar("<table><tr><td>", 3000)), "tablolar"},
+        {"5 nested tables", ozetli(tekrar("<table><tr><td>", 5) + tekrar("</td></tr></table>", 5)), "tablolar 4"},
+        {"200 000 nested divs", ozetli(tekrar("<div>", 200000)), "HTML etiketleri"},
+        {"100 000 paragraphs side by side", ozetli(tekrar("<p>x</p>", 100000)), "en çok 5000 HTML etiketi"},
+        {"a band beyond the size", ozetli(QString(1100 * 1024, u'x')), "çok büyük"},
+        {"101 columns", cokKolon, "en çok 100 kolon"},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TRaporSablonu s;
+        QString hata;
+        EXPECT_FALSE(SablonCoz(d.metin, QStringLiteral("Saldiri.vkr"), s, hata));
+        EXPECT_TRUE(hata.contains(u"Saldiri.vkr")) << hata.toStdString();
+        EXPECT_TRUE(hata.contains(QString::fromUtf8(d.neden))) << hata.toStdString();
+    }
+    // Closed elements, line breaks and comments do not count as nesting.
+    TRaporSablonu s;
+    QString hata;
+    const QString sinirda = tekrar("{{#a}}", 16) + tekrar("{{/a}}", 16) + tekrar("<table><tr><td>", 4) +
+                            tekrar("</td></tr></table>", 4) + tekrar("<p>x<br>y<br/></p><!-- <div> -->", 500);
+    EXPECT_TRUE(SablonCoz(ozetli(sinirda), QStringLiteral("Sinirda.vkr"), s, hata)) << hata.toStdString();
+
+    // A file beyond the size is not read whole.
+    QTemporaryDir dir;
+    const QString yol = dir.filePath(QStringLiteral("Buyuk.vkr"));
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ozetli(QString(2 * 1024 * 1024, u'x')));
+    f.close();
+    EXPECT_FALSE(SablonOku(yol, s, hata));
+    EXPECT_TRUE(hata.contains(QStringLiteral("Rapor şablonu çok büyük: ") + yol)) << hata.toStdString();
 }

@@ -721,7 +721,8 @@ TEST_P(DataTransferTest, AQuotedValueAcrossTheImportsBlocksKeepsItsLinesAndBytes
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const qsizetype breakAt = 65536 - 3;  // offset of the quoted line break
-        QByteArray file = "KayitNo;PerAdi;Kurumu\n";
+        // The quoted value is the institution's name: a person's name may hold no line break.
+        QByteArray file = "KayitNo;Kurumu;Email\n";
         int no = 0;
         int line = 1;
         const auto row = [&](const QByteArray &kurumu) {
@@ -751,7 +752,7 @@ TEST_P(DataTransferTest, AQuotedValueAcrossTheImportsBlocksKeepsItsLinesAndBytes
         ASSERT_TRUE(r.Ok()) << r.Failures().join('\n').toStdString();
         EXPECT_EQ(r.Tables.value(0).Rows, no);
         QSqlQuery q =
-            module->DBYearDir.Exec(QStringLiteral("SELECT PerAdi FROM \"Person\" WHERE KayitNo = ?"), {quotedNo});
+            module->DBYearDir.Exec(QStringLiteral("SELECT Kurumu FROM \"Person\" WHERE KayitNo = ?"), {quotedNo});
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("Işık;\nŞükrü"));
     }

@@ -5,8 +5,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
+
+#include "components/OzelDosya.h"
 
 QFont RaporYazitipi(const TYazitipi &y) {
     QFont f(y.aile);
@@ -110,7 +111,7 @@ QPageLayout SayfaDuzeni(const TRaporSablonu &s) {
 
 bool RaporuPdfYaz(const TRaporSablonu &sablon, const TRaporVerisi &veri, const QString &yol, QString &hata,
                   TDizgiSonucu *sonuc) {
-    QSaveFile dosya(yol);
+    OzelDosya dosya(yol);
     if (!dosya.open(QIODevice::WriteOnly)) {
         hata = QStringLiteral("PDF dosyası yazılamadı: %1: %2").arg(yol, dosya.errorString());
         return false;
@@ -167,7 +168,8 @@ bool SayfaPngYaz(const TRaporSablonu &sablon, const TRaporVerisi &veri, int sayf
         hata = QStringLiteral("Raporda %1. sayfa yok").arg(sayfaNo);
         return false;
     }
-    if (!resim.save(yol, "PNG")) {
+    OzelDosya dosya(yol);
+    if (!dosya.open(QIODevice::WriteOnly) || !resim.save(&dosya, "PNG") || !dosya.commit()) {
         hata = QStringLiteral("Resim dosyası yazılamadı: %1").arg(yol);
         return false;
     }

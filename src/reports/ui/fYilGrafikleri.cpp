@@ -20,12 +20,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "components/OzelDosya.h"
 #include "components/Yuvarlama.h"
 #include "reports/RaporBicim.h"
 
@@ -214,7 +214,7 @@ bool TYilGrafikleriPenceresi::PngYaz(const QString &yol, QString &hata) const {
         p.setRenderHint(QPainter::Antialiasing);
         ciz(p, QRectF(0, 0, resim.width(), resim.height()));
     }
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly) || !resim.save(&f, "PNG") || !f.commit()) {
         hata = QStringLiteral("%1 dosyası yazılamadı: %2").arg(yol, f.errorString());
         return false;
@@ -223,7 +223,7 @@ bool TYilGrafikleriPenceresi::PngYaz(const QString &yol, QString &hata) const {
 }
 
 bool TYilGrafikleriPenceresi::PdfYaz(const QString &yol, QString &hata) const {
-    QSaveFile f(yol);
+    OzelDosya f(yol);
     if (!f.open(QIODevice::WriteOnly)) {
         hata = QStringLiteral("%1 dosyası yazılamadı: %2").arg(yol, f.errorString());
         return false;

@@ -27,11 +27,11 @@ def p15(v): return zp("%.2f" % v, 15)
 def w11(v): return zp(str(int(Decimal(str(v)).quantize(Decimal("1"), ROUND_HALF_UP))), 11)
 
 rows = [  # PerAdi, Soyadi, BankHesNo, KimlikNo, NetOdenen
-    ("Çağrı", "Karadağoğulları", "12345678", "12345678901", 1234.56),
-    ("Şükrü İlhan", "Güneş", "TR330006100519786457841326", "98765432109", 1234.50),
-    ("Ayşe", "Yılmaz", "12-345-67", "123456789012", 1234.49),
+    ("Çağrı", "Karadağoğulları", "12345678", "12345678950", 1234.56),
+    ("Şükrü İlhan", "Güneş", "TR330006100519786457841326", "98765432150", 1234.50),
+    ("Ayşe", "Yılmaz", "12-345-67", "24680135784", 1234.49),
 ]
-FirmaKodu, SubeKodu, FirmaHesNo, Aciklama = "123456", "12", "98765", "Mart Maaşı"
+FirmaKodu, SubeKodu, FirmaHesNo, Aciklama = "1234", "12", "98765", "Mart Maaşı"
 FLen, SLen, HLen = 4, 4, 26
 ode, gon = (2024, 3, 5), (2024, 3, 4)
 islem = (2024, 3, 31)
