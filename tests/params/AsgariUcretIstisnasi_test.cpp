@@ -45,4 +45,19 @@ TEST(AsgariUcretIstisnasi, MonthsAndDaysOf2026) {
         EXPECT_EQ(AsgariUcretDvIstisnasi(a, c.gun), c.dv);
     }
 }
+
+// The exemption keeps its own exact bracket tax; on every month and day count
+// it must agree with the payroll's bracket rule rounded as the ledger rounds.
+TEST(AsgariUcretIstisnasi, AgreesWithTheBracketRule) {
+    const THesapAyarlari a = shipped2026();
+    const double m = AsgariUcretGvMatrahi(a);
+    for (int ay = 1; ay <= 12; ++ay) {
+        for (int gun : {1, 7, 15, 16, 29, 30}) {
+            SCOPED_TRACE(testing::Message() << "ay " << ay << ", gün " << gun);
+            const double bugun = KurusaYuvarla(m * gun / a.SigortaGunSayisi);
+            const double kural = TutarYuvarla(a, DilimliVergi(a, m * (ay - 1), bugun));
+            EXPECT_EQ(AsgariUcretGvIstisnasi(a, ay, gun), kural);
+        }
+    }
+}
 }  // namespace
