@@ -104,6 +104,13 @@ void HesapTest::SetUp() {
 
 void HesapTest::TearDown() { EngineTest::TearDown(); }
 
+void KurumluHesapTest::SetUp() {
+    HesapTest::SetUp();
+    if (IsSkipped()) return;
+    module->DatabaseCreate(module->DBDataDir, "Okul");
+    CreateDataTables(module->DBDataDir);
+}
+
 void HesapTest::tarih(int y, int m, int d) { islemTarihi = QDate(y, m, d); }
 
 void HesapTest::ekle(const QString &tablo, const QVariantMap &alanlar) {

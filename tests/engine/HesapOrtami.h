@@ -47,6 +47,13 @@ protected:
     QDate islemTarihi;
 };
 
+// The calculation fixture with the institution database "Okul" and its
+// tables beside the year, for reports and files that read both.
+class KurumluHesapTest : public HesapTest {
+protected:
+    void SetUp() override;
+};
+
 // A stored amount must lie on the kuruş grid and be the expected amount
 // exactly. The expectation is a decimal written in the test (a literal or a
 // sum of literals), turned into kuruş without the code under test.

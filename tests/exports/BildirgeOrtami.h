@@ -18,13 +18,11 @@ inline std::map<std::pair<int, int>, QVariant> DoluHucreler(const TCalismaKitabi
     return m;
 }
 
-class BildirgeTest : public HesapTest {
+class BildirgeTest : public KurumluHesapTest {
 protected:
     void SetUp() override {
-        HesapTest::SetUp();
+        KurumluHesapTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
         tarih(2024, 3, 25);
         kisi(1, {{"PerAdi", "Işık"},
                  {"Soyadi", "Çelik"},

@@ -20,13 +20,11 @@
 
 namespace {
 
-class BildirimTest : public HesapTest {
+class BildirimTest : public KurumluHesapTest {
 protected:
     void SetUp() override {
-        HesapTest::SetUp();
+        KurumluHesapTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
         // The wage refund takes all of person 1's income tax; 2 and 3 ask
         // for none and pay it.
         ayar.IadeAylikUcret = 100000;

@@ -22,13 +22,11 @@
 
 namespace {
 
-class BilgiListesiTest : public HesapTest {
+class BilgiListesiTest : public KurumluHesapTest {
 protected:
     void SetUp() override {
-        HesapTest::SetUp();
+        KurumluHesapTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
         tarih(2024, 6, 15);
         kisi(1, {{"PerAdi", "Işık"},
                  {"Soyadi", "Çelik"},

@@ -22,13 +22,11 @@
 
 namespace {
 
-class ListelerTest : public HesapTest {
+class ListelerTest : public KurumluHesapTest {
 protected:
     void SetUp() override {
-        HesapTest::SetUp();
+        KurumluHesapTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
         tarih(2024, 3, 25);
         kisi(1, {{"PerAdi", "Işık"}, {"Soyadi", "Çelik"}, {"KimlikNo", "11111111110"}});
         kisi(2, {{"PerAdi", "Ümit"}, {"Soyadi", "Şahin"}});

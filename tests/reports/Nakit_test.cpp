@@ -238,13 +238,11 @@ TEST_P(NakitTest, ClearingAndDefaultLines) {
 
 namespace {
 // Real runs of two kinds in one month, then the cash schedule of each.
-class NakitCalismaTest : public HesapTest {
+class NakitCalismaTest : public KurumluHesapTest {
 protected:
     void SetUp() override {
-        HesapTest::SetUp();
+        KurumluHesapTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBDataDir, "Okul");
-        CreateDataTables(module->DBDataDir);
         QDir().mkpath(homePath() + "PrgData");
     }
     TListeler liste(int tur) {
