@@ -152,6 +152,7 @@ void TBesBildirimiIslem::Doldur(int firma, TCalismaKitabi &kitap) const {
 }
 
 bool TBesBildirimiIslem::Hazirla(int firma, TCalismaKitabi &kitap) {
+    TTutarliOkuma okuma(module_.DBYearDir);
     Hata.clear();
     bool eksik = false;
     QString hata;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -126,7 +127,12 @@ TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
         TYilKilidi::ProgramKullanicisi.clear();
         for (const QStringList &command :
              {import(QStringLiteral("p5/Person.csv")), QStringList{QStringLiteral("calc")},
-              QStringList{QStringLiteral("params-import"), file(QStringLiteral("p.val"))}}) {
+              QStringList{QStringLiteral("params-import"), file(QStringLiteral("p.val"))},
+              QStringList{QStringLiteral("renumber"), QStringLiteral("--order"), QStringLiteral("Soyadi")},
+              QStringList{QStringLiteral("pay"), QStringLiteral("--kind"), QStringLiteral("aylik"),
+                          QStringLiteral("--bank"), QStringLiteral("finansbank"), QStringLiteral("--out"),
+                          file(QStringLiteral("odeme.txt"))},
+              QStringList{QStringLiteral("cash")}}) {
             SCOPED_TRACE(command.first().toStdString());
             QElapsedTimer t;
             t.start();
@@ -145,6 +151,60 @@ TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
     const CliRun r = cli(QStringLiteral("Okul"), import(QStringLiteral("p5/Person.csv")), 1500);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Person\"")), 5);
+}
+
+// Renumbering reverses the persons' numbers while the payment table is
+// built: every account of the bank file must stand beside its own person's
+// net, and nobody may be left out, whichever of the two ran first.
+TEST_P(CliConcurrencyTest, APaymentDuringARenumberingPaysEveryPersonTheirOwnNet) {
+    ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
+    const int persons = 800;
+    QMap<QByteArray, QByteArray> netOfAccount;
+    {
+        TEdbDatabase &db = yearDb();
+        auto tx = std::make_unique<TEdbTransaction>(db);
+        for (int no = 1; no <= persons; ++no) {
+            const QString account = QString::number(10000000 + no);
+            db.Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo) "
+                                   "VALUES (?, 1, ?, ?, ?)"),
+                    {no, QStringLiteral("Ad%1").arg(no), QStringLiteral("S%1").arg(persons + 1 - no, 4, 10, QChar('0')),
+                     account});
+            db.Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, TRUE)"), {no});
+            db.Exec(QStringLiteral("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, NetOdenen) "
+                                   "VALUES (1, 2, ?, 1, ?)"),
+                    {no, 1000.5 + no});
+            netOfAccount.insert(account.rightJustified(26, '0').toLatin1(),
+                                QStringLiteral("%1.50").arg(1000 + no, 15, 10, QChar('0')).toLatin1());
+        }
+        tx->Commit();
+        tx.reset();
+        db.Close();
+    }
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        QStringList renumber{QStringLiteral("renumber"), QStringLiteral("--order"), QStringLiteral("Soyadi")};
+        if (trial % 2 == 1) renumber << QStringLiteral("--desc");
+        const QString out = file(QStringLiteral("odeme%1.txt").arg(trial));
+        auto r = start(args(QStringLiteral("Okul"), renumber));
+        auto p = start(args(QStringLiteral("Okul"),
+                            {QStringLiteral("pay"), QStringLiteral("--kind"), QStringLiteral("aylik"),
+                             QStringLiteral("--bank"), QStringLiteral("finansbank"), QStringLiteral("--out"), out}));
+        const CliRun renumbered = finish(*r);
+        const CliRun paid = finish(*p);
+        ASSERT_EQ(renumbered.code, 0) << renumbered.err.toStdString();
+        ASSERT_EQ(paid.code, 0) << paid.err.toStdString();
+        QMap<QByteArray, QByteArray> written;
+        for (const QByteArray &line : read(out).split('\n')) {
+            if (line.trimmed().isEmpty()) continue;
+            ASSERT_EQ(line.size(), 45) << line.toStdString();
+            written.insert(line.left(26), line.mid(26, 18));
+        }
+        EXPECT_EQ(written.size(), persons);
+        int wrong = 0;
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            wrong += netOfAccount.value(it.key()) != it.value();
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_P(CliConcurrencyTest, ImportsStartedTogetherRunOneAfterTheOther) {
