@@ -56,6 +56,25 @@ protected:
         q.finish();
         return n;
     }
+    // Persons 1..n, selected, each with an account 10000000 + n and a net
+    // of 1000,50 + n; their surnames sort against their numbers.
+    void payroll(int persons) {
+        TEdbDatabase &db = yearDb();
+        auto tx = std::make_unique<TEdbTransaction>(db);
+        for (int no = 1; no <= persons; ++no) {
+            db.Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo) "
+                                   "VALUES (?, 1, ?, ?, ?)"),
+                    {no, QStringLiteral("Ad%1").arg(no), QStringLiteral("S%1").arg(persons + 1 - no, 4, 10, QChar('0')),
+                     QString::number(10000000 + no)});
+            db.Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, TRUE)"), {no});
+            db.Exec(QStringLiteral("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, NetOdenen) "
+                                   "VALUES (1, 2, ?, 1, ?)"),
+                    {no, 1000.5 + no});
+        }
+        tx->Commit();
+        tx.reset();
+        db.Close();
+    }
     static QByteArray personFile(int persons) {
         QByteArray b = "KayitNo;KayitTipi;PerAdi;Soyadi\n";
         for (int i = 1; i <= persons; ++i) b += QByteArray::number(i) + ";1;Ad" + QByteArray::number(i) + ";Soyadı\n";
@@ -159,27 +178,11 @@ TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
 TEST_P(CliConcurrencyTest, APaymentDuringARenumberingPaysEveryPersonTheirOwnNet) {
     ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
     const int persons = 800;
+    payroll(persons);
     QMap<QByteArray, QByteArray> netOfAccount;
-    {
-        TEdbDatabase &db = yearDb();
-        auto tx = std::make_unique<TEdbTransaction>(db);
-        for (int no = 1; no <= persons; ++no) {
-            const QString account = QString::number(10000000 + no);
-            db.Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo) "
-                                   "VALUES (?, 1, ?, ?, ?)"),
-                    {no, QStringLiteral("Ad%1").arg(no), QStringLiteral("S%1").arg(persons + 1 - no, 4, 10, QChar('0')),
-                     account});
-            db.Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, TRUE)"), {no});
-            db.Exec(QStringLiteral("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, NetOdenen) "
-                                   "VALUES (1, 2, ?, 1, ?)"),
-                    {no, 1000.5 + no});
-            netOfAccount.insert(account.rightJustified(26, '0').toLatin1(),
-                                QStringLiteral("%1.50").arg(1000 + no, 15, 10, QChar('0')).toLatin1());
-        }
-        tx->Commit();
-        tx.reset();
-        db.Close();
-    }
+    for (int no = 1; no <= persons; ++no)
+        netOfAccount.insert(QByteArray::number(10000000 + no).rightJustified(26, '0'),
+                            QStringLiteral("%1.50").arg(1000 + no, 15, 10, QChar('0')).toLatin1());
     for (int trial = 0; trial < 3; ++trial) {
         SCOPED_TRACE(trial);
         QStringList renumber{QStringLiteral("renumber"), QStringLiteral("--order"), QStringLiteral("Soyadi")};
@@ -203,6 +206,61 @@ TEST_P(CliConcurrencyTest, APaymentDuringARenumberingPaysEveryPersonTheirOwnNet)
         int wrong = 0;
         for (auto it = written.cbegin(); it != written.cend(); ++it)
             wrong += netOfAccount.value(it.key()) != it.value();
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// An export of the persons and the ledger while a renumbering runs: both
+// files come from one state, so every ledger row's number is its person's.
+TEST_P(CliConcurrencyTest, AnExportDuringARenumberingReadsOneState) {
+    ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
+    const int persons = 800;
+    payroll(persons);
+    // A table's file: its header's columns and its rows, by column name.
+    auto table = [](const QString &path) {
+        QList<QMap<QString, QString>> rows;
+        const QList<QByteArray> lines = read(path).split('\n');
+        const QStringList header = QString::fromUtf8(lines.value(0)).trimmed().split(u';');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList v = QString::fromUtf8(lines[i]).trimmed().split(u';');
+            if (v.size() < header.size()) continue;
+            QMap<QString, QString> row;
+            for (qsizetype c = 0; c < header.size(); ++c)
+                row.insert(QString(header[c]).remove(u'"'), QString(v[c]).remove(u'"'));
+            rows << row;
+        }
+        return rows;
+    };
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        const QString dir = file(QStringLiteral("disa%1").arg(trial));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QStringList renumber{QStringLiteral("renumber"), QStringLiteral("--order"), QStringLiteral("Soyadi")};
+        if (trial % 2 == 1) renumber << QStringLiteral("--desc");
+        auto r = start(args(QStringLiteral("Okul"), renumber));
+        auto e = start(args(QStringLiteral("Okul"), {QStringLiteral("export"), QStringLiteral("Person"),
+                                                     QStringLiteral("Defter"), QStringLiteral("--dir"), dir}));
+        const CliRun renumbered = finish(*r);
+        const CliRun exported = finish(*e);
+        ASSERT_EQ(renumbered.code, 0) << renumbered.err.toStdString();
+        ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+        QString personPath, ledgerPath;
+        for (const QString &f : QDir(dir).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+            if (f.endsWith(QLatin1String("Person.csv"))) personPath = QDir(dir).filePath(f);
+            if (f.endsWith(QLatin1String("Defter.csv"))) ledgerPath = QDir(dir).filePath(f);
+        }
+        QMap<QString, QString> nameOf;
+        for (const auto &p : table(personPath))
+            nameOf.insert(p.value(QStringLiteral("KayitNo")), p.value(QStringLiteral("PerAdi")));
+        const auto ledger = table(ledgerPath);
+        EXPECT_EQ(nameOf.size(), persons);
+        EXPECT_EQ(ledger.size(), persons);
+        int wrong = 0;
+        for (const auto &d : ledger) {
+            const double net = QString(d.value(QStringLiteral("NetOdenen"))).replace(u',', u'.').toDouble();
+            wrong +=
+                nameOf.value(d.value(QStringLiteral("KayitNo"))) != QStringLiteral("Ad%1").arg(qRound(net - 1000.5));
+        }
         EXPECT_EQ(wrong, 0);
     }
 }
