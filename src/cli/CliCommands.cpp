@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <memory>
+#include <optional>
 
 #include "cli/CliAccess.h"
 #include "cli/CliArgs.h"
@@ -37,8 +38,10 @@
 #include "shell/PassChecker.h"
 #include "shell/ProgramSettings.h"
 #include "shell/YilSonu.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
+#include "storage/YilKilidi.h"
 
 namespace {
 
@@ -236,6 +239,11 @@ void cmdCalc(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
 void cmdYearEnd(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const YilSonu::THedef hedef = YilSonu::Hedef(a.Date);
     if (hedef.EnErkenTarih > a.Date) throw CliFailure(YilSonu::TarihUyarisi(hedef.EnErkenTarih).replace('\n', ' '));
+    if (hedef.Y1 > YilSonu::SonYil)
+        throw CliFailure(QStringLiteral("%1 yılı açılamaz: tarihler en çok %2 yılına kadar girilebilir. Yıl sonu "
+                                        "işlemi yapılmadı.")
+                             .arg(hedef.Y1)
+                             .arg(YilSonu::SonYil));
     if (!a.Replace && YilSonu::SonrakiYilVar(module, Globals::DataName, hedef))
         throw CliFailure(QStringLiteral("%1 yılına ait veritabanı zaten var; değiştirilmedi. Eskisini kenara alıp "
                                         "yeniden oluşturmak için --replace verin.")
@@ -426,6 +434,19 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
         PrepareInstitution(*module, institution, a.Date);
 
         const QString &cmd = a.Command;
+        // Commands that make a file or a list from the year's rows read one
+        // state of it; pay and cash also store what they made, so they hold
+        // the year as a run does.
+        std::optional<TYilKilidi> kilit;
+        std::optional<TTutarliOkuma> okuma;
+        if (cmd == QLatin1String("pay") || cmd == QLatin1String("cash"))
+            kilit.emplace(*module, cmd == QLatin1String("pay") ? QStringLiteral("Ödeme listesi")
+                                                               : QStringLiteral("Nakit bilgileri"));
+        static const QStringList okuyanlar{QStringLiteral("export"),  QStringLiteral("report"),
+                                           QStringLiteral("cash"),    QStringLiteral("pay"),
+                                           QStringLiteral("declare"), QStringLiteral("check"),
+                                           QStringLiteral("compare"), QStringLiteral("year-totals")};
+        if (okuyanlar.contains(cmd)) okuma.emplace(module->DBYearDir);
         if (cmd == QLatin1String("open")) {
             out << QStringLiteral("%1 / %2 hazır (%3)\n")
                        .arg(Globals::DataName, Globals::YearName, a.Date.toString(QStringLiteral("dd.MM.yyyy")));
@@ -455,6 +476,11 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdReport(a, *module, out);
         } else if (cmd == QLatin1String("cash")) {
             CmdCash(a, *module, out);
+            // The cash schedule used the run's results: the run cannot be undone after it.
+            CalismaGunlugu::TKayit gunluk;
+            gunluk.Islem = CalismaGunlugu::NakitBilgileri;
+            gunluk.IslemAyi = Globals::IslemTarihi.date().month();
+            CalismaGunlugu::Kaydet(module->DBYearDir, gunluk);
         } else if (cmd == QLatin1String("pay")) {
             CliOdeme(a, *module, out);
         } else if (cmd == QLatin1String("declare")) {

@@ -175,6 +175,7 @@ QStringList TBesBildirimiIslem::Denetle() const {
 }
 
 bool TBesBildirimiIslem::Hazirla(int firma, TCalismaKitabi &kitap) {
+    TTutarliOkuma okuma(module_.DBYearDir);
     Hata.clear();
     // The company matches members by identity number: a wrong one would
     // enrol someone else.

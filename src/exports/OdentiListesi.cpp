@@ -8,6 +8,7 @@
 #include "components/Turler.h"
 #include "components/Yuvarlama.h"
 #include "records/KimlikDenetimi.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -108,6 +109,9 @@ TOdentiSonucu OdemeTransferi(TEdbDatabase &yil, const TOdentiSecimi &secim, int 
     const QString listeSor = TableName(Tbl::ListeSor, secim.Deneme);
     const QString bankOde = TableName(Tbl::BankOde);
 
+    // The persons and their ledger rows are read from one state of the year.
+    TTutarliOkuma okuma(yil);
+    CalismaGunlugu::Hazirla(yil);
     TEdbTransaction tx(yil);
     yil.Exec(QStringLiteral("DELETE FROM %1").arg(Q(bankOde)));
 
@@ -175,6 +179,15 @@ TOdentiSonucu OdemeTransferi(TEdbDatabase &yil, const TOdentiSecimi &secim, int 
         sonuc.Toplam += tutar;
     }
     SyncIdentity(yil, bankOde);
+    // The payment used the run's results: the run cannot be undone after it.
+    CalismaGunlugu::TKayit gunluk;
+    gunluk.Islem = CalismaGunlugu::OdemeListesi;
+    gunluk.IslemAyi = islemAyi;
+    gunluk.ListeTipi = secim.Deneme ? ListeTipiDeneme : ListeTipiKalici;
+    gunluk.PerSayisi = sonuc.KisiSayisi;
+    gunluk.SatirSayisi = sira;
+    gunluk.NetOdenen = sonuc.Toplam;
+    CalismaGunlugu::Yaz(yil, gunluk);
     tx.Commit();
     return sonuc;
 }

@@ -157,6 +157,7 @@ const QList<TPrimBelgesiIslem::TOzetKolonu> &TPrimBelgesiIslem::OzetKolonlari() 
 }
 
 void TPrimBelgesiIslem::OzetAc() {
+    TTutarliOkuma okuma(module_.DBYearDir);
     const bool deneme = ayar_.Secim.ListeTipi == ListeTipiDeneme;
     QStringList per;
     for (const char *k : PerKolonlari) per << QStringLiteral("Per.") + QString::fromLatin1(k);

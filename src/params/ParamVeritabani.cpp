@@ -7,6 +7,7 @@
 
 #include "components/Globals.h"
 #include "params/ParamSet.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 #include "storage/YilKilidi.h"
@@ -62,6 +63,7 @@ void TParamSet::SaveValues() {
             }
     }
     const QByteArray metin = SaveToText().toUtf8();
+    CalismaGunlugu::Hazirla(db);
     TEdbTransaction islem(db);
     if (kayitNo.isValid()) {
         db.Exec(QStringLiteral("UPDATE ") + tablo + QStringLiteral(" SET Name = ?, Info = ? WHERE KayitNo = ?"),
@@ -73,6 +75,9 @@ void TParamSet::SaveValues() {
         db.Exec(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (Name, Info) VALUES (?, ?)"),
                 {ParamFile, metin});
     }
+    CalismaGunlugu::TKayit gunluk;
+    gunluk.Islem = CalismaGunlugu::ParametreKaydi;
+    CalismaGunlugu::Yaz(db, gunluk);
     islem.Commit();
 }
 

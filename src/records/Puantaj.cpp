@@ -5,12 +5,15 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <optional>
 
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
 #include "components/Yuvarlama.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbTables.h"
+#include "storage/YilKilidi.h"
 
 namespace {
 const QString kKayitNo = QStringLiteral("KayitNo");
@@ -648,6 +651,11 @@ TIceAktarimSonucu IceAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &
     for (const TSutun &c : sutunlar) atamalar << c.Kolon.Name + QStringLiteral(" = ?");
     const QString guncelle = QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo = ? AND IslemAyi = ? AND IslemTipi = ?")
                                  .arg(Q(kEkDers), atamalar.join(QStringLiteral(", ")));
+    // Runs of the year do not read half of it; the log tells that it came after them.
+    std::optional<TYilKilidi> kilit;
+    if (EdbModule && db.DatabaseName() == EdbModule->DBYearDir.DatabaseName())
+        kilit.emplace(*EdbModule, QStringLiteral("Puantaj aktarımı"));
+    CalismaGunlugu::Hazirla(db);
     TEdbTransaction tr(db);
     for (const TSatir &s : okunan) {
         const auto it = kisiler.constFind(s.Anahtar);
@@ -674,6 +682,12 @@ TIceAktarimSonucu IceAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &
         db.Exec(guncelle, b);
         ++sonuc.Aktarilan;
     }
+    CalismaGunlugu::TKayit gunluk;
+    gunluk.Islem = CalismaGunlugu::PuantajAktarma;
+    gunluk.IslemAyi = islemAyi;
+    gunluk.IslemTipi = IslemTipiUcretValue;
+    gunluk.PerSayisi = sonuc.Aktarilan;
+    CalismaGunlugu::Yaz(db, gunluk);
     tr.Commit();
     return sonuc;
 }

@@ -72,6 +72,7 @@ QString TAyKarsilastirma::DurumAdi(TKarsilastirmaSatiri::TDurum d) {
 }
 
 void TAyKarsilastirma::Hazirla() {
+    TTutarliOkuma okuma(*db_);
     satirlar_.clear();
     const QMap<int, TAyVerisi> simdi = ayOku(*db_, ay_, islemTipi_);
     const QMap<int, TAyVerisi> once = ayOku(*db_, ay_ - 1, islemTipi_);

@@ -836,6 +836,7 @@ bool TListeler::IslemCalistir(const QString &ad) {
 }
 
 bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
+    TTutarliOkuma okuma(module_.DBYearDir);
     if (!secimTuruyle) {
         IslemTipi = IslemTipiAylik;
         KadroTipi = KadroTipiHepsi;

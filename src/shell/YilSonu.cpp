@@ -109,12 +109,17 @@ TSonuc YilSonuIslemleri(TEdbModule &module, const QString &dataName, const THede
     sonuc.VeritabaniAdi = module.DatabaseNameFor(klasor);
     if (sonuc.VeritabaniAdi == kaynak.DatabaseName())
         throw EdbError(QStringLiteral("Yeni yıl, açık olan yılın kendisi olamaz."));
+    if (hedef.Y1 > SonYil)
+        throw EdbError(
+            QStringLiteral("%1 yılı açılamaz: tarihler en çok %2 yılına kadar girilebilir.").arg(hedef.Y1).arg(SonYil));
+
+    // Runs and imports of the current year wait, so that every table is copied
+    // from the same year; a second year end waits too, and then finds the
+    // year this one made.
+    TYilKilidi kilit(module, QStringLiteral("Yıl sonu işlemleri"));
     sonuc.EskisiKenarda = module.DatabaseExists(sonuc.VeritabaniAdi);
     if (sonuc.EskisiKenarda && !varOlaniDegistir)
         throw EdbError(QStringLiteral("%1 yılına ait veritabanı zaten var; değiştirilmedi.").arg(hedef.Klasor));
-
-    // Runs and imports of the current year wait, so that every table is copied from the same year.
-    TYilKilidi kilit(module, QStringLiteral("Yıl sonu işlemleri"));
     // The year's log tells that the year went on: earlier runs can no longer be undone.
     CalismaGunlugu::TKayit gunluk;
     gunluk.Islem = CalismaGunlugu::YilSonu;

@@ -24,6 +24,8 @@ struct THedef {
     QString Klasor;  // empty for year-folder styles that give none
     QDate EnErkenTarih;
 };
+// The last year a date can be typed in.
+constexpr int SonYil = 9999;
 THedef Hedef(const QDate &islemTarihi, int startMonth = 1, TYearDirStyles style = TYearDirStyles::ysOneYear);
 
 // "Bu işlem için 31.12.2024 tarihini\rgirmelisiniz!" (\r as a line break).

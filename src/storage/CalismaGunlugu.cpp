@@ -173,6 +173,10 @@ QString IslemMetni(int islem) {
     case YilSonu: return QStringLiteral("Yıl sonu");
     case KayitSirasi: return QStringLiteral("Kayıt sırası değiştirme");
     case GeriAlma: return QStringLiteral("Hesaplama geri alma");
+    case PuantajAktarma: return QStringLiteral("Puantaj aktarımı");
+    case ParametreKaydi: return QStringLiteral("Parametre kaydı");
+    case NakitBilgileri: return QStringLiteral("Nakit bilgileri");
+    case OdemeListesi: return QStringLiteral("Ödeme listesi");
     default: return QStringLiteral("?");
     }
 }
@@ -225,6 +229,14 @@ int Yaz(TEdbDatabase &db, TKayit k) {
              k.SatirSayisi, k.HakToplami, k.KesToplami, k.NetOdenen, k.Durum, k.Hata.left(1000), k.Aciklama.left(250),
              false, 0});
     return k.No;
+}
+
+int Kaydet(TEdbDatabase &db, const TKayit &k) {
+    Hazirla(db);
+    TEdbTransaction tr(db);
+    const int no = Yaz(db, k);
+    tr.Commit();
+    return no;
 }
 
 void HataYaz(TEdbDatabase &db, TKayit k) noexcept {

@@ -19,6 +19,11 @@ enum TIslem : int {
     YilSonu = 5,
     KayitSirasi = 6,
     GeriAlma = 7,  // undo of a permanent run
+    // Work that changes the year or uses a run's results: a run before it is final.
+    PuantajAktarma = 8,
+    ParametreKaydi = 9,
+    NakitBilgileri = 10,
+    OdemeListesi = 11,
 };
 
 enum TDurum : int {
@@ -65,6 +70,8 @@ void Hazirla(TEdbDatabase &db);
 // A completed change other than a permanent run makes every earlier run
 // final: their kept rows are dropped.
 int Yaz(TEdbDatabase &db, TKayit k);
+// Hazirla and Yaz in a short transaction of the operation's own.
+int Kaydet(TEdbDatabase &db, const TKayit &k);
 // A failed operation, after its rollback, in a short transaction of its own.
 // Never throws: the operation's own error is what the caller reports.
 void HataYaz(TEdbDatabase &db, TKayit k) noexcept;

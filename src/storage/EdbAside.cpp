@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace EdbAside {
 
 namespace {
+
+const QString kDegisim = QStringLiteral(".degisim");
 
 QString databasePath(TEdbModule &module, const QString &name) {
     QSqlQuery q(module.Catalogue());
@@ -95,27 +98,52 @@ void Install(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
             throw EdbError(QStringLiteral("Yeni veritabanı hâlâ açık: %1").arg(asidePath));
         QFile::remove(asidePath + QStringLiteral("-wal"));
         QFile::remove(asidePath + QStringLiteral("-shm"));
-        if (module.DatabaseExists(name)) module.DatabaseDelete(name, true);
-        // Where the new year's file goes, as DatabaseCreate would place it.
-        TEdbDatabase probe(QStringLiteral("EdbAsideProbe"));
-        module.DatabaseCreate(probe, DbDir);
-        const QString path = probe.Path();
-        probe.Close();
-        // A file the catalogue did not list is kept all the same.
+        for (TEdbDatabase *d : {&module.DBRootDir, &module.DBDataDir, &module.DBYearDir})
+            if (d->DatabaseName() == name) d->Close();
+        const QString path = module.PathFor(DbDir);
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-        if (QFile::exists(path) && QFileInfo(path).size() > 0 &&
-            !QFile::rename(path, path + QStringLiteral(".eski-") + stamp))
-            throw EdbError(QStringLiteral("Var olan veritabanı dosyası kenara alınamadı: %1").arg(path));
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(path + suffix);
-        if (!QFile::rename(asidePath, path)) {
-            exec(cfg, QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"), {name});
-            throw EdbError(QStringLiteral("Yeni veritabanı yerine konamadı: %1").arg(path));
-        }
-        exec(cfg, QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"), {asideName});
+        // The file moves are written down before the first: a process killed
+        // among them is finished by the next open of the year (Tamamla), so
+        // that the year is always the old one or the new one, whole.
+        QSaveFile kayit(path + kDegisim);
+        const QByteArray metin =
+            (asidePath + u'\n' + path + QStringLiteral(".silinen-") + stamp + u'\n' + asideName).toUtf8();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!kayit.open(QIODevice::WriteOnly) || kayit.write(metin) != metin.size() || !kayit.commit())
+            throw EdbError(QStringLiteral("Yeni veritabanı yerine konamadı: %1 (%2)").arg(path, kayit.errorString()));
+        Tamamla(module, path);
         removeEmptyFolders(asidePath);
     }
     module.DatabaseCreate(DbX, DbDir);
+}
+
+void Tamamla(TEdbModule &module, const QString &path) {
+    QFile kayit(path + kDegisim);
+    if (!kayit.exists()) return;
+    if (!kayit.open(QIODevice::ReadOnly))
+        throw EdbError(QStringLiteral("Yarım kalan yıl değişimi okunamadı: %1").arg(kayit.fileName()));
+    const QStringList satirlar = QString::fromUtf8(kayit.readAll()).split(u'\n');
+    kayit.close();
+    if (satirlar.size() == 3) {
+        const QString &yeni = satirlar[0];
+        const QString &eski = satirlar[1];
+        if (QFile::exists(yeni)) {
+            // Not moved yet: the old file (with its log) goes aside first.
+            if (QFile::exists(path)) {
+                QString hedef = eski;
+                while (QFile::exists(hedef)) hedef += QStringLiteral(".1");
+                if (!QFile::rename(path, hedef))
+                    throw EdbError(QStringLiteral("Var olan veritabanı dosyası kenara alınamadı: %1").arg(path));
+                for (const QString &ek : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+                    if (QFile::exists(path + ek)) QFile::rename(path + ek, hedef + ek);
+            }
+            if (!QFile::rename(yeni, path))
+                throw EdbError(QStringLiteral("Yeni veritabanı yerine konamadı: %1").arg(path));
+        }
+        exec(module.Catalogue(), QStringLiteral("DELETE FROM \"Databases\" WHERE Name = ?"), {satirlar[2]});
+    }
+    if (!QFile::remove(kayit.fileName()))
+        throw EdbError(QStringLiteral("Yarım kalan yıl değişimi kapatılamadı: %1").arg(kayit.fileName()));
 }
 
 QString AttachForReading(TEdbDatabase &db, TEdbDatabase &other, const QString &alias) {

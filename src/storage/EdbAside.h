@@ -20,6 +20,10 @@ void Create(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir);
 // Puts the database built for DbDir in place of DbDir's; DbX is closed and
 // then points at the installed database.
 void Install(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir);
+// Finishes a replacement of the SQLite file `path` that Install began and a
+// killed process left: the new file goes in place, the old one stays aside.
+// Nothing to do when none was begun.
+void Tamamla(TEdbModule &module, const QString &path);
 // Drops what Create made; DbX is closed.
 void Drop(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir);
 

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
 
 #include "components/IniFile.h"
+#include "storage/EdbAside.h"
 
 TEdbModule *EdbModule = nullptr;
 
@@ -138,24 +140,89 @@ QSqlQuery TEdbDatabase::Exec(const QString &sql, const QVariantMap &binds) {
 
 // ------------------------------------------------------------- TEdbTransaction
 
+namespace {
+QHash<QString, int> &acikOkumalar() {
+    static QHash<QString, int> h;
+    return h;
+}
+
+// Transactions of TEdbTransaction open per connection: a consistent read
+// opened inside one is part of it.
+QHash<QString, int> &acikIslemler() {
+    static QHash<QString, int> h;
+    return h;
+}
+
+void islemBitti(const QString &baglanti) {
+    if (--acikIslemler()[baglanti] <= 0) acikIslemler().remove(baglanti);
+}
+
+void calistir(QSqlDatabase &db, const QString &sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) throw EdbError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(q.lastError())));
+}
+}  // namespace
+
 TEdbTransaction::TEdbTransaction(TEdbDatabase &db) : m_db(db.Db()) {
-    if (!m_db.transaction()) throw EdbError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(m_db.lastError())));
+    if (TTutarliOkuma::Acik(m_db.connectionName())) {
+        static int sayac = 0;
+        m_savepoint = QStringLiteral("velkora_%1").arg(++sayac);
+        calistir(m_db, QStringLiteral("SAVEPOINT ") + m_savepoint);
+    } else if (!m_db.transaction()) {
+        throw EdbError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(m_db.lastError())));
+    } else {
+        ++acikIslemler()[m_db.connectionName()];
+    }
     m_active = true;
 }
 
 TEdbTransaction::~TEdbTransaction() {
-    if (m_active) m_db.rollback();
+    if (!m_active) return;
+    if (m_savepoint.isEmpty()) {
+        m_db.rollback();
+        islemBitti(m_db.connectionName());
+        return;
+    }
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
+    q.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
 }
 
 void TEdbTransaction::Commit() {
     if (!m_active) return;
+    if (!m_savepoint.isEmpty()) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint))
+            throw EdbError(QStringLiteral("Değişiklikler kaydedilemedi: %1").arg(errorText(q.lastError())));
+        m_active = false;
+        return;
+    }
+    m_active = false;
+    islemBitti(m_db.connectionName());
     if (!m_db.commit()) {
         const QString msg = errorText(m_db.lastError());
         m_db.rollback();
-        m_active = false;
         throw EdbError(QStringLiteral("Değişiklikler kaydedilemedi: %1").arg(msg));
     }
-    m_active = false;
+}
+
+// -------------------------------------------------------------- TTutarliOkuma
+
+bool TTutarliOkuma::Acik(const QString &connectionName) { return acikOkumalar().value(connectionName) > 0; }
+
+TTutarliOkuma::TTutarliOkuma(TEdbDatabase &db) : m_db(db.Db()) {
+    if (Acik(m_db.connectionName()) || acikIslemler().contains(m_db.connectionName())) return;
+    calistir(m_db, db.Dialect().SnapshotBeginSql());
+    m_sahip = true;
+    ++acikOkumalar()[m_db.connectionName()];
+}
+
+TTutarliOkuma::~TTutarliOkuma() {
+    if (!m_sahip) return;
+    acikOkumalar().remove(m_db.connectionName());
+    QSqlQuery q(m_db);
+    // A savepoint that failed was rolled back to already: what remains was committed by its own work.
+    if (!q.exec(QStringLiteral("COMMIT"))) q.exec(QStringLiteral("ROLLBACK"));
 }
 
 // ----------------------------------------------------------------- TEdbModule
@@ -218,10 +285,14 @@ QString TEdbModule::LocalPathFor(const QString &translatedDir) const {
     return QDir::cleanPath(folder + kDbFile);
 }
 
+QString TEdbModule::PathFor(const QString &DbDir) const {
+    return Dialect().UsesFiles() ? LocalPathFor(TranslateFolder(DbDir)) : QString();
+}
+
 void TEdbModule::DatabaseCreate(TEdbDatabase &DbX, const QString &DbDir) {
-    const QString translated = TranslateFolder(DbDir);
     const QString name = DatabaseNameFor(DbDir);
-    const QString path = Dialect().UsesFiles() ? LocalPathFor(translated) : QString();
+    const QString path = PathFor(DbDir);
+    if (!path.isEmpty()) EdbAside::Tamamla(*this, path);
     DbX.Point(Engine(), name, path);
     if (DatabaseExists(name)) {
         const QString problem = Dialect().ListedDatabaseProblem(Configuration(), name, path);

@@ -87,6 +87,7 @@ private:
 };
 
 // All-or-nothing work on one connection; rolls back unless Commit() is called.
+// Inside a TTutarliOkuma of the same connection it is a savepoint of it.
 class TEdbTransaction {
 public:
     explicit TEdbTransaction(TEdbDatabase &db);
@@ -95,7 +96,26 @@ public:
 
 private:
     QSqlDatabase m_db;
+    QString m_savepoint;
     bool m_active = false;
+};
+
+// Every read of one connection until destruction sees one state of its
+// database (one snapshot transaction), so that a file or list is never made
+// from rows before and after another process's commit. Transactions committed
+// inside it are kept; opened inside a TEdbTransaction it is part of that one.
+class TTutarliOkuma {
+public:
+    explicit TTutarliOkuma(TEdbDatabase &db);
+    ~TTutarliOkuma();
+    TTutarliOkuma(const TTutarliOkuma &) = delete;
+    TTutarliOkuma &operator=(const TTutarliOkuma &) = delete;
+    // Whether the connection is inside one.
+    static bool Acik(const QString &connectionName);
+
+private:
+    QSqlDatabase m_db;
+    bool m_sahip = false;  // false when an outer one of the connection is open
 };
 
 class TEdbModule {
@@ -142,6 +162,8 @@ public:
     QString TranslateFolder(const QString &folder) const;
     // Engine database name for a folder ("" gives the root database).
     QString DatabaseNameFor(const QString &DbDir) const;
+    // The file of a folder's database where the engine uses files, else empty.
+    QString PathFor(const QString &DbDir) const;
 
     // Closes every connection and the catalogue (before settings change).
     void Deactivate();

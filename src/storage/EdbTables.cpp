@@ -262,9 +262,17 @@ QStringList CreateTableSql(SqlEngine engine, const TableDef &def, const QString 
                      .arg(Q(name + QStringLiteral("_IdxPrimary")), def.PrimaryKey.join(", "));
     QStringList sql;
     sql << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(Q(name), lines.join(QStringLiteral(",\n  ")));
-    for (const ColumnDef &c : def.Columns)
+    for (const ColumnDef &c : def.Columns) {
         if (c.Identity) sql << SqlDialectFor(engine).IdentitySupportSql(name, c);
+        if (NumaraKolonu(def, c)) sql << SqlDialectFor(engine).RangeSupportSql(name, c);
+    }
     return sql;
+}
+
+bool NumaraKolonu(const TableDef &def, const ColumnDef &c) {
+    if (c.Type != ColType::Integer && c.Type != ColType::Smallint) return false;
+    return c.Identity ||
+           (def.PrimaryKey.size() == 1 && def.PrimaryKey.first().compare(c.Name, Qt::CaseInsensitive) == 0);
 }
 
 void SyncIdentity(TEdbDatabase &db, const QString &table) { db.Dialect().SyncIdentity(db, table); }
@@ -275,6 +283,22 @@ namespace {
 // made with; it is replaced by the current one (bounded to the column's range).
 void refreshIdentityTriggers(TEdbDatabase &DbX, const TableDef &d, const QString &name) {
     if (DbX.Engine() != SqlEngine::SQLite) return;
+    for (const ColumnDef &c : d.Columns) {
+        if (!NumaraKolonu(d, c)) continue;
+        const QStringList aralik = SqlDialectFor(SqlEngine::SQLite).RangeSupportSql(name, c);
+        for (int i = 0; i < aralik.size(); ++i) {
+            const QString trigger = TSqlDialect::RangeTriggerName(name, c, i);
+            QSqlQuery q = DbX.Exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                                   {trigger});
+            const bool var = NextChecked(q, QStringLiteral("Numara tetikleyicisi"));
+            if (var && q.value(0).toString() == aralik[i]) continue;
+            q.finish();
+            TEdbTransaction tr(DbX);
+            if (var) DbX.Exec(QStringLiteral("DROP TRIGGER ") + Q(trigger));
+            DbX.Exec(aralik[i]);
+            tr.Commit();
+        }
+    }
     for (const ColumnDef &c : d.Columns) {
         if (!c.Identity) continue;
         const QString trigger = name + QStringLiteral("_Identity_") + c.Name;

@@ -80,6 +80,8 @@ QStringList InstitutionTables();
 QString ColumnSql(SqlEngine engine, const ColumnDef &c);
 // CREATE TABLE statement(s) for a definition under the given name.
 QStringList CreateTableSql(SqlEngine engine, const TableDef &def, const QString &name);
+// An identity column or the number of a one-column key: kept within its type on both engines.
+bool NumaraKolonu(const TableDef &def, const ColumnDef &c);
 
 // Makes sure a table exists at its current version: creates it when
 // missing, otherwise hands it to its upgrade steps.

@@ -14,6 +14,13 @@
 QString SqlErrorText(const QSqlError &e) {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.text().trimmed();
+    // The server's words for a number beyond its column's type, for the clerk.
+    const QString kod = e.nativeErrorCode();
+    if (kod == QLatin1String("22003"))
+        return QStringLiteral(
+            "Bir sayı, sütununun alabileceği aralığın dışında (tam sayılar en çok 2147483647); kayıt yapılmadı.");
+    if (kod == QLatin1String("2200H"))
+        return QStringLiteral("Yeni numara kalmadı: numaralar en çok 2147483647 olabilir; kayıt yapılmadı.");
     return t;
 }
 
@@ -243,8 +250,36 @@ QStringList TSqliteDialect::IdentitySupportSql(const QString &table, const Colum
     return sql;
 }
 
+QString TSqlDialect::RangeTriggerName(const QString &table, const ColumnDef &c, int i) {
+    if (i < 0 || i > 1) return {};
+    return table + QStringLiteral("_Aralik_") + c.Name +
+           (i == 0 ? QStringLiteral("_Ekle") : QStringLiteral("_Degistir"));
+}
+
+QStringList TSqliteDialect::RangeSupportSql(const QString &table, const ColumnDef &c) const {
+    // SQLite stores any integer in an INTEGER column, and numbers a key that
+    // is its row id past the largest; PostgreSQL refuses a number beyond the
+    // type, and so must this, or a row could never be exported and imported
+    // back. After the row is written, so that the number it was given counts.
+    const qint64 lo = c.Type == ColType::Smallint ? -32768 : -2147483647LL - 1;
+    const qint64 hi = c.Type == ColType::Smallint ? 32767 : 2147483647;
+    const QString mesaj = QStringLiteral("%1 tablosunda %2 en çok %3 olabilir; kayıt yapılmadı.")
+                              .arg(table, c.Name)
+                              .arg(hi)
+                              .replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString kosul = QStringLiteral("WHEN NEW.%1 NOT BETWEEN %2 AND %3").arg(c.Name).arg(lo).arg(hi);
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                .arg(Q(RangeTriggerName(table, c, 0)), Q(table), kosul, mesaj),
+            QStringLiteral(
+                "CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                .arg(Q(RangeTriggerName(table, c, 1)), c.Name, Q(table), kosul, mesaj)};
+}
+
 // The trigger takes MAX() + 1 each time: there is no counter to move.
 void TSqliteDialect::SyncIdentity(TEdbDatabase &, const QString &, const QString &) const {}
+
+// In WAL mode a read transaction keeps the state of its first read.
+QString TSqliteDialect::SnapshotBeginSql() const { return QStringLiteral("BEGIN"); }
 
 // SQLite keeps any value in any column: the copy needs no cast.
 QString TSqliteDialect::CastTo(const ColumnDef &, const QString &expr) const { return expr; }
@@ -412,6 +447,9 @@ QString TPostgresDialect::IdentityClause() const { return QStringLiteral(" GENER
 
 QStringList TPostgresDialect::IdentitySupportSql(const QString &, const ColumnDef &) const { return {}; }
 
+// The column's type refuses a value beyond it (SqlErrorText says so in Turkish).
+QStringList TPostgresDialect::RangeSupportSql(const QString &, const ColumnDef &) const { return {}; }
+
 void TPostgresDialect::SyncIdentity(TEdbDatabase &db, const QString &table, const QString &schema) const {
     const TableDef d = TableDefinition(table);
     for (const ColumnDef &c : d.Columns) {
@@ -444,6 +482,10 @@ QString TPostgresDialect::CastTo(const ColumnDef &c, const QString &expr) const 
 QStringList TPostgresDialect::RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const {
     return {QStringLiteral("ALTER TABLE %1 RENAME CONSTRAINT %2 TO %3").arg(Q(table), Q(from), Q(to))};
 }
+
+// The default level reads each statement's own state: a list read in
+// several statements could mix two runs.
+QString TPostgresDialect::SnapshotBeginSql() const { return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"); }
 
 QString TPostgresDialect::SameValueCondition(const QString &column) const {
     return column + QStringLiteral(" IS NOT DISTINCT FROM ?");

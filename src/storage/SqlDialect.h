@@ -87,6 +87,11 @@ public:
     virtual QString IdentityClause() const = 0;
     // Statements run after CREATE TABLE for an identity column.
     virtual QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const = 0;
+    // Statements run after CREATE TABLE that keep a number column (identity
+    // or a one-column key) within its type when a value is given for it.
+    virtual QStringList RangeSupportSql(const QString &table, const ColumnDef &c) const = 0;
+    // The name of the i-th statement's trigger of RangeSupportSql, empty when none.
+    static QString RangeTriggerName(const QString &table, const ColumnDef &c, int i);
     // After rows were inserted with explicit identity values, moves the
     // engine's counters of the table past them; `schema` names the engine
     // database the table is in when it is not the connection's own.
@@ -98,6 +103,10 @@ public:
     // Statements that give a rebuilt table's primary key constraint the
     // final table's name.
     virtual QStringList RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const = 0;
+
+    // ---- Transactions
+    // Opens a transaction whose reads all see one state of the database.
+    virtual QString SnapshotBeginSql() const = 0;
 
     // ---- Queries
     // `column` equals the bound value, where NULL equals NULL.
@@ -152,9 +161,11 @@ public:
     QString ColumnType(const ColumnDef &c) const override;
     QString IdentityClause() const override;
     QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const override;
+    QStringList RangeSupportSql(const QString &table, const ColumnDef &c) const override;
     void SyncIdentity(TEdbDatabase &db, const QString &table, const QString &schema = {}) const override;
     QString CastTo(const ColumnDef &c, const QString &expr) const override;
     QStringList RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const override;
+    QString SnapshotBeginSql() const override;
     QString SameValueCondition(const QString &column) const override;
     QString RowIdColumn() const override;
     QString PrefixCondition(const QString &column, const QString &param) const override;
@@ -187,9 +198,11 @@ public:
     QString ColumnType(const ColumnDef &c) const override;
     QString IdentityClause() const override;
     QStringList IdentitySupportSql(const QString &table, const ColumnDef &c) const override;
+    QStringList RangeSupportSql(const QString &table, const ColumnDef &c) const override;
     void SyncIdentity(TEdbDatabase &db, const QString &table, const QString &schema = {}) const override;
     QString CastTo(const ColumnDef &c, const QString &expr) const override;
     QStringList RenamePrimaryKeySql(const QString &table, const QString &from, const QString &to) const override;
+    QString SnapshotBeginSql() const override;
     QString SameValueCondition(const QString &column) const override;
     QString RowIdColumn() const override;
     QString PrefixCondition(const QString &column, const QString &param) const override;

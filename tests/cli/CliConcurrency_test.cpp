@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -54,6 +55,25 @@ protected:
         const int n = q.next() ? q.value(0).toInt() : -1;
         q.finish();
         return n;
+    }
+    // Persons 1..n, selected, each with an account 10000000 + n and a net
+    // of 1000,50 + n; their surnames sort against their numbers.
+    void payroll(int persons) {
+        TEdbDatabase &db = yearDb();
+        auto tx = std::make_unique<TEdbTransaction>(db);
+        for (int no = 1; no <= persons; ++no) {
+            db.Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo) "
+                                   "VALUES (?, 1, ?, ?, ?)"),
+                    {no, QStringLiteral("Ad%1").arg(no), QStringLiteral("S%1").arg(persons + 1 - no, 4, 10, QChar('0')),
+                     QString::number(10000000 + no)});
+            db.Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, TRUE)"), {no});
+            db.Exec(QStringLiteral("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi, NetOdenen) "
+                                   "VALUES (1, 2, ?, 1, ?)"),
+                    {no, 1000.5 + no});
+        }
+        tx->Commit();
+        tx.reset();
+        db.Close();
     }
     static QByteArray personFile(int persons) {
         QByteArray b = "KayitNo;KayitTipi;PerAdi;Soyadi\n";
@@ -126,7 +146,12 @@ TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
         TYilKilidi::ProgramKullanicisi.clear();
         for (const QStringList &command :
              {import(QStringLiteral("p5/Person.csv")), QStringList{QStringLiteral("calc")},
-              QStringList{QStringLiteral("params-import"), file(QStringLiteral("p.val"))}}) {
+              QStringList{QStringLiteral("params-import"), file(QStringLiteral("p.val"))},
+              QStringList{QStringLiteral("renumber"), QStringLiteral("--order"), QStringLiteral("Soyadi")},
+              QStringList{QStringLiteral("pay"), QStringLiteral("--kind"), QStringLiteral("aylik"),
+                          QStringLiteral("--bank"), QStringLiteral("finansbank"), QStringLiteral("--out"),
+                          file(QStringLiteral("odeme.txt"))},
+              QStringList{QStringLiteral("cash")}}) {
             SCOPED_TRACE(command.first().toStdString());
             QElapsedTimer t;
             t.start();
@@ -145,6 +170,99 @@ TEST_P(CliConcurrencyTest, AHeldYearMakesImportsAndRunsWaitThenNameTheHolder) {
     const CliRun r = cli(QStringLiteral("Okul"), import(QStringLiteral("p5/Person.csv")), 1500);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Person\"")), 5);
+}
+
+// Renumbering reverses the persons' numbers while the payment table is
+// built: every account of the bank file must stand beside its own person's
+// net, and nobody may be left out, whichever of the two ran first.
+TEST_P(CliConcurrencyTest, APaymentDuringARenumberingPaysEveryPersonTheirOwnNet) {
+    ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
+    const int persons = 800;
+    payroll(persons);
+    QMap<QByteArray, QByteArray> netOfAccount;
+    for (int no = 1; no <= persons; ++no)
+        netOfAccount.insert(QByteArray::number(10000000 + no).rightJustified(26, '0'),
+                            QStringLiteral("%1.50").arg(1000 + no, 15, 10, QChar('0')).toLatin1());
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        QStringList renumber{QStringLiteral("renumber"), QStringLiteral("--order"), QStringLiteral("Soyadi")};
+        if (trial % 2 == 1) renumber << QStringLiteral("--desc");
+        const QString out = file(QStringLiteral("odeme%1.txt").arg(trial));
+        auto r = start(args(QStringLiteral("Okul"), renumber));
+        auto p = start(args(QStringLiteral("Okul"),
+                            {QStringLiteral("pay"), QStringLiteral("--kind"), QStringLiteral("aylik"),
+                             QStringLiteral("--bank"), QStringLiteral("finansbank"), QStringLiteral("--out"), out}));
+        const CliRun renumbered = finish(*r);
+        const CliRun paid = finish(*p);
+        ASSERT_EQ(renumbered.code, 0) << renumbered.err.toStdString();
+        ASSERT_EQ(paid.code, 0) << paid.err.toStdString();
+        QMap<QByteArray, QByteArray> written;
+        for (const QByteArray &line : read(out).split('\n')) {
+            if (line.trimmed().isEmpty()) continue;
+            ASSERT_EQ(line.size(), 45) << line.toStdString();
+            written.insert(line.left(26), line.mid(26, 18));
+        }
+        EXPECT_EQ(written.size(), persons);
+        int wrong = 0;
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            wrong += netOfAccount.value(it.key()) != it.value();
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// An export of the persons and the ledger while a renumbering runs: both
+// files come from one state, so every ledger row's number is its person's.
+TEST_P(CliConcurrencyTest, AnExportDuringARenumberingReadsOneState) {
+    ASSERT_EQ(cli(QStringLiteral("Okul"), {QStringLiteral("open")}).code, 0);
+    const int persons = 800;
+    payroll(persons);
+    // A table's file: its header's columns and its rows, by column name.
+    auto table = [](const QString &path) {
+        QList<QMap<QString, QString>> rows;
+        const QList<QByteArray> lines = read(path).split('\n');
+        const QStringList header = QString::fromUtf8(lines.value(0)).trimmed().split(u';');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList v = QString::fromUtf8(lines[i]).trimmed().split(u';');
+            if (v.size() < header.size()) continue;
+            QMap<QString, QString> row;
+            for (qsizetype c = 0; c < header.size(); ++c)
+                row.insert(QString(header[c]).remove(u'"'), QString(v[c]).remove(u'"'));
+            rows << row;
+        }
+        return rows;
+    };
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        const QString dir = file(QStringLiteral("disa%1").arg(trial));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QStringList renumber{QStringLiteral("renumber"), QStringLiteral("--order"), QStringLiteral("Soyadi")};
+        if (trial % 2 == 1) renumber << QStringLiteral("--desc");
+        auto r = start(args(QStringLiteral("Okul"), renumber));
+        auto e = start(args(QStringLiteral("Okul"), {QStringLiteral("export"), QStringLiteral("Person"),
+                                                     QStringLiteral("Defter"), QStringLiteral("--dir"), dir}));
+        const CliRun renumbered = finish(*r);
+        const CliRun exported = finish(*e);
+        ASSERT_EQ(renumbered.code, 0) << renumbered.err.toStdString();
+        ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+        QString personPath, ledgerPath;
+        for (const QString &f : QDir(dir).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+            if (f.endsWith(QLatin1String("Person.csv"))) personPath = QDir(dir).filePath(f);
+            if (f.endsWith(QLatin1String("Defter.csv"))) ledgerPath = QDir(dir).filePath(f);
+        }
+        QMap<QString, QString> nameOf;
+        for (const auto &p : table(personPath))
+            nameOf.insert(p.value(QStringLiteral("KayitNo")), p.value(QStringLiteral("PerAdi")));
+        const auto ledger = table(ledgerPath);
+        EXPECT_EQ(nameOf.size(), persons);
+        EXPECT_EQ(ledger.size(), persons);
+        int wrong = 0;
+        for (const auto &d : ledger) {
+            const double net = QString(d.value(QStringLiteral("NetOdenen"))).replace(u',', u'.').toDouble();
+            wrong +=
+                nameOf.value(d.value(QStringLiteral("KayitNo"))) != QStringLiteral("Ad%1").arg(qRound(net - 1000.5));
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_P(CliConcurrencyTest, ImportsStartedTogetherRunOneAfterTheOther) {

@@ -42,13 +42,14 @@ TEST_P(CliGunlukTest, LogListsTheRunsAndUndoTakesBackTheLastOne) {
     const CliRun log = cli({"log"});
     ASSERT_EQ(log.code, 0) << log.err.toStdString();
     const QStringList satirlar = log.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(satirlar.size(), 4) << log.out.toStdString();
+    ASSERT_EQ(satirlar.size(), 5) << log.out.toStdString();
     EXPECT_TRUE(satirlar[0].startsWith("No\tZaman\tİşlem\tAy\tTür")) << satirlar[0].toStdString();
-    EXPECT_EQ(satirlar[1].section('\t', 2, 2), "Veri aktarımı");
-    EXPECT_EQ(satirlar[1].section('\t', 14, 14), "Person (2)");
-    const QStringList ikinci = satirlar[3].split('\t');
+    EXPECT_EQ(satirlar[1].section('\t', 2, 2), "Parametre kaydı");
+    EXPECT_EQ(satirlar[2].section('\t', 2, 2), "Veri aktarımı");
+    EXPECT_EQ(satirlar[2].section('\t', 14, 14), "Person (2)");
+    const QStringList ikinci = satirlar[4].split('\t');
     ASSERT_EQ(ikinci.size(), 15);
-    EXPECT_EQ(ikinci[0], "3");
+    EXPECT_EQ(ikinci[0], "4");
     EXPECT_EQ(ikinci[2], "Kesin hesaplama");
     EXPECT_EQ(ikinci[3], "Ocak");
     EXPECT_EQ(ikinci[5], "Kalıcı") << ikinci[5].toStdString();
@@ -68,7 +69,7 @@ TEST_P(CliGunlukTest, LogListsTheRunsAndUndoTakesBackTheLastOne) {
 
     const CliRun geri = cli({"undo"});
     ASSERT_EQ(geri.code, 0) << geri.err.toStdString();
-    EXPECT_TRUE(geri.out.contains("3 numaralı kesin hesaplama (Ocak")) << geri.out.toStdString();
+    EXPECT_TRUE(geri.out.contains("4 numaralı kesin hesaplama (Ocak")) << geri.out.toStdString();
     EXPECT_EQ(defter(), ilkDefter);
 
     // The first run goes too; then only the import is left, which is not a run.
@@ -78,11 +79,45 @@ TEST_P(CliGunlukTest, LogListsTheRunsAndUndoTakesBackTheLastOne) {
     EXPECT_EQ(yok.code, 1);
     EXPECT_TRUE(yok.err.contains("Geri alınabilecek bir kesin hesaplama yok.")) << yok.err.toStdString();
     const QStringList son = cli({"log"}).out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(son.size(), 6);
-    EXPECT_EQ(son[3].section('\t', 11, 11), "Geri alındı (4)");
-    EXPECT_EQ(son[4].section('\t', 2, 2), "Hesaplama geri alma");
+    ASSERT_EQ(son.size(), 7);
+    EXPECT_EQ(son[4].section('\t', 11, 11), "Geri alındı (5)");
+    EXPECT_EQ(son[5].section('\t', 2, 2), "Hesaplama geri alma");
 
     EXPECT_EQ(cli({"log", "fazla"}).code, 2);
+}
+
+// Whatever used or changed the year after a permanent run makes that run
+// final: the undo refuses, names it and changes nothing.
+TEST_P(CliGunlukTest, UndoRefusesARunWhoseResultsWereUsedOrChangedAfterIt) {
+    ASSERT_EQ(cli({"open"}).code, 0);
+    ASSERT_EQ(cli({"params-import", VELKORA_SOURCE_DIR "/data/Mendara.val"}).code, 0);
+    write(file("Person.csv"),
+          "KayitNo;KayitTipi;KadroTipi;SigortaTipi;UcrGosTipi;PerAdi;Soyadi;GorBasTarihi;KimlikNo;BankHesNo\n"
+          "1;1;0;0;0;Ali;Kaya;01.01.2020;10000000146;TR330006100519786457841326\n");
+    ASSERT_EQ(cli({"import", "Person", "--from", file("Person.csv")}).code, 0);
+    ASSERT_EQ(cli({"select", "--kind", "aylik"}).code, 0);
+    write(file("puantaj.csv"), "KimlikNo;Saat1\n10000000146;4\n");
+    const struct {
+        QStringList command;
+        QString operation;
+    } cases[] = {
+        {{"pay", "--kind", "aylik", "--bank", "finansbank", "--out", file("odeme.txt")}, "Ödeme listesi"},
+        {{"cash"}, "Nakit bilgileri"},
+        {{"timesheet", "import", file("puantaj.csv")}, "Puantaj aktarımı"},
+        {{"params-import", VELKORA_SOURCE_DIR "/data/Mendara.val"}, "Parametre kaydı"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.operation.toStdString());
+        const CliRun calc = cli({"calc"});
+        ASSERT_EQ(calc.code, 0) << calc.err.toStdString();
+        const CliRun op = cli(c.command);
+        ASSERT_EQ(op.code, 0) << op.err.toStdString();
+        const QStringList before = defter();
+        const CliRun undo = cli({"undo"});
+        EXPECT_EQ(undo.code, 1);
+        EXPECT_TRUE(undo.err.contains("\"" + c.operation + "\" yapıldı")) << undo.err.toStdString();
+        EXPECT_EQ(defter(), before);
+    }
 }
 
 VELKORA_ON_BOTH_ENGINES(CliGunlukTest);

@@ -1,7 +1,11 @@
 // velkora-cli year-end and renumber, end to end on both engines.
+#include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
+#include <memory>
+#include <vector>
 
 #include "CliHarness.h"
 #include "storage/EdbModule.h"
@@ -56,6 +60,112 @@ TEST_P(CliYilSonuTest, YearEndBuildsTheNextYearAndReplacesItOnlyWhenTold) {
     EXPECT_EQ(rows(yearDb(), "SELECT COUNT(*) FROM \"Person\""), QStringList{"3"});
 
     EXPECT_EQ(cli("31.12.2024", {"renumber", "--replace"}).code, 2);
+}
+
+TEST_P(CliYilSonuTest, TwoYearEndsAtOnceMakeTheYearOnceAndTheSecondIsRefused) {
+    ASSERT_EQ(cli("31.12.2024", {"open"}).code, 0);
+    exec("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi, KayitTipi) VALUES (1, 'Ayşe', 'Yılmaz', 1)");
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(cliProgram());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELKORA_KILIT_BEKLEME_MS", "60000");
+        p->setProcessEnvironment(env);
+        p->setArguments({"--home", homePath(), "--institution", "Okul", "--date", "31.12.2024", "year-end"});
+        p->start();
+        p->closeWriteChannel();
+        ps.push_back(std::move(p));
+    }
+    QStringList codes;
+    QString refusal;
+    for (auto &p : ps) {
+        const CliRun r = finish(*p);
+        codes << QString::number(r.code);
+        if (r.code != 0) refusal = r.err;
+    }
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"0", "1"}));
+    EXPECT_TRUE(refusal.contains("zaten var")) << refusal.toStdString();
+    // Nothing of the first one's year was moved aside by the second.
+    TEdbDatabase y("CliYeni");
+    module->DatabaseCreate(y, "Okul\\2025");
+    EXPECT_EQ(rows(y, "SELECT PerAdi FROM \"Person\""), QStringList{"Ayşe"});
+    QStringList aside;
+    {
+        QSqlQuery q(module->Catalogue());
+        ASSERT_TRUE(q.exec(module->Dialect().DatabaseNamesSql()));
+        while (q.next())
+            if (q.value(0).toString().contains("ilinen")) aside << q.value(0).toString();
+    }
+    EXPECT_TRUE(aside.isEmpty()) << aside.join(' ').toStdString();
+}
+
+TEST_P(CliYilSonuTest, AYearEndThatWouldOpenTheYear10000IsRefused) {
+    ASSERT_EQ(cli("31.12.9999", {"open"}).code, 0);
+    const CliRun r = cli("31.12.9999", {"year-end"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("10000 yılı açılamaz")) << r.err.toStdString();
+    EXPECT_FALSE(exists("Okul\\10000"));
+}
+
+// The replacement of an existing next year is killed at each file move and
+// removal it makes (found in a first run that was let through); the next
+// open of the year finds the old year or the new one, whole.
+TEST_P(CliYilSonuTest, AReplacingYearEndKilledAtAnyFileMoveLeavesTheOldOrTheNewYear) {
+    if (engine() == SqlEngine::PostgreSQL) GTEST_SKIP() << "one transaction of the server renames the schemas";
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(cli("31.12.2024", {"open"}).code, 0);
+    exec(
+        "INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi, KayitTipi) VALUES (1, 'Yeni', 'Yılmaz', 1), "
+        "(2, 'Yeni', 'Kaya', 1)");
+    ASSERT_EQ(cli("31.12.2024", {"year-end"}).code, 0);
+    TEdbDatabase y("CliYeni");
+    auto markOld = [&] {
+        module->DatabaseCreate(y, "Okul\\2025");
+        y.Exec("UPDATE \"Person\" SET PerAdi = 'Eski'");
+        y.Close();
+    };
+    markOld();
+    const QString calls = "rename,renameat,renameat2,unlink,unlinkat";
+    auto underStrace = [&](const QStringList &options) {
+        QProcess p;
+        p.setProgram(strace);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        p.setProcessEnvironment(env);
+        p.setArguments(QStringList{"-qq", "-e", "trace=" + calls} + options +
+                       QStringList{"--", cliProgram(), "--home", homePath(), "--institution", "Okul", "--date",
+                                   "31.12.2024", "year-end", "--replace"});
+        p.start();
+        p.closeWriteChannel();
+        return finish(p);
+    };
+    const QString log = file("calls.log");
+    ASSERT_EQ(underStrace({"-o", log}).code, 0);
+    // Each call as its name and its number among the calls of that name.
+    QList<QPair<QString, int>> points;
+    {
+        QMap<QString, int> seen;
+        for (const QByteArray &line : read(log).split('\n')) {
+            const QString name = QString::fromUtf8(line.left(line.indexOf('(')));
+            if (name.isEmpty() || !calls.split(',').contains(name)) continue;
+            points.append({name, ++seen[name]});
+        }
+    }
+    ASSERT_FALSE(points.isEmpty());
+    for (const auto &point : points) {
+        SCOPED_TRACE(QStringLiteral("%1 #%2").arg(point.first).arg(point.second).toStdString());
+        markOld();
+        underStrace({"-o", "/dev/null", "-e",
+                     QStringLiteral("inject=%1:error=EIO:signal=KILL:when=%2").arg(point.first).arg(point.second)});
+        const CliRun opened = cli("31.01.2025", {"open"});
+        ASSERT_EQ(opened.code, 0) << opened.err.toStdString();
+        const QStringList names = rows(y, "SELECT PerAdi FROM \"Person\" ORDER BY KayitNo");
+        EXPECT_TRUE(names == (QStringList{"Eski", "Eski"}) || names == (QStringList{"Yeni", "Yeni"}))
+            << names.join(' ').toStdString();
+    }
 }
 
 TEST_P(CliYilSonuTest, RenumberPutsThePersonsInTheGivenOrderWithTheirRows) {

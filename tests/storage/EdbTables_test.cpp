@@ -124,6 +124,48 @@ TEST_P(EdbTablesTest, IdentityColumnsNumberNewRows) {
     EXPECT_EQ(q.value(0).toInt(), 11);
 }
 
+// A number beyond its column's type is refused on both engines, in Turkish:
+// given on insert or update, or made by the numbering after the largest.
+TEST_P(EdbTablesTest, KeyAndIdentityNumbersStayWithinTheirType) {
+    auto &db = module->DBYearDir;
+    EnsureTable(db, "Sendika");
+    EnsureTable(db, "BesBil");
+    const struct {
+        const char *table, *column;
+        bool identity;
+    } cases[] = {
+        {"Person", "KayitNo", false},
+        {"Param", "KayitNo", true},
+        {"Sendika", "SenKayitNo", true},
+        {"BesBil", "BesKayitNo", true},
+    };
+    auto refused = [&](const QString &sql, const QVariantList &binds) {
+        try {
+            db.Exec(sql, binds);
+        } catch (const EdbError &e) {
+            EXPECT_TRUE(e.Message.contains("2147483647")) << e.Message.toStdString();
+            EXPECT_FALSE(e.Message.contains("range") || e.Message.contains("maximum")) << e.Message.toStdString();
+            return true;
+        }
+        return false;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString t = Q(c.table);
+        db.Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(t, c.column), {2147483647});
+        EXPECT_TRUE(refused(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(t, c.column), {2147483648LL}));
+        EXPECT_TRUE(refused(QStringLiteral("UPDATE %1 SET %2 = %2 + 1").arg(t, c.column), {}));
+        if (c.identity) {
+            SyncIdentity(db, c.table);
+            EXPECT_TRUE(refused(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t), {}));
+        }
+        QSqlQuery q = db.Exec(QStringLiteral("SELECT MAX(%1), COUNT(*) FROM %2").arg(c.column, t));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 2147483647);
+        EXPECT_EQ(q.value(1).toInt(), 1);
+    }
+}
+
 TEST_P(EdbTablesTest, RangesSaveAndLoad) {
     ListeSinirlari = TListeSinirlari{5, 90, 2, 0, 2, 1, 3};
     SaveRanges();

@@ -11,6 +11,7 @@
 #include "components/Turler.h"
 #include "exports/ui/fBankOdeListesi.h"
 #include "storage/EdbModule.h"
+#include "storage/YilKilidi.h"
 
 TOdentiListesi::TOdentiListesi(TEdbModule &module, TOdentiAyarlari ayarlar, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -105,6 +106,8 @@ TOdentiSecimi TOdentiListesi::Secim() const {
 
 bool TOdentiListesi::OdemeTransferi() {
     try {
+        // Runs and renumbering of the year wait for the payment table, as it waits for them.
+        TYilKilidi kilit(m_module, QStringLiteral("Ödeme listesi"));
         ::OdemeTransferi(m_module.DBYearDir, Secim(), m_ayar.IslemTarihi.month(), m_ayar.OzelKesSec);
     } catch (const EdbError &e) {
         if (Hata) Hata(this, e.Message);
