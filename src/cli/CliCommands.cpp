@@ -476,11 +476,6 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             cmdReport(a, *module, out);
         } else if (cmd == QLatin1String("cash")) {
             CmdCash(a, *module, out);
-            // The cash schedule used the run's results: the run cannot be undone after it.
-            CalismaGunlugu::TKayit gunluk;
-            gunluk.Islem = CalismaGunlugu::NakitBilgileri;
-            gunluk.IslemAyi = Globals::IslemTarihi.date().month();
-            CalismaGunlugu::Kaydet(module->DBYearDir, gunluk);
         } else if (cmd == QLatin1String("pay")) {
             CliOdeme(a, *module, out);
         } else if (cmd == QLatin1String("declare")) {

@@ -40,6 +40,7 @@ void CmdCash(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     TNakitSonucu s;
     try {
         s = nakit.ToplamlariBirlestir();
+        nakit.GunlugeYaz();
     } catch (const EdbError &e) {
         throw CliFailure(
             QStringLiteral("Nakit bilgileri hesaplanamadı; hiçbir satır değiştirilmedi: %1").arg(e.Message));

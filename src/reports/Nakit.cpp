@@ -8,6 +8,7 @@
 
 #include "components/Turler.h"
 #include "components/Yuvarlama.h"
+#include "storage/CalismaGunlugu.h"
 #include "storage/EdbModule.h"
 
 namespace {
@@ -233,6 +234,13 @@ void TNakitBilgileri::yeniden() {
     m_kod.Cancel();
     m_bilKaynak.Open();
     m_kodKaynak.Open();
+}
+
+void TNakitBilgileri::GunlugeYaz() {
+    CalismaGunlugu::TKayit gunluk;
+    gunluk.Islem = CalismaGunlugu::NakitBilgileri;
+    gunluk.IslemAyi = m_tarih.month();
+    CalismaGunlugu::Kaydet(m_module.DBYearDir, gunluk);
 }
 
 TNakitSonucu TNakitBilgileri::ToplamlariBirlestir() {

@@ -56,6 +56,9 @@ public:
     // account lines and the document totals. Throws EdbError (nothing then
     // changed in the institution database).
     TNakitSonucu ToplamlariBirlestir();
+    // The merge recorded in the year's run log: the run whose results it used
+    // cannot be undone after it. Throws EdbError.
+    void GunlugeYaz();
     // Every line's debit and credit emptied. Throws EdbError.
     void Sifirla();
     // Whether the root database holds the program-wide default lines.

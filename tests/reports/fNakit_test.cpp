@@ -16,6 +16,7 @@
 #include "records/ui/fDefKayitlar.h"
 #include "reports/Listeler.h"
 #include "reports/ui/RaporCizici.h"
+#include "storage/CalismaGunlugu.h"
 
 namespace {
 class NakitPencereTest : public EngineTest {
@@ -81,6 +82,10 @@ TEST_P(NakitPencereTest, DocumentMergeClearAndReports) {
     EXPECT_DOUBLE_EQ(b.value(3).toDouble(), 32230.47);
     b.finish();
     EXPECT_EQ(w.Edit("Odenecek")->text(), QStringLiteral("32.230,47"));
+    // The merge is in the run log, so the run it used cannot be undone under it.
+    const QList<CalismaGunlugu::TKayit> gunluk = CalismaGunlugu::Oku(module->DBYearDir);
+    ASSERT_FALSE(gunluk.isEmpty());
+    EXPECT_EQ(gunluk.last().Islem, CalismaGunlugu::NakitBilgileri);
     EXPECT_TRUE(w.Edit("Tahakkuk")->isReadOnly());
     w.Sayfalar()->setCurrentIndex(1);
     EXPECT_GT(w.Model()->rowCount(), 60);

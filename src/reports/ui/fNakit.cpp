@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "components/Yuvarlama.h"
 #include "components/ui/AracKomutlari.h"
@@ -19,6 +20,7 @@
 #include "records/ui/KayitPenceresi.h"
 #include "records/ui/fDefKayitlar.h"
 #include "storage/EdbModule.h"
+#include "storage/YilKilidi.h"
 
 namespace {
 // The account lines with their Turkish headings and amounts as the clerk reads them.
@@ -195,9 +197,19 @@ void TNakit::yenile() { m_model->Reload(); }
 void TNakit::Kaydet() {
     if (!bekleyenleriKaydet()) return;
     m_logic.SatirYazildi = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // The merge reads the run's results: it holds the year as a run does, and
+    // the run log keeps it, so that the run is not undone under it.
+    std::optional<TYilKilidi> kilit;
+    try {
+        kilit.emplace(m_module, QStringLiteral("Nakit bilgileri"));
+    } catch (const EdbError &e) {
+        hata(e.Message);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_logic.ToplamlariBirlestir();
+        m_logic.GunlugeYaz();
     } catch (const EdbError &e) {
         QApplication::restoreOverrideCursor();
         hata(QStringLiteral("Nakit bilgileri hesaplanamadı; hiçbir satır değiştirilmedi:\n%1").arg(e.Message));
