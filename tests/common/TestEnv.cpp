@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 #include "components/Globals.h"
@@ -99,4 +100,22 @@ void EngineTest::AddUnions(const QList<QPair<int, QString>> &unions, const QList
     for (const UnionDeduction &d : deductions)
         module->DBYearDir.Exec("INSERT INTO \"SenKes\" (SenKayitNo, IslemAyi, KesTutari) VALUES (?, ?, ?)",
                                {d.union_, d.month, d.amount});
+}
+
+QStringList TabloDokumu(TEdbDatabase &db, const QString &tablo, const QMap<int, QString> &kisi, const QString &kosul) {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM %1%2").arg(Q(tablo), kosul.isEmpty() ? "" : " WHERE " + kosul));
+    QStringList satirlar;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList alanlar;
+        for (int i = 0; i < r.count(); ++i) {
+            QString v = r.value(i).isNull() ? QStringLiteral("<null>") : r.value(i).toString();
+            if (!kisi.isEmpty() && r.fieldName(i).compare(QLatin1String("KayitNo"), Qt::CaseInsensitive) == 0)
+                v = kisi.value(r.value(i).toInt(), QStringLiteral("?") + v);
+            alanlar << r.fieldName(i).toLower() + '=' + v;
+        }
+        satirlar << alanlar.join('|');
+    }
+    satirlar.sort();
+    return satirlar;
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
@@ -25,6 +27,12 @@ void DropPgDatabase(const QString &name);
 void UsePgServer(TDatabaseSettings &s, const QString &database);
 
 std::string EngineName(const ::testing::TestParamInfo<SqlEngine> &info);
+
+// Every row of a table (those meeting `kosul` when given) as "column=value|…"
+// text, sorted: equal dumps mean equal tables. `kisi` maps a KayitNo to what
+// the row is compared by instead (a person's name, across a renumbering).
+QStringList TabloDokumu(TEdbDatabase &db, const QString &tablo, const QMap<int, QString> &kisi = {},
+                        const QString &kosul = {});
 
 // A fresh home folder and a database module on the test's engine.
 class EngineTest : public ::testing::TestWithParam<SqlEngine> {

@@ -15,21 +15,12 @@ namespace G = CalismaGunlugu;
 
 class GeriAlma : public HesapTest {
 protected:
-    // Every row of every table a run may change, with every column, in key order.
+    // Every row of every table a run may change, with every column.
     QStringList durum() {
         QStringList s;
-        for (const char *t : {"Defter", "Matrah", "VergiIade", "IcraKes", "SenKes", "BesKes", "NakitTop"}) {
-            const TableDef d = TableDefinition(t);
-            const QStringList sira = d.PrimaryKey.isEmpty() ? d.ColumnNames() : d.PrimaryKey;
-            QSqlQuery q = db().Exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Q(t), sira.join(", ")));
-            while (q.next()) {
-                QStringList satir{QString::fromLatin1(t)};
-                for (int i = 0; i < q.record().count(); ++i)
-                    satir << q.record().fieldName(i).toLower() + '=' +
-                                 (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-                s << satir.join('|');
-            }
-        }
+        for (const char *t : {"Defter", "Matrah", "VergiIade", "IcraKes", "SenKes", "BesKes", "NakitTop"})
+            for (const QString &satir : TabloDokumu(db(), QString::fromLatin1(t)))
+                s << QString::fromLatin1(t) + '|' + satir;
         return s;
     }
 

@@ -34,19 +34,6 @@ protected:
     QList<TDenetimBulgusu> denetle(bool deneme = true) {
         return THesapOnDenetimi(db(), ayar, islemTarihi, secim()).Denetle(deneme);
     }
-    // Every row of a table as text, sorted: equal dumps mean equal tables.
-    QStringList dokum(const QString &tablo) {
-        QStringList satirlar;
-        QSqlQuery q = db().Exec(QStringLiteral("SELECT * FROM %1").arg(Q(tablo)));
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            satirlar << r.join(QLatin1Char('|'));
-        }
-        satirlar.sort();
-        return satirlar;
-    }
 };
 VELKORA_ON_BOTH_ENGINES(HesapOnDenetimiTest);
 
@@ -133,13 +120,13 @@ TEST_P(HesapOnDenetimiTest, TrialRunLeavesEveryTableAsItWas) {
     const QStringList tablolar = {"Person", "Defter",   "Matrah", "VergiIade", "IcraKes",   "NakitTop", "SenKes",
                                   "BesKes", "ListeSor", "Ranges", "xDefter",   "xListeSor", "xNakitTop"};
     QHash<QString, QStringList> once;
-    for (const QString &t : tablolar) once.insert(t, dokum(t));
+    for (const QString &t : tablolar) once.insert(t, TabloDokumu(db(), t));
     ASSERT_FALSE(once.value("IcraKes").isEmpty());
     ASSERT_FALSE(once.value("xDefter").isEmpty());
 
     const QList<TDenetimBulgusu> b = denetle();
     ASSERT_EQ(b.size(), 1) << THesapOnDenetimi::Metin(b).toStdString();
     EXPECT_EQ(b[0].KayitNo, 1);
-    for (const QString &t : tablolar) EXPECT_EQ(dokum(t), once.value(t)) << t.toStdString();
+    for (const QString &t : tablolar) EXPECT_EQ(TabloDokumu(db(), t), once.value(t)) << t.toStdString();
 }
 }  // namespace

@@ -22,27 +22,6 @@
 
 namespace {
 
-// Every row of a table as text, sorted; `kisi` maps a KayitNo to what the
-// row should be compared by (the person's name) when given.
-QStringList dokum(TEdbDatabase &db, const QString &tablo, const QMap<int, QString> &kisi = {},
-                  const QString &kosul = {}) {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM %1%2").arg(Q(tablo), kosul.isEmpty() ? "" : " WHERE " + kosul));
-    QStringList satirlar;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        QStringList alanlar;
-        for (int i = 0; i < r.count(); ++i) {
-            QString v = r.value(i).isNull() ? QStringLiteral("<null>") : r.value(i).toString();
-            if (!kisi.isEmpty() && r.fieldName(i).compare(QLatin1String("KayitNo"), Qt::CaseInsensitive) == 0)
-                v = kisi.value(r.value(i).toInt(), QStringLiteral("?") + v);
-            alanlar << r.fieldName(i).toLower() + '=' + v;
-        }
-        satirlar << alanlar.join('|');
-    }
-    satirlar.sort();
-    return satirlar;
-}
-
 // KayitNo -> "PerAdi Soyadi" of the persons as they are now.
 QMap<int, QString> kisiler(TEdbDatabase &db) {
     QMap<int, QString> m;
@@ -67,7 +46,7 @@ protected:
 
     QMap<QString, QStringList> yilDokumu(TEdbDatabase &d) {
         QMap<QString, QStringList> m;
-        for (const QString &t : kYilTablolari) m.insert(t, dokum(d, t));
+        for (const QString &t : kYilTablolari) m.insert(t, TabloDokumu(d, t));
         return m;
     }
 
@@ -190,9 +169,9 @@ TEST_P(YilSonuTest, CarriesExactlyTheActivePersonsAndLeavesTheCurrentYearAlone) 
         EXPECT_EQ(nolar, (QList<int>{10, 11})) << t.toStdString();
     }
     // Unchanged: every column of the carried rows.
-    EXPECT_EQ(dokum(y, "Param"), dokum(db(), "Param"));
+    EXPECT_EQ(TabloDokumu(y, "Param"), TabloDokumu(db(), "Param"));
     for (const QString t : {"Person", "Aileler", "Cocuklar", "HafDers"})
-        EXPECT_EQ(dokum(y, t), dokum(db(), t, {}, "KayitNo IN (10, 11)")) << t.toStdString();
+        EXPECT_EQ(TabloDokumu(y, t), TabloDokumu(db(), t, {}, "KayitNo IN (10, 11)")) << t.toStdString();
     // Enforcement orders: the remainder carried, month columns and the run's columns empty.
     const QSqlRecord a = satirIn(y, "IcraKes", 10, 1);
     EXPECT_DOUBLE_EQ(a.value("Kesilecek").toDouble(), 700);
@@ -214,7 +193,7 @@ TEST_P(YilSonuTest, CarriesExactlyTheActivePersonsAndLeavesTheCurrentYearAlone) 
     // Everything else starts empty.
     for (const QString t : {"Defter", "Matrah", "EkDers", "SenKes", "BesKes", "NakitTop", "BankOde", "Ranges",
                             "ListeSor", "xDefter", "xListeSor", "xNakitTop"})
-        EXPECT_TRUE(dokum(y, t).isEmpty()) << t.toStdString();
+        EXPECT_TRUE(TabloDokumu(y, t).isEmpty()) << t.toStdString();
 }
 
 TEST_P(YilSonuTest, AFailureLeavesNoNewYearAndAnExistingOneIsReplacedOnlyWhenAskedAndKeptAside) {
@@ -233,21 +212,21 @@ TEST_P(YilSonuTest, AFailureLeavesNoNewYearAndAnExistingOneIsReplacedOnlyWhenAsk
     calistir();
     ASSERT_TRUE(yeniVar());
     yeni().Exec("INSERT INTO \"Person\" (KayitNo, PerAdi, KayitTipi) VALUES (99, 'Elle', 1)");
-    const QStringList elle = dokum(yeni(), "Person");
+    const QStringList elle = TabloDokumu(yeni(), "Person");
     yeniYil.Close();
 
     // Without consent the existing year stays; a failed replacement too.
     EXPECT_THROW(calistir(false), EdbError);
     EXPECT_THROW(calistir(true, dur), EdbError);
-    EXPECT_EQ(dokum(yeni(), "Person"), elle);
+    EXPECT_EQ(TabloDokumu(yeni(), "Person"), elle);
     yeniYil.Close();
     yapimIziYok();
 
     // With consent: built anew, the old one kept aside.
     const YilSonu::TSonuc s = calistir(true);
     EXPECT_TRUE(s.EskisiKenarda);
-    EXPECT_NE(dokum(yeni(), "Person"), elle);
-    EXPECT_EQ(dokum(yeni(), "Person").size(), 2);
+    EXPECT_NE(TabloDokumu(yeni(), "Person"), elle);
+    EXPECT_EQ(TabloDokumu(yeni(), "Person").size(), 2);
     yeniYil.Close();
     if (engine() == SqlEngine::SQLite) {
         EXPECT_EQ(QDir(homePath() + "Okul/2025").entryList({"Velkora.sqlite.silinen-*"}).size(), 1);
@@ -311,7 +290,7 @@ TEST_P(YilSonuTest, TheMainWindowsCommandRefusesAnEarlyDateAndAsksBeforeBuilding
     EXPECT_TRUE(YilSonuIslemleri(nullptr, *module, QDate(2024, 12, 31), "Okul"));
     EXPECT_TRUE(yeniVar());
     EXPECT_EQ(son, "İşlem tamamlandı!");
-    EXPECT_EQ(dokum(yeni(), "Person").size(), 2);
+    EXPECT_EQ(TabloDokumu(yeni(), "Person").size(), 2);
 
     TYilSonuIlerleme ilerleme;
     ilerleme.show();
@@ -392,12 +371,12 @@ protected:
     QMap<QString, QStringList> kisiyeGore() {
         const QMap<int, QString> k = kisiler(db());
         QMap<QString, QStringList> m;
-        for (const QString &t : TblNames() + IzleyenTablolar()) m.insert(t, dokum(db(), t, k));
+        for (const QString &t : TblNames() + IzleyenTablolar()) m.insert(t, TabloDokumu(db(), t, k));
         return m;
     }
     QMap<QString, QStringList> ham() {
         QMap<QString, QStringList> m;
-        for (const QString &t : TblNames() + IzleyenTablolar()) m.insert(t, dokum(db(), t));
+        for (const QString &t : TblNames() + IzleyenTablolar()) m.insert(t, TabloDokumu(db(), t));
         return m;
     }
     QList<TSatir> sirayla(const QList<int> &nolar) {
@@ -511,8 +490,8 @@ TEST_P(KayitSirasiTest, TheMonthsPayrollAfterRenumberingEqualsThePayrollBeforePe
         hesapla(IslemTipiAylik);
     }
     const QMap<int, QString> eski = kisiler(db());
-    const QStringList once = dokum(db(), "Defter", eski, "IslemAyi = 3");
-    const QStringList matrahOnce = dokum(db(), "Matrah", eski);
+    const QStringList once = TabloDokumu(db(), "Defter", eski, "IslemAyi = 3");
+    const QStringList matrahOnce = TabloDokumu(db(), "Matrah", eski);
     ASSERT_EQ(once.size(), 4);
 
     Degistir(*module, sirayla({21, 3, 15, 8}));
@@ -521,8 +500,8 @@ TEST_P(KayitSirasiTest, TheMonthsPayrollAfterRenumberingEqualsThePayrollBeforePe
     const HesapSonucu r = hesapla(IslemTipiAylik);
     EXPECT_EQ(r.persons, 4);
     const QMap<int, QString> yeni = kisiler(db());
-    EXPECT_EQ(dokum(db(), "Defter", yeni, "IslemAyi = 3"), once);
-    EXPECT_EQ(dokum(db(), "Matrah", yeni), matrahOnce);
+    EXPECT_EQ(TabloDokumu(db(), "Defter", yeni, "IslemAyi = 3"), once);
+    EXPECT_EQ(TabloDokumu(db(), "Matrah", yeni), matrahOnce);
 }
 
 TEST_P(KayitSirasiTest, WindowsOrderTheListAndTheProgressWindowCannotBeClosedWhileItRuns) {
