@@ -13,8 +13,6 @@ constexpr double GoreceliPay = 0x1p-44;
 
 qint64 isaret(qint64 n) { return n < 0 ? -1 : 1; }
 
-// Whole part (toward zero) of a / b, b > 0.
-qint64 tam(qint64 a, qint64 b) { return a / b; }
 // Nearest whole of a / b, half away from zero, b > 0.
 qint64 enYakin(qint64 a, qint64 b) { return isaret(a) * ((std::llabs(a) + b / 2) / b); }
 
@@ -63,9 +61,9 @@ qint64 yuvarlaBirim(qint64 n, qint32 h, qint64 pay) {
         const qint64 w = bolum + g;
         return (w >= 0 || r == 0) ? w : w + 1;
     }
-    // y = x ÷ P + pay = (n + pay × P) ÷ (10⁸ × P).
+    // y = x ÷ P + pay = (n + pay × P) ÷ (10⁸ × P); integer division cuts toward zero.
     const qint64 p = OnunKuvveti(h);
-    return tam(n + pay * p, OndalikOlcek * p);
+    return (n + pay * p) / (OndalikOlcek * p);
 }
 }  // namespace
 

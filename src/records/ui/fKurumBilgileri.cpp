@@ -33,9 +33,9 @@ const Alan kAlanlar[] = {{"GenMrkAdresi", "Gen.Mrk.Adresi"},
                          {"Ekonomik", "Ekonomik Kodu"},
                          {"VergiNo", "Vergi Numarası"}};
 
-QString TutarMetni(const QVariant &v) {
+QString tutarAlani(const QVariant &v) {
     if (v.isNull()) return QString();
-    return ::TutarMetni(v.toDouble(), 2, u',', u'.');
+    return TutarMetni(v.toDouble(), 2, u',', u'.');
 }
 }  // namespace
 
@@ -132,7 +132,7 @@ void TKurumBilgileri::goster() {
     const QVariant no = m_logic.Kurumlar().Value(m_logic.Tur().Key);
     m_numara->setText(no.isNull() ? QString() : no.toString());
     m_numara->setModified(false);
-    m_tutar->setText(TutarMetni(m_logic.Kesinti().Value(QStringLiteral("KesTutari"))));
+    m_tutar->setText(tutarAlani(m_logic.Kesinti().Value(QStringLiteral("KesTutari"))));
     m_tutar->setModified(false);
     m_sayi->setText(m_logic.KayitSayisi());
     m_gosteriliyor = false;
@@ -154,7 +154,7 @@ void TKurumBilgileri::tutarBitti() {
         m_tutar->setFocus();
         return;
     }
-    m_tutar->setText(TutarMetni(m_logic.Kesinti().Value(QStringLiteral("KesTutari"))));
+    m_tutar->setText(tutarAlani(m_logic.Kesinti().Value(QStringLiteral("KesTutari"))));
 }
 
 void TKurumBilgileri::git(int row) {
