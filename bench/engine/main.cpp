@@ -8,6 +8,7 @@
 //
 //   bench_engine [persons] [sqlite|pg]   (VELKORA_TEST_PG_HOST/PORT/USER for PostgreSQL)
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -217,6 +218,20 @@ void report(const char *what, int persons, int rows, Times run, Times floor, dou
     out.flush();
 }
 
+// With VELKORA_BENCH_DOKUM=FILE, every row the runs stored, one line each,
+// into FILE.sqlite or FILE.pg: two builds must write the same file to the byte.
+void defterDokumu(TEdbDatabase &db, bool server) {
+    const QString yol = qEnvironmentVariable("VELKORA_BENCH_DOKUM");
+    if (yol.isEmpty()) return;
+    QFile f(yol + (server ? ".pg" : ".sqlite"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EdbError(f.fileName());
+    QTextStream s(&f);
+    for (const char *tablo : {"Defter", "Matrah", "VergiIade", "IcraKes"}) {
+        s << "# " << tablo << "\n";
+        for (const QString &satir : TabloDokumu(db, QString::fromLatin1(tablo))) s << satir << "\n";
+    }
+}
+
 void benchEngine(SqlEngine engine, int persons) {
     BenchModulu(engine, [&](TEdbModule &module) {
         Globals::SetIslemTarihi(QDate(2024, 1, 31));
@@ -271,6 +286,7 @@ void benchEngine(SqlEngine engine, int persons) {
         if (yeniden.rows != aylik.rows || yeniden.netToplam != aylik.netToplam)
             out << "  rerun differs from the first run!\n";
         out << QStringLiteral("  monthly net total %1\n").arg(aylik.netToplam, 0, 'f', 2);
+        defterDokumu(db, server);
     });
 }
 }  // namespace
