@@ -767,10 +767,6 @@ bool PaketSigar(const QString &yol) {
     return sigar;
 }
 
-QByteArray ZipGirdisi(const QString &zipYolu, const QString &girdi, bool *var) {
-    return ZipOkur(zipYolu).oku(girdi, var);
-}
-
 bool IlkSayfaOku(const QString &yol, THucreler &hucreler, QString &sayfaAdi) {
     hucreler.clear();
     ZipOkur zip(yol);

@@ -28,9 +28,6 @@ constexpr quint64 EnBuyukPaket = 32ull * 1024 * 1024;
 // False when the package's entries unpack beyond `EnBuyukPaket`.
 bool PaketSigar(const QString &yol);
 
-// Zip entries by name (only what is asked for).
-QByteArray ZipGirdisi(const QString &zipYolu, const QString &girdi, bool *var = nullptr);
-
 // The first worksheet's cells (row, column from 1; QString, double or
 // QDate by the cell's number format) and its name. False when the file is
 // not a workbook package.

@@ -82,7 +82,6 @@ double DereceDegeri(TDereceListesi l, int derece) {
 QStringList DereceAdlari(TDereceListesi l) { return ParamAdlari(DereceListesiAdi(l)); }
 
 QString ParamMetni(const QString &ad, int satir) { return ParamHucre::Metin(liste(ad), satir); }
-QString ParamAdla(const QString &ad, const QString &anahtar) { return ParamHucre::Adla(liste(ad), anahtar); }
 QStringList ParamAdlari(const QString &ad) {
     QStringList out;
     const QStringList &l = liste(ad);

@@ -203,8 +203,7 @@ double DereceDegeri(TDereceListesi liste, int derece);
 QStringList DereceAdlari(TDereceListesi liste);
 
 // Any list of the current set.
-QString ParamMetni(const QString &liste, int satir);         // value text
-QString ParamAdla(const QString &liste, const QString &ad);  // value by name
+QString ParamMetni(const QString &liste, int satir);  // value text
 QStringList ParamAdlari(const QString &liste);
 // The lines "name=value" of a list, as combo boxes show them.
 QStringList ParamSatirlari(const QString &liste);

@@ -10,12 +10,6 @@
 
 #include "components/OzelDosya.h"
 
-bool TRaporSablonu::ToplamVar() const {
-    for (const auto &k : kolonlar)
-        if (k.toplam) return true;
-    return false;
-}
-
 namespace {
 constexpr int kSurum = 1;
 

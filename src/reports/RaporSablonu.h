@@ -44,8 +44,6 @@ struct TRaporSablonu {
     QString veriKumesi = QStringLiteral("Table1");
     QVector<TRaporKolonu> kolonlar;  // the detail band's table
     QVector<QString> imzalar;        // signature block, one HTML cell each
-
-    bool ToplamVar() const;
 };
 
 // A column whose format text is known to be good (generated lists, tests):

@@ -230,8 +230,6 @@ QString TableName(int Index, bool Prefixed) {
     return n;
 }
 
-bool IsKnownTable(const QString &name) { return definitions().contains(baseName(name)); }
-
 TableDef TableDefinition(const QString &name) {
     auto it = definitions().find(baseName(name));
     if (it == definitions().end()) throw std::out_of_range("unknown table " + name.toStdString());

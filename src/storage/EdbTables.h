@@ -69,7 +69,6 @@ QString TableName(int Index, bool Prefixed = false);
 // Definition of a table by name (xDefter, xNakitTop, xListeSor share their
 // base table's columns); throws std::out_of_range for an unknown name.
 TableDef TableDefinition(const QString &name);
-bool IsKnownTable(const QString &name);
 
 // Person tables (Person first, master of the others through KayitNo) and the
 // institution tables, as export, import and the year end use them.

@@ -81,7 +81,7 @@ void EngineTest::TearDown() {
 void YearTest::SetUp() {
     EngineTest::SetUp();
     if (IsSkipped()) return;
-    module->DatabaseCreate(module->DBYearDir, "Okul\\2026");
+    module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\%1").arg(yearOfDatabase));
     CreateYearTables(module->DBYearDir);
 }
 

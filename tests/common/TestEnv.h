@@ -60,11 +60,13 @@ protected:
     QString pgDatabase;
 };
 
-// An empty year database "Okul\\2026" with every year table, on the test's engine.
+// An empty year database "Okul\\<year>" with every year table, on the test's engine.
 class YearTest : public EngineTest {
 protected:
+    explicit YearTest(int year = 2026) : yearOfDatabase(year) {}
     void SetUp() override;
     TEdbDatabase &db() { return module->DBYearDir; }
+    const int yearOfDatabase;
 };
 
 #define VELKORA_ON_BOTH_ENGINES(Suite) \

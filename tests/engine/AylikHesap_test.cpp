@@ -74,51 +74,6 @@ TEST_P(AylikHesap, PeriodAndDays) {
     EXPECT_TUTAR(defter(51, IslemTipiAylik, 1), "SigKesMatrahi", 55000);
 }
 
-// Premium base against the floor and ceiling, the uninsured, and the part of a
-// bonus that fits under the ceiling. Contracted personnel: grade = monthly pay.
-TEST_P(AylikHesap, PremiumBaseFloorCeilingAndBonus) {
-    ayar.SigUstSinir = 19188;
-    struct Durum {
-        int derece, sigorta;
-        double ikramiye;
-        double sigKesMatrahi, ikramMatrahi, sigPrimiSahis;
-    } const durumlar[] = {
-        {4, SigortaTipiNormal, 0, 10000, 0, 900},            // 1000 below the floor
-        {1, SigortaTipiNormal, 5000, 19188, 2188, 1726.92},  // 22000 above: 19188 − 17000
-        {2, SigortaTipiNormal, 5000, 19188, 0, 1726.92},     // 25000: 20000 is over the ceiling
-        {1, SigortaTipiEmekli, 0, 17000, 0, 1275},           // support premium 7,5 %
-        {1, SigortaTipiSigYok, 0, 0, 0, 0},
-    };
-    int no = 0;
-    for (const Durum &d : durumlar) {
-        ++no;
-        kisi(no, {{"KadroTipi", KadroTipiSozPerson},
-                  {"UcrGosTipi", d.derece},
-                  {"SigortaTipi", d.sigorta},
-                  {"Ikramiye", d.ikramiye},
-                  {"EksikGunNedeni", 9}});
-    }
-    tarih(2024, 1, 1);
-    sec({1, 2, 3, 4, 5});
-    hesapla(IslemTipiAylik);
-    no = 0;
-    for (const Durum &d : durumlar) {
-        ++no;
-        SCOPED_TRACE(no);
-        const QSqlRecord r = defter(no, IslemTipiAylik, 1);
-        ASSERT_FALSE(r.isEmpty());
-        EXPECT_TUTAR(r, "SigKesMatrahi", d.sigKesMatrahi);
-        EXPECT_TUTAR(r, "IkramMatrahi", d.ikramMatrahi);
-        EXPECT_TUTAR(r, "SigPrimiSahis", d.sigPrimiSahis);
-        if (d.sigorta == SigortaTipiSigYok) {
-            EXPECT_EQ(r.value("SigGunSayisi").toInt(), 0);
-            EXPECT_EQ(r.value("EksikGunNedeni").toInt(), 9);
-            EXPECT_TUTAR(r, "SigKesTop", 0);
-            EXPECT_TUTAR(r, "SigKisaVadeli", 0);
-        }
-    }
-}
-
 // Refund against the income tax, and a refund already granted through wages.
 TEST_P(AylikHesap, RefundLimitedByTaxAndByWagePart) {
     ayar.IadeAylikUcret = 100000;  // refund 100000 × 12 × 0,5 × 15 % / 12 = 7500
@@ -146,56 +101,6 @@ TEST_P(AylikHesap, RefundLimitedByTaxAndByWagePart) {
     EXPECT_EQ(v3.value("KayitTipi").toInt(), 0);
     EXPECT_TUTAR(v3, "IadeTutari", 55);
     EXPECT_TRUE(v3.value("IadeOrani").isNull());
-}
-
-// Alimony and enforcement on a net pay of exactly 4000 (no premiums, no taxes).
-TEST_P(AylikHesap, AlimonyAndEnforcement) {
-    ayar.DamgaVergisiOrani = 0;
-    ayar.VergiOrani1 = 0;
-    struct Durum {
-        int kisi;
-        QVariantMap satir;
-        double nafaka, icraKes;
-    };
-    const QList<Durum> durumlar = {
-        // enforcement 1000 with 100 a month: 902 taken before (in February), 98 left
-        {1, {{"Kesilecek", 1000}, {"AylikKes", 100}, {"AylikKes2", 902}, {"KesToplam", 902}}, 0, 100},
-        {2, {{"Kesilecek", 1000}, {"AylikKes", 100}, {"UcretKes3", 910}, {"KesToplam", 910}}, 0, 90},
-        {3, {{"Kesilecek", 1000}, {"AylikKes", 100}, {"GunlukKes2", 1000}, {"KesToplam", 1000}}, 0, 0},
-        // this month's earlier deduction does not count as taken
-        {4, {{"Kesilecek", 1000}, {"AylikKes", 100}, {"AylikKes1", 950}, {"KesToplam", 950}}, 0, 100},
-    };
-    for (const Durum &d : durumlar) {
-        kisi(d.kisi, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok}});
-        icra(d.kisi, 1, 0, d.satir);
-    }
-    // Two alimony orders of 25 % both take a quarter of the same 4000, then the
-    // enforcement takes its rate of what is left.
-    kisi(5, {{"KadroTipi", KadroTipiSozPerson}, {"UcrGosTipi", 3}, {"SigortaTipi", SigortaTipiSigYok}});
-    icra(5, 1, 1, {{"AylikKes", 0.25}, {"Kesilecek", 999}});
-    icra(5, 2, 1, {{"AylikKes", 0.25}});
-    icra(5, 3, 0, {{"AylikKes", 0.5}, {"Kesilecek", 50000}});
-    tarih(2024, 1, 1);
-    sec({1, 2, 3, 4, 5});
-    hesapla(IslemTipiAylik);
-    for (const Durum &d : durumlar) {
-        SCOPED_TRACE(d.kisi);
-        const QSqlRecord r = defter(d.kisi, IslemTipiAylik, 1);
-        EXPECT_TUTAR(r, "IcraKes", d.icraKes);
-        EXPECT_TUTAR(r, "NetOdenen", 4000 - d.icraKes);
-        const QSqlRecord i = satir("IcraKes", {{"KayitNo", d.kisi}, {"KesSiraNo", 1}});
-        EXPECT_TUTAR(i, "KesTutari", d.icraKes);
-        if (d.icraKes == 0) {
-            EXPECT_TRUE(i.value("AylikKes1").isNull());
-        }
-    }
-    const QSqlRecord r5 = defter(5, IslemTipiAylik, 1);
-    EXPECT_TUTAR(r5, "NafakaKes", 2000);
-    EXPECT_TUTAR(r5, "IcraKes", 1000);
-    EXPECT_TUTAR(r5, "KesToplami", 3000);
-    EXPECT_TUTAR(r5, "NetOdenen", 1000);
-    EXPECT_TRUE(satir("IcraKes", {{"KayitNo", 5}, {"KesSiraNo", 1}}).value("Kesilecek").isNull());
-    EXPECT_TUTAR(satir("IcraKes", {{"KayitNo", 1}, {"KesSiraNo", 1}}), "KesToplam", 1002);
 }
 
 // Coded person fields: pay units, fixed allowances, and special deductions

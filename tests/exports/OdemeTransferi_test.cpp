@@ -19,13 +19,12 @@ const QStringList kOzelKesSec{QStringLiteral("Ozel1=Lojman"),
                               QStringLiteral("Hesap2=TR330006100519786457841326"),
                               QStringLiteral("Alici2=Ahmet Can Kooperatifi")};
 
-class OdemeTransferiTest : public EngineTest {
+class OdemeTransferiTest : public YearTest {
 protected:
+    OdemeTransferiTest() : YearTest(2024) {}
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(db());
         for (int no = 1; no <= 5; ++no)
             ekle(QStringLiteral("Person"), {{"KayitNo", no},
                                             {"KayitTipi", 1},
@@ -46,8 +45,6 @@ protected:
         defter(4, IslemTipiAylik, 3, 200, 0, 20);
         defter(5, IslemTipiAylik, 3, 777);
     }
-
-    TEdbDatabase &db() { return module->DBYearDir; }
 
     void ekle(const QString &tablo, const QVariantMap &alanlar) {
         QStringList k, y;

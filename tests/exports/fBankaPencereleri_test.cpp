@@ -36,15 +36,14 @@ const QStringList kOzelKesSec{QStringLiteral("Ozel1=Lojman"),
                               QStringLiteral("Hesap2=TR330006100519786457841326"),
                               QStringLiteral("Alici2=Ahmet Can Kooperatifi")};
 
-class BankaPencereTest : public EngineTest {
+class BankaPencereTest : public YearTest {
 protected:
+    BankaPencereTest() : YearTest(2024) {}
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
         module->DatabaseCreate(module->DBDataDir, QStringLiteral("Okul"));
         CreateDataTables(module->DBDataDir);
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(module->DBYearDir);
         prgData = homePath() + QStringLiteral("PrgData/");
         QDir().mkpath(prgData);
         QFile::copy(QStringLiteral(VELKORA_SOURCE_DIR "/data/DefBankalar.csv"), prgData + "DefBankalar.csv");

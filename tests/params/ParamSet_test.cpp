@@ -110,59 +110,56 @@ TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
     p.DataFile.LoadFromFile(shippedDefault());
     EXPECT_EQ(p.DataVersionNo, 102);
     EXPECT_EQ(p.Caption, "Parametreler  <>");
-    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 1.387871);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().FarkKatsayi, 1.387871);
-    EXPECT_EQ(p.Ayarlar().GunduzEkDersPuani, 140);
-    EXPECT_EQ(p.Ayarlar().GeceEkDersPuani, 150);
-    EXPECT_EQ(p.Ayarlar().YuvarlamaHanesi, -2);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().YuvarlamaPayi, 0.5);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().YukariYuvarlamaEsigi, 0);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().EkTazSiniri, 2);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().GunduzEkDersUcreti, 194.30194);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().GeceEkDersUcreti, 208.18065);
-    EXPECT_EQ(p.Ayarlar().EsYardimiPuani, 1500);
-    EXPECT_EQ(p.Ayarlar().KucukCocukPuani, 500);
-    EXPECT_EQ(p.Ayarlar().BuyukCocukPuani, 250);
-    EXPECT_EQ(p.Ayarlar().AyGunSayisi, 30);
-    EXPECT_EQ(p.Ayarlar().SigortaGunSayisi, 30);
-    EXPECT_EQ(p.Ayarlar().OzelOdenekAdi, "Özel Ödenek");
-    EXPECT_FALSE(p.Ayarlar().AileYrdVergiKesilsin);
-    EXPECT_EQ(p.Ayarlar().YarimAyGunSayisi, 0);
-    EXPECT_TRUE(p.Ayarlar().SigKesEkTazEklensin);
-    EXPECT_FALSE(p.Ayarlar().OzelOdenektenSigKesilsin);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().DamgaVergisiOrani, 0.00759);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().VergiDilimSiniri1, 190000);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().VergiDilimSiniri4, 5300000);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().VergiOrani1, 0.15);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().VergiOrani5, 0.40);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().AylikDamgaIndirimi, 0);
-    EXPECT_EQ(p.Ayarlar().AsgariUcretIstisnasi, 1);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeAylikUcret, 0);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeKendiOrani, 0.50);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeCocuk3Orani, 0.10);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().IadeOranSiniri, 0.85);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().SigAltSinir, 33030);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().SigUstSinir, 297270);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().IssizlikKisiOrani, 0.01);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().SaglikIsvOrani, 0.075);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().DestekIsvOrani, 0.225);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().KisaVadeliOrani, 0.02);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().AileYrdMuafTutari, 6606);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().CocukYrdMuafTutari, 1321.2);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().YemekMuafTutari, 66.06);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().AileYrdMuafOrani, 0.20);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[KadroTipiUcrOgrt], 7.5);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[KadroTipiUstaOgrt], 7.5);
-    EXPECT_DOUBLE_EQ(p.Ayarlar().GunlukSaat[KadroTipiDaimiIsci], 8);
-    EXPECT_FALSE(p.Ayarlar().EkDersEklensin);
-    EXPECT_FALSE(p.Ayarlar().FarkEklensin);
-    EXPECT_EQ(p.Ayarlar().GunduzUcrAdi, "Gündüz Ekders");
-    EXPECT_EQ(p.Ayarlar().NobetUcrKodu, "119");
-    // The rest of the January 2026 figures, so that a shifted row shows.
+    // Every figure of January 2026, so that a shifted row shows.
     struct Setting {
         const char *name;
         double got, want;
     } settings[] = {
+        {"AylikKatsayi", double(p.Ayarlar().AylikKatsayi), 1.387871},
+        {"FarkKatsayi", double(p.Ayarlar().FarkKatsayi), 1.387871},
+        {"GunduzEkDersPuani", double(p.Ayarlar().GunduzEkDersPuani), 140},
+        {"GeceEkDersPuani", double(p.Ayarlar().GeceEkDersPuani), 150},
+        {"YuvarlamaHanesi", double(p.Ayarlar().YuvarlamaHanesi), -2},
+        {"YuvarlamaPayi", double(p.Ayarlar().YuvarlamaPayi), 0.5},
+        {"YukariYuvarlamaEsigi", double(p.Ayarlar().YukariYuvarlamaEsigi), 0},
+        {"EkTazSiniri", double(p.Ayarlar().EkTazSiniri), 2},
+        {"GunduzEkDersUcreti", double(p.Ayarlar().GunduzEkDersUcreti), 194.30194},
+        {"GeceEkDersUcreti", double(p.Ayarlar().GeceEkDersUcreti), 208.18065},
+        {"EsYardimiPuani", double(p.Ayarlar().EsYardimiPuani), 1500},
+        {"KucukCocukPuani", double(p.Ayarlar().KucukCocukPuani), 500},
+        {"BuyukCocukPuani", double(p.Ayarlar().BuyukCocukPuani), 250},
+        {"AyGunSayisi", double(p.Ayarlar().AyGunSayisi), 30},
+        {"SigortaGunSayisi", double(p.Ayarlar().SigortaGunSayisi), 30},
+        {"AileYrdVergiKesilsin", double(p.Ayarlar().AileYrdVergiKesilsin), 0},
+        {"YarimAyGunSayisi", double(p.Ayarlar().YarimAyGunSayisi), 0},
+        {"SigKesEkTazEklensin", double(p.Ayarlar().SigKesEkTazEklensin), 1},
+        {"OzelOdenektenSigKesilsin", double(p.Ayarlar().OzelOdenektenSigKesilsin), 0},
+        {"DamgaVergisiOrani", double(p.Ayarlar().DamgaVergisiOrani), 0.00759},
+        {"VergiDilimSiniri1", double(p.Ayarlar().VergiDilimSiniri1), 190000},
+        {"VergiDilimSiniri4", double(p.Ayarlar().VergiDilimSiniri4), 5300000},
+        {"VergiOrani1", double(p.Ayarlar().VergiOrani1), 0.15},
+        {"VergiOrani5", double(p.Ayarlar().VergiOrani5), 0.40},
+        {"AylikDamgaIndirimi", double(p.Ayarlar().AylikDamgaIndirimi), 0},
+        {"AsgariUcretIstisnasi", double(p.Ayarlar().AsgariUcretIstisnasi), 1},
+        {"IadeAylikUcret", double(p.Ayarlar().IadeAylikUcret), 0},
+        {"IadeKendiOrani", double(p.Ayarlar().IadeKendiOrani), 0.50},
+        {"IadeCocuk3Orani", double(p.Ayarlar().IadeCocuk3Orani), 0.10},
+        {"IadeOranSiniri", double(p.Ayarlar().IadeOranSiniri), 0.85},
+        {"SigAltSinir", double(p.Ayarlar().SigAltSinir), 33030},
+        {"SigUstSinir", double(p.Ayarlar().SigUstSinir), 297270},
+        {"IssizlikKisiOrani", double(p.Ayarlar().IssizlikKisiOrani), 0.01},
+        {"SaglikIsvOrani", double(p.Ayarlar().SaglikIsvOrani), 0.075},
+        {"DestekIsvOrani", double(p.Ayarlar().DestekIsvOrani), 0.225},
+        {"KisaVadeliOrani", double(p.Ayarlar().KisaVadeliOrani), 0.02},
+        {"AileYrdMuafTutari", double(p.Ayarlar().AileYrdMuafTutari), 6606},
+        {"CocukYrdMuafTutari", double(p.Ayarlar().CocukYrdMuafTutari), 1321.2},
+        {"YemekMuafTutari", double(p.Ayarlar().YemekMuafTutari), 66.06},
+        {"AileYrdMuafOrani", double(p.Ayarlar().AileYrdMuafOrani), 0.20},
+        {"GunlukSaat UcrOgrt", double(p.Ayarlar().GunlukSaat[KadroTipiUcrOgrt]), 7.5},
+        {"GunlukSaat UstaOgrt", double(p.Ayarlar().GunlukSaat[KadroTipiUstaOgrt]), 7.5},
+        {"GunlukSaat DaimiIsci", double(p.Ayarlar().GunlukSaat[KadroTipiDaimiIsci]), 8},
+        {"EkDersEklensin", double(p.Ayarlar().EkDersEklensin), 0},
+        {"FarkEklensin", double(p.Ayarlar().FarkEklensin), 0},
         {"FarkGunSayisi", double(p.Ayarlar().FarkGunSayisi), 30},
         {"FarkAySayisi", double(p.Ayarlar().FarkAySayisi), 12},
         {"GunduzEkDersKatsayi", p.Ayarlar().GunduzEkDersKatsayi, 1.387871},
@@ -178,7 +175,7 @@ TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
         {"EmeklilikKisiOrani", p.Ayarlar().EmeklilikKisiOrani, 0.09},
         {"EmeklilikIsvOrani", p.Ayarlar().EmeklilikIsvOrani, 0.11},
         {"DestekKisiOrani", p.Ayarlar().DestekKisiOrani, 0.075},
-        {"SigUstSinir", p.Ayarlar().SigUstSinir, 9 * p.Ayarlar().SigAltSinir},
+        {"SigUstSinir = 9 × SigAltSinir", p.Ayarlar().SigUstSinir, 9 * p.Ayarlar().SigAltSinir},
         {"CocukYrdMuafOrani", p.Ayarlar().CocukYrdMuafOrani, 0.04},
         {"YemekMuafOrani", p.Ayarlar().YemekMuafOrani, 0.06},
         {"GunlukSaat SozMemur", p.Ayarlar().GunlukSaat[KadroTipiSozMemur], 8},
@@ -186,6 +183,15 @@ TEST_F(ParamSetTest, ShippedDefaultGivesTheSettings) {
         {"GunlukSaat SozIsci", p.Ayarlar().GunlukSaat[KadroTipiSozIsci], 8},
     };
     for (const Setting &s : settings) EXPECT_DOUBLE_EQ(s.got, s.want) << s.name;
+    const struct {
+        const char *name;
+        QString got, want;
+    } names[] = {
+        {"OzelOdenekAdi", p.Ayarlar().OzelOdenekAdi, "Özel Ödenek"},
+        {"GunduzUcrAdi", p.Ayarlar().GunduzUcrAdi, "Gündüz Ekders"},
+        {"NobetUcrKodu", p.Ayarlar().NobetUcrKodu, "119"},
+    };
+    for (const auto &n : names) EXPECT_EQ(n.got, n.want) << n.name;
     EXPECT_EQ(ParamHucre::Metin(p.Liste("SgkOranlariSec"), 2), "%900 (297270)");
     // The stored lists already hold what the recalculation writes.
     TParamSet again;

@@ -23,13 +23,12 @@ const Kisi kKisiler[] = {
     {256, 1, 0, 0, "Işık", "Irmak"}, {40, 1, 5, 0, "Şule", "Şahin"},
 };
 
-class ListeSorTest : public EngineTest {
+class ListeSorTest : public YearTest {
 protected:
+    ListeSorTest() : YearTest(2024) {}
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(module->DBYearDir);
         ListeSinirlari = TListeSinirlari();
         for (const Kisi &k : kKisiler)
             db().Exec(
@@ -38,7 +37,6 @@ protected:
                 {k.KayitNo, k.KayitTipi, k.KadroTipi, k.SigortaTipi, QString::fromUtf8(k.PerAdi),
                  QString::fromUtf8(k.Soyadi)});
     }
-    TEdbDatabase &db() { return module->DBYearDir; }
 
     // A new list as the payroll command presets it.
     std::unique_ptr<TListeSorLogic> newList(int first, int last, int order = 0, quint8 kadro = 6, quint8 sigorta = 3) {

@@ -57,16 +57,10 @@ TEST(KimlikDenetimi, Ibans) {
     }
 }
 
-class PersonLogicTest : public EngineTest {
+class PersonLogicTest : public YearTest {
 protected:
+    PersonLogicTest() : YearTest(2024) {}
     const QDate islemTarihi{2024, 3, 15};
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(module->DBYearDir);
-    }
-    TEdbDatabase &db() { return module->DBYearDir; }
 
     void kisiEkle(int no, const QString &adi) {
         db().Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, PerAdi, Soyadi, KayitTipi) VALUES (?, ?, ?, 1)"),

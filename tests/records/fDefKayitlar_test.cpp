@@ -13,22 +13,10 @@
 #include <QToolBar>
 
 #include "../common/TestEnv.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "storage/EdbTables.h"
 
 namespace {
-
-// Answers the next message box whose text contains `text` with `button`.
-void Answer(const QString &text, QMessageBox::StandardButton button, QString *seen) {
-    OnModal([=](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box || !box->text().contains(text)) return false;
-        *seen = box->text();
-        EXPECT_EQ(box->windowTitle(), "Dikkat");
-        box->button(button)->click();
-        return true;
-    });
-}
 
 class DefKayitlarWindowTest : public EngineTest {
 protected:
@@ -85,7 +73,7 @@ TEST_P(DefKayitlarWindowTest, TheClerkEditsAndStoresALine) {
 
     // Too long for the column: refused with the column's name, nothing cut.
     QString seen;
-    Answer("HesapNo", QMessageBox::Ok, &seen);
+    AnswerMessage("HesapNo", QMessageBox::Ok, &seen);
     typeCell(*w, 0, 2, "12345");
     EXPECT_TRUE(seen.contains("\"HesapNo\" en çok 4 karakter olabilir")) << seen.toStdString();
     w->KaydetAction()->trigger();
@@ -115,17 +103,17 @@ TEST_P(DefKayitlarWindowTest, ALineChangedByAnotherUserIsShownAsTheyLeftIt) {
 TEST_P(DefKayitlarWindowTest, FileWrittenByDoubleClickAndImportedBack) {
     auto w = open();
     QString seen;
-    Answer("3 kayıt", QMessageBox::Ok, &seen);
+    AnswerMessage("3 kayıt", QMessageBox::Ok, &seen);
     QTest::mouseDClick(w->ToolBar(), Qt::LeftButton, {}, QPoint(w->ToolBar()->width() - 5, 5));
     EXPECT_TRUE(seen.contains("DefKodlar.csv")) << seen.toStdString();
     ASSERT_TRUE(QFile::exists(dir + "DefKodlar.csv"));
 
     root().Exec("DELETE FROM \"DefKod\" WHERE IslemNo = 2");
     // "No" leaves the table alone.
-    Answer("Devam etmek istiyor musunuz?", QMessageBox::No, &seen);
+    AnswerMessage("Devam etmek istiyor musunuz?", QMessageBox::No, &seen);
     w->AktarAction()->trigger();
     EXPECT_EQ(value("SELECT COUNT(*) FROM \"DefKod\""), "2");
-    Answer("Devam etmek istiyor musunuz?", QMessageBox::Yes, &seen);
+    AnswerMessage("Devam etmek istiyor musunuz?", QMessageBox::Yes, &seen);
     w->AktarAction()->trigger();
     EXPECT_EQ(seen,
               "Var olan kayıtlar silinecek ve kaynak\ndosyadaki kayıtlar aktarılacak!\n\nDevam etmek istiyor musunuz?");
@@ -139,8 +127,8 @@ TEST_P(DefKayitlarWindowTest, FileWrittenByDoubleClickAndImportedBack) {
     f.write("IslemNo;HesapNo\n9;1\n10;99999\n");
     f.close();
     QString error;
-    Answer("Satır 3", QMessageBox::Ok, &error);
-    Answer("Devam etmek istiyor musunuz?", QMessageBox::Yes, &seen);
+    AnswerMessage("Satır 3", QMessageBox::Ok, &error);
+    AnswerMessage("Devam etmek istiyor musunuz?", QMessageBox::Yes, &seen);
     w->AktarAction()->trigger();
     EXPECT_TRUE(error.contains("Hiçbir kayıt değiştirilmedi.")) << error.toStdString();
     EXPECT_EQ(value("SELECT COUNT(*) FROM \"DefKod\""), "3");

@@ -9,40 +9,11 @@
 #include <QTest>
 
 #include "../engine/HesapOrtami.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/ui/DBCombos.h"
 #include "components/ui/DBEdit.h"
 
 namespace {
-
-void Answer(const QString &text, QMessageBox::StandardButton button, QString *seen) {
-    OnModal([=](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box || !box->text().contains(text)) return false;
-        *seen = box->text();
-        EXPECT_EQ(box->windowTitle(), "Dikkat");
-        box->button(button)->click();
-        return true;
-    });
-}
-
-// Replaces a field's text as a clerk does and leaves it with Enter.
-void Type(QWidget *edit, const QString &text) {
-    auto *e = qobject_cast<QLineEdit *>(edit);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    TypeText(e, text);
-    QTest::keyClick(e, Qt::Key_Return);
-}
-
-// A key of the window's commands; a closed message box may have left the window inactive.
-void Key(QWidget *w, Qt::Key key) {
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTest::keyClick(w, key);
-}
 
 QString Text(QWidget *w) {
     auto *e = qobject_cast<QLineEdit *>(w);
@@ -79,30 +50,30 @@ TEST_P(HakimKesTest, AnEnforcementOrderIsCheckedStoredAndDeductedByTheMonth) {
     EXPECT_EQ(Text(w->Alan("PerAdi")), "Ad1");
 
     // A number the person has not: a new order with the usual rates.
-    Type(w->SiraNoEdit(), "4");
+    TypeOver(w->SiraNoEdit(), "4");
     EXPECT_EQ(w->SiraNoEdit()->text(), "1");
     EXPECT_EQ(Text(w->Alan("AylikKes")), "0,25");
     EXPECT_EQ(Text(w->Alan("UcretKes")), "0,25");
-    Type(w->Alan("DaireAdi"), "Ankara 3. İcra Dairesi");
-    Type(w->Alan("AylikKes"), "300");
+    TypeOver(w->Alan("DaireAdi"), "Ankara 3. İcra Dairesi");
+    TypeOver(w->Alan("AylikKes"), "300");
 
     // Refused before anything is stored: no total to collect, then more
     // already withheld than the total.
     QString seen;
-    Answer("Kesilecek Toplam", QMessageBox::Ok, &seen);
-    Key(w.get(), Qt::Key_F2);
+    AnswerMessage("Kesilecek Toplam", QMessageBox::Ok, &seen);
+    PressKey(w.get(), Qt::Key_F2);
     EXPECT_TRUE(seen.contains("İcra kesintisi için \"Kesilecek Toplam\" girilmeli.")) << seen.toStdString();
     EXPECT_EQ(orders(1), 0);
-    Type(w->Alan("Kesilecek"), "1000");
-    Type(w->Alan("UcretKes12"), "1200");
-    Answer("büyük olamaz", QMessageBox::Ok, &seen);
-    Key(w.get(), Qt::Key_F2);
+    TypeOver(w->Alan("Kesilecek"), "1000");
+    TypeOver(w->Alan("UcretKes12"), "1200");
+    AnswerMessage("büyük olamaz", QMessageBox::Ok, &seen);
+    PressKey(w.get(), Qt::Key_F2);
     EXPECT_TRUE(seen.contains("(1.200,00)")) << seen.toStdString();
     EXPECT_EQ(orders(1), 0);
 
     // 800 already withheld from wages; saving sums the cells.
-    Type(w->Alan("UcretKes12"), "800");
-    Key(w.get(), Qt::Key_F2);
+    TypeOver(w->Alan("UcretKes12"), "800");
+    PressKey(w.get(), Qt::Key_F2);
     ASSERT_EQ(orders(1), 1);
     EXPECT_EQ(Text(w->Alan("KesToplam")), "800");
     EXPECT_EQ(w->focusWidget(), w->KayitNoEdit());
@@ -130,11 +101,11 @@ TEST_P(HakimKesTest, AnAlimonyOrderBesideAnEnforcement) {
     icra(2, 1, 0, {{"AylikKes", 100}, {"Kesilecek", 1000}, {"DosyaNo", "2023/15"}});
     auto w = open();
     // The person's number moves to them; their order is shown.
-    Type(w->KayitNoEdit(), "2");
+    TypeOver(w->KayitNoEdit(), "2");
     EXPECT_EQ(Text(w->Alan("PerAdi")), "Ad2");
     EXPECT_EQ(Text(w->Alan("DosyaNo")), "2023/15");
 
-    Type(w->SiraNoEdit(), "9");
+    TypeOver(w->SiraNoEdit(), "9");
     EXPECT_EQ(w->SiraNoEdit()->text(), "2");
     auto *tip = qobject_cast<TDBCombos *>(w->Alan("KesintiTipi"));
     ASSERT_NE(tip, nullptr);
@@ -142,8 +113,8 @@ TEST_P(HakimKesTest, AnAlimonyOrderBesideAnEnforcement) {
     tip->setCurrentIndex(1);
     emit tip->activated(1);
     EXPECT_EQ(tip->currentText(), "Nafaka Kes.");
-    Type(w->Alan("Kesilecek"), "999");
-    Type(w->Alan("AylikKes"), "0,1");
+    TypeOver(w->Alan("Kesilecek"), "999");
+    TypeOver(w->Alan("AylikKes"), "0,1");
     w->Action("Kaydet")->trigger();
     const QSqlRecord n = satir("IcraKes", {{"KayitNo", 2}, {"KesSiraNo", 2}});
     ASSERT_FALSE(n.isEmpty());
@@ -170,32 +141,32 @@ TEST_P(HakimKesTest, DeletingKeepsTheOrdersNumberedAndTheNextCommandFollowsTheFo
 
     // An order field has the focus: the next command moves among orders.
     w->Alan("DaireAdi")->setFocus();
-    Key(w.get(), Qt::Key_F6);
+    PressKey(w.get(), Qt::Key_F6);
     EXPECT_EQ(Text(w->Alan("DosyaNo")), "D2");
     EXPECT_EQ(w->SiraNoEdit()->text(), "2");
 
     QString seen;
-    Answer("Onaylıyor musunuz?", QMessageBox::No, &seen);
-    Key(w.get(), Qt::Key_F4);
+    AnswerMessage("Onaylıyor musunuz?", QMessageBox::No, &seen);
+    PressKey(w.get(), Qt::Key_F4);
     EXPECT_EQ(seen, "Buradaki kesinti kaydı silinecek!\nOnaylıyor musunuz?");
     EXPECT_EQ(orders(1), 3);
-    Answer("Onaylıyor musunuz?", QMessageBox::Yes, &seen);
-    Key(w.get(), Qt::Key_F4);
+    AnswerMessage("Onaylıyor musunuz?", QMessageBox::Yes, &seen);
+    PressKey(w.get(), Qt::Key_F4);
     EXPECT_EQ(orders(1), 2);
     // The later order moved down: numbers stay 1..n, and the next new
     // order cannot take a number already used.
     EXPECT_EQ(satir("IcraKes", {{"KayitNo", 1}, {"KesSiraNo", 2}}).value("DosyaNo").toString(), "D3");
     EXPECT_EQ(Text(w->Alan("DosyaNo")), "D3");
-    Type(w->SiraNoEdit(), "7");
+    TypeOver(w->SiraNoEdit(), "7");
     EXPECT_EQ(w->SiraNoEdit()->text(), "3");
-    Type(w->Alan("Kesilecek"), "100");
+    TypeOver(w->Alan("Kesilecek"), "100");
     w->Action("Kaydet")->trigger();
     EXPECT_EQ(orders(1), 3);
     EXPECT_EQ(orders(2), 1);
 
     // A person field has the focus: the next command moves to the next person.
     w->Alan("Soyadi")->setFocus();
-    Key(w.get(), Qt::Key_F6);
+    PressKey(w.get(), Qt::Key_F6);
     EXPECT_EQ(w->KayitNoEdit()->text(), "2");
     EXPECT_EQ(Text(w->Alan("AylikKes")), "50");
 }

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "../engine/HesapOrtami.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/ui/DBEdit.h"
 
 namespace {

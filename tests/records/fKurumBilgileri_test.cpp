@@ -11,40 +11,13 @@
 #include <QToolBar>
 
 #include "../common/TestEnv.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/ui/DBEdit.h"
 #include "records/ui/fBesBilgileri.h"
 #include "records/ui/fSendika.h"
 #include "storage/EdbTables.h"
 
 namespace {
-
-void Answer(const QString &text, QMessageBox::StandardButton button, QString *seen) {
-    OnModal([=](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box || !box->text().contains(text)) return false;
-        *seen = box->text();
-        EXPECT_EQ(box->windowTitle(), "Dikkat");
-        box->button(button)->click();
-        return true;
-    });
-}
-
-// Replaces a field's text as a clerk does and leaves it with Enter.
-void Type(QLineEdit *edit, const QString &text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    TypeText(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-// A key of the window's commands; a closed message box may have left the window inactive.
-void Key(QWidget *w, Qt::Key key) {
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTest::keyClick(w, key);
-}
 
 class KurumWindowTest : public EngineTest {
 protected:
@@ -76,12 +49,12 @@ TEST_P(KurumWindowTest, TheClerkAddsAUnionWithItsMonthTotal) {
     EXPECT_EQ(w->SayiLabel()->text(), "2 kayıt var");
     EXPECT_EQ(w->Action("KayitArama")->toolTip(), "Sendika Adı ile arama (F3)");
 
-    Type(w->NumaraEdit(), "12");
+    TypeOver(w->NumaraEdit(), "12");
     EXPECT_EQ(w->Edit("SendikaAdi")->text(), "");
-    Type(w->Edit("SendikaAdi"), "Büro-İş");
-    Type(w->Edit("Ekonomik"), "03.1");
-    Type(w->TutarEdit(), "75,25");
-    Key(w.get(), Qt::Key_F2);
+    TypeOver(w->Edit("SendikaAdi"), "Büro-İş");
+    TypeOver(w->Edit("Ekonomik"), "03.1");
+    TypeOver(w->TutarEdit(), "75,25");
+    PressKey(w.get(), Qt::Key_F2);
     EXPECT_EQ(value(module->DBDataDir, "SELECT SendikaAdi FROM \"Sendika\" WHERE SenKayitNo = 12"), "Büro-İş");
     EXPECT_EQ(value(module->DBYearDir, "SELECT KesTutari FROM \"SenKes\" WHERE SenKayitNo = 12 AND IslemAyi = 5"),
               "75.25");
@@ -90,19 +63,19 @@ TEST_P(KurumWindowTest, TheClerkAddsAUnionWithItsMonthTotal) {
 
     // Not an amount, and a name longer than its column: refused, each named.
     QString seen;
-    Answer("Kesinti Tutarı", QMessageBox::Ok, &seen);
-    Type(w->TutarEdit(), "yetmiş");
+    AnswerMessage("Kesinti Tutarı", QMessageBox::Ok, &seen);
+    TypeOver(w->TutarEdit(), "yetmiş");
     EXPECT_TRUE(seen.contains("bir tutar olmalı")) << seen.toStdString();
-    Type(w->TutarEdit(), "80");
-    Type(w->Edit("SendikaAdi"), QString(41, QChar(u'Ş')));
-    Answer("SendikaAdi", QMessageBox::Ok, &seen);
-    Key(w.get(), Qt::Key_F2);
+    TypeOver(w->TutarEdit(), "80");
+    TypeOver(w->Edit("SendikaAdi"), QString(41, QChar(u'Ş')));
+    AnswerMessage("SendikaAdi", QMessageBox::Ok, &seen);
+    PressKey(w.get(), Qt::Key_F2);
     EXPECT_TRUE(seen.contains("\"SendikaAdi\" en çok 40 karakter olabilir")) << seen.toStdString();
     EXPECT_EQ(value(module->DBDataDir, "SELECT SendikaAdi FROM \"Sendika\" WHERE SenKayitNo = 12"), "Büro-İş");
     EXPECT_EQ(value(module->DBYearDir, "SELECT KesTutari FROM \"SenKes\" WHERE SenKayitNo = 12"), "75.25");
 
     // F5 goes back and drops what was not stored.
-    Key(w.get(), Qt::Key_F5);
+    PressKey(w.get(), Qt::Key_F5);
     EXPECT_EQ(w->NumaraEdit()->text(), "8");
     EXPECT_EQ(w->TutarEdit()->text(), "");
 }
@@ -110,12 +83,12 @@ TEST_P(KurumWindowTest, TheClerkAddsAUnionWithItsMonthTotal) {
 TEST_P(KurumWindowTest, DeletingAsksFirst) {
     auto w = open<TSendika>();
     QString seen;
-    Answer("Onaylıyor musunuz?", QMessageBox::No, &seen);
-    Key(w.get(), Qt::Key_F4);
+    AnswerMessage("Onaylıyor musunuz?", QMessageBox::No, &seen);
+    PressKey(w.get(), Qt::Key_F4);
     EXPECT_EQ(seen, "Bu sendika kaydı silinecek!\nOnaylıyor musunuz?");
     EXPECT_EQ(value(module->DBDataDir, "SELECT COUNT(*) FROM \"Sendika\""), "2");
-    Answer("Onaylıyor musunuz?", QMessageBox::Yes, &seen);
-    Key(w.get(), Qt::Key_F4);
+    AnswerMessage("Onaylıyor musunuz?", QMessageBox::Yes, &seen);
+    PressKey(w.get(), Qt::Key_F4);
     EXPECT_EQ(value(module->DBDataDir, "SELECT COUNT(*) FROM \"Sendika\""), "1");
     EXPECT_EQ(value(module->DBYearDir, "SELECT COUNT(*) FROM \"SenKes\""), "0");
     EXPECT_EQ(w->SayiLabel()->text(), "1 kayıt var");

@@ -14,7 +14,7 @@
 #include <QTableWidget>
 
 #include "../common/TestEnv.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "records/ui/ListeSorKayitListesi.h"
 #include "records/ui/fKayitSec.h"
@@ -38,33 +38,12 @@ const Kisi kKisiler[] = {
     {40, 1, 5, 0, "Şule", "Şahin"},
 };
 
-void AnswerMessage(const QString &text, QString *seen) {
-    OnModal([=](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box || !box->text().contains(text)) return false;
-        *seen = box->text();
-        EXPECT_EQ(box->windowTitle(), "Dikkat");
-        box->button(QMessageBox::Ok)->click();
-        return true;
-    });
-}
-
-// Types a number into a range end and confirms it with Enter.
-void TypeRange(QLineEdit *edit, const QString &text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    TypeText(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-class ListeSorWindowTest : public EngineTest {
+class ListeSorWindowTest : public YearTest {
 protected:
+    ListeSorWindowTest() : YearTest(2024) {}
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(module->DBYearDir);
         ListeSinirlari = TListeSinirlari{0, 0, 0, 0, 2, 6, 3};
         insertPersons(db());
     }
@@ -75,7 +54,6 @@ protected:
                    {k.KayitNo, k.KayitTipi, k.KadroTipi, k.SigortaTipi, QString::fromUtf8(k.PerAdi),
                     QString::fromUtf8(k.Soyadi)});
     }
-    TEdbDatabase &db() { return module->DBYearDir; }
 
     std::unique_ptr<TListeSor> open(bool bordro) {
         auto w = std::make_unique<TListeSor>(db(), QDate(2024, 3, 15));
@@ -124,7 +102,7 @@ TEST_P(ListeSorWindowTest, ClerkBuildsANewListByRangeAndTypesAndMarksWithKeys) {
 
     // Sorted by surname the range runs alphabetically from Cengiz to Demir.
     w->SiralamaCombo()->setCurrentIndex(1);
-    TypeRange(w->IlkKayitEdit(), "7");
+    TypeOver(w->IlkKayitEdit(), "7");
     EXPECT_EQ(w->IlkAdiEdit()->text(), "Cem Cengiz");
     // A number typed and left (not entered) counts too; an unknown one falls
     // back to the last listed person.
@@ -134,7 +112,7 @@ TEST_P(ListeSorWindowTest, ClerkBuildsANewListByRangeAndTypesAndMarksWithKeys) {
     w->IlkKayitEdit()->setFocus();
     EXPECT_EQ(w->SonKayitEdit()->text(), "40");
     EXPECT_EQ(w->SonAdiEdit()->text(), "Şule Şahin");
-    TypeRange(w->SonKayitEdit(), "512");
+    TypeOver(w->SonKayitEdit(), "512");
     // The marks follow a new range only when the list is built anew.
     TKayitSec *k = w->KayitSecWindow();
     k->YeniListeButton()->click();
@@ -265,7 +243,7 @@ TEST_P(ListeSorWindowTest, FailedSaveKeepsTheWindowOpenAndChangesNothing) {
     w->BordroTuruCombo()->setCurrentIndex(3);
     db().Exec(QStringLiteral("ALTER TABLE \"Ranges\" RENAME TO \"Gecici\""));
     QString seen;
-    AnswerMessage(QStringLiteral("Liste kaydedilemedi"), &seen);
+    AnswerMessage(QStringLiteral("Liste kaydedilemedi"), QMessageBox::Ok, &seen);
     w->TamamButton()->click();
     EXPECT_TRUE(seen.contains("kayıtlı liste ve seçim değiştirilmedi")) << seen.toStdString();
     EXPECT_TRUE(w->isVisible());
@@ -339,7 +317,7 @@ TEST_P(ListeSorWindowTest, CaptionsAndColumnsAreNotCut) {
     auto w = open(true);
     w->KadroTuruCombo()->setCurrentIndex(1);  // the longest post type name shown
     w->KadroTuruCombo()->setCurrentIndex(TListeSorLogic::KadroHepsi);
-    TypeRange(w->IlkKayitEdit(), "1000");
+    TypeOver(w->IlkKayitEdit(), "1000");
     for (QWidget *c : w->findChildren<QWidget *>()) {
         if (!c->isVisible() || qobject_cast<QLineEdit *>(c) || qobject_cast<QTableView *>(c)) continue;
         if (c->window() != w.get()) continue;
@@ -392,8 +370,8 @@ TEST_P(ListeSorWindowTest, PayrollCommandCalculatesTheSelectedPersons) {
         EXPECT_EQ(w->KadroTuruCombo()->currentIndex(), 1);
         EXPECT_EQ(w->KayitSecWindow()->View()->model()->rowCount(), 4);
         EXPECT_EQ(w->IlkKayitEdit()->text(), "3");
-        TypeRange(w->IlkKayitEdit(), "40");
-        TypeRange(w->SonKayitEdit(), "256");
+        TypeOver(w->IlkKayitEdit(), "40");
+        TypeOver(w->SonKayitEdit(), "256");
         w->KayitSecWindow()->YeniListeButton()->click();
         w->TamamButton()->click();
         return true;

@@ -12,7 +12,7 @@
 
 #include "../common/TestEnv.h"
 #include "../engine/HesapOrtami.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "params/ParamSet.h"
 #include "records/ui/fPerson.h"
 #include "storage/EdbTables.h"
@@ -40,19 +40,17 @@ void alanaYaz(QWidget *alan, const QString &metin) {
     TypeText(alan, metin);
 }
 
-class PersonPagesTest : public EngineTest {
+class PersonPagesTest : public YearTest {
 protected:
+    PersonPagesTest() : YearTest(2024) {}
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(module->DBYearDir);
         for (int no = 1; no <= 3; ++no)
             db().Exec(QStringLiteral("INSERT INTO \"Person\" (KayitNo, PerAdi, KayitTipi, KadroTipi, SigortaTipi, "
                                      "Unvani) VALUES (?, ?, 1, ?, 0, 'Memur')"),
                       {no, QStringLiteral("Kişi%1").arg(no), no});
     }
-    TEdbDatabase &db() { return module->DBYearDir; }
     QStringList sutun(const QString &sql) {
         QStringList l;
         QSqlQuery q = db().Exec(sql);

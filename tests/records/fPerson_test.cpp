@@ -12,23 +12,21 @@
 #include <QTableView>
 
 #include "../common/TestEnv.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/ui/ListerForms.h"
 #include "storage/EdbTables.h"
 
 namespace {
 
-class PersonWindowTest : public EngineTest {
+class PersonWindowTest : public YearTest {
 protected:
+    PersonWindowTest() : YearTest(2024) {}
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(module->DBYearDir);
         kisi(1, "Ali", "Yılmaz");
         kisi(2, "Veli", "Kaya");
     }
-    TEdbDatabase &db() { return module->DBYearDir; }
 
     void kisi(int no, const char *adi, const char *soyadi) {
         const QVariantList b{no};

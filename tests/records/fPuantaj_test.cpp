@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "../common/TestEnv.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "records/Puantaj.h"
 #include "records/ui/fPerson.h"
 #include "storage/EdbTables.h"
@@ -97,19 +97,17 @@ TEST(TimesheetTotals, DutiesAndPeriodsGoWhereTheChoicesSay) {
     }
 }
 
-class TimesheetTest : public EngineTest {
+class TimesheetTest : public YearTest {
 protected:
+    TimesheetTest() : YearTest(2024) {}
     void SetUp() override {
-        EngineTest::SetUp();
+        YearTest::SetUp();
         if (IsSkipped()) return;
-        module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
-        CreateYearTables(module->DBYearDir);
         kisi(1, "Ali", "Yılmaz", "10000000146", 2, 1);
         kisi(2, "Ayşe", "Kaya", "20000000290", 3, 0);
         kisi(3, "Veli", "Öz", "30000000012", 2, 0);
         data = std::make_unique<QTemporaryDir>();
     }
-    TEdbDatabase &db() { return module->DBYearDir; }
     QString dosya(const QString &ad) const { return data->path() + '/' + ad; }
 
     void kisi(int no, const char *adi, const char *soyadi, const char *kimlik, int kadro, int sigorta) {

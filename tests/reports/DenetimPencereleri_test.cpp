@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "../engine/HesapOrtami.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "reports/OnDenetimRaporu.h"
 #include "reports/ui/RaporCizici.h"
 #include "reports/ui/fAyKarsilastirma.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "../engine/HesapOrtami.h"
-#include "../shell/ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/ui/DBEdit.h"
 #include "records/ui/fDefKayitlar.h"
 #include "reports/Listeler.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include "ShellTestUtil.h"
 #include "TestEnv.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "records/ui/fHesapGoster.h"
 #include "reports/ui/fNakit.h"

@@ -17,8 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "ShellTestUtil.h"
 #include "TestEnv.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "reports/ui/fOnDenetim.h"
 #include "shell/DateDir.h"
@@ -31,18 +31,6 @@
 #include "storage/EdbTables.h"
 
 namespace {
-// Answers the next message box whose text contains `text` with `button`.
-void AnswerMessage(const QString &text, QMessageBox::StandardButton button, QString *seen = nullptr) {
-    OnModal([=](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box || !box->text().contains(text)) return false;
-        if (seen) *seen = box->text();
-        EXPECT_EQ(box->windowTitle(), "Dikkat");
-        box->button(button)->click();
-        return true;
-    });
-}
-
 // Picks an institution and a date in the choice dialog as a clerk does.
 void ChooseInDialog(const QString &folder, const QDate &date, bool snapshot = false) {
     OnModal([=](QWidget *w) {

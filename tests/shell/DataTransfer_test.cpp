@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "../common/TestEnv.h"
-#include "ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "shell/CheckLister.h"
 #include "shell/ui/DataTransferCommands.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/ui/DateDirForm.h"

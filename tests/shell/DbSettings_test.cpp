@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "ShellTestUtil.h"
 #include "TestEnv.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "shell/IniText.h"
 #include "shell/ui/DbSettingsDialog.h"

@@ -20,8 +20,8 @@
 #include <QToolButton>
 #include <QTranslator>
 
-#include "ShellTestUtil.h"
 #include "TestEnv.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "shell/DataTransfer.h"
 #include "shell/DateDir.h"

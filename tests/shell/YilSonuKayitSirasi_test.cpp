@@ -12,7 +12,7 @@
 #include <QSqlRecord>
 
 #include "../engine/HesapOrtami.cpp"  // NOLINT(bugprone-suspicious-include)
-#include "ShellTestUtil.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "shell/KayitSirasi.h"
 #include "shell/YilSonu.h"

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -46,4 +49,36 @@ inline void Snapshot(QWidget *w, const QString &name) {
     const QString dir = qEnvironmentVariable("VELKORA_SCREENSHOTS");
     if (dir.isEmpty()) return;
     w->grab().save(dir + '/' + name + QStringLiteral(".png"));
+}
+
+// Answers the next message box whose text contains `text` with `button`,
+// keeping its text in `seen`; every message of the program is titled "Dikkat".
+inline void AnswerMessage(const QString &text, QMessageBox::StandardButton button = QMessageBox::Ok,
+                          QString *seen = nullptr) {
+    OnModal([=](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box || !box->text().contains(text)) return false;
+        if (seen) *seen = box->text();
+        EXPECT_EQ(box->windowTitle(), "Dikkat");
+        box->button(button)->click();
+        return true;
+    });
+}
+
+// Replaces a field's text as a clerk does and leaves it with Enter.
+inline void TypeOver(QWidget *edit, const QString &text) {
+    auto *e = qobject_cast<QLineEdit *>(edit);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    TypeText(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+// A key of the window's commands; a closed message box may have left the window inactive.
+inline void PressKey(QWidget *w, Qt::Key key) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, key);
 }
