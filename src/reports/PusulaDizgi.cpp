@@ -40,7 +40,7 @@ private:
     double genislik() const { return sag_ - sol_; }
     double kolon() const { return (genislik() - kAralik) / 2; }
     double satir(const TYazitipi &y) { return olcer_.SatirYuksekligi(y); }
-    double sira() { return satir(normal_) + 3; }
+    double sira() { return satir(normal_) + 1.5; }
 
     void yeniSayfa() {
         if (!sayfa_.ogeler.empty()) sayfalar_.push_back(std::move(sayfa_));

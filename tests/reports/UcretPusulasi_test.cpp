@@ -29,6 +29,34 @@ std::optional<qint64> kalem(const QList<TPusulaKalemi> &l, const QString &ad) {
 
 qint64 kurus(const QSqlRecord &r, const char *kolon) { return Kurus(r.value(QLatin1String(kolon)).toDouble()); }
 
+// Drawing at 300 dpi, where the layout is measured for a check.
+QImage olcumCihazi() {
+    QImage cihaz(10, 10, QImage::Format_RGB32);
+    cihaz.setDotsPerMeterX(qRound(300 / 0.0254));
+    cihaz.setDotsPerMeterY(qRound(300 / 0.0254));
+    return cihaz;
+}
+
+// Every item inside the page's margins; every text as wide as its box at
+// most, as tall as a line of it at least, and clear of every other text.
+void sayfaDuzgun(const TSayfa &s, IMetinOlcer &olcer) {
+    const QRectF kenar(MmNokta(10), MmNokta(10), A4Kisa - MmNokta(20), A4Uzun - MmNokta(20));
+    std::vector<const TSayfaOgesi *> metinler;
+    for (const TSayfaOgesi &o : s.ogeler) {
+        EXPECT_TRUE(kenar.contains(o.kutu.topLeft()) && kenar.contains(o.kutu.bottomRight())) << o.metin.toStdString();
+        if (o.tur != TSayfaOgesi::Metin) continue;
+        EXPECT_LE(olcer.Genislik(o.metin, o.yazi), o.kutu.width() + 0.01) << o.metin.toStdString();
+        EXPECT_GE(o.kutu.height() + 0.01, olcer.SatirYuksekligi(o.yazi)) << o.metin.toStdString();
+        metinler.push_back(&o);
+    }
+    for (size_t a = 0; a < metinler.size(); ++a)
+        for (size_t b = a + 1; b < metinler.size(); ++b) {
+            const QRectF k = metinler[a]->kutu.intersected(metinler[b]->kutu);
+            EXPECT_TRUE(k.width() < 0.01 || k.height() < 0.01)
+                << metinler[a]->metin.toStdString() << " / " << metinler[b]->metin.toStdString();
+        }
+}
+
 class UcretPusulasiTest : public HesapTest {
 protected:
     TPusulaAyarlari ayarlar(int islemTipi, bool deneme = false) {
@@ -151,34 +179,15 @@ TEST_P(UcretPusulasiTest, LinesAddUpToTheLedgersTotalsForUnusualItems) {
     EXPECT_EQ(pusulalar[0].SigortaGunu, 30);
     EXPECT_TRUE(pusulalar[0].EksikGunNedeni.isEmpty());
 
-    // Every text of every payslip inside the page's margins, as wide as its
-    // box at most, and clear of every other text.
-    QImage cihaz(10, 10, QImage::Format_RGB32);
-    cihaz.setDotsPerMeterX(qRound(300 / 0.0254));
-    cihaz.setDotsPerMeterY(qRound(300 / 0.0254));
+    QImage cihaz = olcumCihazi();
     TQtMetinOlcer olcer(&cihaz);
     TPusulaBasligi baslik = PusulaBasligi(ayarlar(IslemTipiAylik));
     EXPECT_EQ(baslik.Donem, QStringLiteral("Ocak 2024 - Aylık Ücret"));
     for (const TUcretPusulasi &p : pusulalar) {
+        SCOPED_TRACE(p.KayitNo);
         const std::vector<TSayfa> sayfalar = PusulaSayfalari(p, baslik, olcer);
-        ASSERT_EQ(sayfalar.size(), 1u) << p.KayitNo;
-        const TSayfa &s = sayfalar.front();
-        const QRectF kenar(MmNokta(10), MmNokta(10), A4Kisa - MmNokta(20), A4Uzun - MmNokta(20));
-        std::vector<const TSayfaOgesi *> metinler;
-        for (const TSayfaOgesi &o : s.ogeler) {
-            EXPECT_TRUE(kenar.contains(o.kutu.topLeft()) && kenar.contains(o.kutu.bottomRight()))
-                << o.metin.toStdString();
-            if (o.tur != TSayfaOgesi::Metin) continue;
-            EXPECT_LE(olcer.Genislik(o.metin, o.yazi), o.kutu.width() + 0.01) << o.metin.toStdString();
-            EXPECT_GE(o.kutu.height() + 0.01, olcer.SatirYuksekligi(o.yazi)) << o.metin.toStdString();
-            metinler.push_back(&o);
-        }
-        for (size_t a = 0; a < metinler.size(); ++a)
-            for (size_t b = a + 1; b < metinler.size(); ++b) {
-                const QRectF k = metinler[a]->kutu.intersected(metinler[b]->kutu);
-                EXPECT_TRUE(k.width() < 0.01 || k.height() < 0.01)
-                    << metinler[a]->metin.toStdString() << " / " << metinler[b]->metin.toStdString();
-            }
+        ASSERT_EQ(sayfalar.size(), 1u);
+        sayfaDuzgun(sayfalar.front(), olcer);
     }
 }
 
@@ -251,6 +260,59 @@ TEST_P(UcretPusulasiTest, TheSelectionsPersonsInItsOrderFromItsTables) {
 
     EXPECT_TRUE(UcretPusulalariOku(db(), ayarlar(IslemTipiAylik)).isEmpty());  // the permanent ledger is empty
     EXPECT_TRUE(UcretPusulalariOku(db(), ayarlar(IslemTipiEkOdeme, true)).isEmpty());
+}
+
+// Every line a ledger row can have, with large amounts and a long special
+// deduction name, still fits one page; a payslip longer than any row can
+// make goes on to a second page and loses no line.
+TEST(UcretPusulasiDizgi, TheFullestPayslipFitsAPageAndALongerOneGoesOn) {
+    TUcretPusulasi p;
+    p.KayitNo = 1234;
+    p.PerAdi = QStringLiteral("Muhammed Mustafa");
+    p.Soyadi = QStringLiteral("Çağlayangilören");
+    p.KimlikNo = QStringLiteral("10000000146");
+    p.Unvani = QStringLiteral("Şube Müdürü Yardımcısı");
+    p.Iban = QStringLiteral("TR330006100519786457841326");
+    p.EksikGun = 12;
+    p.EksikGunNedeni = QStringLiteral("Disiplin cezası");
+    const auto kalemler = [](int n, const QString &ad) {
+        QList<TPusulaKalemi> l;
+        for (int i = 0; i < n; ++i) l.append({QStringLiteral("%1 %2 Yıpranma Tazminatı").arg(ad).arg(i), 123456789012});
+        return l;
+    };
+    p.Odemeler = kalemler(28, QStringLiteral("Ödeme"));
+    p.Kesintiler = kalemler(17, QStringLiteral("Kesinti"));
+    p.Bilgiler = kalemler(20, QStringLiteral("Bilgi"));
+    p.OdemedeKesilenler = {
+        {QStringLiteral("Öğretmenler Yardımlaşma ve Dayanışma Derneği Kooperatifi Aidatı ve Borcu"), 1},
+        {QStringLiteral("Lojman"), 2},
+        {QStringLiteral("Kreş"), 3},
+        {QStringLiteral("Spor"), 4}};
+    p.SatirSayisi = 3;
+    TPusulaBasligi b;
+    b.Kurum = QStringLiteral("Çamlık Şehit Öğretmen Ayşegül Küçükoğlu Mesleki ve Teknik Anadolu Lisesi Müdürlüğü");
+    b.Donem = QStringLiteral("Aralık 2024 - Ek Ödemeler");
+    QImage cihaz = olcumCihazi();
+    TQtMetinOlcer olcer(&cihaz);
+    const std::vector<TSayfa> bir = PusulaSayfalari(p, b, olcer);
+    ASSERT_EQ(bir.size(), 1u);
+    sayfaDuzgun(bir.front(), olcer);
+
+    p.Odemeler = kalemler(70, QStringLiteral("Ödeme"));
+    p.Bilgiler = kalemler(40, QStringLiteral("Bilgi"));
+    const std::vector<TSayfa> uzun = PusulaSayfalari(p, b, olcer);
+    ASSERT_GE(uzun.size(), 2u);
+    QStringList metinler;
+    for (const TSayfa &s : uzun) {
+        sayfaDuzgun(s, olcer);
+        EXPECT_EQ(s.sayfaSayisi, int(uzun.size()));
+        for (const TSayfaOgesi &o : s.ogeler) metinler << o.metin;
+    }
+    EXPECT_TRUE(metinler.contains(QStringLiteral("ÖDEMELER (devam)")));
+    for (const TPusulaKalemi &k : p.Odemeler + p.Kesintiler + p.Bilgiler)
+        EXPECT_EQ(metinler.count(k.Ad), 1) << k.Ad.toStdString();
+    EXPECT_EQ(metinler.count(QStringLiteral("Hak Toplamı")), 1);
+    EXPECT_EQ(metinler.count(QStringLiteral("Net Ödenen")), 1);
 }
 
 TEST(UcretPusulasiDosyaAdi, NamesAreSafeInAPath) {
