@@ -125,11 +125,7 @@ private:
             metin(QRectF(sol_ + yarim + 6 + etiket, y_, yarim - etiket - 12, h), sagda.deger, THiza::Sol, normal_);
             y_ += h;
         }
-        // The account in full on a line of its own.
-        metin(QRectF(sol_ + 6, y_, etiket - 6, h), QStringLiteral("IBAN"), THiza::Sol, kalin_);
-        metin(QRectF(sol_ + 6 + etiket, y_, genislik() - etiket - 12, h),
-              p_.Iban.isEmpty() ? QStringLiteral("kayıtlı değil") : p_.Iban, THiza::Sol, normal_);
-        y_ += h + 4;
+        y_ += 4;
         kutu(QRectF(sol_, ust, genislik(), y_ - ust));
         y_ += 10;
     }
