@@ -6,6 +6,7 @@
 #include "cli/CliBildirge.h"
 #include "cli/CliDenetim.h"
 #include "cli/CliOdeme.h"
+#include "cli/CliPusula.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const QStringList kCommands = {
     QStringLiteral("timesheet"),     QStringLiteral("report"),        QStringLiteral("cash"),
     QStringLiteral("pay"),           QStringLiteral("declare"),       QStringLiteral("check"),
     QStringLiteral("compare"),       QStringLiteral("year-totals"),   QStringLiteral("log"),
-    QStringLiteral("undo")};
+    QStringLiteral("undo"),          QStringLiteral("payslips")};
 
 // Options that take a value, and the commands they belong to (empty: all).
 const QMap<QString, QString> kValueOptions = {
@@ -26,13 +27,13 @@ const QMap<QString, QString> kValueOptions = {
     {QStringLiteral("date"), QString()},
     {QStringLiteral("dir"), QStringLiteral("export")},
     {QStringLiteral("from"), QStringLiteral("import")},
-    {QStringLiteral("kind"), QStringLiteral("select calc cash pay")},
+    {QStringLiteral("kind"), QStringLiteral("select calc cash pay payslips")},
     {QStringLiteral("first"), QStringLiteral("select")},
     {QStringLiteral("last"), QStringLiteral("select")},
     {QStringLiteral("post"), QStringLiteral("select")},
     {QStringLiteral("insurance"), QStringLiteral("select")},
     {QStringLiteral("order"), QStringLiteral("select renumber")},
-    {QStringLiteral("out"), QStringLiteral("report pay declare compare year-totals")},
+    {QStringLiteral("out"), QStringLiteral("report pay declare compare year-totals payslips")},
     {QStringLiteral("deductions"), QStringLiteral("pay")},
     {QStringLiteral("bank"), QStringLiteral("pay")},
     {QStringLiteral("leave-out"), QStringLiteral("pay")},
@@ -95,6 +96,10 @@ QString CliUsage() {
         "                                    (DefBankalar.csv) dosyasını yazar. Hatalı hesap ya da\n"
         "                                    tutarlı satır varsa dosya yazılmaz ve kişiler listelenir;\n"
         "                                    --leave-out bu S.No'ları dosya dışında bırakır\n"
+        "  payslips --kind K --out KLASÖR|DOSYA.pdf [--trial]\n"
+        "                                    kayıtlı seçimin (--trial: son deneme listesinin) işlem ayı\n"
+        "                                    K türü bordrosundan her kişiye ücret pusulası yazar: KLASÖR'e\n"
+        "                                    kişi başına bir PDF (\"0012 Ad Soyad.pdf\") ya da tek PDF\n"
         "  declare TÜR --out DOSYA           kayıtlı seçimin bildirgesini yazar; TÜR: ebildirge,\n"
         "                                    ebildirge2, emuhtasar (ayrıca DOSYA.txt), bes vakif|ziraat,\n"
         "                                    accrual (ücret tahakkuk metni), timesheet (KBS puantajı);\n"
@@ -194,8 +199,10 @@ TCliArgs ParseCliArgs(const QStringList &args) {
                                     .arg(it.key(), owner.split(QLatin1Char(' ')).join(QStringLiteral(" ve "))));
     }
     if (flags.contains(QStringLiteral("trial")) && a.Command != QLatin1String("select") &&
-        a.Command != QLatin1String("calc") && a.Command != QLatin1String("cash") && a.Command != QLatin1String("pay"))
-        throw CliUsageError(QStringLiteral("--trial yalnızca select, calc, cash ve pay komutlarıyla kullanılır"));
+        a.Command != QLatin1String("calc") && a.Command != QLatin1String("cash") && a.Command != QLatin1String("pay") &&
+        a.Command != QLatin1String("payslips"))
+        throw CliUsageError(
+            QStringLiteral("--trial yalnızca select, calc, cash, pay ve payslips komutlarıyla kullanılır"));
 
     if (flags.contains(QStringLiteral("replace")) && a.Command != QLatin1String("year-end"))
         throw CliUsageError(QStringLiteral("--replace yalnızca year-end komutuyla kullanılır"));
@@ -245,6 +252,8 @@ TCliArgs ParseCliArgs(const QStringList &args) {
         a.Title = values.value(QStringLiteral("title"));
     } else if (cmd == QLatin1String("pay")) {
         ParsePayArgs(a, values, flags.contains(QStringLiteral("trial")));
+    } else if (cmd == QLatin1String("payslips")) {
+        ParsePusulaArgs(a, values, flags.contains(QStringLiteral("trial")));
     } else if (cmd == QLatin1String("declare")) {
         DeclareArgs(a, values.value(QStringLiteral("out")));
     } else if (cmd == QLatin1String("check") || cmd == QLatin1String("compare") ||

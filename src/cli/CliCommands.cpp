@@ -15,6 +15,7 @@
 #include "cli/CliNakit.h"
 #include "cli/CliOdeme.h"
 #include "cli/CliPrepare.h"
+#include "cli/CliPusula.h"
 #include "cli/CliRapor.h"
 #include "cli/CliSettings.h"
 #include "components/FileModes.h"
@@ -446,7 +447,7 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
                                            QStringLiteral("cash"),    QStringLiteral("pay"),
                                            QStringLiteral("declare"), QStringLiteral("check"),
                                            QStringLiteral("compare"), QStringLiteral("year-totals")};
-        if (okuyanlar.contains(cmd)) okuma.emplace(module->DBYearDir);
+        if (okuyanlar.contains(cmd) || cmd == QLatin1String("payslips")) okuma.emplace(module->DBYearDir);
         if (cmd == QLatin1String("open")) {
             out << QStringLiteral("%1 / %2 hazır (%3)\n")
                        .arg(Globals::DataName, Globals::YearName, a.Date.toString(QStringLiteral("dd.MM.yyyy")));
@@ -478,6 +479,8 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
             CmdCash(a, *module, out);
         } else if (cmd == QLatin1String("pay")) {
             CliOdeme(a, *module, out);
+        } else if (cmd == QLatin1String("payslips")) {
+            CliPusula(a, *module, out);
         } else if (cmd == QLatin1String("declare")) {
             cmdDeclare(a, *module, out);
         } else if (cmd == QLatin1String("check") || cmd == QLatin1String("compare") ||

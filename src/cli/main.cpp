@@ -16,7 +16,8 @@ bool RaporKomutu(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     try {
         const TCliArgs a = ParseCliArgs(args);
-        return a.Command == QLatin1String("report") || a.Command == QLatin1String("compare");
+        return a.Command == QLatin1String("report") || a.Command == QLatin1String("compare") ||
+               a.Command == QLatin1String("payslips");
     } catch (const std::exception &) {
         return false;  // the usage error is reported by RunCli
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -30,6 +31,7 @@
 #include "shell/ui/DenetimKomutlari.h"
 #include "shell/ui/KayitSirasiPenceresi.h"
 #include "shell/ui/PersonelPenceresi.h"
+#include "shell/ui/PusulaKomutu.h"
 #include "shell/ui/SecimPenceresi.h"
 #include "shell/ui/ShellHooks.h"
 #include "shell/ui/UserPassDialog.h"
@@ -245,6 +247,7 @@ const QList<TCommandDef> &TCommandTable::Definitions() {
 
         {QStringLiteral("BordroDokumu1"), QStringLiteral("Bordro Dökümü"), M::Listeler},
         {QStringLiteral("VergiIadesiDokumu1"), QStringLiteral("Vergi İadesi Dökümü"), M::Listeler},
+        {QStringLiteral("UcretPusulasi1"), QStringLiteral("Ücret Pusulası"), M::Listeler},
         {QStringLiteral("BankaOdemeListesi1"), QStringLiteral("Banka Ödeme Listesi"), M::Listeler},
         {QStringLiteral("NakitCizelgesi1"), QStringLiteral("Nakit Çizelgesi"), M::Listeler},
         {QStringLiteral("AylikSigortaBildirgesi1"), QStringLiteral("Aylık Sigorta Bildirgesi"), M::Listeler},
@@ -459,6 +462,20 @@ void TCommandTable::RegisterReportCommands() {
             if (ShellHooks::ShowReport) ShellHooks::ShowReport(parent, op, std::nullopt);
         };
         w.exec();
+    });
+
+    // The payslips of a selection into one PDF, then opened.
+    Register(QStringLiteral("UcretPusulasi1"), [] {
+        if (!YilAcik(AnaForm) || !ShellHooks::ShowSelection) return;
+        const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
+        if (!secim || secim->IslemTipi == IslemTipiIadeValue) return;
+        const auto sec = [](QWidget *p, const QString &oneri) {
+            return QFileDialog::getSaveFileName(p, QStringLiteral("Ücret Pusulası"), oneri,
+                                                QStringLiteral("PDF (*.pdf)"));
+        };
+        QString yol;
+        if (UcretPusulasiYazdir(AnaForm, *EdbModule, *secim, sec, &yol) && ShellHooks::OpenFile)
+            ShellHooks::OpenFile(yol);
     });
 
     reportOnly(QStringLiteral("BordroIcmali1"), QStringLiteral("Set_BordroIcmali"));
