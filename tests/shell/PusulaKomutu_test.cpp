@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "ShellTestUtil.h"
 #include "TestEnv.h"
+#include "WindowDriver.h"
 #include "components/Globals.h"
 #include "components/Turler.h"
 #include "reports/ui/fOnDenetim.h"
