@@ -2,7 +2,8 @@
 # so adding a file needs no edit here. Its windows sit in a ui/ sub-folder,
 # which becomes a second library (velkora_<name>_ui) linking the core and the
 # ui libraries below it; the core never sees QtWidgets, so a widget header
-# included in a core file does not compile.
+# included in a core file does not compile. Painting that needs Qt Gui but
+# no widgets sits in a draw/ sub-folder (velkora_<name>_draw).
 # Arguments after UI are linked by the ui library only.
 function(velkora_library name)
   cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "UI")
@@ -27,12 +28,24 @@ function(velkora_library name)
   endforeach()
   target_link_libraries(velkora_${name} PUBLIC ${_deps})
 
+  # Drawing with Qt Gui and no widgets (draw/ sub-folder): one library that
+  # the ui library and the command-line tool both link.
+  file(GLOB _draw_src CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${name}/draw/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/${name}/draw/*.h)
+  set(_draw)
+  if(_draw_src)
+    add_library(velkora_${name}_draw STATIC ${_draw_src})
+    target_link_libraries(velkora_${name}_draw PUBLIC velkora_${name} Qt6::Gui)
+    set(_draw velkora_${name}_draw)
+  endif()
+
   file(GLOB _ui_src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${name}/ui/*.cpp
        ${PROJECT_SOURCE_DIR}/src/${name}/ui/*.h)
   if(_ui_src)
     add_library(velkora_${name}_ui STATIC ${_ui_src})
-    target_link_libraries(velkora_${name}_ui PUBLIC velkora_${name} ${_ui_below}
+    target_link_libraries(velkora_${name}_ui PUBLIC velkora_${name} ${_draw} ${_ui_below}
                           Qt6::Widgets Qt6::Gui ${_arg_UI})
     list(PREPEND _ui_below velkora_${name}_ui)
   endif()

@@ -16,7 +16,7 @@
 
 #include "reports/RaporDisaAktar.h"
 #include "reports/RaporOnizlemeModeli.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 namespace {
 QTextStream out(stdout);

@@ -32,7 +32,7 @@
 #include "records/VarsayilanKayitlar.h"
 #include "reports/Listeler.h"
 #include "reports/RaporDisaAktar.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "shell/DataTransfer.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/KayitSirasi.h"

@@ -14,7 +14,7 @@
 #include "reports/AyKarsilastirma.h"
 #include "reports/RaporDisaAktar.h"
 #include "reports/YilToplamlari.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 

@@ -135,3 +135,15 @@ void OzelDosya::ArtiklariSil(const QString &klasor) {
         if (artik) QFile::remove(fi.filePath());
     }
 }
+
+GeciciDosya::GeciciDosya(const QString &yol) : m_yol(yol), m_gecici(OzelDosya::GeciciOlustur(yol)) {}
+
+GeciciDosya::~GeciciDosya() {
+    if (!m_gecici.isEmpty()) QFile::remove(m_gecici);
+}
+
+bool GeciciDosya::Tamamla() {
+    if (!OzelDosya::YerineKoy(m_gecici, m_yol)) return false;
+    m_gecici.clear();
+    return true;
+}

@@ -36,3 +36,22 @@ public:
 private:
     QString m_hedef;
 };
+
+// The same rules for a writer that takes a file name (libxlsxwriter, libzip):
+// a private temporary file beside the target, removed unless it became the
+// target.
+class GeciciDosya {
+public:
+    explicit GeciciDosya(const QString &yol);
+    ~GeciciDosya();
+    GeciciDosya(const GeciciDosya &) = delete;
+    GeciciDosya &operator=(const GeciciDosya &) = delete;
+
+    bool Acik() const { return !m_gecici.isEmpty(); }  // false when the folder cannot be written
+    const QString &Yol() const { return m_gecici; }
+    // Renames the temporary file over the target; false with errno set when that fails.
+    bool Tamamla();
+
+private:
+    QString m_yol, m_gecici;
+};

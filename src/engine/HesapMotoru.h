@@ -135,6 +135,24 @@ private:
     bool aylikOrtak(AylikTuru tur);
     bool farkOrtak(bool gunluk);
 
+    // The steps of a monthly row, in the order aylikOrtak takes them.
+    struct TAylikGunler {
+        int odenen = 0;     // days paid, a pay month at most
+        int calisilan = 0;  // paid days less the days of missing work hours
+        int sigortali = 0;  // insured days
+        int eksik = 0;      // missing insured days
+        double ayPayi = 0;  // the paid share of a pay month
+    };
+    Donem aylikDonemi(AylikTuru tur) const;
+    bool aylikDonemdeGorevde(AylikTuru tur, const Donem &donem) const;
+    TAylikGunler aylikGunleri(TDefterSatiri &satir, AylikTuru tur, const Donem &donem);
+    void aylikHakedisler(TDefterSatiri &satir, AylikTuru tur, const TAylikGunler &gunler);
+    double muafYardimlar(const TDefterSatiri &satir, double ayPayi) const;
+    void aylikSigortaPrimleri(TDefterSatiri &satir, AylikTuru tur, double muafYardim, int sigortaGunu);
+    void aylikDamgaVergisi(TDefterSatiri &satir, bool aileVergili);
+    void aylikGelirVergisi(TDefterSatiri &satir, bool aileVergili, int sigortaGunu);
+    void aylikKesintiler(TDefterSatiri &satir, AylikTuru tur);
+
     // Shared steps.
     void basliklar(TDefterSatiri &r, int hesapAyi, bool aylikUcretiYaz);
     void tarihleriYaz(TDefterSatiri &r, const Donem &d);

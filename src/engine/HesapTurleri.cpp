@@ -118,6 +118,17 @@ void aileVeCocukYardimi(const THesapAyarlari &a, const QDate &islemTarihi, TDeft
     r.d(Df::CocukYardimi, RD(a, x * pay));
 }
 
+// The allowances common to the premium, stamp and income-tax bases, added
+// to `toplam` one by one in this order.
+double ortakEklerle(const TDefterSatiri &r, double toplam) {
+    static constexpr int kolonlar[] = {Df::YemekParasi, Df::EkGidaParasi,   Df::VasitaParasi, Df::YipranmaPrimi,
+                                       Df::Ikramiye,    Df::EkOdeme,        Df::KiraYardimi,  Df::YakacakYardimi,
+                                       Df::KokuYardimi, Df::SendikaYardimi, Df::IzinParasi,   Df::TemizlikParasi,
+                                       Df::GiyimParasi, Df::SosyalYardim,   Df::BayramParasi};
+    for (int kolon : kolonlar) toplam += r.f(kolon);
+    return toplam;
+}
+
 double sinirla(double x, double taban, double tavan) {
     if (x < taban) return taban;
     if (x > tavan) return tavan;
@@ -332,190 +343,242 @@ void THesapMotoru::birikimler(TDefterSatiri &r) {
     m_kisiMatrahi += r.f(Df::GvMatrahi);
 }
 
-// Monthly pay, and its half-month and first-month (daily) variants.
+// Monthly pay, and its half-month and first-month (daily) variants: the
+// period and whether the person was in post in it, the days, the pay and
+// allowances, the premium, stamp-tax and income-tax bases with what is
+// levied on them, the deductions, then the totals, the orders and the
+// person's running sums.
 bool THesapMotoru::aylikOrtak(AylikTuru tur) {
-    const TKisi &p = *m_kisi;
-    const int kt = p.i(Pr::KadroTipi);
-    if (!aylikKadro(kt)) return false;
-    const bool sozPerson = kt == KadroTipiSozPerson;
-    const QDate T = m_tarih;
-    Donem d;
+    const int kadroTipi = m_kisi->i(Pr::KadroTipi);
+    if (!aylikKadro(kadroTipi)) return false;
+    const Donem donem = aylikDonemi(tur);
+    if (!aylikDonemdeGorevde(tur, donem)) return false;
+
+    TDefterSatiri satir;
+    basliklar(satir, tur == AylikTuru::Gunluk ? m_ay - 1 : m_ay, true);
+    if (tur != AylikTuru::Gunluk && m_ayar.EkDersEklensin)
+        ekDersleri(satir, m_kisi->ekDersAy >= 0 ? &m_ekDers[m_kisi->ekDersAy] : nullptr);
+    tarihleriYaz(satir, donem);
+
+    const TAylikGunler gunler = aylikGunleri(satir, tur, donem);
+    aylikHakedisler(satir, tur, gunler);
+    const double muafYardim = muafYardimlar(satir, gunler.ayPayi);
+    aylikSigortaPrimleri(satir, tur, muafYardim, gunler.sigortali);
+    // Family and child allowances are taxed where the settings say so, and
+    // only for the post types whose premium base leaves them out.
+    const bool aileVergili = m_ayar.AileYrdVergiKesilsin && muafKadro(kadroTipi);
+    aylikDamgaVergisi(satir, aileVergili);
+    aylikGelirVergisi(satir, aileVergili, gunler.sigortali);
+    aylikKesintiler(satir, tur);
+
+    toplamlar(satir);
+    icraVeNafaka(satir, tur == AylikTuru::Aylik ? 0 : 3);
+    birikimler(satir);
+    yaz(satir);
+    return true;
+}
+
+// The pay period: a contracted employee is paid in advance from the
+// processing date, the others for the month ending on it; the daily variant
+// pays the first, broken month one month back.
+THesapMotoru::Donem THesapMotoru::aylikDonemi(AylikTuru tur) const {
+    const bool pesin = m_kisi->i(Pr::KadroTipi) == KadroTipiSozPerson;
+    const QDate islemTarihi = m_tarih;
     switch (tur) {
     case AylikTuru::Aylik:
-        if (sozPerson)
-            d = {T, T.addMonths(1).addDays(-1)};
-        else
-            d = {T.addMonths(-1).addDays(1), T};
-        break;
+        if (pesin) return {islemTarihi, islemTarihi.addMonths(1).addDays(-1)};
+        return {islemTarihi.addMonths(-1).addDays(1), islemTarihi};
     case AylikTuru::YarimAylik:
-        if (sozPerson)
-            d = {T, T.addDays(m_ayar.YarimAyGunSayisi - 1)};
-        else
-            d = {T.addDays(-m_ayar.YarimAyGunSayisi + 1), T};
-        break;
+        if (pesin) return {islemTarihi, islemTarihi.addDays(m_ayar.YarimAyGunSayisi - 1)};
+        return {islemTarihi.addDays(-m_ayar.YarimAyGunSayisi + 1), islemTarihi};
     case AylikTuru::Gunluk:
-        if (sozPerson) {
-            const QDate c = T.addMonths(-1);
-            d = {c, c.addMonths(1).addDays(-1)};
-        } else {
-            const QDate e = T.addMonths(-1);
-            d = {e.addMonths(-1).addDays(1), e};
+        if (pesin) {
+            const QDate baslangic = islemTarihi.addMonths(-1);
+            return {baslangic, baslangic.addMonths(1).addDays(-1)};
         }
-        break;
+        const QDate bitis = islemTarihi.addMonths(-1);
+        return {bitis.addMonths(-1).addDays(1), bitis};
     }
-    const QDate bas = p.t(Pr::GorBasTarihi);
-    const QDate ayr = p.t(Pr::GorAyrTarihi);
-    if (tur == AylikTuru::Gunluk) {
-        if (!bas.isValid() || bas < d.c || bas > d.e) return false;
-    } else {
-        if (ayr.isValid() && ayr < d.c) return false;
-        if (sozPerson && bas.isValid() && bas > d.c) return false;
-        if (bas.isValid() && bas > d.e) return false;
-    }
+    return {};
+}
 
-    const int AGS = ayGun(m_ayar);
-    TDefterSatiri r;
-    basliklar(r, tur == AylikTuru::Gunluk ? m_ay - 1 : m_ay, true);
-    if (tur != AylikTuru::Gunluk && m_ayar.EkDersEklensin)
-        ekDersleri(r, p.ekDersAy >= 0 ? &m_ekDers[p.ekDersAy] : nullptr);
-    tarihleriYaz(r, d);
+// The daily variant is for those who started within the period; the
+// monthly ones for those in post in it (paid in advance: from its first day).
+bool THesapMotoru::aylikDonemdeGorevde(AylikTuru tur, const Donem &donem) const {
+    const QDate baslama = m_kisi->t(Pr::GorBasTarihi);
+    const QDate ayrilma = m_kisi->t(Pr::GorAyrTarihi);
+    if (tur == AylikTuru::Gunluk) return baslama.isValid() && baslama >= donem.c && baslama <= donem.e;
+    if (ayrilma.isValid() && ayrilma < donem.c) return false;
+    const bool pesin = m_kisi->i(Pr::KadroTipi) == KadroTipiSozPerson;
+    if (pesin && baslama.isValid() && baslama > donem.c) return false;
+    return !(baslama.isValid() && baslama > donem.e);
+}
 
-    int b = donemGunleri(r, d, tur == AylikTuru::YarimAylik ? int(m_ayar.YarimAyGunSayisi) : AGS);
-    if (b >= m_tarih.daysInMonth() || b > AGS) b = AGS;
-    const double ag = double(b) / AGS;
-    int w = b;
-    if (p.i(Pr::EksikMesaiSayisi) > 0) w = b - std::min(p.i(Pr::EksikMesaiSayisi), b);
-    int sg = b == AGS ? int(m_ayar.SigortaGunSayisi) : b;
-    int g = 0;
-    if (p.i(Pr::EksikGunSayisi) > 0) {
-        g = std::min(p.i(Pr::EksikGunSayisi), b);
-        sg = b - g;
-        if (sg >= m_ayar.SigortaGunSayisi) {
-            sg = m_ayar.SigortaGunSayisi;
-            g = 0;
+// The days of the row: paid, worked and insured, written on it.
+THesapMotoru::TAylikGunler THesapMotoru::aylikGunleri(TDefterSatiri &satir, AylikTuru tur, const Donem &donem) {
+    const TKisi &kisi = *m_kisi;
+    const int ayinGunu = ayGun(m_ayar);
+    TAylikGunler g;
+    g.odenen = donemGunleri(satir, donem, tur == AylikTuru::YarimAylik ? int(m_ayar.YarimAyGunSayisi) : ayinGunu);
+    // A whole calendar month is a whole pay month.
+    if (g.odenen >= m_tarih.daysInMonth() || g.odenen > ayinGunu) g.odenen = ayinGunu;
+    g.ayPayi = double(g.odenen) / ayinGunu;
+    g.calisilan = g.odenen;
+    if (kisi.i(Pr::EksikMesaiSayisi) > 0) g.calisilan = g.odenen - std::min(kisi.i(Pr::EksikMesaiSayisi), g.odenen);
+    g.sigortali = g.odenen == ayinGunu ? int(m_ayar.SigortaGunSayisi) : g.odenen;
+    if (kisi.i(Pr::EksikGunSayisi) > 0) {
+        g.eksik = std::min(kisi.i(Pr::EksikGunSayisi), g.odenen);
+        g.sigortali = g.odenen - g.eksik;
+        // Missing days that still leave a full insured month are none.
+        if (g.sigortali >= m_ayar.SigortaGunSayisi) {
+            g.sigortali = m_ayar.SigortaGunSayisi;
+            g.eksik = 0;
         }
     }
-    r.n(Df::IsGunuSayisi, w);
-    r.n(Df::SigGunSayisi, sg);
-    r.n(Df::EksikGunSayisi, g);
+    satir.n(Df::IsGunuSayisi, g.calisilan);
+    satir.n(Df::SigGunSayisi, g.sigortali);
+    satir.n(Df::EksikGunSayisi, g.eksik);
+    return g;
+}
 
-    const double AU = r.f(Df::AylikUcreti);
-    double at = (kt == KadroTipiSozMemur ? m_ayar.AylikKatsayi : 1.0) * AU * w;
-    if (kt != KadroTipiDaimiIsci) at = at / AGS;
-    r.d(Df::AylikTutari, RD(at));
+// The pay of the days worked, the compensations for the paid share of the
+// month, the wage total and every allowance.
+void THesapMotoru::aylikHakedisler(TDefterSatiri &satir, AylikTuru tur, const TAylikGunler &gunler) {
+    const TKisi &kisi = *m_kisi;
+    const int kadroTipi = kisi.i(Pr::KadroTipi);
+    const int ayinGunu = ayGun(m_ayar);
+    const double aylikUcret = satir.f(Df::AylikUcreti);
+    // A civil servant's pay is in points at the coefficient; a permanent
+    // worker's is a daily wage.
+    double aylikTutar = (kadroTipi == KadroTipiSozMemur ? m_ayar.AylikKatsayi : 1.0) * aylikUcret * gunler.calisilan;
+    if (kadroTipi != KadroTipiDaimiIsci) aylikTutar = aylikTutar / ayinGunu;
+    satir.d(Df::AylikTutari, RD(aylikTutar));
 
-    const double oran = derece(int(TDereceListesi::EkTazTipi), p.i(Pr::EkTazTipi));
-    r.d(Df::EkHizOrani, oran);
-    r.d(Df::EkHizTaz, RD((oran < m_ayar.EkTazSiniri ? m_ayar.AylikKatsayi * 1000 * oran : oran) * ag));
-    r.d(Df::YabDilTaz, RD(m_ayar.AylikKatsayi * derece(int(TDereceListesi::YabDilTipi), p.i(Pr::YabDilTipi)) * ag));
-    r.d(Df::SendikaTaz, RD(birimli(p.f(Pr::SendikaTaz), AU)));
+    // A rate below the limit is in points per thousand of the coefficient.
+    const double ekTazminatOrani = derece(int(TDereceListesi::EkTazTipi), kisi.i(Pr::EkTazTipi));
+    satir.d(Df::EkHizOrani, ekTazminatOrani);
+    satir.d(Df::EkHizTaz,
+            RD((ekTazminatOrani < m_ayar.EkTazSiniri ? m_ayar.AylikKatsayi * 1000 * ekTazminatOrani : ekTazminatOrani) *
+               gunler.ayPayi));
+    satir.d(Df::YabDilTaz,
+            RD(m_ayar.AylikKatsayi * derece(int(TDereceListesi::YabDilTipi), kisi.i(Pr::YabDilTipi)) * gunler.ayPayi));
+    satir.d(Df::SendikaTaz, RD(birimli(kisi.f(Pr::SendikaTaz), aylikUcret)));
 
-    const double ro = sigortaOrani(m_ayar, sg);
-    const double taban = RD(m_ayar.SigAltSinir * ro);
-    const double tavan = RD(m_ayar.SigUstSinir * ro);
+    if (tur != AylikTuru::YarimAylik) satir.d(Df::EkUcret, RD(kisi.f(Pr::EkUcret)));
+    satir.d(Df::UcretToplami, satir.f(Df::AylikTutari) + satir.f(Df::EkDersTutari) + satir.f(Df::EkUcret));
+    const double ucretToplami = satir.f(Df::UcretToplami);
 
-    if (tur != AylikTuru::YarimAylik) r.d(Df::EkUcret, RD(p.f(Pr::EkUcret)));
-    r.d(Df::UcretToplami, r.f(Df::AylikTutari) + r.f(Df::EkDersTutari) + r.f(Df::EkUcret));
-    const double UT = r.f(Df::UcretToplami);
+    aileVeCocukYardimi(m_ayar, m_tarih, satir, kisi, m_ayar.AylikKatsayi, gunler.ayPayi);
 
-    aileVeCocukYardimi(m_ayar, m_tarih, r, p, m_ayar.AylikKatsayi, ag);
+    // Meal, food and travel money by the days actually worked.
+    satir.v[Df::FiiliGunSayisi] = kisi.v[Pr::FiiliGunSayisi];
+    const int fiiliGun = kisi.i(Pr::FiiliGunSayisi);
+    satir.d(Df::YemekParasi, RD(kisi.f(Pr::YemekParasi) * fiiliGun));
+    satir.d(Df::EkGidaParasi, RD(kisi.f(Pr::EkGidaParasi) * fiiliGun));
+    satir.d(Df::VasitaParasi, RD(kisi.f(Pr::VasitaParasi) * fiiliGun));
 
-    r.v[Df::FiiliGunSayisi] = p.v[Pr::FiiliGunSayisi];
-    const int fg = p.i(Pr::FiiliGunSayisi);
-    r.d(Df::YemekParasi, RD(p.f(Pr::YemekParasi) * fg));
-    r.d(Df::EkGidaParasi, RD(p.f(Pr::EkGidaParasi) * fg));
-    r.d(Df::VasitaParasi, RD(p.f(Pr::VasitaParasi) * fg));
+    digerOdemeler(m_ayar, satir, kisi, ayinGunu, ucretToplami, aylikUcret, gunler.ayPayi);
+}
 
-    digerOdemeler(m_ayar, r, p, AGS, UT, AU, ag);
-
-    const double aile = r.f(Df::AileYardimi), cocukY = r.f(Df::CocukYardimi);
+// The exempt part of the family, child and meal allowances, which the
+// premium base leaves out (only for the post types whose allowances are
+// exempt).
+double THesapMotoru::muafYardimlar(const TDefterSatiri &satir, double ayPayi) const {
+    if (!muafKadro(m_kisi->i(Pr::KadroTipi))) return 0;
+    const double aileYardimi = satir.f(Df::AileYardimi), cocukYardimi = satir.f(Df::CocukYardimi);
     double muaf = 0;
-    if (muafKadro(kt)) {
-        if (aile > 0) muaf += aile > m_ayar.AileYrdMuafTutari ? RD(m_ayar.AileYrdMuafTutari * ag) : aile;
-        if (cocukY > 0) muaf += cocukY > m_ayar.CocukYrdMuafTutari ? RD(m_ayar.CocukYrdMuafTutari * ag) : cocukY;
-        if (r.f(Df::YemekParasi) > 0) muaf += RD(m_ayar.YemekMuafTutari * fg);
-    }
+    if (aileYardimi > 0)
+        muaf += aileYardimi > m_ayar.AileYrdMuafTutari ? RD(m_ayar.AileYrdMuafTutari * ayPayi) : aileYardimi;
+    if (cocukYardimi > 0)
+        muaf += cocukYardimi > m_ayar.CocukYrdMuafTutari ? RD(m_ayar.CocukYrdMuafTutari * ayPayi) : cocukYardimi;
+    if (satir.f(Df::YemekParasi) > 0) muaf += RD(m_ayar.YemekMuafTutari * m_kisi->i(Pr::FiiliGunSayisi));
+    return muaf;
+}
 
-    // The allowances common to the premium, stamp and income-tax bases.
-    auto ekler = [&r](double t) {
-        static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi,   Df::VasitaParasi, Df::YipranmaPrimi,
-                                    Df::Ikramiye,    Df::EkOdeme,        Df::KiraYardimi,  Df::YakacakYardimi,
-                                    Df::KokuYardimi, Df::SendikaYardimi, Df::IzinParasi,   Df::TemizlikParasi,
-                                    Df::GiyimParasi, Df::SosyalYardim,   Df::BayramParasi};
-        for (int c : k) t += r.f(c);
-        return t;
-    };
-    double sm = ekler(UT - muaf + r.f(Df::YabDilTaz));
-    if (tur == AylikTuru::Aylik) sm += p.f(Pr::SskMatEkle);
+// The premium base between the floor and ceiling of the insured days, the
+// premiums on it, and the deductions reckoned on it (unemployment, union,
+// private pension).
+void THesapMotoru::aylikSigortaPrimleri(TDefterSatiri &satir, AylikTuru tur, double muafYardim, int sigortaGunu) {
+    const TKisi &kisi = *m_kisi;
+    const bool muaf = muafKadro(kisi.i(Pr::KadroTipi));
+    double matrah = ortakEklerle(satir, satir.f(Df::UcretToplami) - muafYardim + satir.f(Df::YabDilTaz));
+    if (tur == AylikTuru::Aylik) matrah += kisi.f(Pr::SskMatEkle);
     // Added one by one, in this order: a sum grouped otherwise can differ in
     // the last bit and so by a kuruş once a rate is applied and rounded.
-    if (muafKadro(kt)) {
-        sm += aile;
-        sm += cocukY;
+    if (muaf) {
+        matrah += satir.f(Df::AileYardimi);
+        matrah += satir.f(Df::CocukYardimi);
     }
-    if (m_ayar.SigKesEkTazEklensin) sm += r.f(Df::EkHizTaz);
-    r.d(Df::SigMatrahi, sm);
-    r.d(Df::SigKesMatrahi, sinirla(sm, taban, tavan));
+    if (m_ayar.SigKesEkTazEklensin) matrah += satir.f(Df::EkHizTaz);
+    satir.d(Df::SigMatrahi, matrah);
+    const double gunPayi = sigortaOrani(m_ayar, sigortaGunu);
+    const double taban = RD(m_ayar.SigAltSinir * gunPayi);
+    const double tavan = RD(m_ayar.SigUstSinir * gunPayi);
+    satir.d(Df::SigKesMatrahi, sinirla(matrah, taban, tavan));
 
-    const Oranlar o = oranlar(m_ayar, r);
-    r.d(Df::IkramMatrahi, r.f(Df::Ikramiye) + r.f(Df::EkOdeme));
-    ikramiyeMatrahi(m_ayar, r, tavan);
-    if (r.i(Df::SigGunSayisi) == m_ayar.SigortaGunSayisi)
-        r.n(Df::EksikGunNedeni, 0);
+    const Oranlar primOranlari = oranlar(m_ayar, satir);
+    satir.d(Df::IkramMatrahi, satir.f(Df::Ikramiye) + satir.f(Df::EkOdeme));
+    ikramiyeMatrahi(m_ayar, satir, tavan);
+    if (satir.i(Df::SigGunSayisi) == m_ayar.SigortaGunSayisi)
+        satir.n(Df::EksikGunNedeni, 0);
     else
-        r.v[Df::EksikGunNedeni] = p.v[Pr::EksikGunNedeni];
-    primler(m_ayar, r, o);
-    issizlik(r);
-    sendikaKesintisi(r);
-    besKesintisi(r);
+        satir.v[Df::EksikGunNedeni] = kisi.v[Pr::EksikGunNedeni];
+    primler(m_ayar, satir, primOranlari);
+    issizlik(satir);
+    sendikaKesintisi(satir);
+    besKesintisi(satir);
+}
 
-    const bool aileVergili = m_ayar.AileYrdVergiKesilsin && muafKadro(kt);
-    double dm = UT + r.f(Df::EkHizTaz) + r.f(Df::SendikaTaz) + r.f(Df::YabDilTaz);
-    dm = ekler(dm);
+void THesapMotoru::aylikDamgaVergisi(TDefterSatiri &satir, bool aileVergili) {
+    double matrah =
+        satir.f(Df::UcretToplami) + satir.f(Df::EkHizTaz) + satir.f(Df::SendikaTaz) + satir.f(Df::YabDilTaz);
+    matrah = ortakEklerle(satir, matrah);
     if (aileVergili) {
-        dm += aile;
-        dm += cocukY;
+        matrah += satir.f(Df::AileYardimi);
+        matrah += satir.f(Df::CocukYardimi);
     }
-    r.d(Df::DamgaMatrahi, dm);
-    damgaIndirimi(r);
-    r.d(Df::DamgaVergisi, RD(r.f(Df::DamgaMatrahi) * m_ayar.DamgaVergisiOrani));
+    satir.d(Df::DamgaMatrahi, matrah);
+    damgaIndirimi(satir);
+    satir.d(Df::DamgaVergisi, RD(satir.f(Df::DamgaMatrahi) * m_ayar.DamgaVergisiOrani));
+}
 
-    double gm = ekler(UT);
+// The income-tax base and its deduction (a negative person setting exempts
+// the whole base), the tax, the minimum-wage exemption of the insured days
+// and the month's refund.
+void THesapMotoru::aylikGelirVergisi(TDefterSatiri &satir, bool aileVergili, int sigortaGunu) {
+    double matrah = ortakEklerle(satir, satir.f(Df::UcretToplami));
     if (aileVergili) {
-        gm += aile;
-        gm += cocukY;
+        matrah += satir.f(Df::AileYardimi);
+        matrah += satir.f(Df::CocukYardimi);
     }
-    r.d(Df::GvMatrahi, gm);
-    const double vi = p.f(Pr::VergiIndirimi);
-    r.d(Df::GvIndirimi, vi < 0 ? gm : m_ayar.GvIndirimTutari + RD(vi));
-    gelirVergisi(r);
-    asgariUcretIstisnasi(r, sg);
+    satir.d(Df::GvMatrahi, matrah);
+    const double kisiIndirimi = m_kisi->f(Pr::VergiIndirimi);
+    satir.d(Df::GvIndirimi, kisiIndirimi < 0 ? matrah : m_ayar.GvIndirimTutari + RD(kisiIndirimi));
+    gelirVergisi(satir);
+    asgariUcretIstisnasi(satir, sigortaGunu);
 
     // Tax refund of the month through the monthly pay.
-    if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool()) {
-        vergiIadesiUygula(r, Vi::Ucret, Vi::Aylik);
-    }
+    if (m_iadeBekleyen.v[Vi::GvIadesiVar].toBool()) vergiIadesiUygula(satir, Vi::Ucret, Vi::Aylik);
+}
 
+// The person's deductions; the half-month row leaves the debts and fines to
+// the month's row, and the daily row takes the orders' fixed amounts.
+void THesapMotoru::aylikKesintiler(TDefterSatiri &satir, AylikTuru tur) {
+    const TKisi &kisi = *m_kisi;
     if (tur != AylikTuru::YarimAylik) {
-        r.d(Df::CezaKes, RD(p.f(Pr::CezaKes)));
-        r.d(Df::KisiBorcu, RD(p.f(Pr::KisiBorcu)));
-        r.d(Df::AskBorcu, RD(p.f(Pr::AskBorcu)));
-        r.d(Df::KiraKes, RD(p.f(Pr::KiraKes)));
+        satir.d(Df::CezaKes, RD(kisi.f(Pr::CezaKes)));
+        satir.d(Df::KisiBorcu, RD(kisi.f(Pr::KisiBorcu)));
+        satir.d(Df::AskBorcu, RD(kisi.f(Pr::AskBorcu)));
+        satir.d(Df::KiraKes, RD(kisi.f(Pr::KiraKes)));
     }
-    r.d(Df::Ozel1Kes, RD(p.f(Pr::Ozel1Kes)));
-    r.d(Df::Ozel2Kes, RD(p.f(Pr::Ozel2Kes)));
-    r.d(Df::Ozel3Kes, RD(p.f(Pr::Ozel3Kes)));
-    r.d(Df::Ozel4Kes, RD(p.f(Pr::Ozel4Kes)));
+    satir.d(Df::Ozel1Kes, RD(kisi.f(Pr::Ozel1Kes)));
+    satir.d(Df::Ozel2Kes, RD(kisi.f(Pr::Ozel2Kes)));
+    satir.d(Df::Ozel3Kes, RD(kisi.f(Pr::Ozel3Kes)));
+    satir.d(Df::Ozel4Kes, RD(kisi.f(Pr::Ozel4Kes)));
     if (tur == AylikTuru::Gunluk) {
-        r.d(Df::IcraKes, RD(p.f(Pr::IcraKes)));
-        r.d(Df::NafakaKes, RD(p.f(Pr::NafakaKes)));
+        satir.d(Df::IcraKes, RD(kisi.f(Pr::IcraKes)));
+        satir.d(Df::NafakaKes, RD(kisi.f(Pr::NafakaKes)));
     }
-
-    toplamlar(r);
-    icraVeNafaka(r, tur == AylikTuru::Aylik ? 0 : 3);
-    birikimler(r);
-    yaz(r);
-    return true;
 }
 
 // Daily (gunluk) or monthly difference. Returns true when a row was stored;
@@ -585,14 +648,7 @@ bool THesapMotoru::farkOrtak(bool gunluk) {
 
     digerOdemeler(m_ayar, r, p, AGS, UT, AU, f);
 
-    auto ekler = [&r](double t) {
-        static constexpr int k[] = {Df::YemekParasi, Df::EkGidaParasi,   Df::VasitaParasi, Df::YipranmaPrimi,
-                                    Df::Ikramiye,    Df::EkOdeme,        Df::KiraYardimi,  Df::YakacakYardimi,
-                                    Df::KokuYardimi, Df::SendikaYardimi, Df::IzinParasi,   Df::TemizlikParasi,
-                                    Df::GiyimParasi, Df::SosyalYardim,   Df::BayramParasi};
-        for (int c : k) t += r.f(c);
-        return t;
-    };
+    const auto ekler = [&r](double t) { return ortakEklerle(r, t); };
     const double aile = r.f(Df::AileYardimi), cocukY = r.f(Df::CocukYardimi);
     double sm = ekler(UT + r.f(Df::YabDilTaz));
     if (kt == KadroTipiDaimiIsci) {

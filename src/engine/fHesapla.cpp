@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "components/VergiKurallari.h"
 #include "engine/HesapMotoru.h"
 #include "engine/HesapOkuyucu.h"
 #include "engine/fGeneller.h"
@@ -16,7 +17,6 @@
 #include "storage/CalismaGunlugu.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
-#include "storage/VergiKurallari.h"
 #include "storage/YilKilidi.h"
 
 namespace {

@@ -102,24 +102,98 @@ void BankBilYaz(TEdbDatabase &data, const TBankaBilgisi &b) {
               {b.BankaAdi, b.SubeKodu, b.FirmaKodu, b.FirmaHesNo, b.Aciklama, b.DosyaAdi, b.GonTarihi, b.OdeTarihi});
 }
 
+namespace {
+// A payment row from its columns, whoever read them.
+template <typename Deger>
+TOdemeSatiri OdemeSatiri(const Deger &deger) {
+    TOdemeSatiri s;
+    s.KayitNo = deger(QStringLiteral("KayitNo")).toInt();
+    s.PerAdi = deger(QStringLiteral("PerAdi")).toString();
+    s.Soyadi = deger(QStringLiteral("Soyadi")).toString();
+    s.KadroTipi = deger(QStringLiteral("KadroTipi")).toInt();
+    s.BankHesNo = IbanDuzelt(deger(QStringLiteral("BankHesNo")).toString());
+    s.KimlikNo = deger(QStringLiteral("KimlikNo")).toString();
+    s.OdeTutari = deger(QStringLiteral("OdeTutari")).toDouble();
+    for (int i = 0; i < 4; ++i) s.Ozel[i] = deger(QStringLiteral("Ozel%1Kes").arg(i + 1)).toDouble();
+    s.NetOdenen = deger(QStringLiteral("NetOdenen")).toDouble();
+    return s;
+}
+
+// The columns the window edits are the same.
+bool AyniSatir(const TOdemeSatiri &a, const TOdemeSatiri &b) {
+    return a.BankHesNo == b.BankHesNo && a.PerAdi == b.PerAdi && a.Soyadi == b.Soyadi && a.KimlikNo == b.KimlikNo &&
+           a.OdeTutari == b.OdeTutari && a.NetOdenen == b.NetOdenen && std::equal(a.Ozel, a.Ozel + 4, b.Ozel);
+}
+}  // namespace
+
 QList<TOdemeSatiri> OdemeSatirlariOku(TEdbDatabase &yil) {
     QSqlQuery q = yil.Exec(QStringLiteral("SELECT * FROM %1 ORDER BY KayitNo").arg(Q(TableName(Tbl::BankOde))));
     QList<TOdemeSatiri> l;
     while (NextChecked(q, QStringLiteral("BankOde"))) {
         const QSqlRecord r = q.record();
-        TOdemeSatiri s;
-        s.KayitNo = r.value("KayitNo").toInt();
-        s.PerAdi = r.value("PerAdi").toString();
-        s.Soyadi = r.value("Soyadi").toString();
-        s.KadroTipi = r.value("KadroTipi").toInt();
-        s.BankHesNo = IbanDuzelt(r.value("BankHesNo").toString());
-        s.KimlikNo = r.value("KimlikNo").toString();
-        s.OdeTutari = r.value("OdeTutari").toDouble();
-        for (int i = 0; i < 4; ++i) s.Ozel[i] = r.value(QStringLiteral("Ozel%1Kes").arg(i + 1)).toDouble();
-        s.NetOdenen = r.value("NetOdenen").toDouble();
-        l << s;
+        l << OdemeSatiri([&r](const QString &kolon) { return r.value(kolon); });
     }
     return l;
+}
+
+TOdemeSatirlari::TOdemeSatirlari(TEdbDatabase &yil) : m_kayitlar(yil, TableName(Tbl::BankOde)) {
+    m_kayitlar.SetOrder(QStringLiteral("KayitNo"));
+    // A row changed by another connection is a conflict, not an error.
+    m_kayitlar.SetOnUpdateError(true);
+}
+
+void TOdemeSatirlari::Oku() {
+    m_kayitlar.Open();
+    m_satirlar.clear();
+    for (int r = 0; r < m_kayitlar.RecordCount(); ++r)
+        m_satirlar << OdemeSatiri([this, r](const QString &kolon) { return m_kayitlar.ValueAt(r, kolon); });
+}
+
+TEdbDataset::Result TOdemeSatirlari::Kaydet(const QList<TOdemeSatiri> &yeni, QString &hata) {
+    TEdbDataset::Result sonuc = TEdbDataset::Result::Ok;
+    try {
+        TEdbTransaction tx(m_kayitlar.Database());
+        for (int r = 0; r < yeni.size() && r < m_satirlar.size(); ++r) {
+            const TOdemeSatiri &s = yeni[r];
+            if (AyniSatir(s, m_satirlar[r])) continue;
+            if (!m_kayitlar.Locate(QStringLiteral("KayitNo"), s.KayitNo)) {
+                hata = QStringLiteral("S.No %1 ödeme satırı, okunduktan sonra başka bir kullanıcı tarafından silinmiş.")
+                           .arg(s.KayitNo);
+                sonuc = TEdbDataset::Result::Conflict;
+                break;
+            }
+            m_kayitlar.SetValue(QStringLiteral("BankHesNo"), s.BankHesNo);
+            m_kayitlar.SetValue(QStringLiteral("PerAdi"), s.PerAdi);
+            m_kayitlar.SetValue(QStringLiteral("Soyadi"), s.Soyadi);
+            m_kayitlar.SetValue(QStringLiteral("KimlikNo"), s.KimlikNo);
+            m_kayitlar.SetValue(QStringLiteral("OdeTutari"), s.OdeTutari);
+            for (int i = 0; i < 4; ++i) m_kayitlar.SetValue(QStringLiteral("Ozel%1Kes").arg(i + 1), s.Ozel[i]);
+            m_kayitlar.SetValue(QStringLiteral("NetOdenen"), s.NetOdenen);
+            sonuc = m_kayitlar.Post();
+            if (sonuc != TEdbDataset::Result::Ok) break;
+        }
+        if (sonuc == TEdbDataset::Result::Ok) {
+            tx.Commit();
+            m_satirlar = yeni;
+            return sonuc;
+        }
+        if (hata.isEmpty()) hata = m_kayitlar.LastError();
+    } catch (const EdbError &e) {
+        hata = e.Message;
+        sonuc = TEdbDataset::Result::Error;
+    }
+    // Nothing was stored: the rows the layer holds must be those stored
+    // again, and after a conflict the window shows what the other one left.
+    m_kayitlar.Cancel();
+    try {
+        if (sonuc == TEdbDataset::Result::Conflict)
+            Oku();
+        else
+            m_kayitlar.Refresh();
+    } catch (const EdbError &) {
+        // The message of the failure stands; the next save reads again.
+    }
+    return sonuc;
 }
 
 // ------------------------------------------------------------ fields

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "storage/EdbDataset.h"
+
 class TEdbDatabase;
 class TCalismaKitabi;
 
@@ -63,6 +65,29 @@ struct TOdemeSatiri {
 TBankaBilgisi BankBilHazirla(TEdbDatabase &data, const QString &ilkBanka, const QDate &islemTarihi);
 void BankBilYaz(TEdbDatabase &data, const TBankaBilgisi &b);
 QList<TOdemeSatiri> OdemeSatirlariOku(TEdbDatabase &yil);
+
+// The payment rows as the bank window edits them: read through the
+// editable-dataset layer, so that storing a row the clerk changed meets its
+// check that nobody else changed or deleted that row since it was read.
+class TOdemeSatirlari {
+public:
+    explicit TOdemeSatirlari(TEdbDatabase &yil);
+
+    void Oku();  // in number order; throws EdbError
+    const QList<TOdemeSatiri> &Satirlar() const { return m_satirlar; }
+
+    // Stores the rows of `yeni` (the rows read, in their order, as the clerk
+    // left them) that differ from those read, in one transaction; `yeni`
+    // then becomes the rows read. Otherwise nothing is stored and `hata`
+    // says why: Conflict when another connection changed or deleted one of
+    // the rows meanwhile (the rows are then read again), Error for any other
+    // failure.
+    TEdbDataset::Result Kaydet(const QList<TOdemeSatiri> &yeni, QString &hata);
+
+private:
+    TEdbDataset m_kayitlar;
+    QList<TOdemeSatiri> m_satirlar;
+};
 
 // Field formatting of the layouts.
 namespace BankaAlan {

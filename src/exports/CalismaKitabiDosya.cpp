@@ -15,7 +15,6 @@
 #include "exports/CalismaKitabi.h"
 #include "exports/XlsOkuyucu.h"
 #include "exports/XlsxSablonu.h"
-#include "reports/GeciciDosya.h"
 
 namespace {
 enum class Icerik { Yok, Zip, Ole };

@@ -12,8 +12,8 @@
 #include <array>
 
 #include "components/Turler.h"
+#include "components/VergiKurallari.h"
 #include "components/Yuvarlama.h"
-#include "storage/VergiKurallari.h"
 
 // The five grade tables, by a person's 0-based grade index.
 enum class TDereceListesi { UcrGosTipi, UcrFarkTipi, EkTazTipi, EkFarkTipi, YabDilTipi };
@@ -184,7 +184,7 @@ double DilimliVergi(const THesapAyarlari &a, double oncekiMatrah, double matrah)
 bool CocukBuyukMu(const THesapAyarlari &a, const QDate &dogumTarihi, const QDate &islemTarihi);
 
 // The refund rates, the first bracket's rate and the rounding of the refund
-// rule (storage/VergiKurallari.h).
+// rule (components/VergiKurallari.h).
 TIadeOranlari IadeOranlariniAl(const THesapAyarlari &a);
 
 // Version of the stored set that the upgrade on load raises older sets to.

@@ -291,6 +291,14 @@ void TPersonLogic::KadroDegisti(int kadroTipi) {
     m_persons.SetValue(QStringLiteral("Unvani"), KadroTipiAdi(kadroTipi));
 }
 
+void TPersonLogic::DenemeListesiYaz() {
+    const QString liste = Q(TableName(Tbl::ListeSor, true));
+    TEdbTransaction tr(m_db);
+    m_db.Exec(QStringLiteral("DELETE FROM %1").arg(liste));
+    m_db.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, Selected) VALUES (?, ?)").arg(liste), {KayitNo(), true});
+    tr.Commit();
+}
+
 bool TPersonLogic::Sil(QString &hata) {
     if (m_persons.IsEmpty()) return true;
     if (!Kaydet(hata)) return false;

@@ -73,6 +73,13 @@ public:
     // into the title.
     void KadroDegisti(int kadroTipi);
 
+    // Makes the trial selection list hold only the current person, for a
+    // trial run of that person alone. The work table is rewritten whole in
+    // one transaction, as the selection window stores a list: it holds no
+    // clerk's edits to protect row by row. Throws EdbError; then the list is
+    // as it was.
+    void DenemeListesiYaz();
+
     // Deletes the current person and its rows of every person table in one
     // transaction. False with a Turkish message when anything failed; then
     // nothing was deleted. Unsaved changes are stored first.

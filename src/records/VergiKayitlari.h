@@ -4,8 +4,8 @@
 // it changed; saving recalculates the derived columns first.
 #include <QVariantMap>
 
+#include "components/VergiKurallari.h"
 #include "storage/EdbDataset.h"
-#include "storage/VergiKurallari.h"
 
 class TVergiKayitlari {
 public:

@@ -237,3 +237,82 @@ void BilgiKolonlariKur(TRaporSablonu &sablon, const QVariantMap &degiskenler) {
         for (TRaporKolonu &k : kolonlar) k.genislik = k.genislik * genislik / toplam;
     sablon.kolonlar = kolonlar;
 }
+
+// ---------------------------------------------------------------- work table
+
+TBilgiTablosu::TBilgiTablosu(TEdbDatabase &yil) : yil_(yil) {}
+
+void TBilgiTablosu::Oku() {
+    satirlar_.reset();
+    TableDef tanim;
+    tanim.Name = TableName(Tbl::xBilListe);
+    try {
+        // The columns the last list made; the field table gives their types.
+        QSqlQuery q = yil_.Exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Q(tanim.Name)));
+        const QSqlRecord r = q.record();
+        for (int c = 0; c < r.count(); ++c) {
+            const TBilgiAlani *a = BilgiAlani(r.fieldName(c));
+            tanim.Columns << (a ? ColumnDef{a->kolon, a->tur, a->uzunluk, false, {}}
+                                : ColumnDef{r.fieldName(c), ColType::VarChar, 0, false, {}});
+        }
+        auto satirlar = std::make_unique<TEdbDataset>(yil_, std::move(tanim));
+        satirlar->SetOnUpdateError(true);
+        satirlar->Open();
+        satirlar_ = std::move(satirlar);
+    } catch (const EdbError &) {
+        // No work table yet: nothing to show until the first list.
+    }
+}
+
+int TBilgiTablosu::KolonSayisi() const { return satirlar_ ? int(satirlar_->Definition().Columns.size()) : 0; }
+
+int TBilgiTablosu::SatirSayisi() const { return satirlar_ ? satirlar_->RecordCount() : 0; }
+
+QString TBilgiTablosu::Kolon(int kolon) const {
+    return kolon >= 0 && kolon < KolonSayisi() ? satirlar_->Definition().Columns[kolon].Name : QString();
+}
+
+QString TBilgiTablosu::Baslik(int kolon) const {
+    const TBilgiAlani *a = BilgiAlani(Kolon(kolon));
+    return a ? a->baslik : Kolon(kolon);
+}
+
+bool TBilgiTablosu::Duzenlenir(int kolon) const { return BilgiAlani(Kolon(kolon)) != nullptr; }
+
+QString TBilgiTablosu::Metin(int satir, int kolon) const {
+    if (satir < 0 || satir >= SatirSayisi()) return {};
+    const QVariant v = satirlar_->ValueAt(satir, Kolon(kolon));
+    const TBilgiAlani *a = BilgiAlani(Kolon(kolon));
+    if (a && a->tur == ColType::Date) return TarihBicimle(v.toDate());
+    if (a && a->tur == ColType::Float && !v.isNull()) return SayiBicimle(v.toDouble(), 2);
+    return v.toString();
+}
+
+bool TBilgiTablosu::Yaz(int satir, int kolon, const QString &metin, QString &hata) {
+    const TBilgiAlani *a = BilgiAlani(Kolon(kolon));
+    if (!a || satir < 0 || satir >= SatirSayisi()) return false;
+    const QString yazilan = metin.trimmed();
+    QVariant v;
+    if (a->tur == ColType::Date) {
+        const QDate d = QDate::fromString(yazilan, QStringLiteral("dd.MM.yyyy"));
+        v = d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+    } else if (a->tur == ColType::Float) {
+        QString s = yazilan;
+        s.remove(u'.');
+        s.replace(u',', u'.');
+        v = s.toDouble();
+    } else {
+        v = yazilan.left(a->uzunluk);
+    }
+    satirlar_->MoveTo(satir);
+    try {
+        satirlar_->SetValue(a->kolon, v);
+    } catch (const EdbError &e) {
+        hata = e.Message;
+        return false;
+    }
+    if (satirlar_->Post() == TEdbDataset::Result::Ok) return true;
+    hata = satirlar_->LastError();
+    satirlar_->Cancel();
+    return false;
+}

@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
+#include <memory>
 
 #include "reports/RaporSablonu.h"
+#include "storage/EdbDataset.h"
 #include "storage/EdbTables.h"
 
 class TEdbModule;
@@ -54,6 +56,36 @@ private:
     TEdbModule &module_;
     QDate islemTarihi_;
     QMap<QString, QStringList> parametreler_;
+};
+
+// The work table as the window's grid shows and edits it, with the columns
+// it has: read and written back through the editable-dataset layer, so that
+// a cell stored meets the check that nobody else changed its row meanwhile.
+class TBilgiTablosu {
+public:
+    explicit TBilgiTablosu(TEdbDatabase &yil);
+    // Reads the table as it is; without one (no list made yet) there are no
+    // columns and no rows.
+    void Oku();
+    int KolonSayisi() const;
+    int SatirSayisi() const;
+    // A column's name as the field table spells it (else as the engine
+    // gives it), and its title.
+    QString Kolon(int kolon) const;
+    QString Baslik(int kolon) const;
+    // Only the columns of the field table are edited.
+    bool Duzenlenir(int kolon) const;
+    // A cell as the grid shows it: dates dd.mm.yyyy, amounts 1.234,56.
+    QString Metin(int satir, int kolon) const;
+    // Stores a typed cell: a date as dd.mm.yyyy (anything else empties
+    // it), an amount in the Turkish form, a text cut to its column. False
+    // with `hata` when it was not stored, also when another connection
+    // changed or deleted the row since it was read.
+    bool Yaz(int satir, int kolon, const QString &metin, QString &hata);
+
+private:
+    TEdbDatabase &yil_;
+    std::unique_ptr<TEdbDataset> satirlar_;
 };
 
 // One printed column per "Field<i>Name" of the variables, titled by

@@ -91,11 +91,11 @@ QString Anahtar(const QString &satir) {
 QString AyYil(const QDate &t) { return AyAdi(t.month()) + u' ' + QString::number(t.year()); }
 // The single row of a definition table as variables "<onek><column>", amounts
 // in the Turkish form; empty texts when the table has no row.
-void TekSatirDegiskenleri(const TRaporTablosu &t, const QString &onek, QVariantMap &d) {
-    for (int c = 0; c < t.Kolonlar().size(); ++c) {
-        QVariant v = t.SatirSayisi() > 0 ? t.Deger(0, c) : QVariant(QString());
-        if (v.typeId() == QMetaType::Double) v = SayiBicimle(v.toDouble());
-        d.insert(onek + t.Kolonlar()[c], v);
+void TekSatirDegiskenleri(const TRaporTablosu &tablo, const QString &onek, QVariantMap &degiskenler) {
+    for (int c = 0; c < tablo.Kolonlar().size(); ++c) {
+        QVariant deger = tablo.SatirSayisi() > 0 ? tablo.Deger(0, c) : QVariant(QString());
+        if (deger.typeId() == QMetaType::Double) deger = SayiBicimle(deger.toDouble());
+        degiskenler.insert(onek + tablo.Kolonlar()[c], deger);
     }
 }
 
@@ -170,12 +170,12 @@ QString TListeler::VarsayilanDosyasi() const { return ayar_.PrgDataDir + QString
 
 namespace {
 QStringList Satirlar(const QString &metin) {
-    QString m = metin;
-    m.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList l = m.split(u'\n');
+    QString birlesik = metin;
+    birlesik.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList satirlar = birlesik.split(u'\n');
     // The trailing line break of a file is no catalogue line.
-    while (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-    return l;
+    while (!satirlar.isEmpty() && satirlar.last().isEmpty()) satirlar.removeLast();
+    return satirlar;
 }
 }  // namespace
 
@@ -201,29 +201,40 @@ bool TListeler::VarsayilanYukle() {
     return true;
 }
 
+namespace {
+// The year's "RaporFile" row of the parameter table: its number (invalid
+// when there is none) and the catalogue text it holds.
+struct KatalogSatiri {
+    QVariant kayitNo;
+    QByteArray metin;
+};
+KatalogSatiri KatalogSatiriOku(TEdbDatabase &db) {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo, Name, Info FROM ") + Q(TableName(Tbl::Param)) +
+                          QStringLiteral(" ORDER BY KayitNo"));
+    while (NextChecked(q, QStringLiteral("Parametreler")))
+        if (TValueFiles::SameText(q.value(1).toString(), RaporFile)) return {q.value(0), q.value(2).toByteArray()};
+    return {};
+}
+
+// A catalogue stored by an older program: another number of rows, or the
+// accounting slip it no longer has.
+bool EskiKatalog(const QStringList &katalog, int varsayilanSayisi) {
+    if (katalog.size() != varsayilanSayisi) return true;
+    for (const QString &satir : katalog)
+        if (Anahtar(satir) == QStringLiteral("Muhasebe İşlem Fişi")) return true;
+    return false;
+}
+}  // namespace
+
 bool TListeler::KatalogYukle() {
     if (!VarsayilanYukle()) return false;
-    TEdbDatabase &db = module_.DBYearDir;
-    const QString tablo = Q(TableName(Tbl::Param));
-    QVariant kayitNo;
-    {
-        QSqlQuery q =
-            db.Exec(QStringLiteral("SELECT KayitNo, Name, Info FROM ") + tablo + QStringLiteral(" ORDER BY KayitNo"));
-        while (NextChecked(q, QStringLiteral("Parametreler"))) {
-            if (!TValueFiles::SameText(q.value(1).toString(), RaporFile)) continue;
-            kayitNo = q.value(0);
-            Katalog = Satirlar(TValueFiles::DecodeFileBytes(q.value(2).toByteArray()));
-            break;
-        }
-    }
-    if (!kayitNo.isValid()) {
+    const KatalogSatiri kayitli = KatalogSatiriOku(module_.DBYearDir);
+    if (!kayitli.kayitNo.isValid()) {
         KatalogKaydet();
         return true;
     }
-    bool eski = Katalog.size() != VarsayilanSayisi;
-    for (const QString &l : std::as_const(Katalog))
-        if (Anahtar(l) == QStringLiteral("Muhasebe İşlem Fişi")) eski = true;
-    if (eski) {
+    Katalog = Satirlar(TValueFiles::DecodeFileBytes(kayitli.metin));
+    if (EskiKatalog(Katalog, VarsayilanSayisi)) {
         if (!VarsayilanYukle()) return false;
         KatalogKaydet();
     }
@@ -233,16 +244,7 @@ bool TListeler::KatalogYukle() {
 void TListeler::KatalogKaydet() {
     TEdbDatabase &db = module_.DBYearDir;
     const QString tablo = Q(TableName(Tbl::Param));
-    QVariant kayitNo;
-    {
-        QSqlQuery q =
-            db.Exec(QStringLiteral("SELECT KayitNo, Name FROM ") + tablo + QStringLiteral(" ORDER BY KayitNo"));
-        while (NextChecked(q, QStringLiteral("Parametreler")))
-            if (TValueFiles::SameText(q.value(1).toString(), RaporFile)) {
-                kayitNo = q.value(0);
-                break;
-            }
-    }
+    const QVariant kayitNo = KatalogSatiriOku(db).kayitNo;
     const QByteArray metin = Katalog.join(QStringLiteral("\r\n")).toUtf8();
     if (kayitNo.isValid())
         db.Exec(QStringLiteral("UPDATE ") + tablo + QStringLiteral(" SET Name = ?, Info = ? WHERE KayitNo = ?"),
@@ -274,7 +276,7 @@ QString TListeler::Sira() const {
     }
 }
 
-QStringList TListeler::J(const QString &tablo, const QString &takma) const {
+QStringList TListeler::SecilenlerleBirlestir(const QString &tablo, const QString &takma) const {
     return {QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
             QStringLiteral("JOIN %1 AS Per ON Sor.KayitNo = Per.KayitNo").arg(Q(TableName(Tbl::Person))),
             QStringLiteral("JOIN %1 AS %2 ON Sor.KayitNo = %2.KayitNo").arg(Q(tablo), takma),
@@ -284,13 +286,13 @@ QStringList TListeler::J(const QString &tablo, const QString &takma) const {
 // The month's rows of the caller's kind of operation in the ledger.
 QStringList TListeler::UcretSorgusu(const QString &ilkSatir, const QStringList &ekKosullar,
                                     const QString &siralama) const {
-    QStringList l{ilkSatir};
-    l << J(Ucr(), QStringLiteral("Ucr"));
-    l << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
-    l << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
-    l << ekKosullar;
-    l << QStringLiteral("ORDER BY ") + siralama;
-    return l;
+    QStringList sorgu{ilkSatir};
+    sorgu << SecilenlerleBirlestir(Ucr(), QStringLiteral("Ucr"));
+    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    sorgu << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
+    sorgu << ekKosullar;
+    sorgu << QStringLiteral("ORDER BY ") + siralama;
+    return sorgu;
 }
 
 namespace {
@@ -298,15 +300,41 @@ namespace {
 // them; the engines differ in whether they allow a bare name, so the order
 // is given with the alias where the person table holds the column.
 QString Nitelikli(const QString &sira) {
-    QStringList out;
-    for (const QString &k : sira.split(u',')) {
-        const QString t = k.trimmed();
-        if (t == u"KayitNo")
-            out << QStringLiteral("Sor.KayitNo");
+    QStringList nitelikli;
+    for (const QString &kolon : sira.split(u',')) {
+        const QString ad = kolon.trimmed();
+        if (ad == u"KayitNo")
+            nitelikli << QStringLiteral("Sor.KayitNo");
         else
-            out << QStringLiteral("Per.") + t;
+            nitelikli << QStringLiteral("Per.") + ad;
     }
-    return out.join(QStringLiteral(", "));
+    return nitelikli.join(QStringLiteral(", "));
+}
+}  // namespace
+
+namespace {
+// The columns a statement hands to a report: the catalogue's spelling and
+// type of each (an unknown column keeps the engine's name and its value as
+// read), and where it stands in the result.
+struct SonucKolonlari {
+    QStringList adlar;
+    std::vector<ColType> turler;  // Blob: an unknown column, taken as read
+    std::vector<int> kaynaklar;
+};
+SonucKolonlari SonucKolonlariniBul(const QSqlRecord &kayit) {
+    SonucKolonlari kolonlar;
+    const auto &bilinen = KolonAdlari();
+    for (int i = 0; i < kayit.count(); ++i) {
+        const KolonBilgisi k = bilinen.value(kayit.fieldName(i).toLower());
+        const QString ad = k.bilinen ? k.ad : kayit.fieldName(i);
+        // A name given twice ("Per.Unvani, Ucr.*", "AS KesTutari, Kes.*")
+        // means its first column: the one the statement names on purpose.
+        if (kolonlar.adlar.contains(ad, Qt::CaseInsensitive)) continue;
+        kolonlar.adlar << ad;
+        kolonlar.turler.push_back(k.bilinen ? k.tur : ColType::Blob);
+        kolonlar.kaynaklar.push_back(i);
+    }
+    return kolonlar;
 }
 }  // namespace
 
@@ -314,28 +342,15 @@ bool TListeler::Sorgula(TEdbDatabase &db, const QStringList &satirlar, TRaporTab
     SonSorgu = satirlar.join(u'\n');
     try {
         QSqlQuery q = db.Exec(SonSorgu);
-        const QSqlRecord r = q.record();
-        // A name given twice ("Per.Unvani, Ucr.*", "AS KesTutari, Kes.*")
-        // means its first column: the one the statement names on purpose.
-        QStringList adlar;
-        std::vector<ColType> turler;
-        std::vector<int> kaynak;
-        const auto &bilinen = KolonAdlari();
-        for (int i = 0; i < r.count(); ++i) {
-            const KolonBilgisi k = bilinen.value(r.fieldName(i).toLower());
-            const QString ad = k.bilinen ? k.ad : r.fieldName(i);
-            if (adlar.contains(ad, Qt::CaseInsensitive)) continue;
-            adlar << ad;
-            turler.push_back(k.bilinen ? k.tur : ColType::Blob);
-            kaynak.push_back(i);
-        }
-        hedef = TRaporTablosu(adlar);
+        const SonucKolonlari kolonlar = SonucKolonlariniBul(q.record());
+        hedef = TRaporTablosu(kolonlar.adlar);
         while (NextChecked(q, QStringLiteral("Rapor verisi"))) {
             std::vector<QVariant> satir;
-            satir.reserve(kaynak.size());
-            for (size_t c = 0; c < kaynak.size(); ++c)
-                satir.push_back(turler[c] == ColType::Blob ? q.value(kaynak[c])
-                                                           : Duzelt(q.value(kaynak[c]), turler[c]));
+            satir.reserve(kolonlar.kaynaklar.size());
+            for (size_t c = 0; c < kolonlar.kaynaklar.size(); ++c) {
+                const QVariant deger = q.value(kolonlar.kaynaklar[c]);
+                satir.push_back(kolonlar.turler[c] == ColType::Blob ? deger : Duzelt(deger, kolonlar.turler[c]));
+            }
             hedef.SatirEkle(std::move(satir));
         }
     } catch (const EdbError &e) {
@@ -365,11 +380,11 @@ void TListeler::DetayBagla(const QString &alan) {
     for (const QString &k : Veri.tableX.Kolonlar()) kolonlar << QStringLiteral("TableX_") + k;
     TRaporTablosu yeni(kolonlar);
     for (qsizetype i = 0; i < Veri.table1.SatirSayisi(); ++i) {
-        std::vector<QVariant> s = Veri.table1.Satir(i);
-        const qsizetype x = satirlar.value(Veri.table1.Deger(i, anahtar1).toString(), -1);
+        std::vector<QVariant> satir = Veri.table1.Satir(i);
+        const qsizetype detay = satirlar.value(Veri.table1.Deger(i, anahtar1).toString(), -1);
         for (int c = 0; c < Veri.tableX.Kolonlar().size(); ++c)
-            s.push_back(x < 0 ? QVariant() : Veri.tableX.Deger(x, c));
-        yeni.SatirEkle(std::move(s));
+            satir.push_back(detay < 0 ? QVariant() : Veri.tableX.Deger(detay, c));
+        yeni.SatirEkle(std::move(satir));
     }
     Veri.table1 = yeni;
 }
@@ -386,11 +401,11 @@ void TListeler::Basla() {
 // ---------------------------------------------------------------- variables
 
 QString TListeler::ParametreDegeri(const QString &liste, int satir) const {
-    const QStringList l = ayar_.Parametreler.value(liste);
-    if (satir < 1 || satir > l.size()) return {};
-    const QString s = l[satir - 1];
-    const qsizetype i = s.indexOf(u'=');
-    return i < 0 ? QString() : s.mid(i + 1);
+    const QStringList satirlar = ayar_.Parametreler.value(liste);
+    if (satir < 1 || satir > satirlar.size()) return {};
+    const QString &metin = satirlar[satir - 1];
+    const qsizetype esittir = metin.indexOf(u'=');
+    return esittir < 0 ? QString() : metin.mid(esittir + 1);
 }
 
 QString TListeler::ParametreAdiyla(const QString &liste, const QString &ad) const {
@@ -399,11 +414,12 @@ QString TListeler::ParametreAdiyla(const QString &liste, const QString &ad) cons
     return {};
 }
 
-void TListeler::HesapDonemi(const QDate &t, TIslemTipi islemTipi, TKadroTipi kadroTipi, QDate &ilk, QDate &son) {
-    if (t.day() <= 20)
-        ilk = t.addMonths(-1).addDays(1);
+void TListeler::HesapDonemi(const QDate &islemTarihi, TIslemTipi islemTipi, TKadroTipi kadroTipi, QDate &ilk,
+                            QDate &son) {
+    if (islemTarihi.day() <= 20)
+        ilk = islemTarihi.addMonths(-1).addDays(1);
     else
-        ilk = QDate(t.year(), t.month(), 1);
+        ilk = QDate(islemTarihi.year(), islemTarihi.month(), 1);
     if (islemTipi == IslemTipiAylik && kadroTipi == KadroTipiSozPerson) ilk = ilk.addMonths(1).addDays(-1);
     son = ilk.addMonths(1).addDays(-1);
 }
@@ -421,6 +437,8 @@ QString TListeler::UstBaslikMetni(TIslemTipi islemTipi, const QString &ozelOdene
     return QStringLiteral("ÜCRET BORDROSU");
 }
 
+// Reads the template of a catalogue row and sets the program's and the
+// report's variables.
 bool TListeler::SablonYukle(const QString &yol, const QString &ad) {
     // The catalogue names the templates of the old engine; ours sit beside
     // them under the same name with our extension.
@@ -432,37 +450,52 @@ bool TListeler::SablonYukle(const QString &yol, const QString &ad) {
     const bool var = fi.isFile();
     if (var && !SablonOku(dosya, Sablon, Hata)) return false;
     RaporAdi = !ad.isEmpty() ? ad : fi.completeBaseName();
-    if (var) {
-        const int etiket = Sablon.etiket.trimmed().toInt();
-        if (!ayar_.AllReports && !Sablon.yazar.isEmpty() && etiket != 0 &&
-            (Sablon.yazar != ayar_.ProgName || etiket > ayar_.PrgVerInt)) {
-            Reddedildi = true;
-            Hata = QStringLiteral("Uygun olmayan rapor dosyası");
-            return false;
-        }
-        Sablon.yazar = ayar_.ProgName;
-        Sablon.etiket = QString::number(ayar_.PrgVerInt);
+    if (var && !SablonUyumlu()) return false;
+    ProgramDegiskenleri(dosya);
+    RaporDegiskenleri();
+    return true;
+}
+
+// A template written by another program or a later version is refused
+// unless every report is allowed; one taken is stamped as ours.
+bool TListeler::SablonUyumlu() {
+    const int etiket = Sablon.etiket.trimmed().toInt();
+    if (!ayar_.AllReports && !Sablon.yazar.isEmpty() && etiket != 0 &&
+        (Sablon.yazar != ayar_.ProgName || etiket > ayar_.PrgVerInt)) {
+        Reddedildi = true;
+        Hata = QStringLiteral("Uygun olmayan rapor dosyası");
+        return false;
     }
+    Sablon.yazar = ayar_.ProgName;
+    Sablon.etiket = QString::number(ayar_.PrgVerInt);
+    return true;
+}
 
-    auto &d = Veri.degiskenler;
-    const QDate t = ayar_.IslemTarihi;
-    d.insert(QStringLiteral(" Program değişkenleri"), QString());
-    d.insert(QStringLiteral("IslemTarihi"), t);
-    d.insert(QStringLiteral("IslemYili"), t.year());
-    d.insert(QStringLiteral("IslemAyi"), t.month());
-    d.insert(QStringLiteral("IslemGunu"), t.day());
-    d.insert(QStringLiteral("ProgDir"), ayar_.ProgDir);
-    d.insert(QStringLiteral("DataDir"), ayar_.DataPath);
-    d.insert(QStringLiteral("YearDir"), ayar_.YearPath);
-    d.insert(QStringLiteral("DataName"), ayar_.DataName);
-    d.insert(QStringLiteral("YearName"), ayar_.YearName);
-    d.insert(QStringLiteral("PrgDataDir"), ayar_.PrgDataDir);
-    d.insert(QStringLiteral("ProgVerNo"), ayar_.PrgVersion);
-    d.insert(QStringLiteral("ReportFile"), dosya);
-    d.insert(QStringLiteral("ParamNo"), 0);
+void TListeler::ProgramDegiskenleri(const QString &sablonDosyasi) {
+    auto &degiskenler = Veri.degiskenler;
+    const QDate islemTarihi = ayar_.IslemTarihi;
+    degiskenler.insert(QStringLiteral(" Program değişkenleri"), QString());
+    degiskenler.insert(QStringLiteral("IslemTarihi"), islemTarihi);
+    degiskenler.insert(QStringLiteral("IslemYili"), islemTarihi.year());
+    degiskenler.insert(QStringLiteral("IslemAyi"), islemTarihi.month());
+    degiskenler.insert(QStringLiteral("IslemGunu"), islemTarihi.day());
+    degiskenler.insert(QStringLiteral("ProgDir"), ayar_.ProgDir);
+    degiskenler.insert(QStringLiteral("DataDir"), ayar_.DataPath);
+    degiskenler.insert(QStringLiteral("YearDir"), ayar_.YearPath);
+    degiskenler.insert(QStringLiteral("DataName"), ayar_.DataName);
+    degiskenler.insert(QStringLiteral("YearName"), ayar_.YearName);
+    degiskenler.insert(QStringLiteral("PrgDataDir"), ayar_.PrgDataDir);
+    degiskenler.insert(QStringLiteral("ProgVerNo"), ayar_.PrgVersion);
+    degiskenler.insert(QStringLiteral("ReportFile"), sablonDosyasi);
+    degiskenler.insert(QStringLiteral("ParamNo"), 0);
+}
 
+// The account period, the headings, the institution and its officials.
+void TListeler::RaporDegiskenleri() {
+    auto &degiskenler = Veri.degiskenler;
+    const QDate islemTarihi = ayar_.IslemTarihi;
     QDate ilk, son;
-    HesapDonemi(t, IslemTipi, KadroTipi, ilk, son);
+    HesapDonemi(islemTarihi, IslemTipi, KadroTipi, ilk, son);
     UstBaslik = UstBaslikMetni(IslemTipi, ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 3));
     const QString kurumAdi = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Kurum Adı"));
     const QString kurumKodu = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Kurum Kodu"));
@@ -470,41 +503,41 @@ bool TListeler::SablonYukle(const QString &yol, const QString &ad) {
     const QString saymKodu = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Saym. Kodu"));
     const auto isim = [&](int satir) { return ParametreDegeri(QStringLiteral("IsimlerSec"), satir); };
     const QDate ilkAy(ilk.year(), ilk.month(), 1);
-    d.insert(QStringLiteral(" Rapor değişkenleri"), QString());
-    d.insert(QStringLiteral("UstBaslik"), UstBaslik);
-    d.insert(QStringLiteral("AltBaslik"), AltBaslik);
-    d.insert(QStringLiteral("AylikKatsayisi"),
-             ParametreSayisi(ParametreDegeri(QStringLiteral("KatsayilarSec"), IslemTipi == IslemTipiFark ? 2 : 1)));
-    d.insert(QStringLiteral("AyinIlkGunu"), ilkAy.dayOfWeek() % 7 + 1);
-    d.insert(QStringLiteral("AyinGunSayisi"), ilkAy.daysInMonth());
-    d.insert(QStringLiteral("HesapYili"), ilk.year());
-    d.insert(QStringLiteral("HesapAyi"), ilk.month());
-    d.insert(QStringLiteral("IlkTarih"), ilk);
-    d.insert(QStringLiteral("SonTarih"), son);
-    d.insert(QStringLiteral("IlkAyinAdi"), AyAdi(ilk.month()));
-    d.insert(QStringLiteral("SonAyinAdi"), AyAdi(son.month()));
-    d.insert(QStringLiteral("AitOlduguAy"), AyYil(ilk));
-    d.insert(QStringLiteral("SimdiAyYil"), AyYil(t));
-    d.insert(QStringLiteral("GecenAyYil"), AyYil(t.addMonths(-1)));
-    d.insert(QStringLiteral("KurumunAdi"), kurumAdi);
-    d.insert(QStringLiteral("KurumunKodu"), kurumKodu);
-    d.insert(QStringLiteral("KurumunAdiKodu"), AdKodu(kurumAdi, kurumKodu));
-    d.insert(QStringLiteral("SaymanlikAdi"), saymAdi);
-    d.insert(QStringLiteral("SaymanlikKodu"), saymKodu);
-    d.insert(QStringLiteral("SaymanlikAdiKodu"), AdKodu(saymAdi, saymKodu));
-    d.insert(QStringLiteral("KurumAmiri"), isim(3));
-    d.insert(QStringLiteral("AmirUnvani"), isim(4));
-    d.insert(QStringLiteral("TahMemuru"), isim(5));
-    d.insert(QStringLiteral("TahUnvani"), isim(6));
-    d.insert(QStringLiteral("Mutemet"), isim(7));
-    d.insert(QStringLiteral("MutUnvani"), isim(8));
-    d.insert(QStringLiteral("BankaSubesi"), isim(9));
-    d.insert(QStringLiteral("MuhYetkilisi"), isim(13));
-    d.insert(QStringLiteral("YetkiliUnvani"), isim(14));
-    d.insert(QStringLiteral("VersionNo"), ayar_.PrgVersion);
-    d.insert(QStringLiteral("ProgSahibi"), QStringLiteral("Velkora Bordro Programı"));
-    d.insert(QStringLiteral("ProgYazari"), QStringLiteral("Velkora geliştiricileri"));
-    return true;
+    degiskenler.insert(QStringLiteral(" Rapor değişkenleri"), QString());
+    degiskenler.insert(QStringLiteral("UstBaslik"), UstBaslik);
+    degiskenler.insert(QStringLiteral("AltBaslik"), AltBaslik);
+    degiskenler.insert(
+        QStringLiteral("AylikKatsayisi"),
+        ParametreSayisi(ParametreDegeri(QStringLiteral("KatsayilarSec"), IslemTipi == IslemTipiFark ? 2 : 1)));
+    degiskenler.insert(QStringLiteral("AyinIlkGunu"), ilkAy.dayOfWeek() % 7 + 1);
+    degiskenler.insert(QStringLiteral("AyinGunSayisi"), ilkAy.daysInMonth());
+    degiskenler.insert(QStringLiteral("HesapYili"), ilk.year());
+    degiskenler.insert(QStringLiteral("HesapAyi"), ilk.month());
+    degiskenler.insert(QStringLiteral("IlkTarih"), ilk);
+    degiskenler.insert(QStringLiteral("SonTarih"), son);
+    degiskenler.insert(QStringLiteral("IlkAyinAdi"), AyAdi(ilk.month()));
+    degiskenler.insert(QStringLiteral("SonAyinAdi"), AyAdi(son.month()));
+    degiskenler.insert(QStringLiteral("AitOlduguAy"), AyYil(ilk));
+    degiskenler.insert(QStringLiteral("SimdiAyYil"), AyYil(islemTarihi));
+    degiskenler.insert(QStringLiteral("GecenAyYil"), AyYil(islemTarihi.addMonths(-1)));
+    degiskenler.insert(QStringLiteral("KurumunAdi"), kurumAdi);
+    degiskenler.insert(QStringLiteral("KurumunKodu"), kurumKodu);
+    degiskenler.insert(QStringLiteral("KurumunAdiKodu"), AdKodu(kurumAdi, kurumKodu));
+    degiskenler.insert(QStringLiteral("SaymanlikAdi"), saymAdi);
+    degiskenler.insert(QStringLiteral("SaymanlikKodu"), saymKodu);
+    degiskenler.insert(QStringLiteral("SaymanlikAdiKodu"), AdKodu(saymAdi, saymKodu));
+    degiskenler.insert(QStringLiteral("KurumAmiri"), isim(3));
+    degiskenler.insert(QStringLiteral("AmirUnvani"), isim(4));
+    degiskenler.insert(QStringLiteral("TahMemuru"), isim(5));
+    degiskenler.insert(QStringLiteral("TahUnvani"), isim(6));
+    degiskenler.insert(QStringLiteral("Mutemet"), isim(7));
+    degiskenler.insert(QStringLiteral("MutUnvani"), isim(8));
+    degiskenler.insert(QStringLiteral("BankaSubesi"), isim(9));
+    degiskenler.insert(QStringLiteral("MuhYetkilisi"), isim(13));
+    degiskenler.insert(QStringLiteral("YetkiliUnvani"), isim(14));
+    degiskenler.insert(QStringLiteral("VersionNo"), ayar_.PrgVersion);
+    degiskenler.insert(QStringLiteral("ProgSahibi"), QStringLiteral("Velkora Bordro Programı"));
+    degiskenler.insert(QStringLiteral("ProgYazari"), QStringLiteral("Velkora geliştiricileri"));
 }
 
 bool TListeler::SatirSablonu(int satir) {
@@ -524,41 +557,42 @@ bool TListeler::SatirSablonu(int satir) {
 
 bool TListeler::Set_UcretDefteri() {
     Basla();
-    const QStringList l{DefterBasi, QStringLiteral("FROM %1 AS Per").arg(Q(TableName(Tbl::Person))),
-                        QStringLiteral("JOIN %1 AS Ucr ON Per.KayitNo = Ucr.KayitNo").arg(Q(TableName(Tbl::Defter))),
-                        QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
-    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(1);
+    const QStringList sorgu{
+        DefterBasi, QStringLiteral("FROM %1 AS Per").arg(Q(TableName(Tbl::Person))),
+        QStringLiteral("JOIN %1 AS Ucr ON Per.KayitNo = Ucr.KayitNo").arg(Q(TableName(Tbl::Defter))),
+        QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(1);
 }
 
 bool TListeler::Set_BordroOrnegi() {
     Basla();
-    QStringList l{DefterBasi};
-    l << J(Ucr(), QStringLiteral("Ucr"));
-    l << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
-    l << QStringLiteral("ORDER BY %1, Ucr.HesapAyi, Ucr.IslemTipi").arg(Nitelikli(Sira()));
-    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(2);
+    QStringList sorgu{DefterBasi};
+    sorgu << SecilenlerleBirlestir(Ucr(), QStringLiteral("Ucr"));
+    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    sorgu << QStringLiteral("ORDER BY %1, Ucr.HesapAyi, Ucr.IslemTipi").arg(Nitelikli(Sira()));
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(2);
 }
 
 bool TListeler::Set_UcretBordrosu() {
     Basla();
     ReportNo = IslemTipi == IslemTipiOdenek ? 15 : 3;
-    const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8), {},
-                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
-    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(ReportNo);
+    const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8), {},
+                                           Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(ReportNo);
 }
 
 bool TListeler::Set_NetOdenti() {
     Basla();
-    const QStringList l{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::BankOde))),
-                        QStringLiteral("ORDER BY ") + Sira()};
-    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(4);
+    const QStringList sorgu{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::BankOde))),
+                            QStringLiteral("ORDER BY ") + Sira()};
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(4);
 }
 
 bool TListeler::Set_KesOdenti() {
     Basla();
-    const QStringList l{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::BankOde))),
-                        QStringLiteral("ORDER BY ") + Sira()};
-    if (!Sorgula(module_.DBYearDir, l, Veri.table1) || !SatirSablonu(5)) return false;
+    const QStringList sorgu{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::BankOde))),
+                            QStringLiteral("ORDER BY ") + Sira()};
+    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(5)) return false;
     for (int i = 0; i < 4; ++i)
         Veri.degiskenler.insert(QStringLiteral("Ozel%1Adi").arg(i + 1),
                                 ParametreDegeri(QStringLiteral("OzelKesSec"), 1 + 3 * i));
@@ -571,29 +605,30 @@ QStringList PrimKosullari() { return {QStringLiteral("AND Ucr.SigKesMatrahi > 0"
 
 bool TListeler::Set_PrimBelgesi() {
     Basla();
-    const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Per.IlkSoyadi, Ucr.*").arg(P8), PrimKosullari(),
-                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi"));
-    return Sorgula(module_.DBYearDir, l, Veri.table1) &&
+    const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Per.IlkSoyadi, Ucr.*").arg(P8), PrimKosullari(),
+                                           Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi"));
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) &&
            TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), Veri.tableX) && SatirSablonu(6);
 }
 
 bool TListeler::Set_EksikBelgesi() {
     Basla();
-    const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Per.IlkSoyadi, Ucr.*").arg(P8), PrimKosullari(),
-                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi"));
-    return Sorgula(module_.DBYearDir, l, Veri.table1) &&
+    const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Per.IlkSoyadi, Ucr.*").arg(P8), PrimKosullari(),
+                                           Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi"));
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) &&
            TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), Veri.tableX) && SatirSablonu(7);
 }
 
 bool TListeler::Set_PerBildirimi() {
     Basla();
-    const QStringList l{QStringLiteral("SELECT Per.* "),
-                        QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
-                        QStringLiteral("JOIN %1 AS Per ON Sor.KayitNo = Per.KayitNo").arg(Q(TableName(Tbl::Person))),
-                        QStringLiteral("WHERE Sor.Selected = TRUE"),
-                        QStringLiteral("AND Per.KayitTipi = 1"),
-                        QStringLiteral("ORDER BY ") + Nitelikli(Sira())};
-    if (!Sorgula(module_.DBYearDir, l, Veri.table1) ||
+    const QStringList sorgu{
+        QStringLiteral("SELECT Per.* "),
+        QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
+        QStringLiteral("JOIN %1 AS Per ON Sor.KayitNo = Per.KayitNo").arg(Q(TableName(Tbl::Person))),
+        QStringLiteral("WHERE Sor.Selected = TRUE"),
+        QStringLiteral("AND Per.KayitTipi = 1"),
+        QStringLiteral("ORDER BY ") + Nitelikli(Sira())};
+    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) ||
         !TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) || !SatirSablonu(8))
         return false;
     // The notification's figures are one row; bands print them by name.
@@ -603,12 +638,12 @@ bool TListeler::Set_PerBildirimi() {
 
 bool TListeler::Set_NakitFisi() {
     Basla();
-    const QStringList l{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod))),
-                        // A negative amount prints too: leaving it out would unbalance the document.
-                        QStringLiteral("WHERE Borc <> 0 or Alacak <> 0"),
-                        // The account lines print in the order of their codes.
-                        QStringLiteral("ORDER BY IslemNo, SiraNo")};
-    if (!Sorgula(module_.DBDataDir, l, Veri.table1) ||
+    const QStringList sorgu{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod))),
+                            // A negative amount prints too: leaving it out would unbalance the document.
+                            QStringLiteral("WHERE Borc <> 0 or Alacak <> 0"),
+                            // The account lines print in the order of their codes.
+                            QStringLiteral("ORDER BY IslemNo, SiraNo")};
+    if (!Sorgula(module_.DBDataDir, sorgu, Veri.table1) ||
         !TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) || !SatirSablonu(9))
         return false;
     // The document's single row: office, creditor, officials and totals by name.
@@ -625,32 +660,37 @@ bool TListeler::Set_NakitKodu() {
            SatirSablonu(10);
 }
 
-bool TListeler::Set_IcraKes() {
-    Basla();
-    QString k;
+// The month's column of the orders that the kind of operation deducts from.
+QString TListeler::IcraKesintiKolonu() const {
+    QString aile;
     if (IslemTipi == IslemTipiUcret)
-        k = QStringLiteral("UcretKes");
+        aile = QStringLiteral("UcretKes");
     else if (IslemTipi == IslemTipiEkOdeme)
-        k = QStringLiteral("IkramKes");
+        aile = QStringLiteral("IkramKes");
     else if (IslemTipi == IslemTipiGunluk ||
              (IslemTipi == IslemTipiAylik && ParametreSayisi(ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 6)) > 0))
-        k = QStringLiteral("GunlukKes");
+        aile = QStringLiteral("GunlukKes");
     else
-        k = QStringLiteral("AylikKes");
-    k += QString::number(ayar_.IslemTarihi.month());
-    QStringList l{QStringLiteral("SELECT %1, (Kes.%2) AS KesTutari, Kes.*").arg(P8, k)};
-    l << J(TableName(Tbl::IcraKes), QStringLiteral("Kes"));
-    l << QStringLiteral("AND Kes.%1 > 0").arg(k);
-    l << QStringLiteral("ORDER BY %1, Kes.KesSiraNo").arg(Nitelikli(Sira()));
-    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(11);
+        aile = QStringLiteral("AylikKes");
+    return aile + QString::number(ayar_.IslemTarihi.month());
+}
+
+bool TListeler::Set_IcraKes() {
+    Basla();
+    const QString kolon = IcraKesintiKolonu();
+    QStringList sorgu{QStringLiteral("SELECT %1, (Kes.%2) AS KesTutari, Kes.*").arg(P8, kolon)};
+    sorgu << SecilenlerleBirlestir(TableName(Tbl::IcraKes), QStringLiteral("Kes"));
+    sorgu << QStringLiteral("AND Kes.%1 > 0").arg(kolon);
+    sorgu << QStringLiteral("ORDER BY %1, Kes.KesSiraNo").arg(Nitelikli(Sira()));
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(11);
 }
 
 bool TListeler::Set_SenKes() {
     Basla();
-    const QStringList l =
+    const QStringList sorgu =
         UcretSorgusu(QStringLiteral("SELECT %1, Per.SenUyeNo, Ucr.*").arg(P8),
                      {QStringLiteral("AND Ucr.SendikaKes > 0")}, QStringLiteral("Ucr.SenKayitNo, Ucr.KayitNo"));
-    if (!Sorgula(module_.DBYearDir, l, Veri.table1) ||
+    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) ||
         !TabloOku(module_.DBDataDir, TableName(Tbl::Sendika), Veri.tableX))
         return false;
     DetayBagla(QStringLiteral("SenKayitNo"));
@@ -659,10 +699,10 @@ bool TListeler::Set_SenKes() {
 
 bool TListeler::Set_BesKes() {
     Basla();
-    const QStringList l =
+    const QStringList sorgu =
         UcretSorgusu(QStringLiteral("SELECT %1, Per.DogumTarihi, Per.BesUyeNo, Per.Email, Ucr.*").arg(P8),
                      {QStringLiteral("AND Ucr.BesKes > 0")}, QStringLiteral("Ucr.BesKayitNo, Ucr.KayitNo"));
-    if (!Sorgula(module_.DBYearDir, l, Veri.table1) ||
+    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) ||
         !TabloOku(module_.DBDataDir, TableName(Tbl::BesBil), Veri.tableX))
         return false;
     DetayBagla(QStringLiteral("BesKayitNo"));
@@ -671,10 +711,10 @@ bool TListeler::Set_BesKes() {
 
 bool TListeler::Set_IadeBordrosu() {
     Basla();
-    QStringList l{QStringLiteral("SELECT %1, Ode.*").arg(P8)};
-    l << J(TableName(Tbl::VergiIade), QStringLiteral("Ode"));
-    l << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
-    if (!Sorgula(module_.DBYearDir, l, Veri.table1) || !SatirSablonu(14)) return false;
+    QStringList sorgu{QStringLiteral("SELECT %1, Ode.*").arg(P8)};
+    sorgu << SecilenlerleBirlestir(TableName(Tbl::VergiIade), QStringLiteral("Ode"));
+    sorgu << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
+    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(14)) return false;
     Veri.degiskenler.insert(QStringLiteral("YillikMatrah"),
                             ParametreSayisi(ParametreDegeri(QStringLiteral("IadeOranlariSec"), 1)) * 12);
     return true;
@@ -682,43 +722,49 @@ bool TListeler::Set_IadeBordrosu() {
 
 bool TListeler::Set_BordroIcmali() {
     Basla();
-    const QStringList l{QStringLiteral("SELECT Ucr.*"),
-                        QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
-                        QStringLiteral("JOIN %1 AS Ucr ON Sor.KayitNo = Ucr.KayitNo").arg(Q(Ucr())),
-                        QStringLiteral("WHERE Sor.Selected = TRUE"),
-                        QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month()),
-                        QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi)),
-                        QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
-    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(16);
+    const QStringList sorgu{QStringLiteral("SELECT Ucr.*"),
+                            QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
+                            QStringLiteral("JOIN %1 AS Ucr ON Sor.KayitNo = Ucr.KayitNo").arg(Q(Ucr())),
+                            QStringLiteral("WHERE Sor.Selected = TRUE"),
+                            QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month()),
+                            QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi)),
+                            QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(16);
 }
 
 bool TListeler::Set_UcrTahakkuk1() {
     Basla();
-    QStringList l{QStringLiteral("SELECT %1, Ucr.*").arg(P8)};
-    l << J(TableName(Tbl::EkDers), QStringLiteral("Ucr"));
-    l << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
-    l << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
-    l << QStringLiteral("AND (Ucr.NormSaati > 0 OR Ucr.GeceSaati > 0");
-    l << QStringLiteral("OR Ucr.NormSaati2 > 0 OR Ucr.GeceSaati2 > 0)");
-    l << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
-    if (!Sorgula(module_.DBYearDir, l, Veri.table1)) return false;
+    QStringList sorgu{QStringLiteral("SELECT %1, Ucr.*").arg(P8)};
+    sorgu << SecilenlerleBirlestir(TableName(Tbl::EkDers), QStringLiteral("Ucr"));
+    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    sorgu << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
+    sorgu << QStringLiteral("AND (Ucr.NormSaati > 0 OR Ucr.GeceSaati > 0");
+    sorgu << QStringLiteral("OR Ucr.NormSaati2 > 0 OR Ucr.GeceSaati2 > 0)");
+    sorgu << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
+    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1)) return false;
     // The heading follows lesson fees while the query kept the caller's kind.
     IslemTipi = IslemTipiUcret;
     if (!SatirSablonu(ReportNo == 18 ? 18 : 17)) return false;
+    TahakkukDegiskenleri();
+    return true;
+}
+
+// The fee month of the accrual (from the 15th when the processing date is
+// in the first part of its month) and the names and codes of the fees.
+void TListeler::TahakkukDegiskenleri() {
+    auto &degiskenler = Veri.degiskenler;
     const QDate ilk =
-        QDate(Veri.degiskenler.value(QStringLiteral("HesapYili")).toInt(),
-              Veri.degiskenler.value(QStringLiteral("HesapAyi")).toInt(), ayar_.IslemTarihi.day() <= 20 ? 15 : 1);
+        QDate(degiskenler.value(QStringLiteral("HesapYili")).toInt(),
+              degiskenler.value(QStringLiteral("HesapAyi")).toInt(), ayar_.IslemTarihi.day() <= 20 ? 15 : 1);
     const QDate son = ilk.addMonths(1).addDays(-1);
-    auto &d = Veri.degiskenler;
-    d.insert(QStringLiteral("AitTarih1"), ilk);
-    d.insert(QStringLiteral("IlkAyinAdi"), AyAdi(ilk.month()));
-    d.insert(QStringLiteral("AitTarih2"), son);
-    d.insert(QStringLiteral("SonAyinAdi"), AyAdi(son.month()));
+    degiskenler.insert(QStringLiteral("AitTarih1"), ilk);
+    degiskenler.insert(QStringLiteral("IlkAyinAdi"), AyAdi(ilk.month()));
+    degiskenler.insert(QStringLiteral("AitTarih2"), son);
+    degiskenler.insert(QStringLiteral("SonAyinAdi"), AyAdi(son.month()));
     const char *const adlar[] = {"GunduzUcrAdi", "GunduzUcrKodu", "GeceUcrAdi",
                                  "GeceUcrKodu",  "NobetUcrAdi",   "NobetUcrKodu"};
     for (int i = 0; i < 6; ++i)
-        d.insert(QString::fromLatin1(adlar[i]), ParametreDegeri(QStringLiteral("UcretTurleriSec"), i + 1));
-    return true;
+        degiskenler.insert(QString::fromLatin1(adlar[i]), ParametreDegeri(QStringLiteral("UcretTurleriSec"), i + 1));
 }
 
 bool TListeler::Set_UcrTahakkuk2() {
@@ -731,19 +777,19 @@ bool TListeler::Set_UcrTahakkuk2() {
 
 bool TListeler::Set_YuksekMatrahlar() {
     Basla();
-    const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8),
-                                       {QStringLiteral("AND Ucr.SigMatrahi > Ucr.SigKesMatrahi")},
-                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
-    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(19);
+    const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8),
+                                           {QStringLiteral("AND Ucr.SigMatrahi > Ucr.SigKesMatrahi")},
+                                           Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(19);
 }
 
 bool TListeler::Set_IcraBilgileri() {
     Basla();
-    QStringList l{QStringLiteral("SELECT %1, Kes.*").arg(P8)};
-    l << J(TableName(Tbl::IcraKes), QStringLiteral("Kes"));
-    l << QStringLiteral("AND (Kes.KesintiTipi = 1 OR Kes.Kesilecek > Kes.KesToplam)");
-    l << QStringLiteral("ORDER BY %1, Kes.KesSiraNo").arg(Nitelikli(Sira()));
-    return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(20);
+    QStringList sorgu{QStringLiteral("SELECT %1, Kes.*").arg(P8)};
+    sorgu << SecilenlerleBirlestir(TableName(Tbl::IcraKes), QStringLiteral("Kes"));
+    sorgu << QStringLiteral("AND (Kes.KesintiTipi = 1 OR Kes.Kesilecek > Kes.KesToplam)");
+    sorgu << QStringLiteral("ORDER BY %1, Kes.KesSiraNo").arg(Nitelikli(Sira()));
+    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(20);
 }
 
 bool TListeler::Set_KesListesi() {
@@ -765,13 +811,28 @@ bool TListeler::Set_KesListesi() {
     // Checked against the catalogue, so written bare: the engines fold
     // unquoted names alike.
     const QString alan = defter.Columns[kolon].Name;
-    const QStringList l = UcretSorgusu(DefterBasi + QStringLiteral(", Ucr.%1 AS OdeKesTutari").arg(alan),
-                                       {QStringLiteral("AND Ucr.%1 <> 0").arg(alan)},
-                                       Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
-    if (!Sorgula(module_.DBYearDir, l, Veri.table1) || !SatirSablonu(21)) return false;
+    const QStringList sorgu = UcretSorgusu(DefterBasi + QStringLiteral(", Ucr.%1 AS OdeKesTutari").arg(alan),
+                                           {QStringLiteral("AND Ucr.%1 <> 0").arg(alan)},
+                                           Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
+    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(21)) return false;
     Veri.degiskenler.insert(QStringLiteral("ListeAdi"), ListeAdi);
     return true;
 }
+
+namespace {
+// The field type codes of the information list's template: 0 text, 1 whole
+// number, 2 amount, 3 date, 4 yes/no.
+int AlanTuruKodu(ColType tur) {
+    switch (tur) {
+    case ColType::Integer:
+    case ColType::Smallint: return 1;
+    case ColType::Float: return 2;
+    case ColType::Date: return 3;
+    case ColType::Boolean: return 4;
+    default: return 0;
+    }
+}
+}  // namespace
 
 bool TListeler::Set_BilgiListesi() {
     Basla();
@@ -779,26 +840,17 @@ bool TListeler::Set_BilgiListesi() {
                  Veri.table1) ||
         !SablonYukle(ayar_.PrgDataDir + QStringLiteral("BilgiListesi.fr3"), {}))
         return false;
-    auto &d = Veri.degiskenler;
+    auto &degiskenler = Veri.degiskenler;
     const QStringList &kolonlar = Veri.table1.Kolonlar();
-    d.insert(QStringLiteral("FieldCount"), static_cast<int>(kolonlar.size()));
+    degiskenler.insert(QStringLiteral("FieldCount"), static_cast<int>(kolonlar.size()));
     const auto &bilinen = KolonAdlari();
     for (int i = 0; i < kolonlar.size(); ++i) {
-        // Type codes: 0 text, 1 whole number, 2 amount, 3 date, 4 yes/no.
-        int tur = 0;
-        switch (bilinen.value(kolonlar[i].toLower()).tur) {
-        case ColType::Integer:
-        case ColType::Smallint: tur = 1; break;
-        case ColType::Float: tur = 2; break;
-        case ColType::Date: tur = 3; break;
-        case ColType::Boolean: tur = 4; break;
-        default: break;
-        }
-        d.insert(QStringLiteral("Field%1Name").arg(i + 1), kolonlar[i]);
-        d.insert(QStringLiteral("Field%1Type").arg(i + 1), tur);
+        degiskenler.insert(QStringLiteral("Field%1Name").arg(i + 1), kolonlar[i]);
+        degiskenler.insert(QStringLiteral("Field%1Type").arg(i + 1),
+                           AlanTuruKodu(bilinen.value(kolonlar[i].toLower()).tur));
     }
-    d.insert(QStringLiteral("SayfaYonu"), static_cast<int>(SayfaYonu));
-    BilgiKolonlariKur(Sablon, d);
+    degiskenler.insert(QStringLiteral("SayfaYonu"), static_cast<int>(SayfaYonu));
+    BilgiKolonlariKur(Sablon, degiskenler);
     return true;
 }
 
@@ -875,9 +927,11 @@ bool TListeler::Set_ViziteKagidi(const QString &sablonDosyasi, const QVariantMap
         !TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), isyeri) ||
         !SablonYukle(ayar_.PrgDataDir + sablonDosyasi, QString()))
         return false;
-    auto &d = Veri.degiskenler;
-    for (auto it = kisi.cbegin(); it != kisi.cend(); ++it) d.insert(QStringLiteral("Person_") + it.key(), it.value());
-    for (auto it = aile.cbegin(); it != aile.cend(); ++it) d.insert(QStringLiteral("Aileler_") + it.key(), it.value());
-    TekSatirDegiskenleri(isyeri, QStringLiteral("SskBil_"), d);
+    auto &degiskenler = Veri.degiskenler;
+    for (auto it = kisi.cbegin(); it != kisi.cend(); ++it)
+        degiskenler.insert(QStringLiteral("Person_") + it.key(), it.value());
+    for (auto it = aile.cbegin(); it != aile.cend(); ++it)
+        degiskenler.insert(QStringLiteral("Aileler_") + it.key(), it.value());
+    TekSatirDegiskenleri(isyeri, QStringLiteral("SskBil_"), degiskenler);
     return true;
 }

@@ -133,11 +133,17 @@ private:
     bool TabloOku(TEdbDatabase &db, const QString &tablo, TRaporTablosu &hedef);
     void DetayBagla(const QString &alan);
     bool SablonYukle(const QString &yol, const QString &ad);
+    bool SablonUyumlu();
+    void ProgramDegiskenleri(const QString &sablonDosyasi);
+    void RaporDegiskenleri();
+    void TahakkukDegiskenleri();
+    QString IcraKesintiKolonu() const;
     bool SatirSablonu(int satir);
     QString Sor() const;
     QString Ucr() const;
     QString Sira() const;
-    QStringList J(const QString &tablo, const QString &takma) const;
+    // FROM, JOINs and WHERE of the selected persons with `tablo` as `takma`.
+    QStringList SecilenlerleBirlestir(const QString &tablo, const QString &takma) const;
     QStringList UcretSorgusu(const QString &ilkSatir, const QStringList &ekKosullar, const QString &siralama) const;
     void Basla();
 

@@ -15,7 +15,6 @@
 
 #include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
-#include "reports/GeciciDosya.h"
 #include "reports/SinirliMustache.h"
 
 namespace km = kainjow::mustache;

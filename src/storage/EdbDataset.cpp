@@ -14,6 +14,9 @@ const QString kConflictText =
 TEdbDataset::TEdbDataset(TEdbDatabase &db, const QString &tableName)
     : m_db(db), m_table(tableName), m_def(TableDefinition(tableName)) {}
 
+TEdbDataset::TEdbDataset(TEdbDatabase &db, TableDef definition)
+    : m_db(db), m_table(definition.Name), m_def(std::move(definition)) {}
+
 void TEdbDataset::SetFilter(const QString &condition, const QVariantMap &binds) {
     m_condition = condition;
     m_binds = binds;

@@ -19,6 +19,9 @@ public:
     enum class Result { Ok, Conflict, Error };
 
     TEdbDataset(TEdbDatabase &db, const QString &tableName);
+    // A table the catalogue does not hold in this shape: a work table made
+    // with the columns of the caller's choice.
+    TEdbDataset(TEdbDatabase &db, TableDef definition);
 
     // Optional filter (SQL condition with named binds) and ORDER BY text.
     void SetFilter(const QString &condition, const QVariantMap &binds = {});

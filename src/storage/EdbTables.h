@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "components/VergiKurallari.h"
 #include "storage/EdbModule.h"
-#include "storage/VergiKurallari.h"
 
 class TEdbDataset;
 

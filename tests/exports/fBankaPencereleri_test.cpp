@@ -201,6 +201,54 @@ TEST_P(BankaPencereTest, TypedAmountsAreReadByTheNumberRule) {
     EXPECT_EQ(q.value(0).toDouble(), 2500.70);
 }
 
+// Two clerks on one year. A payment row the other clerk stored after the
+// window read it stops the save whole: nothing of this clerk's is stored,
+// the grid shows the other's row, and the next save goes through.
+TEST_P(BankaPencereTest, AnotherClerksPaymentChangeIsNeverOverwritten) {
+    ornekOdemeler();
+    TBankOdeListesi w(*module, ayar);
+    QStringList mesajlar;
+    w.Mesaj = [&](QWidget *, const QString &m, bool) { mesajlar << m; };
+    w.DosyaSor = [&](QWidget *, const QString &, const QString &, const QString &) { return QString(); };
+    TEdbDatabase other{QStringLiteral("IkinciKatip")};
+    module->DatabaseCreate(other, QStringLiteral("Okul\\2024"));
+    other.Exec(QStringLiteral("UPDATE %1 SET NetOdenen = ? WHERE KayitNo = ?").arg(Q("BankOde")), {999.99, 2});
+    const auto net = [&](int no) {
+        QSqlQuery q = module->DBYearDir.Exec(
+            QStringLiteral("SELECT NetOdenen FROM %1 WHERE KayitNo = ?").arg(Q("BankOde")), {no});
+        return q.next() ? q.value(0).toDouble() : -1.0;
+    };
+
+    w.Grid->item(0, 11)->setText(QStringLiteral("100,00"));
+    w.Grid->item(1, 11)->setText(QStringLiteral("200,00"));
+    QTest::mouseClick(w.BtnOlustur, Qt::LeftButton);
+    ASSERT_EQ(mesajlar.size(), 1);
+    EXPECT_TRUE(mesajlar[0].contains(QStringLiteral("başka bir kullanıcı"))) << mesajlar[0].toStdString();
+    EXPECT_EQ(net(1), 1234.56);
+    EXPECT_EQ(net(2), 999.99);
+    EXPECT_EQ(w.Grid->item(1, 11)->text(), QStringLiteral("999,99"));
+
+    mesajlar.clear();
+    w.Grid->item(1, 11)->setText(QStringLiteral("200,00"));
+    QTest::mouseClick(w.BtnOlustur, Qt::LeftButton);
+    // The rows the layout refuses may be named; no conflict is.
+    for (const QString &m : std::as_const(mesajlar))
+        EXPECT_FALSE(m.contains(QStringLiteral("başka bir kullanıcı"))) << m.toStdString();
+    EXPECT_EQ(net(2), 200.00);
+
+    mesajlar.clear();
+
+    // A row the other clerk deleted is not stored back.
+    other.Exec(QStringLiteral("DELETE FROM %1 WHERE KayitNo = ?").arg(Q("BankOde")), {3});
+    w.Grid->item(2, 11)->setText(QStringLiteral("300,00"));
+    QTest::mouseClick(w.BtnOlustur, Qt::LeftButton);
+    ASSERT_EQ(mesajlar.size(), 1);
+    EXPECT_TRUE(mesajlar[0].contains(QStringLiteral("silinmiş"))) << mesajlar[0].toStdString();
+    EXPECT_EQ(net(3), -1.0);
+    EXPECT_EQ(w.Grid->rowCount(), 2);
+    other.Close();
+}
+
 TEST_P(BankaPencereTest, TamamWithDiskTicksOpensTheBankWindowOnTheNewTable) {
     module->DBYearDir.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, KayitTipi, PerAdi, Soyadi, BankHesNo) VALUES "
                                           "(7, 1, 'Ali', 'Öz', 'TR330006100519786457841326')")

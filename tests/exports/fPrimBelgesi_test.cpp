@@ -9,7 +9,7 @@
 
 #include "BildirgeOrtami.h"
 #include "exports/ui/fBesBildirimi.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "components/LibDovrik.h"
 #include "reports/RaporDisaAktar.h"
 #include "reports/YilToplamlari.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "../engine/HesapOrtami.h"
 #include "TestEnv.h"
 #include "reports/Listeler.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "reports/ui/fBildirimler.h"
 #include "storage/EdbTables.h"
 

@@ -17,7 +17,7 @@
 #include "../engine/HesapOrtami.h"
 #include "TestEnv.h"
 #include "reports/Listeler.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "reports/ui/fBilgiListesi.h"
 
 namespace {
@@ -186,6 +186,49 @@ TEST_P(BilgiListesiTest, AllFieldsAreNarrowedToTheOrientedPageWidth) {
     EXPECT_NEAR(ty, 277, 0.01);
     // The longest field stays the widest.
     EXPECT_GT(y[hepsi.indexOf("Kurumu")], y[hepsi.indexOf("PerAdi")]);
+}
+
+// A cell is stored with its type's reading, and never over another
+// clerk's change of the row made since the table was read.
+TEST_P(BilgiListesiTest, CellsAreStoredByTypeButNeverOverAnotherClerksChange) {
+    ASSERT_TRUE(listele({"KimlikNo", "DogumTarihi", "GvMatrahi"}));
+    // PostgreSQL moves an updated row: rows are found by name.
+    const auto satiri = [this](const QString &ad) {
+        for (const QVariantMap &m : satirlar())
+            if (m["PerAdi"] == ad) return m;
+        return QVariantMap();
+    };
+    TBilgiTablosu tablo(db());
+    const auto sira = [&tablo](const QString &ad) {
+        for (int r = 0; r < tablo.SatirSayisi(); ++r)
+            if (tablo.Metin(r, 0) == ad) return r;
+        return -1;
+    };
+    tablo.Oku();
+    ASSERT_EQ(tablo.KolonSayisi(), 5);
+    ASSERT_EQ(tablo.Kolon(3), "DogumTarihi");
+    const int isik = sira("Işık"), umit = sira("Ümit");
+    ASSERT_GE(isik, 0);
+    ASSERT_GE(umit, 0);
+    EXPECT_EQ(tablo.Metin(isik, 4), "12.345,50");
+    QString hata;
+    ASSERT_TRUE(tablo.Yaz(isik, 3, "02.03.1981", hata)) << hata.toStdString();
+    ASSERT_TRUE(tablo.Yaz(isik, 4, "1.000,25", hata)) << hata.toStdString();
+    EXPECT_EQ(satiri("Işık")["DogumTarihi"].toDate(), QDate(1981, 3, 2));
+    EXPECT_DOUBLE_EQ(satiri("Işık")["GvMatrahi"].toDouble(), 1000.25);
+
+    TEdbDatabase other{QStringLiteral("IkinciKatip")};
+    module->DatabaseCreate(other, QStringLiteral("Okul\\2024"));
+    other.Exec(QStringLiteral("UPDATE \"xBilListe\" SET KimlikNo = '33333333330' WHERE PerAdi = ?"),
+               {QStringLiteral("Ümit")});
+    EXPECT_FALSE(tablo.Yaz(umit, 2, "22222222220", hata));
+    EXPECT_TRUE(hata.contains("başka bir kullanıcı")) << hata.toStdString();
+    EXPECT_EQ(satiri("Ümit")["KimlikNo"].toString(), "33333333330");
+    // Read again, the edit goes through.
+    tablo.Oku();
+    ASSERT_TRUE(tablo.Yaz(sira("Ümit"), 2, "22222222220", hata)) << hata.toStdString();
+    EXPECT_EQ(satiri("Ümit")["KimlikNo"].toString(), "22222222220");
+    other.Close();
 }
 
 TEST_P(BilgiListesiTest, WindowListsTheTickedFieldsAndPrintsThem) {

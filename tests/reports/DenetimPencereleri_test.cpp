@@ -12,7 +12,7 @@
 #include "../engine/HesapOrtami.h"
 #include "WindowDriver.h"
 #include "reports/OnDenetimRaporu.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "reports/ui/fAyKarsilastirma.h"
 #include "reports/ui/fOnDenetim.h"
 #include "reports/ui/fYilGrafikleri.h"

@@ -16,7 +16,7 @@
 #include "TestEnv.h"
 #include "components/Turler.h"
 #include "records/AileKayitlari.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "reports/ui/fListeler.h"
 #include "storage/EdbTables.h"
 

@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "TestEnv.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 TRaporSablonu PdfBordro();
 TRaporVerisi PdfVeri(int n);

@@ -24,7 +24,7 @@
 #include "TestEnv.h"
 #include "components/LibDovrik.h"
 #include "reports/RaporDisaAktar.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "reports/ui/RaporTasarim.h"
 
 // The payroll of the PDF tests.

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "TestEnv.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 TRaporSablonu PdfBordro() {
     TRaporSablonu s;

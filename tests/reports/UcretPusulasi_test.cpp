@@ -10,7 +10,7 @@
 #include "components/Yuvarlama.h"
 #include "records/PersonLogic.h"
 #include "reports/PusulaDizgi.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "components/ui/DBEdit.h"
 #include "records/ui/fDefKayitlar.h"
 #include "reports/Listeler.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "storage/CalismaGunlugu.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "components/Yuvarlama.h"
 #include "exports/OdentiListesi.h"
 #include "storage/EdbModule.h"
-#include "storage/EdbTables.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ QLabel *KirmiziEtiket(const QString &metin) {
 }  // namespace
 
 TBankOdeListesi::TBankOdeListesi(TEdbModule &module, TBankOdeAyarlari ayarlar, QWidget *parent)
-    : QDialog(parent), m_module(module), m_ayar(std::move(ayarlar)) {
+    : QDialog(parent), m_module(module), m_ayar(std::move(ayarlar)), m_odemeler(module.DBYearDir) {
     setObjectName(QStringLiteral("BankOdeListesi"));
     setWindowTitle(QStringLiteral("Banka Disketi Hazırlama"));
 
@@ -171,7 +170,7 @@ TBankOdeListesi::TBankOdeListesi(TEdbModule &module, TBankOdeAyarlari ayarlar, Q
     Aciklama->setText(b.Aciklama);
     GonTarihi->setDate(b.GonTarihi);
     OdeTarihi->setDate(b.OdeTarihi);
-    m_satirlar = OdemeSatirlariOku(m_module.DBYearDir);
+    m_odemeler.Oku();
     gridDoldur();
     BankaUygula();
 
@@ -182,9 +181,11 @@ TBankOdeListesi::TBankOdeListesi(TEdbModule &module, TBankOdeAyarlari ayarlar, Q
 }
 
 void TBankOdeListesi::gridDoldur() {
-    Grid->setRowCount(int(m_satirlar.size()));
-    for (int r = 0; r < m_satirlar.size(); ++r) {
-        const TOdemeSatiri &s = m_satirlar[r];
+    const QSignalBlocker sessiz(Grid);
+    const QList<TOdemeSatiri> &satirlar = m_odemeler.Satirlar();
+    Grid->setRowCount(int(satirlar.size()));
+    for (int r = 0; r < satirlar.size(); ++r) {
+        const TOdemeSatiri &s = satirlar[r];
         auto *dosyaya = new QTableWidgetItem;
         dosyaya->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         dosyaya->setCheckState(s.Haric ? Qt::Unchecked : Qt::Checked);
@@ -226,7 +227,7 @@ void TBankOdeListesi::tutarDegisti(QTableWidgetItem *it) {
 }
 
 QList<TOdemeSatiri> TBankOdeListesi::Satirlar() const {
-    QList<TOdemeSatiri> l = m_satirlar;
+    QList<TOdemeSatiri> l = m_odemeler.Satirlar();
     for (int r = 0; r < l.size() && r < Grid->rowCount(); ++r) {
         TOdemeSatiri &s = l[r];
         const auto metin = [&](int kolon) { return Grid->item(r, kolon) ? Grid->item(r, kolon)->text() : QString(); };
@@ -282,26 +283,15 @@ TBankaBilgisi TBankOdeListesi::bilgi() const {
 }
 
 bool TBankOdeListesi::kaydet() {
+    QString hata;
+    const TEdbDataset::Result sonuc = m_odemeler.Kaydet(Satirlar(), hata);
+    // Another clerk's rows are shown as they now are.
+    if (sonuc == TEdbDataset::Result::Conflict) gridDoldur();
+    if (sonuc != TEdbDataset::Result::Ok) {
+        if (Mesaj) Mesaj(this, hata, true);
+        return false;
+    }
     try {
-        TEdbTransaction tx(m_module.DBYearDir);
-        const QString sql =
-            QStringLiteral(
-                "UPDATE %1 SET BankHesNo = ?, PerAdi = ?, Soyadi = ?, KimlikNo = ?, OdeTutari = ?, "
-                "Ozel1Kes = ?, Ozel2Kes = ?, Ozel3Kes = ?, Ozel4Kes = ?, NetOdenen = ? WHERE KayitNo = ?")
-                .arg(Q(TableName(Tbl::BankOde)));
-        const QList<TOdemeSatiri> yeni = Satirlar();
-        for (int r = 0; r < yeni.size(); ++r) {
-            const TOdemeSatiri &s = yeni[r];
-            const TOdemeSatiri &e = m_satirlar[r];
-            if (s.BankHesNo == e.BankHesNo && s.PerAdi == e.PerAdi && s.Soyadi == e.Soyadi &&
-                s.KimlikNo == e.KimlikNo && s.OdeTutari == e.OdeTutari && s.NetOdenen == e.NetOdenen &&
-                std::equal(s.Ozel, s.Ozel + 4, e.Ozel))
-                continue;
-            m_module.DBYearDir.Exec(sql, {s.BankHesNo, s.PerAdi, s.Soyadi, s.KimlikNo, s.OdeTutari, s.Ozel[0],
-                                          s.Ozel[1], s.Ozel[2], s.Ozel[3], s.NetOdenen, s.KayitNo});
-        }
-        tx.Commit();
-        m_satirlar = yeni;
         BankBilYaz(m_module.DBDataDir, bilgi());
     } catch (const EdbError &e) {
         if (Mesaj) Mesaj(this, e.Message, true);
@@ -316,7 +306,7 @@ void TBankOdeListesi::Olustur() {
     d.Banka = m_banka;
     d.Bilgi = bilgi();
     d.Bilgi.FirmaHesNo = FirmaHesNo->text();
-    d.Satirlar = m_satirlar;
+    d.Satirlar = m_odemeler.Satirlar();
     d.IslemTarihi = m_ayar.IslemTarihi;
     Globals::SonDosyaAdi.clear();
     const TDuzenTuru tur = DuzenTuru(m_banka.BankaNo);

@@ -74,5 +74,5 @@ private:
     TBankOdeAyarlari m_ayar;
     TBankaTanimlari m_tanimlar;
     TBankaTanimi m_banka;
-    QList<TOdemeSatiri> m_satirlar;
+    TOdemeSatirlari m_odemeler;
 };

@@ -744,7 +744,6 @@ void TPerson::HesaplaGoster() {
     if (m_logic.Persons().IsEmpty() && m_logic.Persons().state() != TEdbDataset::State::Insert) return;
     Kaydet();
     if (m_logic.Persons().state() != TEdbDataset::State::Browse) return;  // not stored: nothing to calculate
-    TEdbDatabase &db = m_logic.Persons().Database();
     TListeSinirlari s;
     s.IlkKayitNo = s.SonKayitNo = m_logic.KayitNo();
     s.ListeTipi = ListeTipiDenemeValue;
@@ -752,12 +751,7 @@ void TPerson::HesaplaGoster() {
     s.KadroTipi = quint8(m_logic.Persons().Int(QStringLiteral("KadroTipi")));
     s.SigortaTipi = quint8(m_logic.Persons().Int(QStringLiteral("SigortaTipi")));
     try {
-        // The trial list holds only this person.
-        TEdbTransaction tr(db);
-        db.Exec(QStringLiteral("DELETE FROM %1").arg(Q(QStringLiteral("xListeSor"))));
-        db.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, Selected) VALUES (?, ?)").arg(Q(QStringLiteral("xListeSor"))),
-                {s.IlkKayitNo, true});
-        tr.Commit();
+        m_logic.DenemeListesiYaz();
     } catch (const EdbError &e) {
         hataGoster(e.Message);
         return;

@@ -33,7 +33,7 @@
 #include <QWheelEvent>
 
 #include "reports/RaporDisaAktar.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 // ---- page widget ----
 

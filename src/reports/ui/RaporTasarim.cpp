@@ -27,7 +27,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 #include "reports/ui/RaporOnizleme.h"
 
 namespace {

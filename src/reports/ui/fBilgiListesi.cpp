@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -34,12 +32,6 @@ QToolButton *Dugme(QToolBar *bar, const QString &ad, const QString &metin, const
     bar->addWidget(b);
     return b;
 }
-
-// The row's address as text: the same comparison serves both engines.
-QString RowIdMetni(const TEdbDatabase &db) {
-    return QStringLiteral("CAST(%1 AS %2)")
-        .arg(db.Dialect().RowIdColumn(), db.IsServer() ? QStringLiteral("text") : QStringLiteral("TEXT"));
-}
 }  // namespace
 
 TBilgiListesiPencere::TBilgiListesiPencere(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle,
@@ -49,7 +41,8 @@ TBilgiListesiPencere::TBilgiListesiPencere(TEdbModule &module, TListelerAyarlari
       module_(module),
       ayar_(std::move(ayarlar)),
       onizle_(std::move(onizle)),
-      tasarla_(std::move(tasarla)) {
+      tasarla_(std::move(tasarla)),
+      tablo_(module.DBYearDir) {
     setObjectName(QStringLiteral("BilgiListesi"));
     setWindowTitle(QStringLiteral("Genel Bilgi Listesi"));
 
@@ -137,40 +130,17 @@ void TBilgiListesiPencere::IzgaraYukle() {
     const int eskiSatir = Izgara->currentRow(), eskiKolon = Izgara->currentColumn();
     Izgara->clear();
     Izgara->setRowCount(0);
-    Izgara->setColumnCount(0);
-    satirKimlikleri_.clear();
-    TEdbDatabase &db = module_.DBYearDir;
-    try {
-        QSqlQuery q = db.Exec(
-            QStringLiteral("SELECT %1 AS velkora_satir, * FROM %2").arg(RowIdMetni(db), Q(TableName(Tbl::xBilListe))));
-        const QSqlRecord r = q.record();
-        Izgara->setColumnCount(r.count() - 1);
-        QStringList basliklar;
-        for (int c = 1; c < r.count(); ++c) {
-            const TBilgiAlani *a = BilgiAlani(r.fieldName(c));
-            basliklar << (a ? a->baslik : r.fieldName(c));
-            Izgara->setHorizontalHeaderItem(c - 1, new QTableWidgetItem(basliklar.last()));
-            // The column's name as the catalogue spells it, for writing back.
-            Izgara->horizontalHeaderItem(c - 1)->setData(Qt::UserRole, a ? a->kolon : r.fieldName(c));
-        }
-        while (NextChecked(q, QStringLiteral("Genel bilgi listesi"))) {
-            const int satir = Izgara->rowCount();
-            Izgara->insertRow(satir);
-            satirKimlikleri_ << q.value(0);
-            for (int c = 1; c < r.count(); ++c) {
-                const TBilgiAlani *a = BilgiAlani(r.fieldName(c));
-                QVariant v = q.value(c);
-                QString metin = v.toString();
-                if (a && a->tur == ColType::Date)
-                    metin = TarihBicimle(QDate::fromString(metin.left(10), Qt::ISODate));
-                else if (a && a->tur == ColType::Float && !v.isNull())
-                    metin = SayiBicimle(v.toDouble(), 2);
-                Izgara->setItem(satir, c - 1, new QTableWidgetItem(metin));
-            }
-        }
-    } catch (const EdbError &) {
-        // No work table yet: an empty grid until the first list.
+    tablo_.Oku();
+    Izgara->setColumnCount(tablo_.KolonSayisi());
+    for (int c = 0; c < tablo_.KolonSayisi(); ++c) {
+        Izgara->setHorizontalHeaderItem(c, new QTableWidgetItem(tablo_.Baslik(c)));
+        // The column's name as the catalogue spells it, for the printout.
+        Izgara->horizontalHeaderItem(c)->setData(Qt::UserRole, tablo_.Kolon(c));
     }
+    Izgara->setRowCount(tablo_.SatirSayisi());
+    for (int satir = 0; satir < tablo_.SatirSayisi(); ++satir)
+        for (int c = 0; c < tablo_.KolonSayisi(); ++c)
+            Izgara->setItem(satir, c, new QTableWidgetItem(tablo_.Metin(satir, c)));
     Izgara->resizeColumnsToContents();
     if (eskiSatir >= 0 && eskiSatir < Izgara->rowCount())
         Izgara->setCurrentCell(eskiSatir, eskiKolon);
@@ -180,34 +150,13 @@ void TBilgiListesiPencere::IzgaraYukle() {
 }
 
 void TBilgiListesiPencere::HucreDegisti(int satir, int kolon) {
-    if (yukleniyor_ || satir < 0 || satir >= satirKimlikleri_.size()) return;
-    const QString ad = Izgara->horizontalHeaderItem(kolon)->data(Qt::UserRole).toString();
-    const TBilgiAlani *a = BilgiAlani(ad);
-    if (!a) return;
-    const QString metin = Izgara->item(satir, kolon)->text().trimmed();
-    QVariant v;
-    if (a->tur == ColType::Date) {
-        const QDate d = QDate::fromString(metin, QStringLiteral("dd.MM.yyyy"));
-        v = d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-    } else if (a->tur == ColType::Float) {
-        QString s = metin;
-        s.remove(u'.');
-        s.replace(u',', u'.');
-        v = s.toDouble();
-    } else {
-        v = metin.left(a->uzunluk);
+    if (yukleniyor_ || satir < 0 || satir >= tablo_.SatirSayisi() || !tablo_.Duzenlenir(kolon)) return;
+    QString hata;
+    if (!tablo_.Yaz(satir, kolon, Izgara->item(satir, kolon)->text(), hata)) {
+        SonHata = hata;
+        QMessageBox::warning(this, QStringLiteral("Hata"), hata);
     }
-    TEdbDatabase &db = module_.DBYearDir;
-    try {
-        // The name comes from the field table; the row by its address.
-        db.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                    .arg(Q(TableName(Tbl::xBilListe)), a->kolon, RowIdMetni(db)),
-                {v, satirKimlikleri_[satir]});
-    } catch (const EdbError &e) {
-        SonHata = e.Message;
-        QMessageBox::warning(this, QStringLiteral("Hata"), e.Message);
-    }
-    // PostgreSQL moves an updated row: read the addresses again.
+    // The grid shows what is stored, also another clerk's change.
     IzgaraYukle();
 }
 

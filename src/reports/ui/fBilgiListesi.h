@@ -51,7 +51,7 @@ private:
     TEdbModule &module_;
     TListelerAyarlari ayar_;
     TOnizle onizle_, tasarla_;
+    TBilgiTablosu tablo_;
     QMap<QString, QCheckBox *> kutular_;
-    QList<QVariant> satirKimlikleri_;
     bool yukleniyor_ = false;
 };

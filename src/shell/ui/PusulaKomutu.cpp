@@ -9,7 +9,7 @@
 #include "params/ParamSet.h"
 #include "records/PersonLogic.h"
 #include "reports/UcretPusulasi.h"
-#include "reports/ui/PusulaYazici.h"
+#include "reports/draw/PusulaYazici.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 

@@ -1,4 +1,4 @@
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "storage/VergiKurallari.h"
+#include "components/VergiKurallari.h"
 
 #include "components/Yuvarlama.h"
 

@@ -1,4 +1,4 @@
-#include "reports/ui/PusulaYazici.h"
+#include "reports/draw/PusulaYazici.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include "components/FileModes.h"
 #include "components/OzelDosya.h"
 #include "reports/PusulaDizgi.h"
-#include "reports/ui/RaporCizici.h"
+#include "reports/draw/RaporCizici.h"
 
 namespace {
 
