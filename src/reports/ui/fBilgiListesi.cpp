@@ -36,10 +36,7 @@ QToolButton *Dugme(QToolBar *bar, const QString &ad, const QString &metin, const
 }
 
 // The row's address as text: the same comparison serves both engines.
-QString RowIdMetni(const TEdbDatabase &db) {
-    return QStringLiteral("CAST(%1 AS %2)")
-        .arg(db.Dialect().RowIdColumn(), db.IsServer() ? QStringLiteral("text") : QStringLiteral("TEXT"));
-}
+QString RowIdMetni(const TEdbDatabase &db) { return db.Dialect().RowIdText(); }
 }  // namespace
 
 TBilgiListesiPencere::TBilgiListesiPencere(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle,
