@@ -10,103 +10,308 @@
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
-
-namespace {
-bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
-}  // namespace
+#include "components/SayiOkuma.h"
 
 TCsvFiles::~TCsvFiles() {
     if (m_active) CloseData();
 }
 
-// ---- line rules ------------------------------------------------------------
+// ---- delimited text ----------------------------------------------------------
 
-QStringList TCsvFiles::SplitLine(const QString &line, QChar delimiter, QChar quote, bool strict) {
-    QStringList out;
-    const int n = int(line.size());
-    int p = 0;
-    if (!strict)
-        while (p < n && isBlank(line[p])) ++p;
-    while (p < n) {
-        QString value;
-        if (line[p] == quote) {
-            ++p;
-            while (p < n) {
-                if (line[p] == quote) {
-                    if (p + 1 < n && line[p + 1] == quote) {
-                        value += quote;
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                value += line[p++];
-            }
-        } else {
-            const int start = p;
-            while (p < n && line[p] != delimiter && (strict || line[p].unicode() > 32)) ++p;
-            value = line.mid(start, p - start);
+namespace DelimitedText {
+
+QString Value(const QString &value, const TDelimitedRules &rules) {
+    bool quoted = false;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        switch (rules.QuoteAlso) {
+        case TDelimitedRules::QuoteNothingElse: break;
+        case TDelimitedRules::QuoteNul: quoted = u == 0; break;
+        case TDelimitedRules::QuoteLineBreaks: quoted = u == u'\r' || u == u'\n'; break;
+        case TDelimitedRules::QuoteAsciiBlanks: quoted = u <= 32; break;
+        case TDelimitedRules::QuoteSpaces: quoted = c.isSpace() || u < 32; break;
         }
-        out << value;
-        if (!strict)
-            while (p < n && isBlank(line[p])) ++p;
-        if (p < n && line[p] == delimiter) {
-            if (p + 1 == n) out << QString();
-            ++p;
-            if (!strict)
-                while (p < n && isBlank(line[p])) ++p;
+        if (quoted || c == rules.Delimiter || c == rules.Quote) {
+            quoted = true;
+            break;
         }
+    }
+    if (!quoted) return value;
+    QString inner = value;
+    inner.replace(rules.Quote, QString(2, rules.Quote));
+    return rules.Quote + inner + rules.Quote;
+}
+
+QString Line(const QStringList &values, const TDelimitedRules &rules) {
+    if (rules.QuoteLoneEmpty && values.size() == 1 && values[0].isEmpty()) return QString(2, rules.Quote);
+    QString out;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0) out += rules.Delimiter;
+        out += Value(values[i], rules);
     }
     return out;
 }
 
-QString TCsvFiles::JoinLine(const QStringList &values, QChar delimiter, QChar quote, bool strict) {
-    if (values.size() == 1 && values[0].isEmpty()) return QString(2, quote);
-    QString out;
-    for (int i = 0; i < values.size(); ++i) {
-        const QString &v = values[i];
-        bool quoted = false;
-        for (QChar c : v) {
-            if (c == delimiter || c == quote || c.unicode() == 0 || (!strict && c.unicode() <= 32)) {
-                quoted = true;
-                break;
-            }
-        }
-        if (i > 0) out += delimiter;
-        if (quoted) {
-            QString inner = v;
-            inner.replace(quote, QString(2, quote));
-            out += quote + inner + quote;
-        } else {
-            out += v;
-        }
+QStringList Split(const QString &line, const TDelimitedRules &rules) {
+    if (line.isEmpty()) return {};
+    TDelimitedReader reader(line, rules);
+    reader.m_oneLine = true;
+    TDelimitedRecord rec;
+    return reader.Next(rec) ? rec.Values : QStringList();
+}
+
+}  // namespace DelimitedText
+
+TDelimitedReader::TDelimitedReader(const QString &text, const TDelimitedRules &rules) : m_rules(rules), m_text(text) {}
+
+TDelimitedReader::TDelimitedReader(std::function<bool(QString &piece)> nextPiece, const TDelimitedRules &rules)
+    : m_rules(rules), m_nextPiece(std::move(nextPiece)) {}
+
+QList<TDelimitedRecord> TDelimitedReader::Records(const QString &text, const TDelimitedRules &rules) {
+    QList<TDelimitedRecord> records;
+    TDelimitedReader reader(text, rules);
+    TDelimitedRecord rec;
+    while (reader.Next(rec)) records << rec;
+    return records;
+}
+
+bool TDelimitedReader::more() {
+    if (!m_nextPiece) return false;
+    QString piece;
+    if (!m_nextPiece(piece)) {
+        m_nextPiece = nullptr;
+        return false;
     }
-    return out;
+    // What was read already goes; a record is retried from its start.
+    if (m_pos > 0) {
+        m_text.remove(0, m_pos);
+        m_pos = 0;
+    }
+    m_text += piece;
+    return true;
+}
+
+bool TDelimitedReader::Next(TDelimitedRecord &rec) {
+    if (!Next(m_view)) return false;
+    rec.Line = m_view.Line;
+    rec.Blank = m_view.Blank;
+    rec.Values.clear();
+    rec.Values.reserve(m_view.Values.size());
+    // An empty value is a null string, as a field left empty is.
+    for (const QStringView v : m_view.Values) rec.Values << (v.isEmpty() ? QString() : v.toString());
+    return true;
+}
+
+bool TDelimitedReader::Next(TDelimitedRecordView &rec) {
+    using R = TDelimitedRules;
+    const QChar quote = m_rules.Quote;
+    const QChar delimiter = m_rules.Delimiter;
+    const bool anyQuote = m_rules.Quoting == R::AnyQuote;
+    const bool quoteSplits = m_rules.Quoting == R::LeadingQuoteSplits;
+    const bool blanks = m_rules.Blanks != R::KeepBlanks;
+    for (;;) {
+        const QChar *text = m_text.constData();
+        const qsizetype n = m_text.size();
+        // Length of the line break at j; 0 when there is none.
+        const auto lineBreak = [&](qsizetype j) -> int {
+            if (m_oneLine || j >= n) return 0;
+            const char16_t c = text[j].unicode();
+            if (c == u'\n') return 1;
+            if (c != u'\r') return 0;
+            if (j + 1 < n && text[j + 1] == QLatin1Char('\n')) return 2;
+            return m_rules.Lines == R::AnyBreaks ? 1 : 0;
+        };
+        const auto isBlank = [&](qsizetype j) {
+            const QChar c = text[j];
+            if (m_rules.Blanks == R::AsciiBlanks) return c.unicode() <= 32;
+            return c.isSpace() || c.unicode() < 32;
+        };
+        const auto skipBlanks = [&](qsizetype j) {
+            if (blanks)
+                while (j < n && !lineBreak(j) && isBlank(j)) ++j;
+            return j;
+        };
+        // Up to the next delimiter, line break or (where they count) blank: a
+        // quote there is part of the value.
+        const auto plainEnd = [&](qsizetype j) {
+            while (j < n && text[j] != delimiter && !lineBreak(j) && !(blanks && isBlank(j))) ++j;
+            return j;
+        };
+
+        qsizetype i = m_pos;
+        int line = m_line;
+        if (m_rules.SkipEmptyLines)
+            while (const int b = lineBreak(i)) {
+                i += b;
+                ++line;
+            }
+        m_pos = i;
+        m_line = line;
+        if (i >= n) {
+            if (more()) continue;
+            return false;
+        }
+        rec.Blank = false;
+        if (const int b = lineBreak(i)) {
+            // An empty line kept as a record.
+            rec.Line = m_line;
+            rec.Values = {QStringView()};
+            rec.Blank = true;
+            m_pos = i + b;
+            m_line = line + 1;
+            return true;
+        }
+        m_spans.clear();
+        m_own.clear();
+        bool ended = false;
+        i = skipBlanks(i);
+        while (i < n && !lineBreak(i)) {
+            TSpan span;
+            if (anyQuote) {
+                // Quoted stretches anywhere: the value is copied once one starts.
+                const qsizetype from = i;
+                bool own = false;
+                bool inQuote = false;
+                while (i < n) {
+                    const QChar c = text[i];
+                    if (inQuote) {
+                        if (c == quote) {
+                            if (i + 1 < n && text[i + 1] == quote) {
+                                m_own += quote;
+                                i += 2;
+                                continue;
+                            }
+                            inQuote = false;
+                        } else {
+                            if (c == QLatin1Char('\n')) ++line;
+                            m_own += c;
+                        }
+                        ++i;
+                        continue;
+                    }
+                    if (c == delimiter || lineBreak(i)) break;
+                    if (c == quote) {
+                        if (!own) {
+                            span = {m_own.size(), 0, true};
+                            m_own.append(text + from, i - from);
+                            own = true;
+                        }
+                        inQuote = true;
+                    } else if (own) {
+                        m_own += c;
+                    }
+                    ++i;
+                }
+                if (own)
+                    span.Size = m_own.size() - span.At;
+                else
+                    span = {from, i - from, false};
+            } else if (text[i] == quote) {
+                // A quoted value: up to the quote that is not doubled, then
+                // (unless that splits) whatever follows it up to the next
+                // delimiter.
+                const qsizetype from = i + 1;
+                qsizetype j = from;
+                bool doubled = false;
+                bool closed = false;
+                for (; j < n; ++j) {
+                    const QChar c = text[j];
+                    if (c == quote) {
+                        if (j + 1 < n && text[j + 1] == quote) {
+                            doubled = true;
+                            ++j;
+                            continue;
+                        }
+                        closed = true;
+                        break;
+                    }
+                    if (c == QLatin1Char('\n')) ++line;
+                }
+                const qsizetype after = closed ? j + 1 : j;
+                const qsizetype end = quoteSplits ? after : plainEnd(after);
+                if (!doubled && end == after) {
+                    span = {from, j - from, false};
+                } else {
+                    span.At = m_own.size();
+                    span.Own = true;
+                    for (qsizetype k = from; k < j; ++k) {
+                        m_own += text[k];
+                        if (text[k] == quote) ++k;  // the doubled one
+                    }
+                    m_own.append(text + after, end - after);
+                    span.Size = m_own.size() - span.At;
+                }
+                i = end;
+            } else {
+                const qsizetype end = plainEnd(i);
+                span = {i, end - i, false};
+                i = end;
+            }
+            m_spans << span;
+            i = skipBlanks(i);
+            if (i >= n) break;
+            if (text[i] == delimiter) {
+                ++i;
+                if (i < n && blanks) {
+                    i = skipBlanks(i);
+                    if (i >= n && m_rules.Blanks == R::AsciiBlanks) break;
+                }
+                // The empty value after a delimiter that ends the line.
+                if (i >= n || lineBreak(i)) m_spans << TSpan{i, 0, false};
+                continue;
+            }
+            // Anything else but a line break starts the next value.
+        }
+        if (const int b = lineBreak(i)) {
+            i += b;
+            ++line;
+            ended = true;
+        }
+        // Only a quoted line break or a piece that ends within a line can
+        // leave the record open at the end of what is read: read on and start
+        // the record again.
+        if (!ended && more()) continue;
+        rec.Line = m_line;
+        rec.Values.resize(m_spans.size());
+        for (qsizetype k = 0; k < m_spans.size(); ++k) {
+            const TSpan &sp = m_spans[k];
+            rec.Values[k] = QStringView(sp.Own ? m_own : m_text).mid(sp.At, sp.Size);
+        }
+        m_pos = i;
+        m_line = line;
+        return true;
+    }
+}
+
+TDelimitedRules TCsvFiles::LineRules(QChar delimiter, QChar quote, bool strict) {
+    TDelimitedRules r;
+    r.Delimiter = delimiter;
+    r.Quote = quote;
+    r.Quoting = TDelimitedRules::LeadingQuoteSplits;
+    r.Blanks = strict ? TDelimitedRules::KeepBlanks : TDelimitedRules::AsciiBlanks;
+    r.QuoteAlso = strict ? TDelimitedRules::QuoteNul : TDelimitedRules::QuoteAsciiBlanks;
+    r.QuoteLoneEmpty = true;
+    return r;
 }
 
 // ---- numbers ---------------------------------------------------------------
 
+// The program's separator; a point only in a text without it; what C reads
+// as a number (exponents, "inf", "nan") too.
 QString TCsvFiles::FloatText(double value) {
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(QLatin1Char('e'))) s = QString::number(value, 'f', 15).remove(QRegularExpression("0+$"));
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    return s.replace(QLatin1Char('.'), Globals::DecimalSeparator);
+    TSayiYazimi yazim;
+    yazim.Ondalik = Globals::DecimalSeparator;
+    yazim.Bicim = TSayiYazimi::AnlamliDuz;
+    return SayiMetniYaz(value, yazim);
 }
 
 std::optional<double> TCsvFiles::ParseFloat(const QString &text) {
-    QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    // The program's own separator; a point only where the program writes
-    // another separator and the text has none of it.
-    if (Globals::DecimalSeparator != QLatin1Char('.')) {
-        if (t.contains(QLatin1Char('.')) && t.contains(Globals::DecimalSeparator)) return std::nullopt;
-        t.replace(Globals::DecimalSeparator, QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return d;
+    TSayiKurali kural;
+    kural.Ondalik = Globals::DecimalSeparator;
+    kural.Us = true;
+    kural.NoktaDa = true;
+    kural.Sonsuzlar = true;
+    return SayiMetniOku(text, kural);
 }
 
 std::optional<qint64> TCsvFiles::ParseInteger(const QString &text) {

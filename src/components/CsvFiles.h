@@ -8,14 +8,127 @@
 // when the file has field names); RecNo is such a line number, -1 when no
 // line is current. Changes to the current values or to the column names are
 // pending until the next move, Post or CloseData writes them into the lines.
+#include <QList>
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <functional>
 #include <optional>
 
 #include "components/FieldLister.h"
+
+// ---- Delimited text: the one reader and writer of every ";" file.
+//
+// The program's files were made by different programs over the years and
+// differ in small things (where a quote may open, whether blanks around
+// values count, what makes a record end); each file format names its own
+// rules so that every file reads and writes as it always has.
+struct TDelimitedRules {
+    QChar Delimiter = QLatin1Char(';');
+    QChar Quote = QLatin1Char('"');
+    enum TQuoting {
+        // A quote opens a quoted stretch only at a value's start; whatever
+        // follows the closing quote up to the delimiter belongs to the value.
+        LeadingQuote,
+        // As LeadingQuote, but what follows the closing quote is a value of
+        // its own (the settings files' rule).
+        LeadingQuoteSplits,
+        // A quote opens a quoted stretch anywhere in a value.
+        AnyQuote,
+    } Quoting = LeadingQuote;
+    enum TBlanks {
+        KeepBlanks,
+        // Characters of code 0..32 around values are dropped and end an
+        // unquoted value; a delimiter followed only by blanks ends the line
+        // without another value.
+        AsciiBlanks,
+        // The same with every space character of Unicode and codes below
+        // 32; a delimiter followed only by blanks ends the line with an
+        // empty value.
+        SpaceBlanks,
+    } Blanks = KeepBlanks;
+    enum TLines {
+        // "\n" and "\r\n" end a record outside quotes; a lone "\r" is text.
+        LfBreaks,
+        // "\n", "\r\n" and a lone "\r" end a record.
+        AnyBreaks,
+    } Lines = LfBreaks;
+    // An empty line is no record (else it is a record of one empty value
+    // whose Blank is set).
+    bool SkipEmptyLines = true;
+
+    // Writing: what makes a value quoted besides the delimiter and the quote.
+    enum TQuoteAlso {
+        QuoteNothingElse,
+        QuoteNul,          // the character of code 0
+        QuoteLineBreaks,   // "\r" and "\n"
+        QuoteAsciiBlanks,  // codes 0..32
+        QuoteSpaces,       // every space character of Unicode and codes below 32
+    } QuoteAlso = QuoteNothingElse;
+    // A record of one empty value is written as two quotes, so that it
+    // reads back as a value rather than an empty line.
+    bool QuoteLoneEmpty = false;
+};
+
+namespace DelimitedText {
+// A value as it stands in a line: quoted, with its quotes doubled, when the
+// rules ask for it.
+QString Value(const QString &value, const TDelimitedRules &rules);
+QString Line(const QStringList &values, const TDelimitedRules &rules);
+// The values of one line (line breaks in it are text); an empty line, or
+// one of blanks only where blanks are dropped, has none.
+QStringList Split(const QString &line, const TDelimitedRules &rules = {});
+}  // namespace DelimitedText
+
+// A record of a delimited text; Line is the 1-based physical line where it
+// starts.
+struct TDelimitedRecord {
+    int Line = 0;
+    QStringList Values;
+    bool Blank = false;  // an empty line (rules without SkipEmptyLines)
+};
+// A record whose values are views into the reader: valid until its next call.
+struct TDelimitedRecordView {
+    int Line = 0;
+    QList<QStringView> Values;
+    bool Blank = false;
+};
+
+// Reads the records of a text one at a time: of a whole text, or of a text
+// that `nextPiece` hands over in pieces, best each ending with a line break
+// (one line or many; then no more than the current record and one piece are
+// held). A quoted value may hold delimiters and line breaks.
+class TDelimitedReader {
+public:
+    explicit TDelimitedReader(const QString &text, const TDelimitedRules &rules = {});
+    explicit TDelimitedReader(std::function<bool(QString &piece)> nextPiece, const TDelimitedRules &rules = {});
+    bool Next(TDelimitedRecord &rec);      // false at the end
+    bool Next(TDelimitedRecordView &rec);  // the same without a string per value
+    // Every record of a text.
+    static QList<TDelimitedRecord> Records(const QString &text, const TDelimitedRules &rules = {});
+
+private:
+    friend QStringList DelimitedText::Split(const QString &, const TDelimitedRules &);
+    bool more();  // appends the next piece; false at the end
+
+    // Where a value lies: in m_text, or in m_own when it had to be unquoted.
+    struct TSpan {
+        qsizetype At = 0;
+        qsizetype Size = 0;
+        bool Own = false;
+    };
+    TDelimitedRules m_rules;
+    QString m_text;
+    QString m_own;
+    QList<TSpan> m_spans;
+    TDelimitedRecordView m_view;
+    std::function<bool(QString &)> m_nextPiece;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+    bool m_oneLine = false;  // line breaks are text
+};
 
 enum TCsvFieldTypes { cftString, cftInteger, cftFloat, cftBoolean };
 
@@ -32,8 +145,13 @@ public:
     TCsvFiles &operator=(const TCsvFiles &) = delete;
 
     // Line rules; also usable on their own for files kept in string lists.
-    static QStringList SplitLine(const QString &line, QChar delimiter, QChar quote, bool strict);
-    static QString JoinLine(const QStringList &values, QChar delimiter, QChar quote, bool strict);
+    static TDelimitedRules LineRules(QChar delimiter, QChar quote, bool strict);
+    static QStringList SplitLine(const QString &line, QChar delimiter, QChar quote, bool strict) {
+        return DelimitedText::Split(line, LineRules(delimiter, quote, strict));
+    }
+    static QString JoinLine(const QStringList &values, QChar delimiter, QChar quote, bool strict) {
+        return DelimitedText::Line(values, LineRules(delimiter, quote, strict));
+    }
 
     // Properties.
     QChar Delimiter() const { return m_delimiter; }

@@ -1,94 +1,137 @@
 #include "components/IniFile.h"
 
 #include <QFile>
-#include <QStringDecoder>
-#include <QTextStream>
+#include <QRegularExpression>
 
 #include "components/FileModes.h"
 #include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
 
-QString TIniFile::DecodeText(const QByteArray &bytes) { return LibDovrik::MetinDosyasi(bytes); }
+void TIniFile::Load() {
+    m_sections.clear();
+    QFile f(m_fileName);
+    if (m_fileName.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
+    SetText(LibDovrik::MetinDosyasi(f.readAll()));
+}
 
-TIniFile::TIniFile(const QString &fileName) : m_file(fileName) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QString text = DecodeText(f.readAll());
-    Section *cur = nullptr;
-    for (QString line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';')) continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            cur = &findOrAdd(line.mid(1, line.size() - 2).trimmed());
+void TIniFile::SetText(const QString &text) {
+    m_sections.clear();
+    Section *current = nullptr;
+    static const QRegularExpression anyBreak(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = m_rules.LoneCrBreaks ? text.split(anyBreak) : text.split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            const QString name = line.mid(1, line.size() - 2).trimmed();
+            if (m_rules.MergeSections) {
+                current = &sectionToWrite(name);
+            } else {
+                m_sections.append(Section{name, {}});
+                current = &m_sections.last();
+            }
             continue;
         }
-        if (!cur) continue;
-        const int eq = line.indexOf('=');
-        if (eq < 0) continue;
-        cur->entries.append({line.left(eq).trimmed(), line.mid(eq + 1)});
+        if (!current) continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || (eq == 0 && !m_rules.EmptyKeys)) continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1);
+        bool replaced = false;
+        if (!m_rules.KeepRepeatedKeys)
+            for (auto &kv : current->Keys)
+                if (kv.first.compare(key, Qt::CaseInsensitive) == 0) {
+                    kv.second = value;
+                    replaced = true;
+                }
+        if (!replaced) current->Keys.append({key, value});
     }
+}
+
+QString TIniFile::Text() const {
+    QString out;
+    for (const Section &s : m_sections) {
+        if (!out.isEmpty() && !m_rules.BlankLineAfterLast) out += QStringLiteral("\r\n");
+        out += u'[' + s.Name + QStringLiteral("]\r\n");
+        for (const auto &kv : s.Keys) out += kv.first + u'=' + kv.second + QStringLiteral("\r\n");
+        if (m_rules.BlankLineAfterLast) out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+bool TIniFile::Save() const {
+    OzelDosya f(m_fileName);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(Text().toUtf8());
+    if (!f.commit()) return false;
+    // A rewrite keeps the mode of the file it replaces.
+    return !m_rules.OwnerOnly || FileModes::OwnerOnly(m_fileName);
 }
 
 const TIniFile::Section *TIniFile::find(const QString &section) const {
     for (const Section &s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0) return &s;
+        if (s.Name.compare(section, Qt::CaseInsensitive) == 0) return &s;
     return nullptr;
 }
 
-TIniFile::Section &TIniFile::findOrAdd(const QString &section) {
+// Where sections stand apart a write goes to the last of the name, as the
+// earlier writer did.
+TIniFile::Section &TIniFile::sectionToWrite(const QString &section) {
+    Section *target = nullptr;
     for (Section &s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0) return s;
-    m_sections.append({section, {}});
+        if (s.Name.compare(section, Qt::CaseInsensitive) == 0) {
+            target = &s;
+            if (m_rules.MergeSections) break;
+        }
+    if (target) return *target;
+    m_sections.append(Section{section, {}});
     return m_sections.last();
 }
 
 bool TIniFile::SectionExists(const QString &section) const { return find(section) != nullptr; }
 
-bool TIniFile::ValueExists(const QString &section, const QString &key) const {
-    const Section *s = find(section);
-    if (!s) return false;
-    for (const auto &e : s->entries)
-        if (e.first.compare(key, Qt::CaseInsensitive) == 0) return true;
-    return false;
+QStringList TIniFile::Sections() const {
+    QStringList names;
+    for (const Section &s : m_sections) names << s.Name;
+    return names;
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const {
-    const Section *s = find(section);
-    if (!s) return def;
-    for (const auto &e : s->entries)
-        if (e.first.compare(key, Qt::CaseInsensitive) == 0) return e.second;
+    if (const Section *s = find(section))
+        for (const auto &kv : s->Keys)
+            if (kv.first.compare(key, Qt::CaseInsensitive) == 0) return kv.second;
     return def;
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int def) const {
-    const QString v = ReadString(section, key).trimmed();
     bool ok = false;
-    int n = v.startsWith('$')                                        ? v.mid(1).toInt(&ok, 16)
-            : v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? v.mid(2).toInt(&ok, 16)
-                                                                     : v.toInt(&ok);
-    return ok ? n : def;
+    const QString text = ReadString(section, key, QString()).trimmed();
+    const int v = m_rules.DollarHex && text.startsWith(u'$')                  ? text.mid(1).toInt(&ok, 16)
+                  : text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16)
+                                                                              : text.toInt(&ok);
+    return ok ? v : def;
 }
 
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const {
-    const QString v = ReadString(section, key).trimmed().toLower();
-    if (v.isEmpty()) return def;
-    if (v == QLatin1String("true")) return true;
-    if (v == QLatin1String("false")) return false;
+    const QString text = ReadString(section, key, QString()).trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
     bool ok = false;
-    const int n = v.toInt(&ok);
-    return ok ? n != 0 : def;
+    const int v = text.toInt(&ok);
+    return ok ? v != 0 : def;
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value) {
-    Section &s = findOrAdd(section);
-    QString clean = value;
-    clean.replace('\r', ' ').replace('\n', ' ');
-    for (auto &e : s.entries)
-        if (e.first.compare(key, Qt::CaseInsensitive) == 0) {
-            e.second = clean;
+    // Line breaks would split the entry; the files never hold them.
+    QString v = value;
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    Section &target = sectionToWrite(section);
+    for (auto &kv : target.Keys)
+        if (kv.first.compare(key, Qt::CaseInsensitive) == 0) {
+            kv.second = v;
             return;
         }
-    s.entries.append({key, clean});
+    target.Keys.append({key, v});
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value) {
@@ -99,29 +142,12 @@ void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QStringList TIniFile::Sections() const {
-    QStringList l;
-    for (const Section &s : m_sections) l << s.name;
-    return l;
+void TIniFile::ClearSection(const QString &section) {
+    for (Section &s : m_sections)
+        if (s.Name.compare(section, Qt::CaseInsensitive) == 0) s.Keys.clear();
 }
 
-QStringList TIniFile::Keys(const QString &section) const {
-    QStringList l;
-    if (const Section *s = find(section))
-        for (const auto &e : s->entries) l << e.first;
-    return l;
-}
-
-bool TIniFile::Save() const {
-    OzelDosya f(m_file);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QByteArray out;
-    for (const Section &s : m_sections) {
-        out += '[' + s.name.toUtf8() + "]\r\n";
-        for (const auto &e : s.entries) out += e.first.toUtf8() + '=' + e.second.toUtf8() + "\r\n";
-        out += "\r\n";
-    }
-    f.write(out);
-    // A rewrite keeps the mode of the file it replaces; settings are the owner's only.
-    return f.commit() && FileModes::OwnerOnly(m_file);
+QList<QPair<QString, QString>> TIniFile::SectionValues(const QString &section) const {
+    if (const Section *s = find(section)) return s->Keys;
+    return {};
 }

@@ -1,9 +1,6 @@
 #pragma once
-// Forward-only reading of a statement's rows. The run reads hundreds of
-// thousands of values at its start, so on SQLite it steps the engine's own
-// statement on the connection's handle and on PostgreSQL it takes the whole
-// result through the driver's libpq connection; elsewhere it is a plain
-// QSqlQuery.
+// The run's reading and writing of many rows, through the reader and writer
+// the connection's dialect hands out (storage/HizliErisim.h).
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -13,12 +10,10 @@
 #include <optional>
 
 #include "storage/EdbModule.h"
+#include "storage/HizliErisim.h"
 
 class TTopluEkleyici;
 class TTopluGuncelleyici;
-class TSunucuOkuyucu;
-
-struct sqlite3_stmt;
 
 class TOkuyucu {
 public:
@@ -28,30 +23,22 @@ public:
     TOkuyucu(const TOkuyucu &) = delete;
     TOkuyucu &operator=(const TOkuyucu &) = delete;
 
-    bool next();
-    QVariant value(int i) const;
+    bool next() { return m_satirlar->next(); }
+    QVariant value(int i) const { return m_satirlar->value(i); }
 
 private:
-    sqlite3_stmt *m_stmt = nullptr;
-    std::unique_ptr<TSunucuOkuyucu> m_sunucu;
-    std::optional<QSqlQuery> m_q;
+    std::unique_ptr<THizliOkuyucu> m_satirlar;
 };
 
-// A prepared statement run many times with new values, on the connection's
-// own SQLite statement where there is one, else a QSqlQuery.
+// A prepared statement run many times with new values.
 class TYazici {
 public:
-    TYazici(QSqlDatabase db, const QString &sql);  // throws EdbError
-    ~TYazici();
-    TYazici(const TYazici &) = delete;
-    TYazici &operator=(const TYazici &) = delete;
-
-    void bind(int i, const QVariant &v);  // 0-based position
-    void exec();                          // throws EdbError
+    TYazici(QSqlDatabase db, const QString &sql) : m_deyim(HizliYazici(db, sql)) {}  // throws EdbError
+    void bind(int i, const QVariant &v) { m_deyim->bind(i, v); }                     // 0-based position
+    void exec() { m_deyim->exec(); }                                                 // throws EdbError
 
 private:
-    sqlite3_stmt *m_stmt = nullptr;
-    std::optional<QSqlQuery> m_q;
+    std::unique_ptr<THizliYazici> m_deyim;
 };
 
 // A refused row of TEkleyici, with the number it was added with.
@@ -61,9 +48,9 @@ public:
     int Satir;
 };
 
-// Rows of one table with the same columns: on SQLite inserted at once with
-// the connection's own statement, on a server gathered and sent by COPY
-// (see TTopluEkleyici). Nothing may read the table before bitir().
+// Rows of one table with the same columns: inserted at once with the
+// dialect's writer, or where the dialect batches rows gathered and sent by
+// COPY (see TTopluEkleyici). Nothing may read the table before bitir().
 class TEkleyici {
 public:
     TEkleyici(TEdbDatabase &db, const QString &tablo, const QStringList &kolonlar);  // throws EdbError
@@ -78,15 +65,15 @@ public:
     void bitir();  // throws TEklemeHatasi
 
 private:
-    std::optional<TYazici> m_yazici;
+    std::unique_ptr<TYazici> m_yazici;
     std::unique_ptr<TTopluEkleyici> m_toplu;
     QList<int> m_kolonlar;  // indexes into the table's columns, for the server
     int m_sayi = 0;
 };
 
-// Changes of the same columns of rows found by their key: on SQLite at once
-// with the connection's own statement, on a server gathered and applied in
-// batches (see TTopluGuncelleyici). Nothing may read the rows before bitir().
+// Changes of the same columns of rows found by their key: at once with the
+// dialect's writer, or where the dialect batches rows gathered and applied
+// in batches (see TTopluGuncelleyici). Nothing may read the rows before bitir().
 class TGuncelleyici {
 public:
     TGuncelleyici(TEdbDatabase &db, const QString &tablo, const QStringList &kolonlar,
@@ -100,7 +87,7 @@ public:
     void bitir();  // throws TEklemeHatasi
 
 private:
-    std::optional<TYazici> m_yazici;
+    std::unique_ptr<TYazici> m_yazici;
     std::unique_ptr<TTopluGuncelleyici> m_toplu;
     int m_sayi = 0;
 };

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <functional>
 
+#include "components/CsvFiles.h"
 #include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
+#include "components/SayiOkuma.h"
 #include "records/KimlikDenetimi.h"
 
 namespace UcretDosyalari {
@@ -16,61 +18,19 @@ QString PuantajAdi(const QDate &t) { return QStringLiteral("Puantaj-%1-%2.xls").
 QString HaritaDosyasi(const QString &prgDataDir) { return prgDataDir + QStringLiteral("DisketAktar.csv"); }
 
 namespace {
-bool Bosluk(QChar c) { return c.isSpace() || c.unicode() < 0x20; }
+// The mapping file's line rule: blanks (every space character) around values
+// are dropped and end an unquoted value, and make a written value quoted.
+TDelimitedRules haritaKurallari() {
+    TDelimitedRules k;
+    k.Blanks = TDelimitedRules::SpaceBlanks;
+    k.QuoteAlso = TDelimitedRules::QuoteSpaces;
+    return k;
+}
 }  // namespace
 
-QStringList ListeBol(const QString &satir) {
-    QStringList l;
-    qsizetype i = 0;
-    const qsizetype n = satir.size();
-    while (i < n && Bosluk(satir.at(i))) ++i;
-    if (i >= n) return l;
-    while (i <= n) {
-        QString deger;
-        if (i < n && satir.at(i) == u'"') {
-            ++i;
-            while (i < n) {
-                if (satir.at(i) == u'"') {
-                    if (i + 1 < n && satir.at(i + 1) == u'"') {
-                        deger += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                deger += satir.at(i++);
-            }
-            while (i < n && satir.at(i) != u';' && !Bosluk(satir.at(i))) deger += satir.at(i++);
-        } else {
-            while (i < n && satir.at(i) != u';' && !Bosluk(satir.at(i))) deger += satir.at(i++);
-        }
-        l << deger;
-        while (i < n && Bosluk(satir.at(i))) ++i;
-        if (i < n && satir.at(i) == u';') {
-            ++i;
-            while (i < n && Bosluk(satir.at(i))) ++i;
-            if (i == n) {  // a trailing delimiter ends with an empty value
-                l << QString();
-                break;
-            }
-            continue;
-        }
-        if (i >= n) break;
-    }
-    return l;
-}
+QStringList ListeBol(const QString &satir) { return DelimitedText::Split(satir, haritaKurallari()); }
 
-QString ListeBirlestir(const QStringList &degerler) {
-    QStringList l;
-    for (QString d : degerler) {
-        bool tirnak = d.contains(u';') || d.contains(u'"');
-        for (QChar c : d) tirnak = tirnak || Bosluk(c);
-        if (tirnak) d = u'"' + d.replace(u'"', QStringLiteral("\"\"")) + u'"';
-        l << d;
-    }
-    return l.join(u';');
-}
+QString ListeBirlestir(const QStringList &degerler) { return DelimitedText::Line(degerler, haritaKurallari()); }
 
 THarita VarsayilanHarita() {
     return {{"KimlikNo", "PerAdi", "Soyadi", "NormSaati", "GeceSaati", "NormUcreti", "GeceUcreti", "NormSaati2",
@@ -146,9 +106,10 @@ QString SayiMetni(const QVariant &v, QChar ondalik) {
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'g', 15);
-        s.replace(u'.', ondalik);
-        return s;
+        TSayiYazimi yazim;
+        yazim.Ondalik = ondalik;
+        yazim.Bicim = TSayiYazimi::AnlamliHam;
+        return SayiMetniYaz(v.toDouble(), yazim);
     }
     case QMetaType::QDate: return v.toDate().toString(u"dd.MM.yyyy");
     default: return v.toString();

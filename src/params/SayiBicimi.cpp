@@ -3,41 +3,17 @@
 #include <QRegularExpression>
 #include <cmath>
 
-QString ProgFloatToStr(double value) {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0) return QStringLiteral("0");
-    QString s = QString::number(value, 'g', 15);
-    const int e = s.indexOf(QLatin1Char('e'));
-    if (e >= 0) {
-        // 1e+20 -> 1E20, 1e-05 -> 1E-5
-        QString mant = s.left(e);
-        QString exp = s.mid(e + 1);
-        bool neg = exp.startsWith(QLatin1Char('-'));
-        if (exp.startsWith(QLatin1Char('+')) || neg) exp.remove(0, 1);
-        while (exp.size() > 1 && exp.startsWith(QLatin1Char('0'))) exp.remove(0, 1);
-        s = mant + QLatin1Char('E') + (neg ? QStringLiteral("-") : QString()) + exp;
-    }
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
+#include "components/SayiOkuma.h"
+
+QString ProgFloatToStr(double value) { return SayiMetniYaz(value); }
 
 bool ProgStrToFloat(const QString &text, double &value) {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
-    // Thousands grouped the Turkish way (33.030,00) are what a clerk types;
-    // only exact groups of three are taken, anything else is no number. A
-    // first group of 0 is no grouping: 0.075 is a rate typed with a dot,
-    // never 75.
-    static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9]\\d{0,2}(\\.\\d{3})+(,\\d*)?$"));
-    QString t = text.trimmed();
-    if (grouped.match(t).hasMatch()) t.remove(QLatin1Char('.'));
-    if (!re.match(t).hasMatch()) return false;
-    QString c = t;
-    c.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = c.toDouble(&ok);
-    if (!ok) return false;
-    value = v;
+    TSayiKurali kural;
+    kural.Binlikler = true;  // 33.030,00 as a clerk types it
+    kural.Us = true;
+    const std::optional<double> v = SayiMetniOku(text, kural);
+    if (!v) return false;
+    value = *v;
     return true;
 }
 

@@ -7,9 +7,11 @@
 #include <QSqlQuery>
 #include <optional>
 
+#include "components/CsvFiles.h"
 #include "components/Globals.h"
 #include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
+#include "components/SayiOkuma.h"
 #include "components/Yuvarlama.h"
 #include "storage/CalismaGunlugu.h"
 #include "storage/EdbTables.h"
@@ -340,49 +342,26 @@ QString OnerilenAd(const QDate &islemTarihi) {
     return QStringLiteral("Ucret-%1-%2.csv").arg(islemTarihi.year()).arg(islemTarihi.month());
 }
 
+namespace {
+// The exchange file's line rule: a quote opens a quoted stretch anywhere, and
+// only ";" and quotes make a value quoted.
+TDelimitedRules degisimKurallari() {
+    TDelimitedRules k;
+    k.Quoting = TDelimitedRules::AnyQuote;
+    return k;
+}
+}  // namespace
+
 QStringList SatirBol(const QString &satir) {
-    QStringList l;
-    QString deger;
-    bool tirnak = false;
-    for (int i = 0; i < satir.size(); ++i) {
-        const QChar c = satir.at(i);
-        if (tirnak) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < satir.size() && satir.at(i + 1) == QLatin1Char('"')) {
-                    deger += c;
-                    ++i;
-                } else {
-                    tirnak = false;
-                }
-            } else {
-                deger += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            tirnak = true;
-        } else if (c == QLatin1Char(';')) {
-            l << deger;
-            deger.clear();
-        } else {
-            deger += c;
-        }
-    }
-    l << deger;
-    return l;
+    const QStringList l = DelimitedText::Split(satir, degisimKurallari());
+    return l.isEmpty() ? QStringList{QString()} : l;
 }
 
-QString SatirBirlestir(const QStringList &degerler) {
-    QStringList l;
-    for (QString d : degerler) {
-        if (d.contains(QLatin1Char(';')) || d.contains(QLatin1Char('"')))
-            d = QLatin1Char('"') + d.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-        l << d;
-    }
-    return l.join(QLatin1Char(';'));
-}
+QString SatirBirlestir(const QStringList &degerler) { return DelimitedText::Line(degerler, degisimKurallari()); }
 
 namespace {
 
-QStringList satirlar(const QByteArray &bayt) {
+QStringList dosyaSatirlari(const QByteArray &bayt) {
     QStringList l = LibDovrik::MetinDosyasi(bayt).split(QLatin1Char('\n'));
     for (QString &s : l)
         if (s.endsWith(QLatin1Char('\r'))) s.chop(1);
@@ -390,11 +369,11 @@ QStringList satirlar(const QByteArray &bayt) {
 }
 
 QString sayiMetni(double v) {
-    QString s = QString::number(v, 'f', 6);
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    return s.replace(QLatin1Char('.'), Globals::DecimalSeparator);
+    TSayiYazimi yazim;
+    yazim.Ondalik = Globals::DecimalSeparator;
+    yazim.Bicim = TSayiYazimi::Ondalikli;
+    yazim.Hane = 6;
+    return SayiMetniYaz(v, yazim);
 }
 
 QString alanMetni(const ColumnDef &c, const QVariant &v) {
@@ -433,14 +412,14 @@ bool alanDegeri(const ColumnDef &c, const QString &metin, QVariant &deger, QStri
     }
     case ColType::Float: {
         beklenen = QStringLiteral("ondalık ayırıcısı \"%1\" olan bir sayı").arg(Globals::DecimalSeparator);
-        const QRegularExpression ondalik(
-            QStringLiteral("^[-+]?\\d+(%1\\d+)?$").arg(QRegularExpression::escape(QString(Globals::DecimalSeparator))));
-        if (!ondalik.match(t).hasMatch()) return false;
-        QString s = t;
-        s.replace(Globals::DecimalSeparator, QLatin1Char('.'));
-        bool ok = false;
-        deger = s.toDouble(&ok);
-        return ok;
+        // Digits on both sides of the separator.
+        TSayiKurali kural;
+        kural.Ondalik = Globals::DecimalSeparator;
+        kural.YarimKesir = false;
+        const std::optional<double> v = SayiMetniOku(t, kural);
+        if (!v) return false;
+        deger = *v;
+        return true;
     }
     case ColType::VarChar:
         beklenen = QStringLiteral("en çok %1 karakter").arg(c.Length);
@@ -455,231 +434,294 @@ bool alanDegeri(const ColumnDef &c, const QString &metin, QVariant &deger, QStri
 
 TAlanHaritasi HaritaOku(const QString &prgDataDir) {
     const QString yol = HaritaDosyasi(prgDataDir);
-    QFile f(yol);
-    if (!f.exists()) {
-        const TAlanHaritasi h = VarsayilanHarita();
-        OzelDosya s(yol);
-        if (s.open(QIODevice::WriteOnly)) {
-            s.write(LibDovrik::AnsiBaytlar(SatirBirlestir(h.Kolonlar) + QStringLiteral("\r\n") +
-                                           SatirBirlestir(h.Basliklar) + QStringLiteral("\r\n")));
-            s.commit();
+    QFile okunan(yol);
+    if (!okunan.exists()) {
+        const TAlanHaritasi harita = VarsayilanHarita();
+        OzelDosya yazilan(yol);
+        if (yazilan.open(QIODevice::WriteOnly)) {
+            yazilan.write(LibDovrik::AnsiBaytlar(SatirBirlestir(harita.Kolonlar) + QStringLiteral("\r\n") +
+                                                 SatirBirlestir(harita.Basliklar) + QStringLiteral("\r\n")));
+            yazilan.commit();
         }
-        return h;
+        return harita;
     }
-    if (!f.open(QIODevice::ReadOnly)) return VarsayilanHarita();
-    const QStringList l = satirlar(f.readAll());
-    TAlanHaritasi h;
-    h.Kolonlar = SatirBol(l.value(0));
-    h.Basliklar = SatirBol(l.value(1));
-    for (QString &k : h.Kolonlar) k = k.trimmed();
-    while (h.Basliklar.size() < h.Kolonlar.size()) h.Basliklar << h.Kolonlar.at(h.Basliklar.size());
-    return h;
+    if (!okunan.open(QIODevice::ReadOnly)) return VarsayilanHarita();
+    const QStringList satirlar = dosyaSatirlari(okunan.readAll());
+    TAlanHaritasi harita;
+    harita.Kolonlar = SatirBol(satirlar.value(0));
+    harita.Basliklar = SatirBol(satirlar.value(1));
+    for (QString &kolon : harita.Kolonlar) kolon = kolon.trimmed();
+    while (harita.Basliklar.size() < harita.Kolonlar.size())
+        harita.Basliklar << harita.Kolonlar.at(harita.Basliklar.size());
+    return harita;
 }
 
-int DisaAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &harita, const QString &dosya) {
+namespace {
+
+// ---- export
+
+// The columns of the export in the map's order, person columns first, and
+// their headings.
+struct TDisaAktarimKolonlari {
+    QList<ColumnDef> Kisi, Puantaj;
+    QStringList Basliklar;
+};
+
+TDisaAktarimKolonlari disaAktarimKolonlari(const TAlanHaritasi &harita) {
+    TDisaAktarimKolonlari sonuc;
     const TableDef kisi = TableDefinition(QStringLiteral("Person"));
     const TableDef ekDers = TableDefinition(kEkDers);
-    QList<ColumnDef> kisiKolonlari, puantajKolonlari;
-    QStringList baslik;
     for (int i = 0; i < harita.Kolonlar.size(); ++i) {
-        const int k = kisi.IndexOf(harita.Kolonlar[i]);
-        if (k < 0) continue;
-        kisiKolonlari << kisi.Columns[k];
-        baslik << harita.Basliklar.value(i);
+        const int kolon = kisi.IndexOf(harita.Kolonlar[i]);
+        if (kolon < 0) continue;
+        sonuc.Kisi << kisi.Columns[kolon];
+        sonuc.Basliklar << harita.Basliklar.value(i);
     }
     for (int i = 0; i < harita.Kolonlar.size(); ++i) {
-        const int k = ekDers.IndexOf(harita.Kolonlar[i]);
-        if (k < 0) continue;
-        puantajKolonlari << ekDers.Columns[k];
-        baslik << harita.Basliklar.value(i);
+        const int kolon = ekDers.IndexOf(harita.Kolonlar[i]);
+        if (kolon < 0) continue;
+        sonuc.Puantaj << ekDers.Columns[kolon];
+        sonuc.Basliklar << harita.Basliklar.value(i);
     }
-    if (baslik.isEmpty()) return 0;
+    return sonuc;
+}
 
-    const auto adlar = [](const QList<ColumnDef> &l, const QString &onEk) {
-        QStringList a{onEk + kKayitNo};
-        for (const ColumnDef &c : l) a << onEk + c.Name;
-        return a.join(QStringLiteral(", "));
-    };
+// "KayitNo, a, b" for a select of the columns.
+QString secimListesi(const QList<ColumnDef> &kolonlar) {
+    QStringList adlar{kKayitNo};
+    for (const ColumnDef &c : kolonlar) adlar << c.Name;
+    return adlar.join(QStringLiteral(", "));
+}
+
+// The month's timesheet values of the persons with hours, by KayitNo.
+QHash<qint32, QVariantList> saatliPuantajlar(TEdbDatabase &db, int islemAyi, const QList<ColumnDef> &kolonlar) {
     QHash<qint32, QVariantList> puantajlar;
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT %1, NormSaati, GeceSaati, NormSaati2, GeceSaati2 FROM %2 "
-                                             "WHERE IslemAyi = ? AND IslemTipi = ?")
-                                  .arg(adlar(puantajKolonlari, QString()), Q(kEkDers)),
-                              {islemAyi, IslemTipiUcretValue});
-        const int n = puantajKolonlari.size();
-        while (NextChecked(q, QStringLiteral("Puantaj"))) {
-            double saat = 0;
-            for (int i = 1; i <= 4; ++i) saat += q.value(n + i).toDouble();
-            if (saat <= 0) continue;  // persons without hours are left out
-            QVariantList v;
-            for (int i = 1; i <= n; ++i) v << q.value(i);
-            puantajlar.insert(q.value(0).toInt(), v);
-        }
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT %1, NormSaati, GeceSaati, NormSaati2, GeceSaati2 FROM %2 "
+                                         "WHERE IslemAyi = ? AND IslemTipi = ?")
+                              .arg(secimListesi(kolonlar), Q(kEkDers)),
+                          {islemAyi, IslemTipiUcretValue});
+    const int kolonSayisi = kolonlar.size();
+    while (NextChecked(q, QStringLiteral("Puantaj"))) {
+        double saat = 0;
+        for (int i = 1; i <= 4; ++i) saat += q.value(kolonSayisi + i).toDouble();
+        if (saat <= 0) continue;  // persons without hours are left out
+        QVariantList degerler;
+        for (int i = 1; i <= kolonSayisi; ++i) degerler << q.value(i);
+        puantajlar.insert(q.value(0).toInt(), degerler);
     }
-    QStringList metin{SatirBirlestir(baslik)};
+    return puantajlar;
+}
+
+// ---- import
+
+// A column of the file that goes into the timesheet.
+struct TSutun {
+    int Sira;  // position in the file's lines
+    ColumnDef Kolon;
+};
+
+// A line of the file, read and checked.
+struct TOkunanSatir {
+    int SatirNo;
+    QString KimlikNo;
+    QVariantList Degerler;  // one for each TSutun
+};
+
+struct TKisi {
+    qint32 KayitNo;
+    int Kadro;
+    int Sigorta;
+};
+
+// The map with the older headings the file may use.
+TAlanHaritasi takmaAdlarla(const TAlanHaritasi &harita) {
+    TAlanHaritasi sonuc = harita;
+    const std::pair<const char *, const char *> takmaAdlar[] = {
+        {"NormSaati", "Saat1"},  {"GeceSaati", "Saat2"},  {"NormUcreti", "Ucret1"},  {"GeceUcreti", "Ucret2"},
+        {"NormSaati2", "Saat3"}, {"GeceSaati2", "Saat4"}, {"NormUcreti2", "Ucret3"}, {"GeceUcreti2", "Ucret4"}};
+    for (const auto &[kolon, baslik] : takmaAdlar) {
+        sonuc.Kolonlar << QString::fromLatin1(kolon);
+        sonuc.Basliklar << QString::fromLatin1(baslik);
+    }
+    return sonuc;
+}
+
+// The timesheet columns the headings name, and where KimlikNo stands (-1
+// when nowhere).
+QList<TSutun> sutunlariBul(const QStringList &basliklar, const TAlanHaritasi &harita, int &kimlikSirasi) {
+    const TableDef ekDers = TableDefinition(kEkDers);
+    QList<TSutun> sutunlar;
+    kimlikSirasi = -1;
+    for (int i = 0; i < basliklar.size(); ++i) {
+        const QString baslik = basliklar[i].trimmed();
+        if (baslik.compare(QStringLiteral("KimlikNo"), Qt::CaseInsensitive) == 0) kimlikSirasi = i;
+        QString kolonAdi = baslik;
+        for (int j = 0; j < harita.Basliklar.size(); ++j)
+            if (harita.Basliklar[j].trimmed().compare(baslik, Qt::CaseInsensitive) == 0) {
+                kolonAdi = harita.Kolonlar.value(j);
+                break;
+            }
+        const int kolon = ekDers.IndexOf(kolonAdi);
+        if (kolon < 0) continue;
+        const QString ad = ekDers.Columns[kolon].Name;
+        if (ad == kKayitNo || ad == QLatin1String("IslemAyi") || ad == QLatin1String("IslemTipi")) continue;
+        // A column named twice takes the value of its last header.
+        for (int k = 0; k < sutunlar.size(); ++k)
+            if (sutunlar[k].Kolon.Name == ad) sutunlar.removeAt(k--);
+        sutunlar << TSutun{i, ekDers.Columns[kolon]};
+    }
+    return sutunlar;
+}
+
+// Every line after the headings, read and checked; throws THata for a value
+// its column cannot take.
+QList<TOkunanSatir> satirlariOku(const QStringList &satirlar, const QStringList &basliklar,
+                                 const QList<TSutun> &sutunlar, int kimlikSirasi) {
+    QList<TOkunanSatir> okunan;
+    for (int i = 1; i < satirlar.size(); ++i) {
+        if (satirlar[i].trimmed().isEmpty()) continue;
+        QStringList degerler = SatirBol(satirlar[i]);
+        while (degerler.size() < basliklar.size()) degerler << QString();
+        TOkunanSatir satir{i + 1, degerler.value(kimlikSirasi).trimmed(), {}};
+        if (satir.KimlikNo.isEmpty()) satir.KimlikNo = QStringLiteral("0");
+        for (const TSutun &sutun : sutunlar) {
+            QVariant deger;
+            QString beklenen;
+            const QString metin = degerler.value(sutun.Sira);
+            const QString baslik = basliklar.value(sutun.Sira).trimmed();
+            if (!alanDegeri(sutun.Kolon, metin, deger, beklenen))
+                throw THata(QStringLiteral("Satır %1: \"%2\" sütunundaki \"%3\" değeri %4 alanına yazılamaz (%5 "
+                                           "olmalı). Hiçbir puantaj aktarılmadı.")
+                                .arg(satir.SatirNo)
+                                .arg(baslik, metin, sutun.Kolon.Name, beklenen));
+            // Hours, wages and deductions are never below zero; the windows refuse them too.
+            const bool sayi = sutun.Kolon.Type == ColType::Float || sutun.Kolon.Type == ColType::Integer ||
+                              sutun.Kolon.Type == ColType::Smallint;
+            if (sayi && !deger.isNull() && deger.toDouble() < 0)
+                throw THata(QStringLiteral("Satır %1: \"%2\" sütunundaki \"%3\" değeri eksi olamaz. Hiçbir puantaj "
+                                           "aktarılmadı.")
+                                .arg(satir.SatirNo)
+                                .arg(baslik, metin.trimmed()));
+            satir.Degerler << deger;
+        }
+        okunan << satir;
+    }
+    return okunan;
+}
+
+// The persons by KimlikNo; the first of a number written twice.
+QHash<QString, TKisi> kisilerKimlikle(TEdbDatabase &db) {
+    QHash<QString, TKisi> kisiler;
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo, KimlikNo, KadroTipi, SigortaTipi FROM %1 ORDER BY KayitNo")
+                              .arg(Q(QStringLiteral("Person"))));
+    while (NextChecked(q, QStringLiteral("Kişiler"))) {
+        const QString kimlikNo = q.value(1).toString();
+        if (!kisiler.contains(kimlikNo))
+            kisiler.insert(kimlikNo, {q.value(0).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    }
+    return kisiler;
+}
+
+// The persons that have a timesheet row of the month.
+QSet<qint32> puantajliKisiler(TEdbDatabase &db, int islemAyi) {
+    QSet<qint32> kayitNolari;
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo FROM %1 WHERE IslemAyi = ? AND IslemTipi = ?").arg(Q(kEkDers)),
+                          {islemAyi, IslemTipiUcretValue});
+    while (NextChecked(q, QStringLiteral("Puantaj"))) kayitNolari.insert(q.value(0).toInt());
+    return kayitNolari;
+}
+
+// A new timesheet row of the month for a person, with its defaults.
+void yeniPuantaj(TEdbDatabase &db, int islemAyi, const TKisi &kisi) {
+    const QVariantMap satir = TPuantaj::YeniSatirDegerleri(kisi.KayitNo, islemAyi, kisi.Kadro, kisi.Sigorta);
+    QStringList kolonlar;
+    QVariantList degerler;
+    for (auto i = satir.cbegin(); i != satir.cend(); ++i) {
+        kolonlar << i.key();
+        degerler << i.value();
+    }
+    db.Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Q(kEkDers), kolonlar.join(QStringLiteral(", ")),
+                     QStringList(kolonlar.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            degerler);
+}
+
+}  // namespace
+
+int DisaAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &harita, const QString &dosya) {
+    const TDisaAktarimKolonlari kolonlar = disaAktarimKolonlari(harita);
+    if (kolonlar.Basliklar.isEmpty()) return 0;
+    const QHash<qint32, QVariantList> puantajlar = saatliPuantajlar(db, islemAyi, kolonlar.Puantaj);
+    QStringList metin{SatirBirlestir(kolonlar.Basliklar)};
     int yazilan = 0;
     QSqlQuery q = db.Exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY KayitNo")
-                              .arg(adlar(kisiKolonlari, QString()), Q(QStringLiteral("Person"))));
+                              .arg(secimListesi(kolonlar.Kisi), Q(QStringLiteral("Person"))));
     while (NextChecked(q, QStringLiteral("Kişiler"))) {
-        const auto it = puantajlar.constFind(q.value(0).toInt());
-        if (it == puantajlar.cend()) continue;
+        const auto puantaj = puantajlar.constFind(q.value(0).toInt());
+        if (puantaj == puantajlar.cend()) continue;
         QStringList satir;
-        for (int i = 0; i < kisiKolonlari.size(); ++i) satir << alanMetni(kisiKolonlari[i], q.value(i + 1));
-        for (int i = 0; i < puantajKolonlari.size(); ++i) satir << alanMetni(puantajKolonlari[i], it->at(i));
+        for (int i = 0; i < kolonlar.Kisi.size(); ++i) satir << alanMetni(kolonlar.Kisi[i], q.value(i + 1));
+        for (int i = 0; i < kolonlar.Puantaj.size(); ++i) satir << alanMetni(kolonlar.Puantaj[i], puantaj->at(i));
         metin << SatirBirlestir(satir);
         ++yazilan;
     }
-    OzelDosya f(dosya);
+    OzelDosya yazilacak(dosya);
     const QByteArray bayt = LibDovrik::AnsiBaytlar(metin.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bayt) != bayt.size() || !f.commit())
-        throw THata(QStringLiteral("%1 dosyası yazılamadı: %2").arg(dosya, f.errorString()));
+    if (!yazilacak.open(QIODevice::WriteOnly) || yazilacak.write(bayt) != bayt.size() || !yazilacak.commit())
+        throw THata(QStringLiteral("%1 dosyası yazılamadı: %2").arg(dosya, yazilacak.errorString()));
     return yazilan;
 }
 
 TIceAktarimSonucu IceAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &harita, const QString &dosya) {
     TIceAktarimSonucu sonuc;
-    QFile f(dosya);
-    QStringList l;
-    if (f.open(QIODevice::ReadOnly)) l = satirlar(f.readAll());  // an unreadable file counts as empty
-    while (!l.isEmpty() && l.last().trimmed().isEmpty()) l.removeLast();
-    if (l.size() < 2) {
+    QFile okunacak(dosya);
+    QStringList satirlar;
+    if (okunacak.open(QIODevice::ReadOnly))
+        satirlar = dosyaSatirlari(okunacak.readAll());  // an unreadable file counts as empty
+    while (!satirlar.isEmpty() && satirlar.last().trimmed().isEmpty()) satirlar.removeLast();
+    if (satirlar.size() < 2) {
         sonuc.Bos = true;
         return sonuc;
     }
-    TAlanHaritasi h = harita;
-    const std::pair<const char *, const char *> takmaAdlar[] = {
-        {"NormSaati", "Saat1"},  {"GeceSaati", "Saat2"},  {"NormUcreti", "Ucret1"},  {"GeceUcreti", "Ucret2"},
-        {"NormSaati2", "Saat3"}, {"GeceSaati2", "Saat4"}, {"NormUcreti2", "Ucret3"}, {"GeceUcreti2", "Ucret4"}};
-    for (const auto &[kolon, baslik] : takmaAdlar) {
-        h.Kolonlar << QString::fromLatin1(kolon);
-        h.Basliklar << QString::fromLatin1(baslik);
-    }
-
-    const TableDef ekDers = TableDefinition(kEkDers);
-    const QStringList basliklar = SatirBol(l.first());
-    struct TSutun {
-        int Sira;
-        ColumnDef Kolon;
-    };
-    QList<TSutun> sutunlar;
-    int anahtar = -1;
-    for (int i = 0; i < basliklar.size(); ++i) {
-        const QString b = basliklar[i].trimmed();
-        if (b.compare(QStringLiteral("KimlikNo"), Qt::CaseInsensitive) == 0) anahtar = i;
-        QString kolon = b;
-        for (int j = 0; j < h.Basliklar.size(); ++j)
-            if (h.Basliklar[j].trimmed().compare(b, Qt::CaseInsensitive) == 0) {
-                kolon = h.Kolonlar.value(j);
-                break;
-            }
-        const int k = ekDers.IndexOf(kolon);
-        if (k < 0) continue;
-        const QString ad = ekDers.Columns[k].Name;
-        if (ad == kKayitNo || ad == QLatin1String("IslemAyi") || ad == QLatin1String("IslemTipi")) continue;
-        // A column named twice takes the value of its last header.
-        for (int s = 0; s < sutunlar.size(); ++s)
-            if (sutunlar[s].Kolon.Name == ad) sutunlar.removeAt(s--);
-        sutunlar << TSutun{i, ekDers.Columns[k]};
-    }
+    const QStringList basliklar = SatirBol(satirlar.first());
+    int kimlikSirasi = -1;
+    const QList<TSutun> sutunlar = sutunlariBul(basliklar, takmaAdlarla(harita), kimlikSirasi);
     if (sutunlar.isEmpty()) {
         sonuc.Bos = true;
         return sonuc;
     }
-    if (anahtar < 0)
+    if (kimlikSirasi < 0)
         throw THata(
             QStringLiteral("Satır 2: dosyada \"KimlikNo\" sütunu yok; kişiler bulunamaz. "
                            "Hiçbir puantaj aktarılmadı."));
-
     // Every line is read and checked before anything is stored.
-    struct TSatir {
-        int SatirNo;
-        QString Anahtar;
-        QVariantList Degerler;
-    };
-    QList<TSatir> okunan;
-    for (int i = 1; i < l.size(); ++i) {
-        if (l[i].trimmed().isEmpty()) continue;
-        QStringList d = SatirBol(l[i]);
-        while (d.size() < basliklar.size()) d << QString();
-        TSatir s{i + 1, d.value(anahtar).trimmed(), {}};
-        if (s.Anahtar.isEmpty()) s.Anahtar = QStringLiteral("0");
-        for (const TSutun &c : sutunlar) {
-            QVariant v;
-            QString beklenen;
-            if (!alanDegeri(c.Kolon, d.value(c.Sira), v, beklenen))
-                throw THata(QStringLiteral("Satır %1: \"%2\" sütunundaki \"%3\" değeri %4 alanına yazılamaz (%5 "
-                                           "olmalı). Hiçbir puantaj aktarılmadı.")
-                                .arg(s.SatirNo)
-                                .arg(basliklar.value(c.Sira).trimmed(), d.value(c.Sira), c.Kolon.Name, beklenen));
-            // Hours, wages and deductions are never below zero; the windows refuse them too.
-            const bool sayi =
-                c.Kolon.Type == ColType::Float || c.Kolon.Type == ColType::Integer || c.Kolon.Type == ColType::Smallint;
-            if (sayi && !v.isNull() && v.toDouble() < 0)
-                throw THata(QStringLiteral("Satır %1: \"%2\" sütunundaki \"%3\" değeri eksi olamaz. Hiçbir puantaj "
-                                           "aktarılmadı.")
-                                .arg(s.SatirNo)
-                                .arg(basliklar.value(c.Sira).trimmed(), d.value(c.Sira).trimmed()));
-            s.Degerler << v;
-        }
-        okunan << s;
-    }
-
-    struct TKisi {
-        qint32 KayitNo;
-        int Kadro;
-        int Sigorta;
-    };
-    QHash<QString, TKisi> kisiler;
-    {
-        QSqlQuery q =
-            db.Exec(QStringLiteral("SELECT KayitNo, KimlikNo, KadroTipi, SigortaTipi FROM %1 ORDER BY KayitNo")
-                        .arg(Q(QStringLiteral("Person"))));
-        while (NextChecked(q, QStringLiteral("Kişiler"))) {
-            const QString k = q.value(1).toString();
-            if (!kisiler.contains(k)) kisiler.insert(k, {q.value(0).toInt(), q.value(2).toInt(), q.value(3).toInt()});
-        }
-    }
-    QSet<qint32> mevcut;
-    {
-        QSqlQuery q =
-            db.Exec(QStringLiteral("SELECT KayitNo FROM %1 WHERE IslemAyi = ? AND IslemTipi = ?").arg(Q(kEkDers)),
-                    {islemAyi, IslemTipiUcretValue});
-        while (NextChecked(q, QStringLiteral("Puantaj"))) mevcut.insert(q.value(0).toInt());
-    }
+    const QList<TOkunanSatir> okunan = satirlariOku(satirlar, basliklar, sutunlar, kimlikSirasi);
+    const QHash<QString, TKisi> kisiler = kisilerKimlikle(db);
+    QSet<qint32> puantajli = puantajliKisiler(db, islemAyi);
 
     QStringList atamalar;
-    for (const TSutun &c : sutunlar) atamalar << c.Kolon.Name + QStringLiteral(" = ?");
+    for (const TSutun &sutun : sutunlar) atamalar << sutun.Kolon.Name + QStringLiteral(" = ?");
     const QString guncelle = QStringLiteral("UPDATE %1 SET %2 WHERE KayitNo = ? AND IslemAyi = ? AND IslemTipi = ?")
                                  .arg(Q(kEkDers), atamalar.join(QStringLiteral(", ")));
     // Runs of the year do not read half of it; the log tells that it came after them.
-    std::optional<TYilKilidi> kilit;
+    std::optional<TYilKilidi> yilKilidi;
     if (EdbModule && db.DatabaseName() == EdbModule->DBYearDir.DatabaseName())
-        kilit.emplace(*EdbModule, QStringLiteral("Puantaj aktarımı"));
+        yilKilidi.emplace(*EdbModule, QStringLiteral("Puantaj aktarımı"));
     CalismaGunlugu::Hazirla(db);
-    TEdbTransaction tr(db);
-    for (const TSatir &s : okunan) {
-        const auto it = kisiler.constFind(s.Anahtar);
-        if (it == kisiler.cend()) {
-            sonuc.Bulunamayanlar << QStringLiteral("satır %1: KimlikNo %2").arg(s.SatirNo).arg(s.Anahtar);
+    TEdbTransaction islem(db);
+    for (const TOkunanSatir &satir : okunan) {
+        const auto kisi = kisiler.constFind(satir.KimlikNo);
+        if (kisi == kisiler.cend()) {
+            sonuc.Bulunamayanlar << QStringLiteral("satır %1: KimlikNo %2").arg(satir.SatirNo).arg(satir.KimlikNo);
             continue;
         }
-        if (!mevcut.contains(it->KayitNo)) {
-            const QVariantMap d = TPuantaj::YeniSatirDegerleri(it->KayitNo, islemAyi, it->Kadro, it->Sigorta);
-            QStringList kolonlar;
-            QVariantList degerler;
-            for (auto i = d.cbegin(); i != d.cend(); ++i) {
-                kolonlar << i.key();
-                degerler << i.value();
-            }
-            db.Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(Q(kEkDers), kolonlar.join(QStringLiteral(", ")),
-                             QStringList(kolonlar.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                    degerler);
-            mevcut.insert(it->KayitNo);
+        if (!puantajli.contains(kisi->KayitNo)) {
+            yeniPuantaj(db, islemAyi, *kisi);
+            puantajli.insert(kisi->KayitNo);
         }
-        QVariantList b = s.Degerler;
-        b << it->KayitNo << islemAyi << IslemTipiUcretValue;
-        db.Exec(guncelle, b);
+        QVariantList degerler = satir.Degerler;
+        degerler << kisi->KayitNo << islemAyi << IslemTipiUcretValue;
+        db.Exec(guncelle, degerler);
         ++sonuc.Aktarilan;
     }
     CalismaGunlugu::TKayit gunluk;
@@ -688,7 +730,7 @@ TIceAktarimSonucu IceAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &
     gunluk.IslemTipi = IslemTipiUcretValue;
     gunluk.PerSayisi = sonuc.Aktarilan;
     CalismaGunlugu::Yaz(db, gunluk);
-    tr.Commit();
+    islem.Commit();
     return sonuc;
 }
 

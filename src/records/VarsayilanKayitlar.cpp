@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "components/CsvFiles.h"
 #include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
 #include "storage/EdbTables.h"
@@ -73,60 +74,16 @@ QString SutunDegeri(const ColumnDef &col, const QString &metin, QVariant &deger)
 namespace {
 const QString kAdiSoyadi = QStringLiteral("AdiSoyadi");
 
-struct Kayit {
-    int Satir = 0;  // 1-based line where the record starts
-    QStringList Degerler;
-    bool Bos = true;
-};
-
-// Records of the text; a quoted value may hold ";", doubled quotes and line breaks.
-QList<Kayit> Kayitlar(const QString &metin) {
-    QList<Kayit> out;
-    Kayit k;
-    k.Satir = 1;
-    QString deger;
-    bool tirnak = false;
-    int satir = 1;
-    auto bitir = [&](bool kayitSonu) {
-        if (!deger.isEmpty()) k.Bos = false;
-        k.Degerler << deger;
-        deger.clear();
-        if (kayitSonu) {
-            if (k.Degerler.size() > 1) k.Bos = false;
-            out << k;
-            k = Kayit{};
-            k.Satir = satir;
-        }
-    };
-    for (int i = 0; i < metin.size(); ++i) {
-        const QChar c = metin[i];
-        if (tirnak) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < metin.size() && metin[i + 1] == QLatin1Char('"')) {
-                    deger += c;
-                    ++i;
-                } else {
-                    tirnak = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n')) ++satir;
-                deger += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            tirnak = true;
-            k.Bos = false;
-        } else if (c == QLatin1Char(';')) {
-            bitir(false);
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < metin.size() && metin[i + 1] == QLatin1Char('\n')) ++i;
-            ++satir;
-            bitir(true);
-        } else {
-            deger += c;
-        }
-    }
-    if (!deger.isEmpty() || !k.Degerler.isEmpty() || tirnak) bitir(true);
-    return out;
+// The defaults files' rule: a quote opens a quoted stretch anywhere, a lone
+// "\r" ends a line too, an empty line is a record of its own (skipped by the
+// import, but counted), and line breaks make a written value quoted.
+TDelimitedRules dosyaKurallari() {
+    TDelimitedRules k;
+    k.Quoting = TDelimitedRules::AnyQuote;
+    k.Lines = TDelimitedRules::AnyBreaks;
+    k.SkipEmptyLines = false;
+    k.QuoteAlso = TDelimitedRules::QuoteLineBreaks;
+    return k;
 }
 
 }  // namespace
@@ -139,18 +96,11 @@ QString TVarsayilanKayitlar::DosyaYolu() const { return QDir(m_dir).filePath(m_t
 bool TVarsayilanKayitlar::DosyaVar() const { return QFileInfo(DosyaYolu()).isFile(); }
 
 QStringList TVarsayilanKayitlar::SatiriBol(const QString &satir) {
-    const QList<Kayit> k = Kayitlar(satir);
-    return k.isEmpty() ? QStringList{QString()} : k.first().Degerler;
+    const QList<TDelimitedRecord> k = TDelimitedReader::Records(satir, dosyaKurallari());
+    return k.isEmpty() ? QStringList{QString()} : k.first().Values;
 }
 
-QString TVarsayilanKayitlar::DegerYaz(const QString &deger) {
-    bool tirnak = deger.contains(QLatin1Char(';')) || deger.contains(QLatin1Char('"')) ||
-                  deger.contains(QLatin1Char('\n')) || deger.contains(QLatin1Char('\r'));
-    if (!tirnak) return deger;
-    QString d = deger;
-    d.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + d + QLatin1Char('"');
-}
+QString TVarsayilanKayitlar::DegerYaz(const QString &deger) { return DelimitedText::Value(deger, dosyaKurallari()); }
 
 TAktarimSonucu TVarsayilanKayitlar::DosyadanAktar() {
     TAktarimSonucu r;
@@ -177,7 +127,7 @@ TAktarimSonucu TVarsayilanKayitlar::BaytlardanAktar(const QByteArray &baytlar) {
 
 TAktarimSonucu TVarsayilanKayitlar::MetindenAktar(const QString &metin) {
     TAktarimSonucu r;
-    const QList<Kayit> kayitlar = Kayitlar(metin);
+    const QList<TDelimitedRecord> kayitlar = TDelimitedReader::Records(metin, dosyaKurallari());
     if (kayitlar.size() < 2) {
         r.Hatalar << QStringLiteral("Dosyada aktarılacak kayıt yok.");
         return r;
@@ -187,7 +137,7 @@ TAktarimSonucu TVarsayilanKayitlar::MetindenAktar(const QString &metin) {
     // Column of each position of line 1; -1 for a name that is skipped.
     QList<int> sutunlar;
     QSet<int> gorulen;
-    for (const QString &ad : kayitlar.first().Degerler) {
+    for (const QString &ad : kayitlar.first().Values) {
         const QString a = ad.trimmed();
         int i = a.compare(kAdiSoyadi, Qt::CaseInsensitive) == 0 ? -1 : def.IndexOf(a);
         if (i >= 0 && gorulen.contains(i)) {
@@ -213,12 +163,12 @@ TAktarimSonucu TVarsayilanKayitlar::MetindenAktar(const QString &metin) {
     QHash<QString, int> anahtarlar;  // key text -> line
     const int adSayisi = sutunlar.size();
     for (int k = 1; k < kayitlar.size(); ++k) {
-        const Kayit &kayit = kayitlar[k];
-        if (kayit.Bos) continue;  // blank lines, such as one at the end
-        const QString yer = QStringLiteral("Satır %1: ").arg(kayit.Satir);
-        if (kayit.Degerler.size() != adSayisi) {
+        const TDelimitedRecord &kayit = kayitlar[k];
+        if (kayit.Blank) continue;  // blank lines, such as one at the end
+        const QString yer = QStringLiteral("Satır %1: ").arg(kayit.Line);
+        if (kayit.Values.size() != adSayisi) {
             r.Hatalar << yer + QStringLiteral("%1 değer var, ilk satırda %2 sütun adı var.")
-                                   .arg(kayit.Degerler.size())
+                                   .arg(kayit.Values.size())
                                    .arg(adSayisi);
             continue;
         }
@@ -229,7 +179,7 @@ TAktarimSonucu TVarsayilanKayitlar::MetindenAktar(const QString &metin) {
             const int i = sutunlar[p];
             if (i < 0) continue;
             const ColumnDef &col = def.Columns[i];
-            const QString metinDeger = kayit.Degerler[p];
+            const QString metinDeger = kayit.Values[p];
             QVariant v;
             const QString hata = SutunDegeri(col, metinDeger, v);
             if (!hata.isEmpty()) {
@@ -268,7 +218,7 @@ TAktarimSonucu TVarsayilanKayitlar::MetindenAktar(const QString &metin) {
                                      .arg(anahtarlar.value(a));
                 continue;
             }
-            anahtarlar.insert(a, kayit.Satir);
+            anahtarlar.insert(a, kayit.Line);
         }
         hazirlar << h;
     }

@@ -13,6 +13,7 @@
 #include <kainjow/mustache.hpp>
 #include <memory>
 
+#include "components/CsvFiles.h"
 #include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
 #include "reports/SinirliMustache.h"
@@ -358,11 +359,11 @@ bool RaporXlsxYaz(const TRaporSablonu &s, const TRaporVerisi &veri, const QStrin
 // ---- CSV ----
 
 namespace {
-QString CsvAlani(const QString &m) {
-    if (!m.contains(u';') && !m.contains(u'"') && !m.contains(u'\n') && !m.contains(u'\r')) return m;
-    QString q = m;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
+// The report's CSV: line breaks too make a value quoted.
+TDelimitedRules csvKurallari() {
+    TDelimitedRules k;
+    k.QuoteAlso = TDelimitedRules::QuoteLineBreaks;
+    return k;
 }
 
 // Writes text all or nothing through OzelDosya.
@@ -382,9 +383,7 @@ bool RaporCsvYaz(const TRaporSablonu &s, const TRaporVerisi &veri, const QString
     const qsizetype kolonAdedi = s.kolonlar.size();
     QString metin;
     const auto satirYaz = [&](const QStringList &alanlar) {
-        QStringList q;
-        for (const QString &a : alanlar) q << CsvAlani(a);
-        metin += q.join(u';');
+        metin += DelimitedText::Line(alanlar, csvKurallari());
         metin += QLatin1String("\r\n");
     };
     QStringList basliklar;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "components/CsvFiles.h"
 #include "components/LibDovrik.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
@@ -46,54 +47,22 @@ QString ExportFileName(const QString &dir, const QString &dataName, const QStrin
 // Columns written: all, except "DataYok" and "ParaYok" for every table but Param.
 QStringList ExportedColumns(const TableDef &def);
 
-// One value in a line: quoted when it holds a character of code 32 or less,
-// a double quote or ";".
+// The rules of the files: ";" between values, a value quoted when it holds
+// a character of code 32 or less, a double quote or ";"; a quoted value may
+// hold ";" and line breaks. Empty lines are skipped; line numbers are
+// 1-based physical lines where a record starts.
+TDelimitedRules FileRules();
+using TRecord = TDelimitedRecord;
+using TRecordView = TDelimitedRecordView;
+using TRecordReader = TDelimitedReader;  // with FileRules(), its default reading rules
+
 QString QuoteValue(const QString &value);
 QString JoinLine(const QStringList &values);
-// Records of a file text; a quoted value may hold ";" and line breaks.
-// Line numbers are 1-based physical lines where a record starts. Empty
-// lines are skipped.
-struct TRecord {
-    int Line = 0;
-    QStringList Values;
-};
-// A record whose values are views into the reader: valid until its next call.
-struct TRecordView {
-    int Line = 0;
-    QList<QStringView> Values;
-};
-// Reads the records of a text one at a time: of a whole text, or of a text
-// that `nextLine` hands over in pieces, best each ending with a line break
-// (one line or many; then no more than the current record and one piece are
-// held).
-class TRecordReader {
-public:
-    explicit TRecordReader(const QString &text);
-    explicit TRecordReader(std::function<bool(QString &line)> nextLine);
-    bool Next(TRecord &rec);      // false at the end
-    bool Next(TRecordView &rec);  // the same without a string per value
 
-private:
-    bool more();  // appends the next piece; false at the end
-
-    // Where a value lies: in m_text, or in m_own when it had to be unquoted.
-    struct TSpan {
-        qsizetype At = 0;
-        qsizetype Size = 0;
-        bool Own = false;
-    };
-    QString m_text;
-    QString m_own;
-    QList<TSpan> m_spans;
-    TRecordView m_view;
-    std::function<bool(QString &)> m_nextLine;
-    qsizetype m_pos = 0;
-    int m_line = 1;
-};
-
-// A text file read line by line, or in blocks of lines, in the encoding that DecodeText would choose
-// for its bytes. The choice takes a first pass over the file in pieces of
-// `chunk` bytes, so that neither pass holds the whole file.
+// A text file read line by line, or in blocks of lines, in the encoding that
+// DecodeText would choose for its bytes. The choice takes a first pass over
+// the file in pieces of `chunk` bytes, so that neither pass holds the whole
+// file.
 class TTextFile {
 public:
     explicit TTextFile(qint64 chunk = 1 << 16) : m_chunk(chunk) {}

@@ -5,7 +5,7 @@
 #include <QHostInfo>
 
 #include "components/Globals.h"
-#include "shell/IniText.h"
+#include "components/IniFile.h"
 
 TDbSettingsLogic::TDbSettingsLogic(const TDatabaseSettings &saved, const QString &progDir)
     : m_saved(saved), m_progDir(progDir) {
@@ -88,7 +88,7 @@ TDatabaseSettings TDbSettingsLogic::Result() const {
 }
 
 QString DatabaseSettingsSection(const TEdbModule &module) {
-    const TIniText ini(module.SettingsFile());
+    const TIniFile ini(module.SettingsFile(), TIniRules::DatabaseSettings());
     for (const QString &s : ini.Sections())
         if (s.compare(QStringLiteral("Database"), Qt::CaseInsensitive) != 0) return s;
     // The name the module writes its settings under.

@@ -55,7 +55,7 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
         r.Errors << refused;
         return r;
     }
-    if (EdbModule->Engine() == SqlEngine::PostgreSQL) {
+    if (!EdbModule->Dialect().UsesFiles()) {
         // The server's own words are English and name no setting: say first what to check.
         try {
             EdbModule->Catalogue();
@@ -122,17 +122,17 @@ QString CheckName(const QString &dataDir, const QString &yearDir) {
                        "Kurum adında denetim karakteri (sekme, satır sonu, ESC, DEL gibi) olamaz: U+%1 karakterini "
                        "çıkarın.")
                 .arg(int(c.unicode()), 4, 16, QChar('0'));
-    if (EdbModule && EdbModule->Engine() == SqlEngine::PostgreSQL) {
-        // PostgreSQL cuts longer names silently, so that years would share a schema.
+    if (EdbModule && EdbModule->Dialect().MaxDatabaseNameBytes() > 0) {
+        // The server cuts longer names silently, so that years would share a schema.
         const QString year = EdbModule->DatabaseNameFor(dataDir + QStringLiteral("\\") + yearDir);
         const int bytes = year.toUtf8().size();
-        if (bytes > MaxSchemaNameBytes)
+        if (bytes > EdbModule->Dialect().MaxDatabaseNameBytes())
             return QStringLiteral(
                        "“%1” kurum adı sunucu veritabanı için çok uzun: yıl şemasının adı %2 bayt olur, "
                        "en çok %3 bayt olabilir (Türkçe harfler ikişer bayttır). Daha kısa bir ad seçin.")
                 .arg(dataDir)
                 .arg(bytes)
-                .arg(MaxSchemaNameBytes);
+                .arg(EdbModule->Dialect().MaxDatabaseNameBytes());
     }
     return QString();
 }

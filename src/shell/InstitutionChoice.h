@@ -36,9 +36,6 @@ TResult Apply(const TDateDir &choice);
 // Turkish, then the server's own (English) words.
 QString ServerUnreachableText(const QString &host, int port, const QString &serverMessage);
 
-// PostgreSQL cuts identifiers at this many bytes.
-constexpr int MaxSchemaNameBytes = 63;
-
 // Why an institution name cannot be used (control characters, a year schema
 // name the server would cut); empty when it can.
 QString CheckName(const QString &dataDir, const QString &yearDir);

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "components/Globals.h"
-#include "shell/IniText.h"
+#include "components/IniFile.h"
 
 TProgramSettings ProgramSettings;
 
@@ -14,7 +14,7 @@ const QString kSection = QStringLiteral("Program");
 QString TProgramSettings::FileName() { return Globals::ProgDir + Globals::ProgName + QStringLiteral(".ini"); }
 
 void TProgramSettings::Load(const QString &fileName) {
-    const TIniText ini(fileName);
+    const TIniFile ini(fileName);
     const TProgramSettings def;
     DateFormat = ini.ReadString(kSection, QStringLiteral("DateFormat"), def.DateFormat);
     TimeFormat = ini.ReadString(kSection, QStringLiteral("TimeFormat"), def.TimeFormat);
@@ -33,7 +33,7 @@ void TProgramSettings::Load(const QString &fileName) {
 }
 
 bool TProgramSettings::Save(const QString &fileName) const {
-    TIniText ini(fileName);
+    TIniFile ini(fileName);
     // Our keys go first in their order; keys that others keep in the same
     // section (the master password hash) follow unchanged.
     static const QStringList ours = {"DateFormat", "TimeFormat", "DateChar",   "Decimal",  "NewDate",

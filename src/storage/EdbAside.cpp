@@ -65,7 +65,7 @@ void Create(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
 void Drop(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
     DbX.Close();
     const QString asideName = module.DatabaseNameFor(AsideFolder(DbDir));
-    const QString path = module.Engine() == SqlEngine::SQLite ? databasePath(module, asideName) : QString();
+    const QString path = module.Dialect().UsesFiles() ? databasePath(module, asideName) : QString();
     module.DatabaseDelete(asideName, false);
     removeEmptyFolders(path);
 }
@@ -75,7 +75,7 @@ void Install(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir) {
     const QString name = module.DatabaseNameFor(DbDir);
     DbX.Close();
     QSqlDatabase cfg = module.Catalogue();
-    if (module.Engine() == SqlEngine::PostgreSQL) {
+    if (!module.Dialect().UsesFiles()) {
         // Both renames in one transaction: the old year and the new one never
         // both miss their name.
         if (!cfg.transaction()) throw EdbError(SqlErrorText(cfg.lastError()));
@@ -147,14 +147,40 @@ void Tamamla(TEdbModule &module, const QString &path) {
 }
 
 QString AttachForReading(TEdbDatabase &db, TEdbDatabase &other, const QString &alias) {
-    if (db.Engine() == SqlEngine::PostgreSQL) return Q(other.DatabaseName()) + QLatin1Char('.');
-    db.Exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(Q(alias)), QVariantList{other.Path()});
-    return Q(alias) + QLatin1Char('.');
+    return db.Dialect().Attach(db, other.DatabaseName(), other.Path(), alias);
 }
 
-void Detach(TEdbDatabase &db, const QString &alias) {
-    if (db.Engine() == SqlEngine::PostgreSQL) return;
-    db.Exec(QStringLiteral("DETACH DATABASE %1").arg(Q(alias)));
+void Detach(TEdbDatabase &db, const QString &alias) { db.Dialect().Detach(db, alias); }
+
+TJointWrite::TJointWrite(TEdbDatabase &db, TEdbDatabase &other, const QString &alias)
+    : m_db(db), m_alias(alias), m_files(db.Dialect().UsesFiles()) {
+    const QString path = other.Path();
+    // The program's own connection to the other file would keep its journal mode.
+    if (m_files) other.Close();
+    m_qualifier = db.Dialect().Attach(db, other.DatabaseName(), path, alias);
+    m_schema = m_files ? QString() : other.DatabaseName();
+    try {
+        m_joint = db.Dialect().JointTransaction(db, {alias});
+    } catch (...) {
+        detach();
+        throw;
+    }
+}
+
+TJointWrite::~TJointWrite() {
+    m_joint.reset();
+    detach();
+}
+
+void TJointWrite::detach() {
+    try {
+        m_db.Dialect().Detach(m_db, m_alias);
+    } catch (const EdbError &) {
+    }
+}
+
+void TJointWrite::LockAndCheck() {
+    if (m_joint) m_joint->LockAndCheck();
 }
 
 }  // namespace EdbAside

@@ -4,6 +4,7 @@
 // An existing database it replaces is kept aside (as DatabaseDelete with
 // KeepData does), never destroyed.
 #include <QString>
+#include <memory>
 
 #include "storage/EdbModule.h"
 
@@ -31,5 +32,34 @@ void Drop(TEdbModule &module, TEdbDatabase &DbX, const QString &DbDir);
 // transaction) and returns the qualifier to put before their quoted names.
 QString AttachForReading(TEdbDatabase &db, TEdbDatabase &other, const QString &alias);
 void Detach(TEdbDatabase &db, const QString &alias);
+
+// The tables of `other` written on `db`'s connection in one transaction with
+// db's own: attached under `alias` (other's connection is closed where the
+// engine keeps databases in files) and prepared so that the commit is one
+// for both (TSqlDialect::JointTransaction). Detached when it goes. Throws
+// EdbError. `db` must not be in a transaction.
+class TJointWrite {
+public:
+    TJointWrite(TEdbDatabase &db, TEdbDatabase &other, const QString &alias);
+    ~TJointWrite();
+    TJointWrite(const TJointWrite &) = delete;
+    TJointWrite &operator=(const TJointWrite &) = delete;
+
+    // Put before the quoted names of other's tables.
+    QString Qualifier() const { return m_qualifier; }
+    // Other's engine database for TSqlDialect::SyncIdentity; empty when attached.
+    QString Schema() const { return m_schema; }
+    // First thing within the transaction.
+    void LockAndCheck();
+
+private:
+    void detach();
+    TEdbDatabase &m_db;
+    QString m_alias;
+    bool m_files;
+    QString m_qualifier;
+    QString m_schema;
+    std::unique_ptr<TOrtakIslem> m_joint;
+};
 
 }  // namespace EdbAside

@@ -467,7 +467,7 @@ void TEdbModule::SetTableVersionNo(TEdbDatabase &DbX, const QString &TblName, in
 }
 
 void TEdbModule::LoadDatabaseSettings() {
-    TIniFile ini(SettingsFile());
+    TIniFile ini(SettingsFile(), TIniRules::DatabaseSettings());
     TDatabaseSettings d;
     d.DbRootDir = m_progDir;
     // The legacy section names the same keys differently and lacks the server ones.
@@ -492,7 +492,7 @@ void TEdbModule::LoadDatabaseSettings() {
 }
 
 void TEdbModule::SaveDatabaseSettings() {
-    TIniFile ini(SettingsFile());
+    TIniFile ini(SettingsFile(), TIniRules::DatabaseSettings());
     const QString s = kSection;
     ini.WriteBool(s, QStringLiteral("IsServerDB"), Settings.IsServerDB);
     ini.WriteString(s, QStringLiteral("ServerIP"), Settings.ServerIP);

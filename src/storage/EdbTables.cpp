@@ -275,45 +275,6 @@ bool NumaraKolonu(const TableDef &def, const ColumnDef &c) {
 
 void SyncIdentity(TEdbDatabase &db, const QString &table) { db.Dialect().SyncIdentity(db, table); }
 
-namespace {
-
-// A SQLite table made by an older version keeps the numbering trigger it was
-// made with; it is replaced by the current one (bounded to the column's range).
-void refreshIdentityTriggers(TEdbDatabase &DbX, const TableDef &d, const QString &name) {
-    if (DbX.Engine() != SqlEngine::SQLite) return;
-    for (const ColumnDef &c : d.Columns) {
-        if (!NumaraKolonu(d, c)) continue;
-        const QStringList aralik = SqlDialectFor(SqlEngine::SQLite).RangeSupportSql(name, c);
-        for (int i = 0; i < aralik.size(); ++i) {
-            const QString trigger = TSqlDialect::RangeTriggerName(name, c, i);
-            QSqlQuery q = DbX.Exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
-                                   {trigger});
-            const bool var = NextChecked(q, QStringLiteral("Numara tetikleyicisi"));
-            if (var && q.value(0).toString() == aralik[i]) continue;
-            q.finish();
-            TEdbTransaction tr(DbX);
-            if (var) DbX.Exec(QStringLiteral("DROP TRIGGER ") + Q(trigger));
-            DbX.Exec(aralik[i]);
-            tr.Commit();
-        }
-    }
-    for (const ColumnDef &c : d.Columns) {
-        if (!c.Identity) continue;
-        const QString trigger = name + QStringLiteral("_Identity_") + c.Name;
-        const QString current = SqlDialectFor(SqlEngine::SQLite).IdentitySupportSql(name, c).value(0);
-        QSqlQuery q =
-            DbX.Exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {trigger});
-        if (!NextChecked(q, QStringLiteral("Numara tetikleyicisi")) || q.value(0).toString() == current) continue;
-        q.finish();
-        TEdbTransaction tr(DbX);
-        DbX.Exec(QStringLiteral("DROP TRIGGER ") + Q(trigger));
-        DbX.Exec(current);
-        tr.Commit();
-    }
-}
-
-}  // namespace
-
 void EnsureTable(TEdbDatabase &DbX, const QString &name) {
     const TableDef d = TableDefinition(name);
     int found = EdbModule->GetTableVersionNo(DbX, name);
@@ -325,7 +286,7 @@ void EnsureTable(TEdbDatabase &DbX, const QString &name) {
         EdbModule->SetTableVersionNo(DbX, name, d.Version);
     }
     UpgradeTable(DbX, name, found, d.Version);
-    refreshIdentityTriggers(DbX, d, name);
+    DbX.Dialect().RefreshNumberingTriggers(DbX, d, name);
 }
 
 void CreateRootTables(TEdbDatabase &DbX) {

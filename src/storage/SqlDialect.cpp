@@ -499,3 +499,141 @@ QString TPostgresDialect::PrefixCondition(const QString &column, const QString &
                "'\\%'), '_', '\\_') || '%')")
         .arg(column, param);
 }
+
+// ---------------------------------------------------------------- several databases, locks, triggers
+
+QString TSqliteDialect::Attach(TEdbDatabase &db, const QString &, const QString &path, const QString &alias) const {
+    db.Exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(Q(alias)), QVariantList{path});
+    return Q(alias) + QLatin1Char('.');
+}
+
+void TSqliteDialect::Detach(TEdbDatabase &db, const QString &alias) const {
+    db.Exec(QStringLiteral("DETACH DATABASE %1").arg(Q(alias)));
+}
+
+namespace {
+// Under write-ahead logging SQLite commits an attached database on its own:
+// a process killed between the two commits leaves one database written and
+// the other not. In rollback-journal mode a transaction over both files
+// writes a super-journal, and its commit is atomic across them. The files
+// are switched to that mode for the transaction and back to write-ahead
+// logging after; the switch needs the files open on no other connection.
+class TJournalSwitch final : public TOrtakIslem {
+public:
+    TJournalSwitch(TEdbDatabase &db, const QStringList &schemas) : m_db(db) {
+        for (const QString &s : schemas) {
+            QString mode;
+            QString why;
+            try {
+                mode = setMode(s, QStringLiteral("DELETE"));
+            } catch (const EdbError &e) {
+                why = e.Message;
+            }
+            if (mode != QLatin1String("delete")) {
+                restore();
+                throw EdbError(QStringLiteral("Kurum ve yıl tabloları birlikte içe aktarılamadı: veritabanı "
+                                              "dosyaları başka bir programda da açık%1. O program kapandıktan sonra "
+                                              "yeniden deneyin.")
+                                   .arg(why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)));
+            }
+            m_switched << s;
+        }
+    }
+    ~TJournalSwitch() override { restore(); }
+    TJournalSwitch(const TJournalSwitch &) = delete;
+    TJournalSwitch &operator=(const TJournalSwitch &) = delete;
+
+    // Takes the write lock of every file, which keeps other connections from
+    // turning write-ahead logging back on, and checks that none did so before.
+    void LockAndCheck() override {
+        for (const QString &s : m_switched) {
+            m_db.Exec(QStringLiteral("DELETE FROM %1.%2 WHERE 0 = 1").arg(Q(s), Q(EdbVersionTable)));
+            QSqlQuery q = m_db.Exec(QStringLiteral("PRAGMA %1.journal_mode").arg(Q(s)));
+            if (!NextChecked(q, QStringLiteral("Günlük kipi")) ||
+                q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+                throw EdbError(QStringLiteral(
+                    "Kurum ve yıl tabloları birlikte içe aktarılamadı: başka bir program veritabanının günlük "
+                    "kipini değiştirdi. Yeniden deneyin."));
+        }
+    }
+
+private:
+    QString setMode(const QString &schema, const QString &mode) {
+        QSqlQuery q = m_db.Exec(QStringLiteral("PRAGMA %1.journal_mode = %2").arg(Q(schema), mode));
+        return NextChecked(q, QStringLiteral("Günlük kipi")) ? q.value(0).toString().toLower() : QString();
+    }
+    void restore() {
+        for (const QString &s : m_switched) {
+            try {
+                // Left in rollback mode when another connection holds the file;
+                // the next connection of the program turns it back.
+                setMode(s, QStringLiteral("WAL"));
+            } catch (const EdbError &) {
+            }
+        }
+        m_switched.clear();
+    }
+
+    TEdbDatabase &m_db;
+    QStringList m_switched;
+};
+}  // namespace
+
+std::unique_ptr<TOrtakIslem> TSqliteDialect::JointTransaction(TEdbDatabase &db, const QStringList &aliases) const {
+    return std::make_unique<TJournalSwitch>(db, QStringList{QStringLiteral("main")} + aliases);
+}
+
+QString TSqliteDialect::RowIdText() const { return QStringLiteral("CAST(rowid AS TEXT)"); }
+
+// A table made by an older version keeps the numbering trigger it was made
+// with; it is replaced by the current one (bounded to the column's range).
+void TSqliteDialect::RefreshNumberingTriggers(TEdbDatabase &db, const TableDef &def, const QString &table) const {
+    for (const ColumnDef &c : def.Columns) {
+        if (!NumaraKolonu(def, c)) continue;
+        const QStringList aralik = RangeSupportSql(table, c);
+        for (int i = 0; i < aralik.size(); ++i) {
+            const QString trigger = TSqlDialect::RangeTriggerName(table, c, i);
+            QSqlQuery q =
+                db.Exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {trigger});
+            const bool var = NextChecked(q, QStringLiteral("Numara tetikleyicisi"));
+            if (var && q.value(0).toString() == aralik[i]) continue;
+            q.finish();
+            TEdbTransaction tr(db);
+            if (var) db.Exec(QStringLiteral("DROP TRIGGER ") + Q(trigger));
+            db.Exec(aralik[i]);
+            tr.Commit();
+        }
+    }
+    for (const ColumnDef &c : def.Columns) {
+        if (!c.Identity) continue;
+        const QString trigger = table + QStringLiteral("_Identity_") + c.Name;
+        const QString current = IdentitySupportSql(table, c).value(0);
+        QSqlQuery q =
+            db.Exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {trigger});
+        if (!NextChecked(q, QStringLiteral("Numara tetikleyicisi")) || q.value(0).toString() == current) continue;
+        q.finish();
+        TEdbTransaction tr(db);
+        db.Exec(QStringLiteral("DROP TRIGGER ") + Q(trigger));
+        db.Exec(current);
+        tr.Commit();
+    }
+}
+
+// Every engine database is a schema of the connection's own database.
+QString TPostgresDialect::Attach(TEdbDatabase &, const QString &name, const QString &, const QString &) const {
+    return Q(name) + QLatin1Char('.');
+}
+
+void TPostgresDialect::Detach(TEdbDatabase &, const QString &) const {}
+
+// One transaction of one database commits every schema at once.
+std::unique_ptr<TOrtakIslem> TPostgresDialect::JointTransaction(TEdbDatabase &, const QStringList &) const {
+    return nullptr;
+}
+
+// Longer names are cut silently by the server.
+int TPostgresDialect::MaxDatabaseNameBytes() const { return 63; }
+
+QString TPostgresDialect::RowIdText() const { return QStringLiteral("CAST(ctid AS text)"); }
+
+void TPostgresDialect::RefreshNumberingTriggers(TEdbDatabase &, const TableDef &, const QString &) const {}

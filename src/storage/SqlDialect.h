@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 enum class SqlEngine { SQLite, PostgreSQL };
 
@@ -17,6 +18,18 @@ enum class ColType;
 struct TDatabaseSettings;
 class QSqlError;
 class TEdbDatabase;
+class THizliOkuyucu;
+class THizliYazici;
+
+// What keeps one transaction over a connection's own engine database and the
+// ones attached to it all or nothing (see TSqlDialect::JointTransaction).
+class TOrtakIslem {
+public:
+    virtual ~TOrtakIslem() = default;
+    // Within the transaction: checks that nothing undid the preparation
+    // before the transaction began; throws EdbError.
+    virtual void LockAndCheck() = 0;
+};
 
 // The table of table versions in every engine database.
 inline const QString EdbVersionTable = QStringLiteral("EdbTableVersions");
@@ -134,6 +147,42 @@ public:
         Q_UNUSED(digest);
         return true;
     }
+
+    // ---- Many rows at once (storage/HizliErisim.h)
+    // A statement's rows, forward only, the fastest way `db` allows.
+    virtual std::unique_ptr<THizliOkuyucu> FastReader(QSqlDatabase db, const QString &sql,
+                                                      const QVariantList &binds) const = 0;
+    // A statement run many times with new values.
+    virtual std::unique_ptr<THizliYazici> FastWriter(QSqlDatabase db, const QString &sql) const = 0;
+    // Whether rows inserted or changed in bulk are gathered and sent in
+    // batches (a round trip per row to a server costs too much) rather than
+    // written one at a time.
+    virtual bool BatchesRows() const = 0;
+
+    // ---- Several engine databases on one connection
+    // Makes the tables of engine database `name` (file `path`) usable on
+    // `db`, which must not be in a transaction, and returns the qualifier to
+    // put before their quoted names.
+    virtual QString Attach(TEdbDatabase &db, const QString &name, const QString &path, const QString &alias) const = 0;
+    virtual void Detach(TEdbDatabase &db, const QString &alias) const = 0;
+    // What a transaction over `db` and the databases attached under
+    // `aliases` needs to commit or fail as one (undone when the object
+    // goes); nothing when the engine does so anyway. Throws EdbError when
+    // it cannot be had. Before the transaction begins.
+    virtual std::unique_ptr<TOrtakIslem> JointTransaction(TEdbDatabase &db, const QStringList &aliases) const = 0;
+
+    // ---- Locks and names
+    // Whether the locks between programs are the server's (advisory locks)
+    // rather than files of the program home.
+    virtual bool ServerLocks() const = 0;
+    // The longest engine database name in bytes the engine keeps whole; 0
+    // for no limit.
+    virtual int MaxDatabaseNameBytes() const = 0;
+    // The hidden row address as text, comparable in both engines.
+    virtual QString RowIdText() const = 0;
+    // Brings the numbering triggers of a table made by an older version up
+    // to the current ones, where the engine numbers by triggers.
+    virtual void RefreshNumberingTriggers(TEdbDatabase &db, const TableDef &def, const QString &table) const = 0;
 };
 
 const TSqlDialect &SqlDialectFor(SqlEngine engine);
@@ -173,6 +222,17 @@ public:
     // times more on the wide ledger.
     RowDigest DigestRows(TEdbDatabase &db, const TableDef &def, const QString &where,
                          const QVariantList &binds) const override;
+    std::unique_ptr<THizliOkuyucu> FastReader(QSqlDatabase db, const QString &sql,
+                                              const QVariantList &binds) const override;
+    std::unique_ptr<THizliYazici> FastWriter(QSqlDatabase db, const QString &sql) const override;
+    bool BatchesRows() const override { return false; }
+    bool ServerLocks() const override { return false; }
+    int MaxDatabaseNameBytes() const override { return 0; }
+    QString Attach(TEdbDatabase &db, const QString &name, const QString &path, const QString &alias) const override;
+    void Detach(TEdbDatabase &db, const QString &alias) const override;
+    std::unique_ptr<TOrtakIslem> JointTransaction(TEdbDatabase &db, const QStringList &aliases) const override;
+    QString RowIdText() const override;
+    void RefreshNumberingTriggers(TEdbDatabase &db, const TableDef &def, const QString &table) const override;
 };
 
 class TPostgresDialect final : public TSqlDialect {
@@ -210,4 +270,15 @@ public:
     RowDigest DigestRows(TEdbDatabase &db, const TableDef &def, const QString &where,
                          const QVariantList &binds) const override;
     bool CurrentDigest(const QString &digest) const override;
+    std::unique_ptr<THizliOkuyucu> FastReader(QSqlDatabase db, const QString &sql,
+                                              const QVariantList &binds) const override;
+    std::unique_ptr<THizliYazici> FastWriter(QSqlDatabase db, const QString &sql) const override;
+    bool BatchesRows() const override { return true; }
+    bool ServerLocks() const override { return true; }
+    int MaxDatabaseNameBytes() const override;
+    QString Attach(TEdbDatabase &db, const QString &name, const QString &path, const QString &alias) const override;
+    void Detach(TEdbDatabase &db, const QString &alias) const override;
+    std::unique_ptr<TOrtakIslem> JointTransaction(TEdbDatabase &db, const QStringList &aliases) const override;
+    QString RowIdText() const override;
+    void RefreshNumberingTriggers(TEdbDatabase &db, const TableDef &def, const QString &table) const override;
 };

@@ -217,7 +217,7 @@ void TTopluEkleyici::CopyDegeri(QByteArray &b, const QVariant &v, ColType tur) {
 
 TTopluEkleyici::TTopluEkleyici(TEdbDatabase &db, const QString &hedef, const TableDef &tanim)
     : m_db(db), m_hedef(hedef), m_tanim(tanim), m_topluBoyutu(kEnCokDeger) {
-    m_toplama = db.Engine() == SqlEngine::PostgreSQL;
+    m_toplama = db.Dialect().BatchesRows();
     if (m_toplama)
         for (const ColumnDef &c : m_tanim.Columns) m_varsayilan << varsayilanMetni(c);
 }
@@ -441,7 +441,7 @@ TTopluGuncelleyici::TTopluGuncelleyici(TEdbDatabase &db, const QString &tablo, c
         if (i < 0) throw EdbError(QStringLiteral("%1 tablosunda %2 kolonu yok.").arg(tablo, k));
         m_turler << tanim.Columns[i].Type;
     }
-    m_toplama = db.Engine() == SqlEngine::PostgreSQL;
+    m_toplama = db.Dialect().BatchesRows();
 }
 
 TTopluGuncelleyici::~TTopluGuncelleyici() = default;

@@ -87,7 +87,7 @@ TYilKilidi::TYilKilidi(TEdbModule &module, const QString &islem) : m_module(modu
     m_yil = yil.DatabaseName();
     if (m_yil.isEmpty()) throw EdbError(QStringLiteral("Yıl veritabanı açık değil."));
     const int bekleme = BeklemeMs();
-    if (yil.IsServer()) {
+    if (yil.Dialect().ServerLocks()) {
         m_baglanti = yeniBaglantiAdi("YilKilidi");
         QSqlDatabase db = yil.Dialect().ConnectCatalogue(m_baglanti, module.ProgDir(), module.Settings);
         QElapsedTimer sure;
@@ -173,7 +173,7 @@ TOlusturmaKilidi::TOlusturmaKilidi(TEdbModule &module) {
 }
 
 void TOlusturmaKilidi::kilitle(TEdbModule &module) {
-    if (module.Engine() == SqlEngine::PostgreSQL) {
+    if (module.Dialect().ServerLocks()) {
         m_baglanti = yeniBaglantiAdi("OlusturmaKilidi");
         QSqlDatabase db = module.Dialect().ConnectCatalogue(m_baglanti, module.ProgDir(), module.Settings);
         QSqlQuery q(db);

@@ -300,3 +300,70 @@ TEST_F(CsvFilesTest, AppendingToAnEmptyFileWritesTheHeaderFirst) {
     EXPECT_EQ(readBytes(p + ".csv"),
               LibDovrik::AnsiBaytlar(QString::fromUtf8("Kod;Ad\r\n1;\"Ana Şube\"\r\n;İkinci\r\n")));
 }
+
+// One reader for every ";" file: each format's rules keep what it reads.
+TEST(DelimitedText, EachFormatSplitsByItsOwnRules) {
+    TDelimitedRules exportFiles;  // data export: quotes at a value's start, records over lines
+    TDelimitedRules anyQuote;     // timesheet and defaults: a quote anywhere
+    anyQuote.Quoting = TDelimitedRules::AnyQuote;
+    TDelimitedRules defaults = anyQuote;  // defaults files: empty lines counted, a lone CR ends a line
+    defaults.Lines = TDelimitedRules::AnyBreaks;
+    defaults.SkipEmptyLines = false;
+    TDelimitedRules spaces;  // the accrual file's mapping: Unicode blanks dropped
+    spaces.Blanks = TDelimitedRules::SpaceBlanks;
+    const TDelimitedRules settings = TCsvFiles::LineRules(';', '"', false);
+    struct Case {
+        const char *name;
+        const TDelimitedRules *rules;
+        const char *text;
+        QList<QStringList> records;
+    } cases[] = {
+        {"export", &exportFiles, "a\"b;\"c\"d\n\n\"e\nf\";", {{"a\"b", "cd"}, {"e\nf", ""}}},
+        {"export lone CR", &exportFiles, "a\rb;c", {{"a\rb", "c"}}},
+        {"any quote", &anyQuote, "a\"b;c\"d;e", {{"ab;cd", "e"}}},
+        {"defaults", &defaults, "a;b\r\rc\n", {{"a", "b"}, {""}, {"c"}}},
+        {"defaults quoted break", &defaults, "\"x\ny\";z\n\n", {{"x\ny", "z"}, {""}}},
+        {"spaces",
+         &spaces,
+         "\xC2\xA0"
+         "a b ;\"c\"d ; ",
+         {{"a", "b", "cd", ""}}},
+        {"settings", &settings, "\"c\"d ; ", {{"c", "d"}}},
+    };
+    for (const Case &c : cases) {
+        QList<QStringList> got;
+        for (const TDelimitedRecord &r : TDelimitedReader::Records(QString::fromUtf8(c.text), *c.rules))
+            got << r.Values;
+        EXPECT_EQ(got, c.records) << c.name;
+    }
+    // A NUL is a blank where blanks count.
+    EXPECT_EQ(DelimitedText::Split(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), settings),
+              (QStringList{"a", "b"}));
+    const QList<TDelimitedRecord> r = TDelimitedReader::Records(QStringLiteral("a\n\n\"\"\r\nb"), defaults);
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ((QList<bool>{r[0].Blank, r[1].Blank, r[2].Blank, r[3].Blank}), (QList<bool>{false, true, false, false}));
+    EXPECT_EQ((QList<int>{r[0].Line, r[1].Line, r[2].Line, r[3].Line}), (QList<int>{1, 2, 3, 4}));
+}
+
+TEST(DelimitedText, EachFormatQuotesWhatItAlwaysQuoted) {
+    const QStringList values{"a b", "c\nd", "e;f", "g\"h", QString(QChar(0x00A0)), "i\tj"};
+    struct Case {
+        TDelimitedRules::TQuoteAlso also;
+        const char *line;
+    } cases[] = {
+        {TDelimitedRules::QuoteNothingElse, "a b;c\nd;\"e;f\";\"g\"\"h\";\xC2\xA0;i\tj"},
+        {TDelimitedRules::QuoteNul, "a b;c\nd;\"e;f\";\"g\"\"h\";\xC2\xA0;i\tj"},
+        {TDelimitedRules::QuoteLineBreaks, "a b;\"c\nd\";\"e;f\";\"g\"\"h\";\xC2\xA0;i\tj"},
+        {TDelimitedRules::QuoteAsciiBlanks, "\"a b\";\"c\nd\";\"e;f\";\"g\"\"h\";\xC2\xA0;\"i\tj\""},
+        {TDelimitedRules::QuoteSpaces, "\"a b\";\"c\nd\";\"e;f\";\"g\"\"h\";\"\xC2\xA0\";\"i\tj\""},
+    };
+    for (const Case &c : cases) {
+        TDelimitedRules rules;
+        rules.QuoteAlso = c.also;
+        EXPECT_EQ(DelimitedText::Line(values, rules), QString::fromUtf8(c.line)) << c.line;
+    }
+    TDelimitedRules rules;
+    EXPECT_EQ(DelimitedText::Line({QString()}, rules), QString());
+    rules.QuoteLoneEmpty = true;
+    EXPECT_EQ(DelimitedText::Line({QString()}, rules), QStringLiteral("\"\""));
+}

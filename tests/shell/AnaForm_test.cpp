@@ -20,9 +20,9 @@
 #include "TestEnv.h"
 #include "WindowDriver.h"
 #include "components/Globals.h"
+#include "components/IniFile.h"
 #include "reports/ui/fOnDenetim.h"
 #include "shell/DateDir.h"
-#include "shell/IniText.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/ui/AnaCommands.h"
 #include "shell/ui/DateDirForm.h"
@@ -119,7 +119,7 @@ TEST_P(AnaFormTest, NewUserChoosesInstitutionAndDateAndReachesTheMainWindow) {
     // Closing keeps the institution and date for the next start.
     form->close();
     form.reset();
-    const TIniText ini(Globals::ProgDir + "Velkora.ini");
+    const TIniFile ini(Globals::ProgDir + "Velkora.ini");
     EXPECT_EQ(ini.ReadString("Program", "DataDir", ""), "Güzelyalı (Merkez)");
     EXPECT_EQ(ini.ReadString("Program", "UseDate", ""), "15.02.2024");
 

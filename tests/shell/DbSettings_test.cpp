@@ -11,7 +11,7 @@
 #include "TestEnv.h"
 #include "WindowDriver.h"
 #include "components/Globals.h"
-#include "shell/IniText.h"
+#include "components/IniFile.h"
 #include "shell/ui/DbSettingsDialog.h"
 #include "shell/ui/LoadDialog.h"
 

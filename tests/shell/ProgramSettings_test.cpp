@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "components/Globals.h"
-#include "shell/IniText.h"
+#include "components/IniFile.h"
 
 namespace {
 class ProgramSettingsTest : public ::testing::Test {
@@ -62,7 +62,7 @@ TEST_F(ProgramSettingsTest, NewDateChoosesBetweenSavedDateAndToday) {
     // Closing still writes the date in use, and keeps NewDate.
     s.UseDate = QDate(2024, 3, 1);
     ASSERT_TRUE(s.Save(file));
-    const TIniText ini(file);
+    const TIniFile ini(file);
     EXPECT_EQ(ini.ReadString("Program", "UseDate", ""), "01.03.2024");
     EXPECT_EQ(ini.ReadInteger("Program", "NewDate", -1), 1);
 }
@@ -106,7 +106,7 @@ TEST_F(ProgramSettingsTest, TurkishAnsiFileAndOtherSectionsSurviveARewrite) {
     s.Load(file);
     EXPECT_EQ(s.DataDir, "Güzelyalı");
     ASSERT_TRUE(s.Save(file));
-    const TIniText ini(file);
+    const TIniFile ini(file);
     EXPECT_EQ(ini.ReadString("Baska", "Kurum", ""), "Işık");
     EXPECT_EQ(ini.ReadString("Program", "DataDir", ""), "Güzelyalı");
     EXPECT_EQ(ini.ReadString("Program", "SuperPassword", ""), "$argon2id$x");

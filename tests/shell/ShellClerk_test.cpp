@@ -23,9 +23,9 @@
 #include "TestEnv.h"
 #include "WindowDriver.h"
 #include "components/Globals.h"
+#include "components/IniFile.h"
 #include "shell/DataTransfer.h"
 #include "shell/DateDir.h"
-#include "shell/IniText.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/Mnemonics.h"
 #include "shell/ui/AnaCommands.h"
@@ -264,7 +264,7 @@ TEST_P(ShellClerkTest, TheClerkSeesAndKeepsTheNameAsTyped) {
     ASSERT_TRUE(InstitutionChoice::Apply("Çamlık Ortaokulu", QDate(2026, 1, 15)).Ok());
     // An older settings file holds the engine's form of the name.
     {
-        TIniText ini(Globals::ProgDir + "Velkora.ini");
+        TIniFile ini(Globals::ProgDir + "Velkora.ini");
         ini.WriteString("Program", "DataDir", "Camlik Ortaokulu");
         ini.WriteString("Program", "UseDate", "15.01.2026");
         ASSERT_TRUE(ini.Save());
@@ -291,7 +291,7 @@ TEST_P(ShellClerkTest, TheClerkSeesAndKeepsTheNameAsTyped) {
     EXPECT_EQ(offered, QStringList{"Çamlık Ortaokulu"});
     EXPECT_EQ(form->LabelDbDir->text(), "Çamlık Ortaokulu");
     form->close();
-    EXPECT_EQ(TIniText(Globals::ProgDir + "Velkora.ini").ReadString("Program", "DataDir", ""), "Çamlık Ortaokulu");
+    EXPECT_EQ(TIniFile(Globals::ProgDir + "Velkora.ini").ReadString("Program", "DataDir", ""), "Çamlık Ortaokulu");
 }
 
 TEST_P(ShellClerkTest, AServerThatCannotBeReachedLeavesNothingOpen) {

@@ -180,7 +180,7 @@ TEST(DatabaseSettings, LegacySectionIsMigratedAndKept) {
         EXPECT_EQ(m.Settings.HostName, "sunucu");
         EXPECT_EQ(m.DbPathPrefix, "D:\\Veri/");
     }
-    TIniFile ini(home.path() + "/Database.ini");
+    TIniFile ini(home.path() + "/Database.ini", TIniRules::DatabaseSettings());
     EXPECT_TRUE(ini.SectionExists("Database"));
     EXPECT_EQ(ini.ReadString("Database", "IP_Adres"), "10.0.0.5");
     EXPECT_EQ(ini.ReadString("VelkoraDB", "ServerIP"), "10.0.0.5");

@@ -314,7 +314,7 @@ void TAnaForm::choiceConfirmed() {
             QMessageBox::question(this, QStringLiteral("Dikkat"),
                                   m_lastChoice.Errors.join(QStringLiteral("\n\n")) +
                                       QStringLiteral("\n\nBoş bir veritabanı olarak yeniden oluşturulsun mu? ") +
-                                      (EdbModule->Engine() == SqlEngine::PostgreSQL
+                                      (!EdbModule->Dialect().UsesFiles()
                                            ? QStringLiteral("(Sunucuda yeni, boş bir şema açılır.)")
                                            : QStringLiteral("(Bozuk dosya silinmez, yanına kenara alınır.)")),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
