@@ -49,7 +49,7 @@ void cmdDeclare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         throw CliFailure(
             QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun. Dosya yazılmadı."));
     secim.finish();
-    const TListeSinirlari &s = ListeSinirlari;
+    const TListeSinirlari s = LoadRanges(module.DBYearDir);
     if (tur.startsWith(QLatin1String("e"))) {
         TPrimBelgesiAyarlari ayar;
         ayar.PrgDataDir = Globals::PrgDataDir;
@@ -75,12 +75,7 @@ void cmdDeclare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     if (tur == QLatin1String("bes")) {
         const int f = Firma(a.Positional[1]);
         TBesBildirimiIslem b(module, Globals::PrgDataDir, Globals::IslemTarihi.date());
-        b.IlkKayitNo = s.IlkKayitNo;
-        b.SonKayitNo = s.SonKayitNo;
-        b.IslemTipi = static_cast<TIslemTipi>(s.IslemTipi);
-        b.ListeTipi = static_cast<TListeTipi>(s.ListeTipi);
-        b.KadroTipi = static_cast<TKadroTipi>(s.KadroTipi);
-        b.SigortaTipi = static_cast<TSigortaTipi>(s.SigortaTipi);
+        b.Secim = s;
         if (!b.Yaz(f, BesFirmalari().value(f).Numaralar, a.Out)) throw CliFailure(b.Hata);
         out << QStringLiteral("%1: %2 üye -> %3\n")
                    .arg(BesFirmalari().value(f).Adi)
@@ -89,8 +84,7 @@ void cmdDeclare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         return;
     }
     TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), s, ProgramSettings.AllReports));
-    l.Set_Values(s.IlkKayitNo, s.SonKayitNo, static_cast<TIslemTipi>(s.IslemTipi), static_cast<TListeTipi>(s.ListeTipi),
-                 static_cast<TKadroTipi>(s.KadroTipi), static_cast<TSigortaTipi>(s.SigortaTipi));
+    l.Set_Values(s.IlkKayitNo, s.SonKayitNo, s.IslemTipi, s.ListeTipi, s.KadroTipi, s.SigortaTipi);
     QString hata;
     const bool tamam =
         tur == QLatin1String("accrual")

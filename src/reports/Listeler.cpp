@@ -123,18 +123,17 @@ TListelerAyarlari ProgramListeAyarlari(const TParamSet *parametreler, const TLis
 TListeler::TListeler(TEdbModule &module, TListelerAyarlari ayarlar) : module_(module), ayar_(std::move(ayarlar)) {
     HangiAy = static_cast<qint16>(ayar_.IslemTarihi.month());
     const TListeSinirlari &s = ayar_.Secim;
-    Set_Values(s.IlkKayitNo, s.SonKayitNo, static_cast<TIslemTipi>(s.IslemTipi), static_cast<TListeTipi>(s.ListeTipi),
-               static_cast<TKadroTipi>(s.KadroTipi), static_cast<TSigortaTipi>(s.SigortaTipi));
+    Set_Values(s.IlkKayitNo, s.SonKayitNo, s.IslemTipi, s.ListeTipi, s.KadroTipi, s.SigortaTipi);
 }
 
 void TListeler::Set_Values(qint32 IlkNo, qint32 SonNo, TIslemTipi IsTipi, TListeTipi ListTipi, TKadroTipi KadTipi,
                            TSigortaTipi SigTipi) {
-    IlkKayitNo = IlkNo;
-    SonKayitNo = SonNo;
-    IslemTipi = IsTipi;
-    ListeTipi = ListTipi;
-    KadroTipi = KadTipi;
-    SigortaTipi = SigTipi;
+    Secim.IlkKayitNo = IlkNo;
+    Secim.SonKayitNo = SonNo;
+    Secim.IslemTipi = IsTipi;
+    Secim.ListeTipi = ListTipi;
+    Secim.KadroTipi = KadTipi;
+    Secim.SigortaTipi = SigTipi;
 }
 
 // ---------------------------------------------------------------- catalogue
@@ -262,8 +261,8 @@ QString TListeler::KatalogDosya(int satir) const {
 
 // ---------------------------------------------------------------- queries
 
-QString TListeler::Sor() const { return TableName(Tbl::ListeSor, ListeTipi == ListeTipiDeneme); }
-QString TListeler::Ucr() const { return TableName(Tbl::Defter, ListeTipi == ListeTipiDeneme); }
+QString TListeler::Sor() const { return TableName(Tbl::ListeSor, Secim.ListeTipi == ListeTipiDeneme); }
+QString TListeler::Ucr() const { return TableName(Tbl::Defter, Secim.ListeTipi == ListeTipiDeneme); }
 
 QString TListeler::Sira() const {
     switch (ayar_.Secim.IndexNo) {
@@ -287,7 +286,7 @@ QStringList TListeler::UcretSorgusu(const QString &ilkSatir, const QStringList &
     QStringList l{ilkSatir};
     l << J(Ucr(), QStringLiteral("Ucr"));
     l << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
-    l << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
+    l << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi));
     l << ekKosullar;
     l << QStringLiteral("ORDER BY ") + siralama;
     return l;
@@ -462,8 +461,8 @@ bool TListeler::SablonYukle(const QString &yol, const QString &ad) {
     d.insert(QStringLiteral("ParamNo"), 0);
 
     QDate ilk, son;
-    HesapDonemi(t, IslemTipi, KadroTipi, ilk, son);
-    UstBaslik = UstBaslikMetni(IslemTipi, ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 3));
+    HesapDonemi(t, Secim.IslemTipi, Secim.KadroTipi, ilk, son);
+    UstBaslik = UstBaslikMetni(Secim.IslemTipi, ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 3));
     const QString kurumAdi = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Kurum Adı"));
     const QString kurumKodu = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Kurum Kodu"));
     const QString saymAdi = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Saymanlık Adı"));
@@ -473,8 +472,9 @@ bool TListeler::SablonYukle(const QString &yol, const QString &ad) {
     d.insert(QStringLiteral(" Rapor değişkenleri"), QString());
     d.insert(QStringLiteral("UstBaslik"), UstBaslik);
     d.insert(QStringLiteral("AltBaslik"), AltBaslik);
-    d.insert(QStringLiteral("AylikKatsayisi"),
-             ParametreSayisi(ParametreDegeri(QStringLiteral("KatsayilarSec"), IslemTipi == IslemTipiFark ? 2 : 1)));
+    d.insert(
+        QStringLiteral("AylikKatsayisi"),
+        ParametreSayisi(ParametreDegeri(QStringLiteral("KatsayilarSec"), Secim.IslemTipi == IslemTipiFark ? 2 : 1)));
     d.insert(QStringLiteral("AyinIlkGunu"), ilkAy.dayOfWeek() % 7 + 1);
     d.insert(QStringLiteral("AyinGunSayisi"), ilkAy.daysInMonth());
     d.insert(QStringLiteral("HesapYili"), ilk.year());
@@ -541,7 +541,7 @@ bool TListeler::Set_BordroOrnegi() {
 
 bool TListeler::Set_UcretBordrosu() {
     Basla();
-    ReportNo = IslemTipi == IslemTipiOdenek ? 15 : 3;
+    ReportNo = Secim.IslemTipi == IslemTipiOdenek ? 15 : 3;
     const QStringList l = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8), {},
                                        Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
     return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(ReportNo);
@@ -628,12 +628,13 @@ bool TListeler::Set_NakitKodu() {
 bool TListeler::Set_IcraKes() {
     Basla();
     QString k;
-    if (IslemTipi == IslemTipiUcret)
+    if (Secim.IslemTipi == IslemTipiUcret)
         k = QStringLiteral("UcretKes");
-    else if (IslemTipi == IslemTipiEkOdeme)
+    else if (Secim.IslemTipi == IslemTipiEkOdeme)
         k = QStringLiteral("IkramKes");
-    else if (IslemTipi == IslemTipiGunluk ||
-             (IslemTipi == IslemTipiAylik && ParametreSayisi(ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 6)) > 0))
+    else if (Secim.IslemTipi == IslemTipiGunluk ||
+             (Secim.IslemTipi == IslemTipiAylik &&
+              ParametreSayisi(ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 6)) > 0))
         k = QStringLiteral("GunlukKes");
     else
         k = QStringLiteral("AylikKes");
@@ -687,7 +688,7 @@ bool TListeler::Set_BordroIcmali() {
                         QStringLiteral("JOIN %1 AS Ucr ON Sor.KayitNo = Ucr.KayitNo").arg(Q(Ucr())),
                         QStringLiteral("WHERE Sor.Selected = TRUE"),
                         QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month()),
-                        QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi)),
+                        QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi)),
                         QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
     return Sorgula(module_.DBYearDir, l, Veri.table1) && SatirSablonu(16);
 }
@@ -697,13 +698,13 @@ bool TListeler::Set_UcrTahakkuk1() {
     QStringList l{QStringLiteral("SELECT %1, Ucr.*").arg(P8)};
     l << J(TableName(Tbl::EkDers), QStringLiteral("Ucr"));
     l << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
-    l << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
+    l << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi));
     l << QStringLiteral("AND (Ucr.NormSaati > 0 OR Ucr.GeceSaati > 0");
     l << QStringLiteral("OR Ucr.NormSaati2 > 0 OR Ucr.GeceSaati2 > 0)");
     l << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
     if (!Sorgula(module_.DBYearDir, l, Veri.table1)) return false;
     // The heading follows lesson fees while the query kept the caller's kind.
-    IslemTipi = IslemTipiUcret;
+    Secim.IslemTipi = IslemTipiUcret;
     if (!SatirSablonu(ReportNo == 18 ? 18 : 17)) return false;
     const QDate ilk =
         QDate(Veri.degiskenler.value(QStringLiteral("HesapYili")).toInt(),
@@ -838,9 +839,9 @@ bool TListeler::IslemCalistir(const QString &ad) {
 bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
     TTutarliOkuma okuma(module_.DBYearDir);
     if (!secimTuruyle) {
-        IslemTipi = IslemTipiAylik;
-        KadroTipi = KadroTipiHepsi;
-        SigortaTipi = SigortaTipiHepsi;
+        Secim.IslemTipi = IslemTipiAylik;
+        Secim.KadroTipi = KadroTipiHepsi;
+        Secim.SigortaTipi = SigortaTipiHepsi;
     }
     switch (satir) {
     case 1: return Set_UcretDefteri();
@@ -856,11 +857,11 @@ bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
     case 11: return Set_IcraKes();
     case 12: return Set_SenKes();
     case 13: return Set_BesKes();
-    case 14: IslemTipi = IslemTipiIade; return Set_IadeBordrosu();
-    case 15: IslemTipi = IslemTipiOdenek; return Set_UcretBordrosu();
+    case 14: Secim.IslemTipi = IslemTipiIade; return Set_IadeBordrosu();
+    case 15: Secim.IslemTipi = IslemTipiOdenek; return Set_UcretBordrosu();
     case 16: return Set_BordroIcmali();
-    case 17: IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk1();
-    case 18: IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk2();
+    case 17: Secim.IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk1();
+    case 18: Secim.IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk2();
     case 19: return Set_YuksekMatrahlar();
     case 20: return Set_IcraBilgileri();
     case 21: return Set_KesListesi();

@@ -74,8 +74,8 @@ TEST_P(BildirgeKitaplariTest, PremiumDeclarationsReadBack) {
 
 TEST_P(BildirgeKitaplariTest, PensionWorkbookReadsBack) {
     TBesBildirimiIslem b(*module, homePath() + "PrgData/", islemTarihi);
-    b.IslemTipi = IslemTipiAylik;
-    b.ListeTipi = ListeTipiKalici;
+    b.Secim.IslemTipi = IslemTipiAylik;
+    b.Secim.ListeTipi = ListeTipiKalici;
     const QString yol = homePath() + "VakifBES.xls";
     ASSERT_TRUE(b.Yaz(0, BesFirmalari()[0].Numaralar, yol)) << b.Hata.toStdString();
     const QJsonObject k = oku(yol);
@@ -162,8 +162,8 @@ TEST_P(BildirgeKitaplariTest, ShippedTemplatesKeepTheirHeadings) {
         } else {
             const int firma = -1 - c.tur;
             TBesBildirimiIslem b(*module, homePath() + "PrgData/", islemTarihi);
-            b.IslemTipi = IslemTipiAylik;
-            b.ListeTipi = ListeTipiKalici;
+            b.Secim.IslemTipi = IslemTipiAylik;
+            b.Secim.ListeTipi = ListeTipiKalici;
             ASSERT_TRUE(b.Yaz(firma, BesFirmalari()[firma].Numaralar, yol)) << b.Hata.toStdString();
         }
         hucreler(oku(yol), c.hucreler);
