@@ -49,12 +49,12 @@ void cmdDeclare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         throw CliFailure(
             QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun. Dosya yazılmadı."));
     secim.finish();
-    const TListeSinirlari s = LoadRanges(module.DBYearDir);
+    const TListeSinirlari kayitli = LoadRanges(module.DBYearDir);
     if (tur.startsWith(QLatin1String("e"))) {
         TPrimBelgesiAyarlari ayar;
         ayar.PrgDataDir = Globals::PrgDataDir;
         ayar.IslemTarihi = Globals::IslemTarihi.date();
-        ayar.Secim = s;
+        ayar.Secim = kayitli;
         ayar.Hesap = ParamSetGetir().Ayarlar();
         TPrimBelgesiIslem p(module, ayar);
         using B = TPrimBelgesiIslem::Bildirge;
@@ -74,17 +74,18 @@ void cmdDeclare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     }
     if (tur == QLatin1String("bes")) {
         const int f = Firma(a.Positional[1]);
-        TBesBildirimiIslem b(module, Globals::PrgDataDir, Globals::IslemTarihi.date());
-        b.Secim = s;
-        if (!b.Yaz(f, BesFirmalari().value(f).Numaralar, a.Out)) throw CliFailure(b.Hata);
+        TBesBildirimiIslem bildirim(module, Globals::PrgDataDir, Globals::IslemTarihi.date());
+        bildirim.Secim = kayitli;
+        if (!bildirim.Yaz(f, BesFirmalari().value(f).Numaralar, a.Out)) throw CliFailure(bildirim.Hata);
         out << QStringLiteral("%1: %2 üye -> %3\n")
                    .arg(BesFirmalari().value(f).Adi)
-                   .arg(b.Uyeler.SatirSayisi())
+                   .arg(bildirim.Uyeler.SatirSayisi())
                    .arg(a.Out);
         return;
     }
-    TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), s, ProgramSettings.AllReports));
-    l.Set_Values(s.IlkKayitNo, s.SonKayitNo, s.IslemTipi, s.ListeTipi, s.KadroTipi, s.SigortaTipi);
+    TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), kayitli, ProgramSettings.AllReports));
+    l.Set_Values(kayitli.IlkKayitNo, kayitli.SonKayitNo, kayitli.IslemTipi, kayitli.ListeTipi, kayitli.KadroTipi,
+                 kayitli.SigortaTipi);
     QString hata;
     const bool tamam =
         tur == QLatin1String("accrual")
