@@ -251,7 +251,7 @@ void benchEngine(SqlEngine engine, int persons) {
         TListeSinirlari s;
         s.IslemTipi = IslemTipiAylik;
         t.start();
-        const HesapSonucu aylik = BordroHesapla(ayar, tarih, s);
+        const HesapSonucu aylik = BordroHesapla(module, ayar, tarih, s);
         const Times tAylik{t.wallS(), t.cpuS()};
         int rows = 0;
         const Times fAylik = floorSeconds(db, IslemTipiAylik, &rows);
@@ -270,7 +270,7 @@ void benchEngine(SqlEngine engine, int persons) {
         c.finish();
         s.IslemTipi = IslemTipiUcret;
         t.start();
-        const HesapSonucu ucret = BordroHesapla(ayar, tarih, s);
+        const HesapSonucu ucret = BordroHesapla(module, ayar, tarih, s);
         const Times tUcret{t.wallS(), t.cpuS()};
         const Times fUcret = floorSeconds(db, IslemTipiUcret, &rows);
         const double cUcret = server ? copyFloor(db, IslemTipiUcret) : 0;
@@ -280,7 +280,7 @@ void benchEngine(SqlEngine engine, int persons) {
         db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) SELECT KayitNo, TRUE FROM \"Person\"");
         s.IslemTipi = IslemTipiAylik;
         t.start();
-        const HesapSonucu yeniden = BordroHesapla(ayar, tarih, s);
+        const HesapSonucu yeniden = BordroHesapla(module, ayar, tarih, s);
         const Times tYeniden{t.wallS(), t.cpuS()};
         report("rerun", persons, yeniden.rows, tYeniden, fAylik, cAylik, server ? allRowsCopyFloor(db, cAylik) : 0);
         if (yeniden.rows != aylik.rows || yeniden.netToplam != aylik.netToplam)

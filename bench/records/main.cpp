@@ -122,11 +122,11 @@ void benchPerson(TEdbDatabase &db, int persons, const std::function<void(const c
 void bench(SqlEngine engine, int persons) {
     BenchYili(engine, QStringLiteral("Okul\\2026"), 300, 500, [persons](TEdbModule &m, const TAdimRaporu &report) {
         fillPersons(m.DBYearDir, persons);
-        ListeSinirlari = TListeSinirlari{0, 0, 0, 0, 2, 6, 3};
+        const TListeSinirlari secim{0, 0, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
         QElapsedTimer t;
 
         t.start();
-        TListeSor w(m.DBYearDir, QDate(2026, 1, 31));
+        TListeSor w(m.DBYearDir, secim, QDate(2026, 1, 31));
         w.BordroHesaplamaIcin();
         w.show();
         QApplication::processEvents();

@@ -104,15 +104,15 @@ std::optional<TListeSinirlari> Load(const QString &yearDatabase) {
         n[i] = v[i].toInt(&ok);
         if (!ok || n[i] < 0) return std::nullopt;
     }
-    if (n[3] > IslemTipiEkOdeme || n[4] > 6 || n[5] > 3 || n[2] > 3) return std::nullopt;
+    if (n[3] > IslemTipiEkOdeme || n[4] > KadroTipiHepsi || n[5] > SigortaTipiHepsi || n[2] > 3) return std::nullopt;
     TListeSinirlari s;
     s.IlkKayitNo = n[0];
     s.SonKayitNo = n[1];
     s.IndexNo = n[2];
-    s.ListeTipi = ListeTipiDenemeValue;
-    s.IslemTipi = quint8(n[3]);
-    s.KadroTipi = quint8(n[4]);
-    s.SigortaTipi = quint8(n[5]);
+    s.ListeTipi = ListeTipiDeneme;
+    s.IslemTipi = static_cast<TIslemTipi>(n[3]);
+    s.KadroTipi = static_cast<TKadroTipi>(n[4]);
+    s.SigortaTipi = static_cast<TSigortaTipi>(n[5]);
     return s;
 }
 }  // namespace CliTrialSelection

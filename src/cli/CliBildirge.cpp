@@ -49,12 +49,12 @@ void cmdDeclare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
         throw CliFailure(
             QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun. Dosya yazılmadı."));
     secim.finish();
-    const TListeSinirlari &s = ListeSinirlari;
+    const TListeSinirlari kayitli = LoadRanges(module.DBYearDir);
     if (tur.startsWith(QLatin1String("e"))) {
         TPrimBelgesiAyarlari ayar;
         ayar.PrgDataDir = Globals::PrgDataDir;
         ayar.IslemTarihi = Globals::IslemTarihi.date();
-        ayar.Secim = s;
+        ayar.Secim = kayitli;
         ayar.Hesap = ParamSetGetir().Ayarlar();
         TPrimBelgesiIslem p(module, ayar);
         using B = TPrimBelgesiIslem::Bildirge;
@@ -74,23 +74,18 @@ void cmdDeclare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     }
     if (tur == QLatin1String("bes")) {
         const int f = Firma(a.Positional[1]);
-        TBesBildirimiIslem b(module, Globals::PrgDataDir, Globals::IslemTarihi.date());
-        b.IlkKayitNo = s.IlkKayitNo;
-        b.SonKayitNo = s.SonKayitNo;
-        b.IslemTipi = static_cast<TIslemTipi>(s.IslemTipi);
-        b.ListeTipi = static_cast<TListeTipi>(s.ListeTipi);
-        b.KadroTipi = static_cast<TKadroTipi>(s.KadroTipi);
-        b.SigortaTipi = static_cast<TSigortaTipi>(s.SigortaTipi);
-        if (!b.Yaz(f, BesFirmalari().value(f).Numaralar, a.Out)) throw CliFailure(b.Hata);
+        TBesBildirimiIslem bildirim(module, Globals::PrgDataDir, Globals::IslemTarihi.date());
+        bildirim.Secim = kayitli;
+        if (!bildirim.Yaz(f, BesFirmalari().value(f).Numaralar, a.Out)) throw CliFailure(bildirim.Hata);
         out << QStringLiteral("%1: %2 üye -> %3\n")
                    .arg(BesFirmalari().value(f).Adi)
-                   .arg(b.Uyeler.SatirSayisi())
+                   .arg(bildirim.Uyeler.SatirSayisi())
                    .arg(a.Out);
         return;
     }
-    TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), s, ProgramSettings.AllReports));
-    l.Set_Values(s.IlkKayitNo, s.SonKayitNo, static_cast<TIslemTipi>(s.IslemTipi), static_cast<TListeTipi>(s.ListeTipi),
-                 static_cast<TKadroTipi>(s.KadroTipi), static_cast<TSigortaTipi>(s.SigortaTipi));
+    TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), kayitli, ProgramSettings.AllReports));
+    l.Set_Values(kayitli.IlkKayitNo, kayitli.SonKayitNo, kayitli.IslemTipi, kayitli.ListeTipi, kayitli.KadroTipi,
+                 kayitli.SigortaTipi);
     QString hata;
     const bool tamam =
         tur == QLatin1String("accrual")

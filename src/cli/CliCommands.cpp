@@ -96,32 +96,33 @@ void cmdImport(const TCliArgs &a, const QStringList &tables, TEdbModule &module,
 }
 
 void cmdSelect(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
-    TListeSorLogic logic(module.DBYearDir);
-    logic.IlkKayitNo = a.First;
-    logic.SonKayitNo = a.Last;
-    logic.IndexNo = a.Order;
-    logic.ListeTipi = a.Trial ? TListeSorLogic::ListeDeneme : TListeSorLogic::ListeKalici;
-    logic.IslemTipi = quint8(a.Kind);
-    logic.KadroTipi = quint8(a.Post);
-    logic.SigortaTipi = quint8(a.Insurance);
+    TListeSinirlari istenen;
+    istenen.IlkKayitNo = a.First;
+    istenen.SonKayitNo = a.Last;
+    istenen.IndexNo = a.Order;
+    istenen.ListeTipi = a.Trial ? ListeTipiDeneme : ListeTipiKalici;
+    istenen.IslemTipi = static_cast<TIslemTipi>(a.Kind);
+    istenen.KadroTipi = static_cast<TKadroTipi>(a.Post);
+    istenen.SigortaTipi = static_cast<TSigortaTipi>(a.Insurance);
+    TListeSorLogic logic(module.DBYearDir, istenen);
     logic.EskiListeyiOku = false;
     try {
         logic.DataViewLoad();
         // A later run of the tool starts from the stored selection, stored
         // with the list in one transaction; a trial list never reaches
         // Ranges, so its settings are kept for calc --trial.
-        logic.Confirm(true);
-        if (a.Trial) CliTrialSelection::Save(yearDatabase(module), ListeSinirlari);
+        const TListeSinirlari secilen = logic.Confirm(true);
+        if (a.Trial) CliTrialSelection::Save(yearDatabase(module), secilen);
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Liste kaydedilemedi: %1").arg(e.Message));
     }
     out << QStringLiteral("%1: %2 kişi listelendi, %3 kişi seçildi (%4, %5 - %6)\n")
-               .arg(TListeSorLogic::ListeTablosu(logic.ListeTipi))
+               .arg(TListeSorLogic::ListeTablosu(logic.Secim.ListeTipi))
                .arg(logic.Items().size())
                .arg(logic.SelectedCount())
-               .arg(TListeSorLogic::IslemAdi(logic.IslemTipi))
-               .arg(logic.IlkKayitNo)
-               .arg(logic.SonKayitNo);
+               .arg(TListeSorLogic::IslemAdi(logic.Secim.IslemTipi))
+               .arg(logic.Secim.IlkKayitNo)
+               .arg(logic.Secim.SonKayitNo);
 }
 
 void cmdParamsImport(const TCliArgs &a, QTextStream &out) {
@@ -154,7 +155,7 @@ void cmdParamsImport(const TCliArgs &a, QTextStream &out) {
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Parametreler kaydedilemedi: %1").arg(e.Message));
     }
-    out << QStringLiteral("%1 parametre listesi yüklendi (%2)\n").arg(lists).arg(Globals::KurumunAdi);
+    out << QStringLiteral("%1 parametre listesi yüklendi (%2)\n").arg(lists).arg(ParamSetGetir().Ayarlar().KurumunAdi);
 }
 
 void cmdParamsExport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
@@ -197,6 +198,8 @@ bool rangesStored(TEdbModule &module) {
 }
 
 void cmdCalc(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
+    // The stored selection is the current one of a run of the tool.
+    TListeSinirlari gecerli = LoadRanges(module.DBYearDir);
     TListeSinirlari sinirlar;
     if (a.Trial) {
         const std::optional<TListeSinirlari> trial = CliTrialSelection::Load(yearDatabase(module));
@@ -210,18 +213,17 @@ void cmdCalc(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
             throw CliFailure(
                 QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun. "
                                "Hesaplama yapılmadı."));
-        sinirlar = ListeSinirlari;
+        sinirlar = gecerli;
         sinirlar.ListeTipi = ListeTipiKalici;
     }
-    if (a.Kind >= 0) sinirlar.IslemTipi = static_cast<quint8>(a.Kind);
+    if (a.Kind >= 0) sinirlar.IslemTipi = static_cast<TIslemTipi>(a.Kind);
     if (sinirlar.IslemTipi < IslemTipiGunluk || sinirlar.IslemTipi > IslemTipiEkOdeme)
         throw CliFailure(QStringLiteral("Seçimin bordro türü \"%1\" bu komutla hesaplanmaz; hesaplama yapılmadı.")
                              .arg(TListeSorLogic::IslemAdi(sinirlar.IslemTipi)));
     HesapSonucu r;
     try {
-        // A run's selection becomes the program's current one, as in the main window.
-        ListeSinirlari = sinirlar;
-        r = BordroHesapla(ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), sinirlar);
+        HesapSeciminiGecerliYap(gecerli, sinirlar);
+        r = BordroHesapla(module, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), sinirlar);
     } catch (const THesapHatasi &e) {
         throw CliFailure(QStringLiteral("Hesaplama yapılamadı: %1").arg(e.Mesaj));
     } catch (const EdbError &e) {
@@ -358,7 +360,8 @@ void cmdTimesheet(const TCliArgs &a, TEdbModule &module, QTextStream &out, QText
 // extension names.
 void cmdReport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const TCliRaporYazici yazici = CliRaporYazicisi(a.Out);
-    TListeler l(module, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
+    TListeler l(module,
+                ProgramListeAyarlari(&ParamSetGetir(), LoadRanges(module.DBYearDir), ProgramSettings.AllReports));
     if (!a.Field.isEmpty()) l.FieldAdi = a.Field;
     if (!a.Title.isEmpty()) l.ListeAdi = a.Title;
     // Rows that name a kind of operation print it; the others print the

@@ -28,7 +28,7 @@ bool secimVar(TEdbModule &module) {
 TListeSinirlari kayitliSecim(TEdbModule &module) {
     if (!secimVar(module))
         throw CliFailure(QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun."));
-    TListeSinirlari s = ListeSinirlari;
+    TListeSinirlari s = LoadRanges(module.DBYearDir);
     s.ListeTipi = ListeTipiKalici;
     return s;
 }
@@ -37,7 +37,7 @@ int check(TEdbModule &module, QTextStream &out) {
     const TListeSinirlari s = kayitliSecim(module);
     QList<TDenetimBulgusu> bulgular;
     try {
-        THesapOnDenetimi d(module.DBYearDir, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), s);
+        THesapOnDenetimi d(module, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), s);
         bulgular = d.Denetle();
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Denetim yapılamadı: %1").arg(e.Message));
@@ -64,7 +64,7 @@ int compare(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Karşılaştırma yapılamadı: %1").arg(e.Message));
     }
-    const TRaporVerisi veri = k.RaporVerisi(Globals::KurumunAdi, tarih.year());
+    const TRaporVerisi veri = k.RaporVerisi(ParamSetGetir().Ayarlar().KurumunAdi, tarih.year());
     int isaretli = 0;
     for (const TKarsilastirmaSatiri &r : k.Satirlar()) isaretli += r.Isaretli() ? 1 : 0;
     if (!yazici) {

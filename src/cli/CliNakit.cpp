@@ -18,7 +18,7 @@ QString tutarMetni(double x) { return TutarMetni(x, 2, u',', u'.'); }
 }  // namespace
 
 void CmdCash(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
-    TListeSinirlari secim = ListeSinirlari;
+    TListeSinirlari secim = LoadRanges(module.DBYearDir);
     if (a.Trial) {
         const std::optional<TListeSinirlari> trial =
             CliTrialSelection::Load(module.DatabaseNameFor(Globals::DataName + QLatin1Char('\\') + Globals::YearName));
@@ -35,7 +35,7 @@ void CmdCash(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
                                "Nakit bilgileri değiştirilmedi."));
         secim.ListeTipi = ListeTipiKalici;
     }
-    if (a.Kind >= 0) secim.IslemTipi = static_cast<quint8>(a.Kind);
+    if (a.Kind >= 0) secim.IslemTipi = static_cast<TIslemTipi>(a.Kind);
     TNakitBilgileri nakit(module, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), secim);
     TNakitSonucu s;
     try {

@@ -34,7 +34,7 @@ void ParsePusulaArgs(TCliArgs &a, const QMap<QString, QString> &values, bool tri
 }
 
 void CliPusula(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
-    TListeSinirlari secim = ListeSinirlari;
+    TListeSinirlari secim = LoadRanges(module.DBYearDir);
     if (a.Trial) {
         const std::optional<TListeSinirlari> deneme =
             CliTrialSelection::Load(module.DatabaseNameFor(Globals::DataName + QLatin1Char('\\') + Globals::YearName));
@@ -51,7 +51,7 @@ void CliPusula(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     }
     const QDate tarih = Globals::IslemTarihi.date();
     TPusulaAyarlari ayar;
-    ayar.KurumAdi = Globals::KurumunAdi;
+    ayar.KurumAdi = ParamSetGetir().Ayarlar().KurumunAdi;
     ayar.Yil = tarih.year();
     ayar.Ay = tarih.month();
     ayar.IslemTipi = a.Kind;

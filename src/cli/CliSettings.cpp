@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include "components/Globals.h"
 #include "params/HesapAyarlari.h"
 
 namespace {
@@ -15,7 +14,7 @@ QString text(const QString &v) { return v; }
 
 QMap<QString, QString> CalculationSettings(const THesapAyarlari &a) {
     return {
-        {QStringLiteral("KurumunAdi"), text(Globals::KurumunAdi)},
+        {QStringLiteral("KurumunAdi"), text(a.KurumunAdi)},
         {QStringLiteral("YuvarlamaHanesi"), text(a.YuvarlamaHanesi)},
         {QStringLiteral("YuvarlamaPayi"), text(a.YuvarlamaPayi)},
         {QStringLiteral("YukariYuvarlamaEsigi"), text(a.YukariYuvarlamaEsigi)},

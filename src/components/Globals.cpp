@@ -29,7 +29,6 @@ QString DataName;
 QString YearName;
 QString DataPath;
 QString YearPath;
-QString KurumunAdi;
 QString SonDosyaAdi;
 
 void SetIslemTarihi(const QDate &date) {

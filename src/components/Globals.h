@@ -24,7 +24,6 @@ extern QString DataName;  // institution folder name
 extern QString YearName;  // year folder name
 extern QString DataPath;
 extern QString YearPath;
-extern QString KurumunAdi;
 extern QString SonDosyaAdi;
 
 // Sets IslemTarihi and the values derived from it.

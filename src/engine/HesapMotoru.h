@@ -21,6 +21,7 @@
 #include "engine/HesapSatiri.h"
 #include "engine/fHesapla.h"
 #include "params/HesapAyarlari.h"
+#include "storage/CalismaGunlugu.h"
 
 // A person with the rows of the dependent tables the calculation reads.
 struct TKisi {
@@ -93,8 +94,8 @@ struct TIadeSatiri {
 
 class THesapMotoru {
 public:
-    THesapMotoru(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
-                 ProgressCallback progress);
+    THesapMotoru(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                 const TListeSinirlari &sinirlar, ProgressCallback progress);
     ~THesapMotoru();
 
     HesapSonucu BordroHazirla();
@@ -107,7 +108,15 @@ private:
         QDate c, e;
     };
 
+    // The run's steps, top down: settings, lock and log, transaction, persons.
     HesapSonucu calistir(Calisma calisma);
+    void calismaAyarlari(Calisma calisma);
+    void ayarlariDenetle(CalismaGunlugu::TKayit &gunluk);
+    void kilitAltinda(Calisma calisma, CalismaGunlugu::TKayit &gunluk);
+    void islemIcinde(Calisma calisma, CalismaGunlugu::TKayit &gunluk);
+    void yazicilariAc();
+    void kisileriHesapla(Calisma calisma);
+    QString hataMesaji(const std::exception &hata) const;
     void secimiOku();
     void hazirla(Calisma calisma);
     bool secimKayitli();
@@ -176,6 +185,8 @@ private:
     double RD(double x) const { return TutarYuvarla(m_ayar, x); }
 
     // Run settings.
+    TEdbModule &m_module;
+    TEdbDatabase &m_yil;  // the year database the run works on
     const THesapAyarlari m_ayar;
     const TIadeOranlari m_iadeOranlari;
     TListeSinirlari m_sinirlar;
@@ -221,6 +232,10 @@ private:
 
     // Current person.
     TKisi *m_kisi = nullptr;
+    // The person an error names: the one being calculated, or the one whose
+    // ledger row the server refused.
+    int m_hesaplananNo = 0;
+    const TKisi *m_hesaplanan = nullptr;
     TIadeSatiri m_iadeBekleyen;  // refund row in editing
     bool m_iadeKaydedildi = false;
     double m_devirMatrahi = 0, m_kisiMatrahi = 0, m_kisiNeti = 0, m_kisiGelirVergisi = 0;

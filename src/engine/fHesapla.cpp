@@ -83,9 +83,11 @@ QString hataMetni(const std::exception &e) {
 
 }  // namespace
 
-THesapMotoru::THesapMotoru(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
-                           ProgressCallback progress)
-    : m_ayar(ayar),
+THesapMotoru::THesapMotoru(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                           const TListeSinirlari &sinirlar, ProgressCallback progress)
+    : m_module(module),
+      m_yil(module.DBYearDir),
+      m_ayar(ayar),
       m_iadeOranlari(IadeOranlariniAl(ayar)),
       m_sinirlar(sinirlar),
       m_progress(std::move(progress)),
@@ -105,8 +107,23 @@ HesapSonucu THesapMotoru::UcretHazirla() {
 }
 
 HesapSonucu THesapMotoru::calistir(Calisma calisma) {
+    calismaAyarlari(calisma);
+    CalismaGunlugu::TKayit gunluk;
+    gunluk.Islem = m_deneme ? CalismaGunlugu::DenemeHesap : CalismaGunlugu::KesinHesap;
+    gunluk.IslemAyi = m_ay;
+    gunluk.IslemTipi = m_tur;
+    gunluk.ListeTipi = m_sinirlar.ListeTipi;
+    ayarlariDenetle(gunluk);
+    kilitAltinda(calisma, gunluk);
+    m_sonuc.persons = m_toplam.PerSayisi;
+    m_sonuc.netToplam = m_toplam.Deger(QStringLiteral("NetOdenen"));
+    return m_sonuc;
+}
+
+// The run's kind, month, base column, refund month and tables.
+void THesapMotoru::calismaAyarlari(Calisma calisma) {
     m_tur = m_sinirlar.IslemTipi;
-    m_deneme = m_sinirlar.ListeTipi == ListeTipiDeneme;
+    m_deneme = m_sinirlar.Deneme();
     m_ay = m_tarih.month();
     switch (m_tur) {
     case IslemTipiGunluk: m_matrahKolonu = 1; break;
@@ -122,144 +139,148 @@ HesapSonucu THesapMotoru::calistir(Calisma calisma) {
     m_nakitTop = TableName(Tbl::NakitTop, m_deneme);
     m_listeSor = TableName(Tbl::ListeSor, m_deneme);
     m_secim = QStringLiteral("SELECT KayitNo FROM %1 WHERE Selected = TRUE").arg(Q(m_listeSor));
+}
 
-    CalismaGunlugu::TKayit gunluk;
-    gunluk.Islem = m_deneme ? CalismaGunlugu::DenemeHesap : CalismaGunlugu::KesinHesap;
-    gunluk.IslemAyi = m_ay;
-    gunluk.IslemTipi = m_tur;
-    gunluk.ListeTipi = m_sinirlar.ListeTipi;
-
-    // Settings nobody meant (a coefficient of 0, a rate of 1387) would be
-    // paid out: the run refuses them before it touches anything.
+// Settings nobody meant (a coefficient of 0, a rate of 1387) would be paid
+// out: the run refuses them before it touches anything.
+void THesapMotoru::ayarlariDenetle(CalismaGunlugu::TKayit &gunluk) {
     const QStringList ayarHatalari = m_ayar.Denetle();
-    if (!ayarHatalari.isEmpty()) {
-        THesapHatasi h(QStringLiteral("Parametreler hesaplamaya uygun değil; hesaplama yapılmadı:\n") +
-                           ayarHatalari.join(QLatin1Char('\n')),
-                       0);
-        gunluk.Hata = h.Mesaj;
-        CalismaGunlugu::HataYaz(EdbModule->DBYearDir, gunluk);
-        throw h;
-    }
+    if (ayarHatalari.isEmpty()) return;
+    THesapHatasi hata(QStringLiteral("Parametreler hesaplamaya uygun değil; hesaplama yapılmadı:\n") +
+                          ayarHatalari.join(QLatin1Char('\n')),
+                      0);
+    gunluk.Hata = hata.Mesaj;
+    CalismaGunlugu::HataYaz(m_yil, gunluk);
+    throw hata;
+}
 
-    int kayitNo = 0;
-    const TKisi *hesaplanan = nullptr;  // the person being calculated, for the error text
-    // The whole run is this one transaction. On an error it is rolled back
-    // before the run's statements are freed (an aborted PostgreSQL
-    // transaction refuses even that).
-    std::optional<TYilKilidi> kilit;  // imports and other runs of the year wait for this one
-    std::optional<TEdbTransaction> islem;
+// The run under the year lock, so that imports and other runs of the year
+// wait for it. A failed run is rolled back and its row goes into the run
+// log on its own, with the clerk's message naming the person.
+void THesapMotoru::kilitAltinda(Calisma calisma, CalismaGunlugu::TKayit &gunluk) {
+    std::optional<TYilKilidi> kilit;
     try {
-        kilit.emplace(*EdbModule, calisma == Calisma::Ucret ? QStringLiteral("Ücret hesaplama")
-                                                            : QStringLiteral("Bordro hesaplama"));
+        kilit.emplace(m_module, calisma == Calisma::Ucret ? QStringLiteral("Ücret hesaplama")
+                                                          : QStringLiteral("Bordro hesaplama"));
         // The window stores the selection when it shows, before anything is
         // calculated; a failed run keeps the clerk's choice.
-        if (!m_deneme && !secimKayitli()) SaveRanges(m_sinirlar);
+        if (!m_deneme && !secimKayitli()) SaveRanges(m_yil, m_sinirlar);
 
         kolonlariDenetle(m_defter, Df::Adlar, Df::Sayisi);
         kolonlariDenetle(TableName(Tbl::Person), Pr::Adlar, Pr::Sayisi);
-        CalismaGunlugu::Hazirla(EdbModule->DBYearDir);
-
-        islem.emplace(EdbModule->DBYearDir);
-        m_db = EdbModule->DBYearDir.Db();
-        // The log row commits with the run; a permanent run keeps what it
-        // replaces so that it can be undone.
-        gunluk.No = CalismaGunlugu::Yaz(EdbModule->DBYearDir, gunluk);
-        if (!m_deneme) CalismaGunlugu::OncekiHaliSakla(EdbModule->DBYearDir, gunluk.No, m_ay, m_tur);
-        secimiOku();
-        hazirla(calisma);
-        m_toplam.GenelToplamiSifirla();
-        oku(calisma);
-        kisileriDenetle();
-
-        m_defterEkle =
-            std::make_unique<TEkleyici>(EdbModule->DBYearDir, m_defter, TableDefinition(m_defter).ColumnNames());
-        {
-            // Every family's column of the month, from the row as the run
-            // holds it: a row deducted for two families in one run ends as
-            // its last change says.
-            QStringList kolonlar{QStringLiteral("Kesilecek"), QStringLiteral("KesToplam"), QStringLiteral("IslemTipi"),
-                                 QStringLiteral("KesTutari")};
-            for (const char *aile : AileAdlari) kolonlar << QLatin1String(aile) + QString::number(m_ay);
-            m_icraGuncelle =
-                std::make_unique<TGuncelleyici>(EdbModule->DBYearDir, TableName(Tbl::IcraKes), kolonlar,
-                                                QStringList{QStringLiteral("KayitNo"), QStringLiteral("KesSiraNo")});
-        }
-
-        const int toplam = m_sira.size();
-        int sira = 0;
-        for (int no : m_sira) {
-            ++sira;
-            TKisi *kisi = kisiBul(no);
-            if (!kisi || (calisma == Calisma::Ucret && kisi->ekDersTur < 0)) {
-                iadeIsaretiniKaldir(no);  // listed but nothing to calculate
-                continue;
-            }
-            kayitNo = no;
-            hesaplanan = kisi;
-            if (m_progress) m_progress(sira, toplam, adSoyadi(*kisi));
-            kisiHesapla(calisma, *kisi);
-        }
-        kayitNo = 0;
-        hesaplanan = nullptr;
-        kaydetToplamlar();
-        sorgulariKapat();
-        gunluk.PerSayisi = m_toplam.PerSayisi;
-        gunluk.SatirSayisi = m_sonuc.rows;
-        gunluk.HakToplami = m_toplam.Deger(QStringLiteral("HakToplami"));
-        gunluk.KesToplami = m_toplam.Deger(QStringLiteral("KesToplami"));
-        gunluk.NetOdenen = m_toplam.Deger(QStringLiteral("NetOdenen"));
-        CalismaGunlugu::SonucuYaz(EdbModule->DBYearDir, gunluk);
-        islem->Commit();
-    } catch (const std::exception &e) {
-        islem.reset();  // roll back first: an aborted transaction refuses even freeing statements
+        CalismaGunlugu::Hazirla(m_yil);
+        islemIcinde(calisma, gunluk);
+    } catch (const std::exception &hata) {
+        // The transaction is rolled back by now: an aborted one refuses even
+        // freeing statements.
         sorgulariKapat();
         // The failed run's row is written after the rollback, on its own.
         gunluk.No = 0;
-        if (auto *h = dynamic_cast<const THesapHatasi *>(&e)) {
-            gunluk.Hata = h->Mesaj;
-            if (kilit) CalismaGunlugu::HataYaz(EdbModule->DBYearDir, gunluk);
-            throw *h;
+        if (auto *hesapHatasi = dynamic_cast<const THesapHatasi *>(&hata)) {
+            gunluk.Hata = hesapHatasi->Mesaj;
+            if (kilit) CalismaGunlugu::HataYaz(m_yil, gunluk);
+            throw *hesapHatasi;
         }
         // A ledger row refused when its batch went to the server names its
         // own person, not the one being calculated then.
-        if (auto *h = dynamic_cast<const TEklemeHatasi *>(&e)) {
-            kayitNo = h->Satir;
-            hesaplanan = kisiBul(h->Satir);
+        if (auto *eklemeHatasi = dynamic_cast<const TEklemeHatasi *>(&hata)) {
+            m_hesaplananNo = eklemeHatasi->Satir;
+            m_hesaplanan = kisiBul(eklemeHatasi->Satir);
         }
-        QString mesaj;
-        if (kayitNo != 0 && hesaplanan)
-            mesaj = QStringLiteral(
-                        "%1 (Kayıt No %2) hesaplanırken hata oluştu:\n%3\n\n"
-                        "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
-                        .arg(adSoyadi(*hesaplanan).trimmed(), QString::number(kayitNo), hataMetni(e));
-        else
-            mesaj = QStringLiteral(
-                        "Bordro hesaplanırken hata oluştu:\n%1\n\n"
-                        "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
-                        .arg(hataMetni(e));
+        const QString mesaj = hataMesaji(hata);
         gunluk.Hata = mesaj;
         // Without the year lock another run is at work: its log is not ours to touch.
-        if (kilit) CalismaGunlugu::HataYaz(EdbModule->DBYearDir, gunluk);
-        throw THesapHatasi(mesaj, kayitNo);
+        if (kilit) CalismaGunlugu::HataYaz(m_yil, gunluk);
+        throw THesapHatasi(mesaj, m_hesaplananNo);
     }
-    m_sonuc.persons = m_toplam.PerSayisi;
-    m_sonuc.netToplam = m_toplam.Deger(QStringLiteral("NetOdenen"));
-    return m_sonuc;
+}
+
+// The clerk's text for a failed run, naming the person being calculated.
+QString THesapMotoru::hataMesaji(const std::exception &hata) const {
+    if (m_hesaplananNo != 0 && m_hesaplanan)
+        return QStringLiteral(
+                   "%1 (Kayıt No %2) hesaplanırken hata oluştu:\n%3\n\n"
+                   "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
+            .arg(adSoyadi(*m_hesaplanan).trimmed(), QString::number(m_hesaplananNo), hataMetni(hata));
+    return QStringLiteral(
+               "Bordro hesaplanırken hata oluştu:\n%1\n\n"
+               "Hesaplama geri alındı; hiçbir kayıt değiştirilmedi.")
+        .arg(hataMetni(hata));
+}
+
+// The whole run is this one transaction; the log row commits with it, and a
+// permanent run keeps what it replaces so that it can be undone. On an error
+// the transaction is rolled back as the exception leaves here, before the
+// caller frees the run's statements.
+void THesapMotoru::islemIcinde(Calisma calisma, CalismaGunlugu::TKayit &gunluk) {
+    TEdbTransaction islem(m_yil);
+    m_db = m_yil.Db();
+    gunluk.No = CalismaGunlugu::Yaz(m_yil, gunluk);
+    if (!m_deneme) CalismaGunlugu::OncekiHaliSakla(m_yil, gunluk.No, m_ay, m_tur);
+    secimiOku();
+    hazirla(calisma);
+    m_toplam.GenelToplamiSifirla();
+    oku(calisma);
+    kisileriDenetle();
+    yazicilariAc();
+    kisileriHesapla(calisma);
+    kaydetToplamlar();
+    sorgulariKapat();
+    gunluk.PerSayisi = m_toplam.PerSayisi;
+    gunluk.SatirSayisi = m_sonuc.rows;
+    gunluk.HakToplami = m_toplam.Deger(QStringLiteral("HakToplami"));
+    gunluk.KesToplami = m_toplam.Deger(QStringLiteral("KesToplami"));
+    gunluk.NetOdenen = m_toplam.Deger(QStringLiteral("NetOdenen"));
+    CalismaGunlugu::SonucuYaz(m_yil, gunluk);
+    islem.Commit();
+}
+
+// The statements every run writes with: ledger rows and enforcement orders.
+void THesapMotoru::yazicilariAc() {
+    m_defterEkle = std::make_unique<TEkleyici>(m_yil, m_defter, TableDefinition(m_defter).ColumnNames());
+    // Every family's column of the month, from the row as the run holds it:
+    // a row deducted for two families in one run ends as its last change says.
+    QStringList kolonlar{QStringLiteral("Kesilecek"), QStringLiteral("KesToplam"), QStringLiteral("IslemTipi"),
+                         QStringLiteral("KesTutari")};
+    for (const char *aile : AileAdlari) kolonlar << QLatin1String(aile) + QString::number(m_ay);
+    m_icraGuncelle = std::make_unique<TGuncelleyici>(
+        m_yil, TableName(Tbl::IcraKes), kolonlar, QStringList{QStringLiteral("KayitNo"), QStringLiteral("KesSiraNo")});
+}
+
+// Each selected person in the selection's order; one listed without anything
+// to calculate only loses the posted mark of the refund row.
+void THesapMotoru::kisileriHesapla(Calisma calisma) {
+    const int kisiSayisi = m_sira.size();
+    int sira = 0;
+    for (int no : std::as_const(m_sira)) {
+        ++sira;
+        TKisi *kisi = kisiBul(no);
+        if (!kisi || (calisma == Calisma::Ucret && kisi->ekDersTur < 0)) {
+            iadeIsaretiniKaldir(no);
+            continue;
+        }
+        m_hesaplananNo = no;
+        m_hesaplanan = kisi;
+        if (m_progress) m_progress(sira, kisiSayisi, adSoyadi(*kisi));
+        kisiHesapla(calisma, *kisi);
+    }
+    m_hesaplananNo = 0;
+    m_hesaplanan = nullptr;
 }
 
 // Whether Ranges already holds this selection (then storing it again would
 // only cost a commit of its own).
 bool THesapMotoru::secimKayitli() {
-    TOkuyucu q(EdbModule->DBYearDir.Db(), QStringLiteral("SELECT IlkKayitNo, SonKayitNo, IslemTipi, ListeTipi, "
-                                                         "KadroTipi, SigortaTipi, IndexNo FROM %1")
-                                              .arg(Q(TableName(Tbl::Ranges))));
-    if (!q.next()) return false;
-    const TListeSinirlari &r = m_sinirlar;
-    const qint64 beklenen[] = {r.IlkKayitNo, r.SonKayitNo,  r.IslemTipi, r.ListeTipi,
-                               r.KadroTipi,  r.SigortaTipi, r.IndexNo};
+    TOkuyucu kayitli(m_yil.Db(), QStringLiteral("SELECT IlkKayitNo, SonKayitNo, IslemTipi, ListeTipi, "
+                                                "KadroTipi, SigortaTipi, IndexNo FROM %1")
+                                     .arg(Q(TableName(Tbl::Ranges))));
+    if (!kayitli.next()) return false;
+    const TListeSinirlari &secim = m_sinirlar;
+    const qint64 beklenen[] = {secim.IlkKayitNo, secim.SonKayitNo,  secim.IslemTipi, secim.ListeTipi,
+                               secim.KadroTipi,  secim.SigortaTipi, secim.IndexNo};
     for (int i = 0; i < 7; ++i)
-        if (q.value(i).isNull() || q.value(i).toLongLong() != beklenen[i]) return false;
-    return !q.next();
+        if (kayitli.value(i).isNull() || kayitli.value(i).toLongLong() != beklenen[i]) return false;
+    return !kayitli.next();
 }
 
 // The statements that clear what the run rebuilds. Earlier ledger rows of
@@ -524,16 +545,14 @@ void THesapMotoru::kaydetIade(const TIadeSatiri &eski, const TIadeSatiri &yeni) 
             return;
         }
         if (!m_iadeGuncelle)
-            m_iadeGuncelle =
-                std::make_unique<TGuncelleyici>(EdbModule->DBYearDir, TableName(Tbl::VergiIade), m_iadeKolonlari.mid(1),
-                                                QStringList{QStringLiteral("KayitNo")});
+            m_iadeGuncelle = std::make_unique<TGuncelleyici>(m_yil, TableName(Tbl::VergiIade), m_iadeKolonlari.mid(1),
+                                                             QStringList{QStringLiteral("KayitNo")});
         std::array<QVariant, Vi::Sayisi> v;
         for (int i = 1; i < Vi::Sayisi; ++i) v[i - 1] = yeni.v[i];
         v[Vi::Sayisi - 1] = yeni.v[Vi::KayitNo];
         m_iadeGuncelle->guncelle(v.data(), yeni.v[Vi::KayitNo].toInt());
     } else if (m_iadeKaydedildi) {
-        if (!m_iadeEkle)
-            m_iadeEkle = std::make_unique<TEkleyici>(EdbModule->DBYearDir, TableName(Tbl::VergiIade), m_iadeKolonlari);
+        if (!m_iadeEkle) m_iadeEkle = std::make_unique<TEkleyici>(m_yil, TableName(Tbl::VergiIade), m_iadeKolonlari);
         m_iadeEkle->ekle(yeni.v.data(), yeni.v[Vi::KayitNo].toInt());
     }
 }
@@ -548,8 +567,8 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
     const QString tur = QLatin1String(MatrahAdlari[m_matrahKolonu]) + QString::number(m_ay);
     if (eski.mevcut) {
         if (!m_matrahGuncelle)
-            m_matrahGuncelle = std::make_unique<TGuncelleyici>(
-                EdbModule->DBYearDir, TableName(Tbl::Matrah), QStringList{tur}, QStringList{QStringLiteral("KayitNo")});
+            m_matrahGuncelle = std::make_unique<TGuncelleyici>(m_yil, TableName(Tbl::Matrah), QStringList{tur},
+                                                               QStringList{QStringLiteral("KayitNo")});
         const QVariant v[2] = {matrah, kayitNo};
         m_matrahGuncelle->guncelle(v, kayitNo);
         m_matrahDegisen << kayitNo;
@@ -560,7 +579,7 @@ void THesapMotoru::kaydetMatrah(int kayitNo, const TMatrahSatiri &eski, double m
     matrahAlani(aylar[m_ay - 1], m_matrahKolonu) = matrah;
     const std::array<double, 12> toplam = MatrahToplamlari(aylar);
     if (!m_matrahEkle)
-        m_matrahEkle = std::make_unique<TEkleyici>(EdbModule->DBYearDir, TableName(Tbl::Matrah),
+        m_matrahEkle = std::make_unique<TEkleyici>(m_yil, TableName(Tbl::Matrah),
                                                    QStringList{QStringLiteral("KayitNo"), tur} + toplamKolonlari());
     std::array<QVariant, 14> v;
     v[0] = kayitNo;
@@ -577,8 +596,7 @@ void THesapMotoru::matrahToplamlari() {
     QStringList kolonlar{QStringLiteral("KayitNo")};
     for (int m = 1; m <= 12; ++m)
         for (int a = 1; a <= 4; ++a) kolonlar << QLatin1String(MatrahAdlari[a]) + QString::number(m);
-    TGuncelleyici yaz(EdbModule->DBYearDir, TableName(Tbl::Matrah), toplamKolonlari(),
-                      QStringList{QStringLiteral("KayitNo")});
+    TGuncelleyici yaz(m_yil, TableName(Tbl::Matrah), toplamKolonlari(), QStringList{QStringLiteral("KayitNo")});
     constexpr int grup = 500;
     for (int i = 0; i < m_matrahDegisen.size(); i += grup) {
         QStringList no;
@@ -800,25 +818,25 @@ double THesapMotoru::derece(int liste, int index) {
     return x;
 }
 
-HesapSonucu BordroHazirla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
-                          ProgressCallback progress) {
-    return THesapMotoru(ayar, islemTarihi, sinirlar, std::move(progress)).BordroHazirla();
+HesapSonucu BordroHazirla(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                          const TListeSinirlari &sinirlar, ProgressCallback progress) {
+    return THesapMotoru(module, ayar, islemTarihi, sinirlar, std::move(progress)).BordroHazirla();
 }
 
-HesapSonucu UcretHazirla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
-                         ProgressCallback progress) {
-    return THesapMotoru(ayar, islemTarihi, sinirlar, std::move(progress)).UcretHazirla();
+HesapSonucu UcretHazirla(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                         const TListeSinirlari &sinirlar, ProgressCallback progress) {
+    return THesapMotoru(module, ayar, islemTarihi, sinirlar, std::move(progress)).UcretHazirla();
 }
 
-HesapSonucu BordroHesapla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
-                          ProgressCallback progress) {
+HesapSonucu BordroHesapla(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                          const TListeSinirlari &sinirlar, ProgressCallback progress) {
     switch (sinirlar.IslemTipi) {
     case IslemTipiGunluk:
     case IslemTipiAylik:
     case IslemTipiFark:
     case IslemTipiOdenek:
-    case IslemTipiEkOdeme: return BordroHazirla(ayar, islemTarihi, sinirlar, std::move(progress));
-    case IslemTipiUcret: return UcretHazirla(ayar, islemTarihi, sinirlar, std::move(progress));
+    case IslemTipiEkOdeme: return BordroHazirla(module, ayar, islemTarihi, sinirlar, std::move(progress));
+    case IslemTipiUcret: return UcretHazirla(module, ayar, islemTarihi, sinirlar, std::move(progress));
     default: return {};
     }
 }

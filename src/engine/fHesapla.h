@@ -34,17 +34,18 @@ public:
 };
 
 // The one entry the main window, the person window and the command-line tool
-// call, with the settings of the year, the processing date and the selection
-// (the caller makes it the program's current one). Stores `sinirlar` in
-// Ranges unless it is a trial list, then runs BordroHazirla for the kinds 1,
-// 2, 3, 5, 6 and UcretHazirla for kind 4 on the year database. Kind 0
-// calculates nothing. Throws THesapHatasi when the run fails.
-HesapSonucu BordroHesapla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
-                          ProgressCallback progress = {});
+// call, with the module of the year to work on (its DBYearDir), the settings
+// of the year, the processing date and the selection (the caller makes it the
+// program's current one). Stores `sinirlar` in Ranges unless it is a trial
+// list, then runs BordroHazirla for the kinds 1, 2, 3, 5, 6 and UcretHazirla
+// for kind 4 on the year database. Kind 0 calculates nothing. Throws
+// THesapHatasi when the run fails.
+HesapSonucu BordroHesapla(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                          const TListeSinirlari &sinirlar, ProgressCallback progress = {});
 
 // The two runs themselves, on the stored selection (ListeSor or xListeSor by
 // the list type). Each returns what it did; both throw THesapHatasi.
-HesapSonucu BordroHazirla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
-                          ProgressCallback progress = {});
-HesapSonucu UcretHazirla(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar,
-                         ProgressCallback progress = {});
+HesapSonucu BordroHazirla(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                          const TListeSinirlari &sinirlar, ProgressCallback progress = {});
+HesapSonucu UcretHazirla(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                         const TListeSinirlari &sinirlar, ProgressCallback progress = {});

@@ -81,10 +81,10 @@ bool TBesBildirimiIslem::UyeleriOku(const QString &metin) {
     Hata.clear();
     QList<qint64> numaralar;
     if (!NumaralariOku(metin, numaralar)) return false;
-    const bool deneme = ListeTipi == ListeTipiDeneme;
+    const bool deneme = Secim.Deneme();
     QStringList per, yer;
     for (const char *k : PerKolonlari) per << QStringLiteral("Per.") + QString::fromLatin1(k);
-    QVariantList b{islemTarihi_.month(), int(IslemTipi)};
+    QVariantList b{islemTarihi_.month(), int(Secim.IslemTipi)};
     for (qint64 n : numaralar) {
         yer << QStringLiteral("?");
         b << n;

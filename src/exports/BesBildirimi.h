@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "components/Secim.h"
 #include "components/Turler.h"
 #include "exports/CalismaKitabi.h"
 #include "reports/RaporVerisi.h"
@@ -25,12 +26,8 @@ class TBesBildirimiIslem {
 public:
     TBesBildirimiIslem(TEdbModule &module, QString prgDataDir, QDate islemTarihi);
 
-    // The caller's selection fields.
-    qint32 IlkKayitNo = 0, SonKayitNo = 0;
-    TIslemTipi IslemTipi = IslemTipiAylik;
-    TListeTipi ListeTipi = ListeTipiKalici;
-    TKadroTipi KadroTipi = KadroTipiHepsi;
-    TSigortaTipi SigortaTipi = SigortaTipiHepsi;
+    // The caller's selection (its list type and kind are used).
+    TListeSinirlari Secim{0, 0, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
 
     // The company numbers of the edit: whole numbers separated by commas.
     // False with `Hata` for anything else (also an empty text).

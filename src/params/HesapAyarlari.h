@@ -39,7 +39,8 @@ struct THesapAyarlari {
     // Completed years from which a child counts as big.
     int CocukYasSiniri = 6;
 
-    // IsimlerSec (KurumunAdi itself is Globals::KurumunAdi).
+    // IsimlerSec
+    QString KurumunAdi;
     QString KurumunKodu;
     QString SaymanlikAdi;
     QString SaymanlikKodu;

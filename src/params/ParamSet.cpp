@@ -291,17 +291,17 @@ void TParamSet::AlterDataRecords(TValueFiles &x) {
 void TParamSet::UpdateValues() {
     // 1. names
     const QStringList &is = m_listeler[Isimler];
-    Globals::KurumunAdi = Adla(is, QStringLiteral("Kurum Adı"));
+    m_ayar.KurumunAdi = Adla(is, QStringLiteral("Kurum Adı"));
     m_ayar.KurumunKodu = Adla(is, QStringLiteral("Kurum Kodu"));
     m_ayar.SaymanlikAdi = Adla(is, QStringLiteral("Saymanlık Adı"));
     m_ayar.SaymanlikKodu = Adla(is, QStringLiteral("Saym. Kodu"));
-    m_ayar.KurumunAdiKodu = Globals::KurumunAdi;
+    m_ayar.KurumunAdiKodu = m_ayar.KurumunAdi;
     if (!m_ayar.KurumunKodu.isEmpty())
         m_ayar.KurumunAdiKodu += QStringLiteral(" (") + m_ayar.KurumunKodu + QLatin1Char(')');
     m_ayar.SaymanlikAdiKodu = m_ayar.SaymanlikAdi;
     if (!m_ayar.SaymanlikKodu.isEmpty())
         m_ayar.SaymanlikAdiKodu += QStringLiteral(" (") + m_ayar.SaymanlikKodu + QLatin1Char(')');
-    Caption = QStringLiteral("Parametreler  <") + Globals::KurumunAdi + QLatin1Char('>');
+    Caption = QStringLiteral("Parametreler  <") + m_ayar.KurumunAdi + QLatin1Char('>');
 
     // 2. coefficients
     const QStringList &ka = m_listeler[Katsayilar];

@@ -30,7 +30,7 @@ THesapGosterLogic::THesapGosterLogic(TEdbModule &module, const THesapAyarlari &a
       m_ayar(ayar),
       m_ay(islemAyi),
       m_secim(secim),
-      m_deneme(secim.ListeTipi == ListeTipiDenemeValue),
+      m_deneme(secim.Deneme()),
       m_defter(TableName(Tbl::Defter, m_deneme)),
       m_nakitTop(TableName(Tbl::NakitTop, m_deneme)),
       m_listeSor(TableName(Tbl::ListeSor, m_deneme)),

@@ -56,9 +56,9 @@ struct TDereceKolonu {
 
 }  // namespace
 
-THesapOnDenetimi::THesapOnDenetimi(TEdbDatabase &db, const THesapAyarlari &ayar, const QDate &islemTarihi,
+THesapOnDenetimi::THesapOnDenetimi(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
                                    const TListeSinirlari &sinirlar)
-    : db_(db), ayar_(ayar), tarih_(islemTarihi), sinirlar_(sinirlar) {}
+    : module_(module), db_(module.DBYearDir), ayar_(ayar), tarih_(islemTarihi), sinirlar_(sinirlar) {}
 
 QString THesapOnDenetimi::adSoyad(int kayitNo) const {
     QSqlQuery q = const_cast<TEdbDatabase &>(db_).Exec(
@@ -211,7 +211,7 @@ void THesapOnDenetimi::denemeHesabi(const QList<int> &sira, QList<TDenetimBulgus
         TListeSinirlari s = sinirlar_;
         s.ListeTipi = ListeTipiDeneme;
         try {
-            BordroHesapla(ayar_, tarih_, s);
+            BordroHesapla(module_, ayar_, tarih_, s);
             QSqlQuery q = db_.Exec(QStringLiteral("SELECT KayitNo, SUM(NetOdenen) FROM %1 WHERE IslemAyi = ? AND "
                                                   "IslemTipi = ? GROUP BY KayitNo")
                                        .arg(Q(xDefter)),

@@ -20,9 +20,10 @@ struct TDenetimBulgusu {
 
 class THesapOnDenetimi {
 public:
-    // The selection `sinirlar` names the list (permanent or trial) and the
-    // kind; `islemTarihi` the month.
-    THesapOnDenetimi(TEdbDatabase &db, const THesapAyarlari &ayar, const QDate &islemTarihi,
+    // The year of `module` (its DBYearDir) is checked; the selection
+    // `sinirlar` names the list (permanent or trial) and the kind;
+    // `islemTarihi` the month.
+    THesapOnDenetimi(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
                      const TListeSinirlari &sinirlar);
 
     // Every finding in the selection's order; with `denemeHesabi` a trial
@@ -39,6 +40,7 @@ private:
     void denemeHesabi(const QList<int> &sira, QList<TDenetimBulgusu> &out);
     QString adSoyad(int kayitNo) const;
 
+    TEdbModule &module_;
     TEdbDatabase &db_;
     THesapAyarlari ayar_;
     QDate tarih_;

@@ -23,15 +23,13 @@ QString pick(const char *const (&names)[N], int i) {
 }
 }  // namespace
 
-TListeSorLogic::TListeSorLogic(TEdbDatabase &yearDb) : m_db(yearDb) {
-    IlkKayitNo = ListeSinirlari.IlkKayitNo;
-    SonKayitNo = ListeSinirlari.SonKayitNo;
-    IndexNo = ListeSinirlari.IndexNo;
-    ListeTipi = ListeSinirlari.ListeTipi;
-    IslemTipi = ListeSinirlari.IslemTipi;
-    KadroTipi = ListeSinirlari.KadroTipi;
-    SigortaTipi = ListeSinirlari.SigortaTipi;
+bool HesapSeciminiGecerliYap(TListeSinirlari &gecerli, const TListeSinirlari &secim) {
+    if (secim.IslemTipi < IslemTipiGunluk || secim.IslemTipi > IslemTipiEkOdeme) return false;
+    gecerli = secim;
+    return true;
 }
+
+TListeSorLogic::TListeSorLogic(TEdbDatabase &yearDb, const TListeSinirlari &secim) : Secim(secim), m_db(yearDb) {}
 
 QString TListeSorLogic::SiralamaAdi(int indexNo) { return pick(kSiralama, indexNo); }
 
@@ -48,7 +46,9 @@ QString TListeSorLogic::KadroAdi(int k) { return pick(kKadro, k); }
 QString TListeSorLogic::SigortaAdi(int s) { return pick(kSigorta, s); }
 QString TListeSorLogic::IslemAdi(int i) { return pick(kIslem, i); }
 
-QString TListeSorLogic::ListeTablosu(quint8 listeTipi) { return TableName(Tbl::ListeSor, listeTipi == ListeDeneme); }
+QString TListeSorLogic::ListeTablosu(TListeTipi listeTipi) {
+    return TableName(Tbl::ListeSor, listeTipi == ListeTipiDeneme);
+}
 
 QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
     binds.clear();
@@ -59,17 +59,17 @@ QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
           << QStringLiteral("FROM ") + Q(TableName(Tbl::Person)) + QStringLiteral(" AS Kisi");
     QStringList conditions;
     if (EskiListeyiOku) {
-        lines << QStringLiteral("JOIN ") + Q(ListeTablosu(ListeTipi)) +
+        lines << QStringLiteral("JOIN ") + Q(ListeTablosu(Secim.ListeTipi)) +
                      QStringLiteral(" AS Sor ON Kisi.KayitNo = Sor.KayitNo");
     } else {
         conditions << QStringLiteral("(Kisi.KayitTipi = 1)");
-        if (KadroTipi != KadroHepsi) {
+        if (Secim.KadroTipi != KadroTipiHepsi) {
             conditions << QStringLiteral("(Kisi.KadroTipi = :KadroTipi)");
-            binds.insert(QStringLiteral(":KadroTipi"), int(KadroTipi));
+            binds.insert(QStringLiteral(":KadroTipi"), int(Secim.KadroTipi));
         }
-        if (SigortaTipi != SigortaHepsi) {
+        if (Secim.SigortaTipi != SigortaTipiHepsi) {
             conditions << QStringLiteral("(Kisi.SigortaTipi = :SigortaTipi)");
-            binds.insert(QStringLiteral(":SigortaTipi"), int(SigortaTipi));
+            binds.insert(QStringLiteral(":SigortaTipi"), int(Secim.SigortaTipi));
         }
     }
     // Name filters: Turkish case-insensitive prefixes, values always bound.
@@ -94,7 +94,9 @@ QString TListeSorLogic::ListStatement(QVariantMap &binds) const {
     for (const QString &f : OrderFieldX.split(QLatin1Char(','), Qt::SkipEmptyParts))
         for (const QString &known : kOrderable)
             if (f.trimmed().compare(known, Qt::CaseInsensitive) == 0 && !chosen.contains(known)) chosen << known;
-    QStringList order = !filterOrder.isEmpty() ? filterOrder : chosen.isEmpty() ? SiralamaAlanlari(IndexNo) : chosen;
+    QStringList order = !filterOrder.isEmpty() ? filterOrder
+                        : chosen.isEmpty()     ? SiralamaAlanlari(Secim.IndexNo)
+                                               : chosen;
     // The person number settles ties so that the boundary rule is repeatable.
     if (!order.contains(QStringLiteral("KayitNo"))) order << QStringLiteral("KayitNo");
     for (QString &f : order) f.prepend(QStringLiteral("Kisi."));
@@ -113,10 +115,10 @@ void TListeSorLogic::applyRangeEnd(int which, int row) {
     const qint32 no = found ? m_rows[row].KayitNo : 0;
     const QString name = found ? m_rows[row].AdiSoyadi() : QString();
     if (which == 1) {
-        IlkKayitNo = no;
+        Secim.IlkKayitNo = no;
         m_ilkAdi = name;
     } else {
-        SonKayitNo = no;
+        Secim.SonKayitNo = no;
         m_sonAdi = name;
     }
 }
@@ -147,10 +149,10 @@ void TListeSorLogic::DataViewLoad() {
     // The record list starts again from the order of the sort choice.
     OrderFieldX.clear();
     readRows();
-    int ilk = findRow(IlkKayitNo);
+    int ilk = findRow(Secim.IlkKayitNo);
     if (ilk < 0) ilk = 0;
     applyRangeEnd(1, ilk);
-    int son = findRow(SonKayitNo);
+    int son = findRow(Secim.SonKayitNo);
     if (son < 0) son = m_rows.size() - 1;
     applyRangeEnd(2, son);
 
@@ -162,8 +164,8 @@ void TListeSorLogic::DataViewLoad() {
         int counter = 0;
         for (TKayitSecItem &it : m_items) {
             if (counter == 2) counter = 0;
-            if (it.KayitNo == IlkKayitNo) ++counter;
-            if (it.KayitNo == SonKayitNo) ++counter;
+            if (it.KayitNo == Secim.IlkKayitNo) ++counter;
+            if (it.KayitNo == Secim.SonKayitNo) ++counter;
             it.Selected = counter == 1 || counter == 2;
         }
     }
@@ -186,26 +188,26 @@ void TListeSorLogic::PickRangeEnd(qint32 kayitNo) {
     SetRangeText(EditOrder, QString::number(kayitNo));
 }
 
-void TListeSorLogic::SetListeTipi(quint8 v) {
-    ListeTipi = v;
+void TListeSorLogic::SetListeTipi(TListeTipi v) {
+    Secim.ListeTipi = v;
     DataViewLoad();
     ListeDegisti = true;
 }
 
 void TListeSorLogic::SetIndexNo(qint32 v) {
-    IndexNo = v;
+    Secim.IndexNo = v;
     DataViewLoad();
     ListeDegisti = true;
 }
 
-void TListeSorLogic::SetKadroTipi(quint8 v) {
-    KadroTipi = v;
+void TListeSorLogic::SetKadroTipi(TKadroTipi v) {
+    Secim.KadroTipi = v;
     DataViewLoad();
     ListeDegisti = true;
 }
 
-void TListeSorLogic::SetSigortaTipi(quint8 v) {
-    SigortaTipi = v;
+void TListeSorLogic::SetSigortaTipi(TSigortaTipi v) {
+    Secim.SigortaTipi = v;
     DataViewLoad();
     ListeDegisti = true;
 }
@@ -284,26 +286,14 @@ int TListeSorLogic::SelectedCount() const {
     return int(std::count_if(m_items.begin(), m_items.end(), [](const TKayitSecItem &it) { return it.Selected; }));
 }
 
-TListeSinirlari TListeSorLogic::Sinirlar() const {
-    TListeSinirlari r;
-    r.IlkKayitNo = IlkKayitNo;
-    r.SonKayitNo = SonKayitNo;
-    r.IndexNo = IndexNo;
-    r.ListeTipi = ListeTipi;
-    r.IslemTipi = IslemTipi;
-    r.KadroTipi = KadroTipi;
-    r.SigortaTipi = SigortaTipi;
-    return r;
-}
-
 void TListeSorLogic::DataViewSave(bool withRanges) {
-    const bool ranges = withRanges && ListeTipi != ListeDeneme;
+    const bool ranges = withRanges && !Secim.Deneme();
     if (!ListeDegisti && !ranges) return;
     // All or nothing: a failing save keeps the stored list (and Ranges) as
     // they were, never an emptied or half-written list.
     TEdbTransaction tr(m_db);
     if (ListeDegisti) {
-        const QString table = Q(ListeTablosu(ListeTipi));
+        const QString table = Q(ListeTablosu(Secim.ListeTipi));
         m_db.Exec(QStringLiteral("DELETE FROM ") + table);
         // Many rows per statement: one round trip per batch, not per person.
         constexpr int kBatch = 500;
@@ -333,12 +323,12 @@ void TListeSorLogic::DataViewSave(bool withRanges) {
             if (!ins.exec()) throw EdbError(SqlErrorText(ins.lastError()));
         }
     }
-    if (ranges) WriteRanges(m_db, Sinirlar());
+    if (ranges) WriteRanges(m_db, Secim);
     tr.Commit();
     ListeDegisti = false;
 }
 
-void TListeSorLogic::Confirm(bool withRanges) {
+TListeSinirlari TListeSorLogic::Confirm(bool withRanges) {
     DataViewSave(withRanges);
-    ListeSinirlari = Sinirlar();
+    return Secim;
 }

@@ -22,28 +22,21 @@ struct TKayitSecItem {
     QString AdiSoyadi() const { return PerAdi + QLatin1Char(' ') + Soyadi; }
 };
 
+// A run's selection becomes the program's current one `gecerli` before the
+// run, and stays so when the run fails: lists and files then start from it.
+// A kind no run calculates leaves `gecerli` as it was; false then.
+bool HesapSeciminiGecerliYap(TListeSinirlari &gecerli, const TListeSinirlari &secim);
+
 class TListeSorLogic {
 public:
-    // Selection filters meaning "all".
-    static constexpr quint8 KadroHepsi = 6;
-    static constexpr quint8 SigortaHepsi = 3;
-    static constexpr quint8 ListeKalici = 0;
-    static constexpr quint8 ListeDeneme = 1;
-
     // Columns of the companion list, for sorting.
     enum class Column { No, AdiSoyadi, KadroTuru, SigortaTuru };
 
-    // Starts from the program's selection record with the stored list.
-    explicit TListeSorLogic(TEdbDatabase &yearDb);
+    // Starts from `secim` (the program's current selection) with the stored list.
+    TListeSorLogic(TEdbDatabase &yearDb, const TListeSinirlari &secim);
 
-    // The seven fields of the selection record, as the window keeps them.
-    qint32 IlkKayitNo = 0;
-    qint32 SonKayitNo = 0;
-    qint32 IndexNo = 0;
-    quint8 ListeTipi = ListeKalici;
-    quint8 IslemTipi = 0;
-    quint8 KadroTipi = KadroHepsi;
-    quint8 SigortaTipi = SigortaHepsi;
+    // The selection as the window keeps it.
+    TListeSinirlari Secim;
 
     bool EskiListeyiOku = true;  // read the stored list instead of building anew
     bool ListeDegisti = false;   // the shown list must be saved on confirmation
@@ -66,7 +59,7 @@ public:
     static QString SigortaAdi(int sigortaTipi);
     static QString IslemAdi(int islemTipi);
     // ListeSor or xListeSor.
-    static QString ListeTablosu(quint8 listeTipi);
+    static QString ListeTablosu(TListeTipi listeTipi);
 
     // The list statement for the current fields; binds receive the filter values.
     QString ListStatement(QVariantMap &binds) const;
@@ -92,11 +85,11 @@ public:
     void PickRangeEnd(qint32 kayitNo);
 
     // Field changes as the window's controls make them.
-    void SetListeTipi(quint8 v);
+    void SetListeTipi(TListeTipi v);
     void SetIndexNo(qint32 v);
-    void SetKadroTipi(quint8 v);
-    void SetSigortaTipi(quint8 v);
-    void SetIslemTipi(quint8 v) { IslemTipi = v; }
+    void SetKadroTipi(TKadroTipi v);
+    void SetSigortaTipi(TSigortaTipi v);
+    void SetIslemTipi(TIslemTipi v) { Secim.IslemTipi = v; }
     void SetFilters(const QString &adi, const QString &soyadi);
 
     // Companion list commands.
@@ -114,11 +107,9 @@ public:
     // `withRanges`, stores the selection in Ranges (permanent lists only), in
     // one transaction: on an error (EdbError) nothing of it is stored.
     void DataViewSave(bool withRanges = false);
-    // "Tamam": saves as above and then copies the seven fields back into the
-    // program's selection record; a failed save leaves the record as it was.
-    void Confirm(bool withRanges = false);
-    // The seven fields as a selection record.
-    TListeSinirlari Sinirlar() const;
+    // "Tamam": saves as above and gives the selection that becomes the
+    // program's current one; throws (EdbError) when the save failed.
+    TListeSinirlari Confirm(bool withRanges = false);
 
 private:
     void readRows();

@@ -169,7 +169,7 @@ int TPersonLogic::HerkeseAktar(TEdbDatabase &db, const QString &tablo, const QSt
                                              "(SELECT COUNT(*) FROM %1 e WHERE e.KayitNo = p.KayitNo AND "
                                              "e.IslemAyi = ? AND e.IslemTipi = ?) FROM %2 p ORDER BY p.KayitNo")
                                   .arg(Q(tablo), Q(QStringLiteral("Person"))),
-                              {islemAyi, IslemTipiUcretValue});
+                              {islemAyi, int(IslemTipiUcret)});
         while (NextChecked(q, QStringLiteral("Kişiler"))) {
             ++kisiler;
             if (q.value(3).toInt() == 0) eksik << TKisi{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
@@ -182,7 +182,7 @@ int TPersonLogic::HerkeseAktar(TEdbDatabase &db, const QString &tablo, const QSt
                     QVariantList(v.values()));
         }
         db.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE IslemAyi = ? AND IslemTipi = ?").arg(Q(tablo), ad),
-                {deger, islemAyi, IslemTipiUcretValue});
+                {deger, islemAyi, int(IslemTipiUcret)});
     }
     tr.Commit();
     return kisiler;

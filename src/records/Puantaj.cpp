@@ -104,7 +104,7 @@ TPuantaj::TPuantaj(TEdbDatabase &yearDb, const QDate &islemTarihi)
 QVariantMap TPuantaj::YeniSatirDegerleri(qint32 kayitNo, int islemAyi, int kadroTipi, int sigortaTipi) {
     return {{kKayitNo, kayitNo},
             {QStringLiteral("IslemAyi"), islemAyi},
-            {QStringLiteral("IslemTipi"), IslemTipiUcretValue},
+            {QStringLiteral("IslemTipi"), int(IslemTipiUcret)},
             {QStringLiteral("KadroTipi"), kadroTipi},
             {QStringLiteral("SigortaTipi"), sigortaTipi},
             {QStringLiteral("KacAylik"), 1}};
@@ -117,7 +117,7 @@ void TPuantaj::KisiyeGec(qint32 kayitNo, int kadroTipi, int sigortaTipi) {
     m_satir.SetFilter(QStringLiteral("KayitNo = :KayitNo AND IslemAyi = :IslemAyi AND IslemTipi = :IslemTipi"),
                       {{QStringLiteral(":KayitNo"), kayitNo},
                        {QStringLiteral(":IslemAyi"), m_islemAyi},
-                       {QStringLiteral(":IslemTipi"), IslemTipiUcretValue}});
+                       {QStringLiteral(":IslemTipi"), int(IslemTipiUcret)}});
     m_program.SetFilter(QStringLiteral("KayitNo = :KayitNo"), {{QStringLiteral(":KayitNo"), kayitNo}});
     m_satir.Open();
     m_program.Open();
@@ -499,7 +499,7 @@ QHash<qint32, QVariantList> saatliPuantajlar(TEdbDatabase &db, int islemAyi, con
     QSqlQuery q = db.Exec(QStringLiteral("SELECT %1, NormSaati, GeceSaati, NormSaati2, GeceSaati2 FROM %2 "
                                          "WHERE IslemAyi = ? AND IslemTipi = ?")
                               .arg(secimListesi(kolonlar), Q(kEkDers)),
-                          {islemAyi, IslemTipiUcretValue});
+                          {islemAyi, int(IslemTipiUcret)});
     const int kolonSayisi = kolonlar.size();
     while (NextChecked(q, QStringLiteral("Puantaj"))) {
         double saat = 0;
@@ -626,7 +626,7 @@ QHash<QString, TKisi> kisilerKimlikle(TEdbDatabase &db) {
 QSet<qint32> puantajliKisiler(TEdbDatabase &db, int islemAyi) {
     QSet<qint32> kayitNolari;
     QSqlQuery q = db.Exec(QStringLiteral("SELECT KayitNo FROM %1 WHERE IslemAyi = ? AND IslemTipi = ?").arg(Q(kEkDers)),
-                          {islemAyi, IslemTipiUcretValue});
+                          {islemAyi, int(IslemTipiUcret)});
     while (NextChecked(q, QStringLiteral("Puantaj"))) kayitNolari.insert(q.value(0).toInt());
     return kayitNolari;
 }
@@ -720,14 +720,14 @@ TIceAktarimSonucu IceAktar(TEdbDatabase &db, int islemAyi, const TAlanHaritasi &
             puantajli.insert(kisi->KayitNo);
         }
         QVariantList degerler = satir.Degerler;
-        degerler << kisi->KayitNo << islemAyi << IslemTipiUcretValue;
+        degerler << kisi->KayitNo << islemAyi << int(IslemTipiUcret);
         db.Exec(guncelle, degerler);
         ++sonuc.Aktarilan;
     }
     CalismaGunlugu::TKayit gunluk;
     gunluk.Islem = CalismaGunlugu::PuantajAktarma;
     gunluk.IslemAyi = islemAyi;
-    gunluk.IslemTipi = IslemTipiUcretValue;
+    gunluk.IslemTipi = int(IslemTipiUcret);
     gunluk.PerSayisi = sonuc.Aktarilan;
     CalismaGunlugu::Yaz(db, gunluk);
     islem.Commit();

@@ -14,8 +14,6 @@
 #include "storage/EdbDataset.h"
 #include "storage/EdbModule.h"
 
-constexpr int IslemTipiUcretValue = 4;  // ordinal of IslemTipiUcret: timesheet rows are wage rows
-
 // The month whose days the timesheet shows: the processing month from its
 // 25th day on, otherwise the month before it.
 struct TIsAyi {

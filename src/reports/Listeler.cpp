@@ -123,18 +123,17 @@ TListelerAyarlari ProgramListeAyarlari(const TParamSet *parametreler, const TLis
 TListeler::TListeler(TEdbModule &module, TListelerAyarlari ayarlar) : module_(module), ayar_(std::move(ayarlar)) {
     HangiAy = static_cast<qint16>(ayar_.IslemTarihi.month());
     const TListeSinirlari &s = ayar_.Secim;
-    Set_Values(s.IlkKayitNo, s.SonKayitNo, static_cast<TIslemTipi>(s.IslemTipi), static_cast<TListeTipi>(s.ListeTipi),
-               static_cast<TKadroTipi>(s.KadroTipi), static_cast<TSigortaTipi>(s.SigortaTipi));
+    Set_Values(s.IlkKayitNo, s.SonKayitNo, s.IslemTipi, s.ListeTipi, s.KadroTipi, s.SigortaTipi);
 }
 
 void TListeler::Set_Values(qint32 IlkNo, qint32 SonNo, TIslemTipi IsTipi, TListeTipi ListTipi, TKadroTipi KadTipi,
                            TSigortaTipi SigTipi) {
-    IlkKayitNo = IlkNo;
-    SonKayitNo = SonNo;
-    IslemTipi = IsTipi;
-    ListeTipi = ListTipi;
-    KadroTipi = KadTipi;
-    SigortaTipi = SigTipi;
+    Secim.IlkKayitNo = IlkNo;
+    Secim.SonKayitNo = SonNo;
+    Secim.IslemTipi = IsTipi;
+    Secim.ListeTipi = ListTipi;
+    Secim.KadroTipi = KadTipi;
+    Secim.SigortaTipi = SigTipi;
 }
 
 // ---------------------------------------------------------------- catalogue
@@ -264,8 +263,8 @@ QString TListeler::KatalogDosya(int satir) const {
 
 // ---------------------------------------------------------------- queries
 
-QString TListeler::Sor() const { return TableName(Tbl::ListeSor, ListeTipi == ListeTipiDeneme); }
-QString TListeler::Ucr() const { return TableName(Tbl::Defter, ListeTipi == ListeTipiDeneme); }
+QString TListeler::Sor() const { return TableName(Tbl::ListeSor, Secim.ListeTipi == ListeTipiDeneme); }
+QString TListeler::Ucr() const { return TableName(Tbl::Defter, Secim.ListeTipi == ListeTipiDeneme); }
 
 QString TListeler::Sira() const {
     switch (ayar_.Secim.IndexNo) {
@@ -289,7 +288,7 @@ QStringList TListeler::UcretSorgusu(const QString &ilkSatir, const QStringList &
     QStringList sorgu{ilkSatir};
     sorgu << SecilenlerleBirlestir(Ucr(), QStringLiteral("Ucr"));
     sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
-    sorgu << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
+    sorgu << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi));
     sorgu << ekKosullar;
     sorgu << QStringLiteral("ORDER BY ") + siralama;
     return sorgu;
@@ -495,8 +494,8 @@ void TListeler::RaporDegiskenleri() {
     auto &degiskenler = Veri.degiskenler;
     const QDate islemTarihi = ayar_.IslemTarihi;
     QDate ilk, son;
-    HesapDonemi(islemTarihi, IslemTipi, KadroTipi, ilk, son);
-    UstBaslik = UstBaslikMetni(IslemTipi, ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 3));
+    HesapDonemi(islemTarihi, Secim.IslemTipi, Secim.KadroTipi, ilk, son);
+    UstBaslik = UstBaslikMetni(Secim.IslemTipi, ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 3));
     const QString kurumAdi = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Kurum Adı"));
     const QString kurumKodu = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Kurum Kodu"));
     const QString saymAdi = ParametreAdiyla(QStringLiteral("IsimlerSec"), QStringLiteral("Saymanlık Adı"));
@@ -508,7 +507,7 @@ void TListeler::RaporDegiskenleri() {
     degiskenler.insert(QStringLiteral("AltBaslik"), AltBaslik);
     degiskenler.insert(
         QStringLiteral("AylikKatsayisi"),
-        ParametreSayisi(ParametreDegeri(QStringLiteral("KatsayilarSec"), IslemTipi == IslemTipiFark ? 2 : 1)));
+        ParametreSayisi(ParametreDegeri(QStringLiteral("KatsayilarSec"), Secim.IslemTipi == IslemTipiFark ? 2 : 1)));
     degiskenler.insert(QStringLiteral("AyinIlkGunu"), ilkAy.dayOfWeek() % 7 + 1);
     degiskenler.insert(QStringLiteral("AyinGunSayisi"), ilkAy.daysInMonth());
     degiskenler.insert(QStringLiteral("HesapYili"), ilk.year());
@@ -575,7 +574,7 @@ bool TListeler::Set_BordroOrnegi() {
 
 bool TListeler::Set_UcretBordrosu() {
     Basla();
-    ReportNo = IslemTipi == IslemTipiOdenek ? 15 : 3;
+    ReportNo = Secim.IslemTipi == IslemTipiOdenek ? 15 : 3;
     const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8), {},
                                            Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
     return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(ReportNo);
@@ -663,12 +662,13 @@ bool TListeler::Set_NakitKodu() {
 // The month's column of the orders that the kind of operation deducts from.
 QString TListeler::IcraKesintiKolonu() const {
     QString aile;
-    if (IslemTipi == IslemTipiUcret)
+    if (Secim.IslemTipi == IslemTipiUcret)
         aile = QStringLiteral("UcretKes");
-    else if (IslemTipi == IslemTipiEkOdeme)
+    else if (Secim.IslemTipi == IslemTipiEkOdeme)
         aile = QStringLiteral("IkramKes");
-    else if (IslemTipi == IslemTipiGunluk ||
-             (IslemTipi == IslemTipiAylik && ParametreSayisi(ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 6)) > 0))
+    else if (Secim.IslemTipi == IslemTipiGunluk ||
+             (Secim.IslemTipi == IslemTipiAylik &&
+              ParametreSayisi(ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 6)) > 0))
         aile = QStringLiteral("GunlukKes");
     else
         aile = QStringLiteral("AylikKes");
@@ -727,7 +727,7 @@ bool TListeler::Set_BordroIcmali() {
                             QStringLiteral("JOIN %1 AS Ucr ON Sor.KayitNo = Ucr.KayitNo").arg(Q(Ucr())),
                             QStringLiteral("WHERE Sor.Selected = TRUE"),
                             QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month()),
-                            QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi)),
+                            QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi)),
                             QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
     return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(16);
 }
@@ -737,13 +737,13 @@ bool TListeler::Set_UcrTahakkuk1() {
     QStringList sorgu{QStringLiteral("SELECT %1, Ucr.*").arg(P8)};
     sorgu << SecilenlerleBirlestir(TableName(Tbl::EkDers), QStringLiteral("Ucr"));
     sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
-    sorgu << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(IslemTipi));
+    sorgu << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi));
     sorgu << QStringLiteral("AND (Ucr.NormSaati > 0 OR Ucr.GeceSaati > 0");
     sorgu << QStringLiteral("OR Ucr.NormSaati2 > 0 OR Ucr.GeceSaati2 > 0)");
     sorgu << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
     if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1)) return false;
     // The heading follows lesson fees while the query kept the caller's kind.
-    IslemTipi = IslemTipiUcret;
+    Secim.IslemTipi = IslemTipiUcret;
     if (!SatirSablonu(ReportNo == 18 ? 18 : 17)) return false;
     TahakkukDegiskenleri();
     return true;
@@ -890,9 +890,9 @@ bool TListeler::IslemCalistir(const QString &ad) {
 bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
     TTutarliOkuma okuma(module_.DBYearDir);
     if (!secimTuruyle) {
-        IslemTipi = IslemTipiAylik;
-        KadroTipi = KadroTipiHepsi;
-        SigortaTipi = SigortaTipiHepsi;
+        Secim.IslemTipi = IslemTipiAylik;
+        Secim.KadroTipi = KadroTipiHepsi;
+        Secim.SigortaTipi = SigortaTipiHepsi;
     }
     switch (satir) {
     case 1: return Set_UcretDefteri();
@@ -908,11 +908,11 @@ bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
     case 11: return Set_IcraKes();
     case 12: return Set_SenKes();
     case 13: return Set_BesKes();
-    case 14: IslemTipi = IslemTipiIade; return Set_IadeBordrosu();
-    case 15: IslemTipi = IslemTipiOdenek; return Set_UcretBordrosu();
+    case 14: Secim.IslemTipi = IslemTipiIade; return Set_IadeBordrosu();
+    case 15: Secim.IslemTipi = IslemTipiOdenek; return Set_UcretBordrosu();
     case 16: return Set_BordroIcmali();
-    case 17: IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk1();
-    case 18: IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk2();
+    case 17: Secim.IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk1();
+    case 18: Secim.IslemTipi = IslemTipiUcret; return Set_UcrTahakkuk2();
     case 19: return Set_YuksekMatrahlar();
     case 20: return Set_IcraBilgileri();
     case 21: return Set_KesListesi();

@@ -40,14 +40,12 @@ public:
     TListeler(TEdbModule &module, TListelerAyarlari ayarlar);
 
     // Public fields, as callers set them before an operation.
-    TIslemTipi IslemTipi = IslemTipiAylik;
-    TListeTipi ListeTipi = ListeTipiKalici;
-    TKadroTipi KadroTipi = KadroTipiHepsi;
-    TSigortaTipi SigortaTipi = SigortaTipiHepsi;
+    // The operation's selection (its IndexNo is not used: the sort order is
+    // the stored selection's).
+    TListeSinirlari Secim{0, 0, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
     qint16 ReportNo = 3;
     qint16 HangiAy = 0;
     qint16 SayfaYonu = 0;
-    qint32 IlkKayitNo = 0, SonKayitNo = 0;
     QString UstBaslik, AltBaslik;
     QString FieldAdi = QStringLiteral("DamgaVergisi");
     QString ListeAdi = QStringLiteral("Damga Vergisi");

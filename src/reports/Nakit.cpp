@@ -246,7 +246,7 @@ void TNakitBilgileri::GunlugeYaz() {
 TNakitSonucu TNakitBilgileri::ToplamlariBirlestir() {
     const int ay = m_tarih.month();
     const int tur = m_secim.IslemTipi;
-    const bool deneme = m_secim.ListeTipi == ListeTipiDenemeValue;
+    const bool deneme = m_secim.Deneme();
     TEdbDatabase &yil = m_module.DBYearDir;
     TEdbDatabase &kurum = m_module.DBDataDir;
     m_kod.Cancel();

@@ -96,7 +96,7 @@ TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date,
     // Nothing may be read from, or written into, a database that is not there.
     if (r.DamagedDatabase) return r;
 
-    step(r, [] { LoadRanges(); });
+    step(r, [&r] { r.Secim = LoadRanges(EdbModule->DBYearDir); });
     if (LoadParameters) step(r, [] { LoadParameters(); });
     return r;
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+#include "components/Secim.h"
 
 class TDateDir;
 
@@ -15,14 +18,15 @@ namespace InstitutionChoice {
 extern std::function<void()> LoadParameters;
 
 struct TResult {
-    bool DatabasesReady = false;   // root, institution and year databases prepared
-    QStringList Errors;            // engine errors, in the order they happened
-    bool DamagedDatabase = false;  // a listed database is missing or damaged: ask, then set RecreateDamaged
+    bool DatabasesReady = false;           // root, institution and year databases prepared
+    QStringList Errors;                    // engine errors, in the order they happened
+    bool DamagedDatabase = false;          // a listed database is missing or damaged: ask, then set RecreateDamaged
+    std::optional<TListeSinirlari> Secim;  // the stored selection, when it could be read
     bool Ok() const { return DatabasesReady && Errors.isEmpty(); }
 };
 
 // Sets the program-wide date and folder values, opens or creates the root,
-// institution and year databases with their tables, reads the last
+// institution and year databases with their tables, reads the stored
 // selection and loads the parameters. Every step after the databases runs
 // even when preparing them failed; each failure is reported in Errors.
 TResult Apply(const QString &dataDir, const QString &yearDir, const QDate &date, const QString &dataPath,

@@ -251,7 +251,6 @@ TSonuc Degistir(TEdbModule &module, const QList<TSatir> &liste, const TIlerleme 
         CalismaGunlugu::HataYaz(db, gunluk);
         throw;
     }
-    if (&module == EdbModule) LoadRanges();
     bildir(QStringLiteral("Dosyalar tamamlandı."));
     return sonuc;
 }

@@ -9,8 +9,6 @@
 #include "storage/EdbAlterTables.h"
 #include "storage/EdbDataset.h"
 
-TListeSinirlari ListeSinirlari;
-
 namespace {
 const int V130 = MakeVersion(1, 30);
 const int V131 = MakeVersion(1, 31);
@@ -308,32 +306,29 @@ void CreateYearTables(TEdbDatabase &DbX) {
         EnsureTable(DbX, QString::fromLatin1(t));
 }
 
-void LoadRanges() {
-    TEdbDatabase &db = EdbModule->DBYearDir;
+TListeSinirlari LoadRanges(TEdbDatabase &db) {
     QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM %1").arg(Q(QStringLiteral("Ranges"))));
-    ListeSinirlari = TListeSinirlari();
-    if (!NextChecked(q, QStringLiteral("Liste seçimi"))) return;
-    ListeSinirlari.IlkKayitNo = q.value("IlkKayitNo").toInt();
-    ListeSinirlari.SonKayitNo = q.value("SonKayitNo").toInt();
-    ListeSinirlari.IslemTipi = static_cast<quint8>(q.value("IslemTipi").toInt());
-    ListeSinirlari.ListeTipi = static_cast<quint8>(q.value("ListeTipi").toInt());
-    ListeSinirlari.KadroTipi = static_cast<quint8>(q.value("KadroTipi").toInt());
-    ListeSinirlari.SigortaTipi = static_cast<quint8>(q.value("SigortaTipi").toInt());
-    ListeSinirlari.IndexNo = q.value("IndexNo").toInt();
+    TListeSinirlari r;
+    if (!NextChecked(q, QStringLiteral("Liste seçimi"))) return r;
+    r.IlkKayitNo = q.value("IlkKayitNo").toInt();
+    r.SonKayitNo = q.value("SonKayitNo").toInt();
+    r.IslemTipi = static_cast<TIslemTipi>(q.value("IslemTipi").toInt());
+    r.ListeTipi = static_cast<TListeTipi>(q.value("ListeTipi").toInt());
+    r.KadroTipi = static_cast<TKadroTipi>(q.value("KadroTipi").toInt());
+    r.SigortaTipi = static_cast<TSigortaTipi>(q.value("SigortaTipi").toInt());
+    r.IndexNo = q.value("IndexNo").toInt();
+    return r;
 }
 
-void SaveRanges() { SaveRanges(ListeSinirlari); }
-
-void SaveRanges(const TListeSinirlari &r) {
-    if (r.ListeTipi == ListeTipiDenemeValue) return;
-    TEdbDatabase &db = EdbModule->DBYearDir;
+void SaveRanges(TEdbDatabase &db, const TListeSinirlari &r) {
+    if (r.Deneme()) return;
     TEdbTransaction tr(db);
     WriteRanges(db, r);
     tr.Commit();
 }
 
 void WriteRanges(TEdbDatabase &db, const TListeSinirlari &r) {
-    if (r.ListeTipi == ListeTipiDenemeValue) return;
+    if (r.Deneme()) return;
     const QVariantList values{r.IlkKayitNo, r.SonKayitNo,  r.IslemTipi, r.ListeTipi,
                               r.KadroTipi,  r.SigortaTipi, r.IndexNo};
     QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM \"Ranges\""));

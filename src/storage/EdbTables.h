@@ -1,12 +1,13 @@
 #pragma once
 // The catalogue of every table: names, columns in order, keys and versions,
-// the ensure and prepare routines, the shared last selection and the
+// the ensure and prepare routines, the stored selection and the
 // derived-column rules of the refund and tax-base rows.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "components/Secim.h"
 #include "components/VergiKurallari.h"
 #include "storage/EdbModule.h"
 
@@ -89,21 +90,12 @@ void CreateRootTables(TEdbDatabase &DbX);
 void CreateDataTables(TEdbDatabase &DbX);
 void CreateYearTables(TEdbDatabase &DbX);
 
-struct TListeSinirlari {
-    qint32 IlkKayitNo = 0;
-    qint32 SonKayitNo = 0;
-    qint32 IndexNo = 0;
-    quint8 ListeTipi = 0;    // TListeTipi
-    quint8 IslemTipi = 0;    // TIslemTipi
-    quint8 KadroTipi = 0;    // TKadroTipi
-    quint8 SigortaTipi = 0;  // TSigortaTipi
-};
-extern TListeSinirlari ListeSinirlari;
-constexpr quint8 ListeTipiDenemeValue = 1;  // ordinal of ListeTipiDeneme
-
-void LoadRanges();                          // from Ranges of EdbModule->DBYearDir
-void SaveRanges();                          // not for a trial list
-void SaveRanges(const TListeSinirlari &r);  // the same for a given selection
+// The selection stored in Ranges of a year database; an empty table gives
+// the empty selection.
+TListeSinirlari LoadRanges(TEdbDatabase &db);
+// Stores a selection in Ranges of `db` in a transaction of its own (not for
+// a trial list).
+void SaveRanges(TEdbDatabase &db, const TListeSinirlari &r);
 // Writes the selection into Ranges of `db` within the caller's transaction
 // (not for a trial list).
 void WriteRanges(TEdbDatabase &db, const TListeSinirlari &r);

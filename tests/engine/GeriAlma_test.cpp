@@ -265,7 +265,7 @@ TEST_P(GeriAlma, FailedRunIsLoggedAsRolledBack) {
     auto engel = [this](int sira, int, const QString &) {
         if (sira == 2) db().Exec("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi) VALUES (1, 2, 2, 1)");
     };
-    EXPECT_THROW(BordroHesapla(ayar, islemTarihi, sin, engel), THesapHatasi);
+    EXPECT_THROW(BordroHesapla(*module, ayar, islemTarihi, sin, engel), THesapHatasi);
     EXPECT_EQ(durum(), sonra);
 
     const QList<G::TKayit> l = G::Oku(db());

@@ -44,7 +44,6 @@ TEST_P(HesapCalismasi, TrialRunKeepsPermanentBooks) {
     sec({1});
     hesapla(IslemTipiAylik);
     const QSqlRecord m0 = satir("Matrah", {{"KayitNo", 1}});
-    ListeSinirlari.IlkKayitNo = 77;
     db().Exec("UPDATE \"Person\" SET UcrGosTipi = 2 WHERE KayitNo = 1");
     sec({1}, true);
     const HesapSonucu s = hesapla(IslemTipiAylik, true);
@@ -64,7 +63,7 @@ TEST_P(HesapCalismasi, TrialRunKeepsPermanentBooks) {
     s2.IlkKayitNo = 1;
     s2.SonKayitNo = 1;
     s2.IndexNo = 2;
-    BordroHesapla(ayar, islemTarihi, s2);
+    BordroHesapla(*module, ayar, islemTarihi, s2);
     QSqlQuery r = db().Exec("SELECT IlkKayitNo, IndexNo, IslemTipi FROM \"Ranges\"");
     ASSERT_TRUE(r.next());
     EXPECT_EQ(r.value(0).toInt(), 1);
@@ -221,7 +220,7 @@ TEST_P(HesapCalismasi, FailingRunLeavesNothingBehind) {
         if (sira == 2) db().Exec("INSERT INTO \"Defter\" (IslemAyi, IslemTipi, KayitNo, HesapAyi) VALUES (1, 2, 2, 1)");
     };
     try {
-        BordroHesapla(ayar, islemTarihi, sin, engel);
+        BordroHesapla(*module, ayar, islemTarihi, sin, engel);
         FAIL() << "the run should fail";
     } catch (const THesapHatasi &e) {
         EXPECT_EQ(e.KayitNo, 2);
@@ -230,7 +229,7 @@ TEST_P(HesapCalismasi, FailingRunLeavesNothingBehind) {
     }
     EXPECT_EQ(durum(), once);
     // The next run works on the untouched data.
-    EXPECT_EQ(BordroHesapla(ayar, islemTarihi, sin).rows, 3);
+    EXPECT_EQ(BordroHesapla(*module, ayar, islemTarihi, sin).rows, 3);
 }
 
 // The calculation window shows the run and cannot be closed meanwhile.
@@ -250,7 +249,7 @@ TEST_P(HesapCalismasi, CalculationWindow) {
     });
     TListeSinirlari sin;
     sin.IslemTipi = IslemTipiAylik;
-    const HesapSonucu s = w.Calistir(ayar, islemTarihi, sin);
+    const HesapSonucu s = w.Calistir(*module, ayar, islemTarihi, sin);
     EXPECT_EQ(s.rows, 2);
     EXPECT_TRUE(acikKaldi);
     EXPECT_EQ(w.KisiAdi(), "Şükrü Öztürk");

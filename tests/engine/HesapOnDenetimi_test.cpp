@@ -32,7 +32,7 @@ protected:
         return s;
     }
     QList<TDenetimBulgusu> denetle(bool deneme = true) {
-        return THesapOnDenetimi(db(), ayar, islemTarihi, secim()).Denetle(deneme);
+        return THesapOnDenetimi(*module, ayar, islemTarihi, secim()).Denetle(deneme);
     }
 };
 VELKORA_ON_BOTH_ENGINES(HesapOnDenetimiTest);

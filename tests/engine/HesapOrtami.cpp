@@ -40,7 +40,6 @@ void HesapTest::SetUp() {
     if (IsSkipped()) return;
     module->DatabaseCreate(module->DBYearDir, "Okul\\2024");
     CreateYearTables(module->DBYearDir);
-    ListeSinirlari = TListeSinirlari();
     tarih(2024, 1, 31);
 
     // Settings chosen so that amounts can be worked out by hand.
@@ -163,11 +162,11 @@ void HesapTest::sec(const QList<int> &kayitlar, bool deneme) {
 
 HesapSonucu HesapTest::hesapla(int islemTipi, bool deneme) {
     TListeSinirlari s;
-    s.IslemTipi = quint8(islemTipi);
+    s.IslemTipi = static_cast<TIslemTipi>(islemTipi);
     s.ListeTipi = deneme ? ListeTipiDeneme : ListeTipiKalici;
     s.KadroTipi = KadroTipiHepsi;
     s.SigortaTipi = SigortaTipiHepsi;
-    return BordroHesapla(ayar, islemTarihi, s);
+    return BordroHesapla(*module, ayar, islemTarihi, s);
 }
 
 QSqlRecord HesapTest::satir(const QString &tablo, const QVariantMap &anahtar) {

@@ -8,8 +8,8 @@ class BesBildirimiTest : public BildirgeTest {
 protected:
     std::unique_ptr<TBesBildirimiIslem> islem(bool deneme = false) {
         auto b = std::make_unique<TBesBildirimiIslem>(*module, homePath() + "PrgData/", islemTarihi);
-        b->IslemTipi = IslemTipiAylik;
-        b->ListeTipi = deneme ? ListeTipiDeneme : ListeTipiKalici;
+        b->Secim.IslemTipi = IslemTipiAylik;
+        b->Secim.ListeTipi = deneme ? ListeTipiDeneme : ListeTipiKalici;
         return b;
     }
 };

@@ -42,8 +42,8 @@ protected:
         if (yazilan.startsWith(QLatin1String("bes "))) {
             const int firma = yazilan.mid(4).toInt();
             TBesBildirimiIslem b(*module, homePath() + "PrgData/", islemTarihi);
-            b.IslemTipi = IslemTipiAylik;
-            b.ListeTipi = ListeTipiKalici;
+            b.Secim.IslemTipi = IslemTipiAylik;
+            b.Secim.ListeTipi = ListeTipiKalici;
             ASSERT_TRUE(b.Yaz(firma, BesFirmalari()[firma].Numaralar, yol)) << b.Hata.toStdString();
             return;
         }

@@ -261,7 +261,7 @@ TEST_P(BankaPencereTest, TamamWithDiskTicksOpensTheBankWindowOnTheNewTable) {
     a.PrgDataDir = prgData;
     a.IslemTarihi = QDate(2024, 3, 31);
     a.OzelKesSec = kOzelKesSec;
-    a.IslemTipi = IslemTipiAylik;
+    a.Secim.IslemTipi = IslemTipiAylik;
     TOdentiListesi w(*module, a);
     w.show();
     EXPECT_TRUE(w.AylikUcret->isChecked());
@@ -297,7 +297,7 @@ TEST_P(BankaPencereTest, TamamWithDiskTicksOpensTheBankWindowOnTheNewTable) {
 TEST_P(BankaPencereTest, TamamWithoutDiskShowsThePaymentListWithItsHeading) {
     TOdentiAyarlari a;
     a.IslemTarihi = QDate(2024, 3, 31);
-    a.IslemTipi = IslemTipiGunluk;
+    a.Secim.IslemTipi = IslemTipiGunluk;
     TOdentiListesi w(*module, a);
     w.AylikUcret->setChecked(true);
     QString rapor, baslik;

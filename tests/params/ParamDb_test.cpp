@@ -128,7 +128,7 @@ TEST_P(ParamDbTest, StoredCodePage1254Text) {
         {QStringLiteral("ParamFile"), QByteArray("[IsimlerSec]\r\nKurum Ad\xFD=I\xFE\xFDk Lisesi\r\n")});
     TParamSet p;
     p.LoadValues();
-    EXPECT_EQ(Globals::KurumunAdi, "Işık Lisesi");
+    EXPECT_EQ(p.Ayarlar().KurumunAdi, "Işık Lisesi");
     EXPECT_EQ(p.DataVersionNo, 102);
 }
 

@@ -420,7 +420,7 @@ TEST_F(ParamSetTest, NamesAndCaption) {
         "[DataRecords]\nVersionNo=101\n[IsimlerSec]\nKurum Adı=Işık Lisesi\nKurum Kodu=123\n"
         "Müdür=Ali Veli\nSaymanlık Adı=Merkez Saymanlığı\nSaym. Kodu\n"
         "[OzelKesSec]\nA=Kefalet\nA2=TR12\nA3=Ayşe Kaya\nB=Lojman\n");
-    EXPECT_EQ(Globals::KurumunAdi, "Işık Lisesi");
+    EXPECT_EQ(p.Ayarlar().KurumunAdi, "Işık Lisesi");
     EXPECT_EQ(p.Ayarlar().KurumunAdiKodu, "Işık Lisesi (123)");
     EXPECT_EQ(p.Ayarlar().SaymanlikAdiKodu, "Merkez Saymanlığı");
     EXPECT_EQ(p.Caption, "Parametreler  <Işık Lisesi>");

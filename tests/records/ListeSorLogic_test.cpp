@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         YearTest::SetUp();
         if (IsSkipped()) return;
-        ListeSinirlari = TListeSinirlari();
         for (const Kisi &k : kKisiler)
             db().Exec(
                 QStringLiteral("INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, SigortaTipi, PerAdi, Soyadi) "
@@ -39,13 +38,15 @@ protected:
     }
 
     // A new list as the payroll command presets it.
-    std::unique_ptr<TListeSorLogic> newList(int first, int last, int order = 0, quint8 kadro = 6, quint8 sigorta = 3) {
-        auto l = std::make_unique<TListeSorLogic>(db());
-        l->IlkKayitNo = first;
-        l->SonKayitNo = last;
-        l->IndexNo = order;
-        l->KadroTipi = kadro;
-        l->SigortaTipi = sigorta;
+    std::unique_ptr<TListeSorLogic> newList(int first, int last, int order = 0, TKadroTipi kadro = KadroTipiHepsi,
+                                            TSigortaTipi sigorta = SigortaTipiHepsi) {
+        TListeSinirlari secim;
+        secim.IlkKayitNo = first;
+        secim.SonKayitNo = last;
+        secim.IndexNo = order;
+        secim.KadroTipi = kadro;
+        secim.SigortaTipi = sigorta;
+        auto l = std::make_unique<TListeSorLogic>(db(), secim);
         l->EskiListeyiOku = false;
         l->DataViewLoad();
         return l;
@@ -69,18 +70,23 @@ protected:
 
 TEST_P(ListeSorTest, NewListWithZeroRangeMarksEveryActivePersonOfTheFilters) {
     struct Case {
-        quint8 kadro, sigorta;
+        TKadroTipi kadro;
+        TSigortaTipi sigorta;
         QList<int> expected;  // in KayitNo order
     } cases[] = {
-        {6, 3, {3, 7, 40, 256, 300, 512}}, {0, 3, {3, 7, 256}}, {0, 0, {3, 256}}, {6, 2, {512}}, {4, 3, {}},
+        {KadroTipiHepsi, SigortaTipiHepsi, {3, 7, 40, 256, 300, 512}},
+        {KadroTipiSozMemur, SigortaTipiHepsi, {3, 7, 256}},
+        {KadroTipiSozMemur, SigortaTipiNormal, {3, 256}},
+        {KadroTipiHepsi, SigortaTipiSigYok, {512}},
+        {KadroTipiSozIsci, SigortaTipiHepsi, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "kadro " << int(c.kadro) << " sigorta " << int(c.sigorta));
         auto l = newList(0, 0, 0, c.kadro, c.sigorta);
         EXPECT_EQ(numbers(l->Items(), false), c.expected);
         EXPECT_EQ(numbers(l->Items(), true), c.expected);
-        EXPECT_EQ(l->IlkKayitNo, c.expected.isEmpty() ? 0 : c.expected.first());
-        EXPECT_EQ(l->SonKayitNo, c.expected.isEmpty() ? 0 : c.expected.last());
+        EXPECT_EQ(l->Secim.IlkKayitNo, c.expected.isEmpty() ? 0 : c.expected.first());
+        EXPECT_EQ(l->Secim.SonKayitNo, c.expected.isEmpty() ? 0 : c.expected.last());
         EXPECT_TRUE(l->ListeDegisti);
     }
 }
@@ -116,8 +122,8 @@ TEST_P(ListeSorTest, SamePersonAsBothEndsMarksOnlyThatPerson) {
 
 TEST_P(ListeSorTest, UnknownRangeEndsFallBackToFirstAndLastRow) {
     auto l = newList(9999, 8888, 1);
-    EXPECT_EQ(l->IlkKayitNo, 3);   // Acar
-    EXPECT_EQ(l->SonKayitNo, 40);  // Şahin
+    EXPECT_EQ(l->Secim.IlkKayitNo, 3);   // Acar
+    EXPECT_EQ(l->Secim.SonKayitNo, 40);  // Şahin
     EXPECT_EQ(l->IlkAdi(), QStringLiteral("Zeynep Acar"));
     EXPECT_EQ(l->SonAdi(), QStringLiteral("Şule Şahin"));
     EXPECT_EQ(l->SelectedCount(), 6);
@@ -125,21 +131,21 @@ TEST_P(ListeSorTest, UnknownRangeEndsFallBackToFirstAndLastRow) {
 
 TEST_P(ListeSorTest, ConfirmStoresTheShownMarksAndTheRecordThenTheStoredListReadsBack) {
     auto l = newList(7, 256, 0);
-    l->SetIslemTipi(2);
+    l->SetIslemTipi(IslemTipiAylik);
     l->Toggle(0);  // person 3, outside the range, marked by hand
     // Typing a new first person keeps the marks as they are shown.
     l->EditOrder = 1;
     l->SetRangeText(1, QStringLiteral("300"));
-    EXPECT_EQ(l->IlkKayitNo, 300);
+    EXPECT_EQ(l->Secim.IlkKayitNo, 300);
     EXPECT_EQ(l->IlkAdi(), QStringLiteral("Ali Çelik"));
     l->SetRangeText(2, QStringLiteral("abc"));  // not a number: the last row
-    EXPECT_EQ(l->SonKayitNo, 512);
-    l->Confirm();
+    EXPECT_EQ(l->Secim.SonKayitNo, 512);
+    const TListeSinirlari secilen = l->Confirm();
 
-    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 300);
-    EXPECT_EQ(ListeSinirlari.SonKayitNo, 512);
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
-    EXPECT_EQ(ListeSinirlari.ListeTipi, 0);
+    EXPECT_EQ(secilen.IlkKayitNo, 300);
+    EXPECT_EQ(secilen.SonKayitNo, 512);
+    EXPECT_EQ(secilen.IslemTipi, IslemTipiAylik);
+    EXPECT_EQ(secilen.ListeTipi, ListeTipiKalici);
     const QList<std::pair<int, bool>> want = {{3, true},   {7, true},    {40, true},
                                               {256, true}, {300, false}, {512, false}};
     EXPECT_EQ(stored(QStringLiteral("ListeSor")), want);
@@ -147,7 +153,7 @@ TEST_P(ListeSorTest, ConfirmStoresTheShownMarksAndTheRecordThenTheStoredListRead
 
     // Persons taken out of processing later still show in the stored list.
     db().Exec(QStringLiteral("UPDATE \"Person\" SET KayitTipi = 2 WHERE KayitNo = 7"));
-    TListeSorLogic again(db());
+    TListeSorLogic again(db(), secilen);
     EXPECT_TRUE(again.EskiListeyiOku);
     again.DataViewLoad();
     EXPECT_FALSE(again.ListeDegisti);
@@ -165,25 +171,23 @@ TEST_P(ListeSorTest, ConfirmStoresTheShownMarksAndTheRecordThenTheStoredListRead
 
 TEST_P(ListeSorTest, TrialListGoesToTheTrialTableAndLeavesRangesAlone) {
     auto first = newList(0, 0);
-    first->Confirm();
-    SaveRanges();
+    SaveRanges(db(), first->Confirm());
     const auto permanent = stored(QStringLiteral("ListeSor"));
 
     auto l = newList(0, 0);
-    l->SetListeTipi(TListeSorLogic::ListeDeneme);
-    l->SetIslemTipi(5);
+    l->SetListeTipi(ListeTipiDeneme);
+    l->SetIslemTipi(IslemTipiOdenek);
     l->MarkAll(false);
     l->SetSelected(1, true);
-    l->Confirm();
-    SaveRanges();
+    SaveRanges(db(), l->Confirm());
 
     EXPECT_EQ(stored(QStringLiteral("ListeSor")), permanent);
     const auto trial = stored(QStringLiteral("xListeSor"));
     ASSERT_EQ(trial.size(), 6);
     EXPECT_EQ(std::count_if(trial.begin(), trial.end(), [](auto &r) { return r.second; }), 1);
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.ListeTipi, 0);
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 0);
+    const TListeSinirlari kayitli = LoadRanges(db());
+    EXPECT_EQ(kayitli.ListeTipi, ListeTipiKalici);
+    EXPECT_EQ(kayitli.IslemTipi, IslemTipiIade);
 }
 
 TEST_P(ListeSorTest, CompanionListSortsByColumnAndTheSameColumnAgainDescending) {
@@ -222,10 +226,10 @@ TEST_P(ListeSorTest, NameFiltersAreTurkishCaseInsensitivePrefixesAndBound) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.adi.toStdString() + "/" + c.soyadi.toStdString());
-        TListeSorLogic l(db());
+        TListeSorLogic l(db(), TListeSinirlari{});
         l.EskiListeyiOku = false;
-        l.KadroTipi = TListeSorLogic::KadroHepsi;
-        l.SigortaTipi = TListeSorLogic::SigortaHepsi;
+        l.Secim.KadroTipi = KadroTipiHepsi;
+        l.Secim.SigortaTipi = SigortaTipiHepsi;
         l.SetFilters(c.adi, c.soyadi);
         l.DataViewLoad();
         EXPECT_EQ(numbers(l.Items(), false), c.expected);
@@ -235,8 +239,8 @@ TEST_P(ListeSorTest, NameFiltersAreTurkishCaseInsensitivePrefixesAndBound) {
 TEST_P(ListeSorTest, EmptyListStoresAnEmptyList) {
     db().Exec(QStringLiteral("DELETE FROM \"Person\""));
     auto l = newList(5, 6);
-    EXPECT_EQ(l->IlkKayitNo, 0);
-    EXPECT_EQ(l->SonKayitNo, 0);
+    EXPECT_EQ(l->Secim.IlkKayitNo, 0);
+    EXPECT_EQ(l->Secim.SonKayitNo, 0);
     EXPECT_TRUE(l->IlkAdi().isEmpty());
     EXPECT_TRUE(l->Items().isEmpty());
     db().Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (1, TRUE)"));
@@ -246,24 +250,23 @@ TEST_P(ListeSorTest, EmptyListStoresAnEmptyList) {
 
 TEST_P(ListeSorTest, ConfirmWithRangesStoresTheListAndTheSelectionTogether) {
     auto l = newList(7, 300, 1);
-    l->SetIslemTipi(2);
+    l->SetIslemTipi(IslemTipiAylik);
     l->Confirm(true);
-    ListeSinirlari = TListeSinirlari();
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 7);
-    EXPECT_EQ(ListeSinirlari.SonKayitNo, 300);
-    EXPECT_EQ(ListeSinirlari.IndexNo, 1);
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+    TListeSinirlari kayitli = LoadRanges(db());
+    EXPECT_EQ(kayitli.IlkKayitNo, 7);
+    EXPECT_EQ(kayitli.SonKayitNo, 300);
+    EXPECT_EQ(kayitli.IndexNo, 1);
+    EXPECT_EQ(kayitli.IslemTipi, IslemTipiAylik);
     EXPECT_EQ(stored(QStringLiteral("ListeSor")).size(), 6);
 
     // A trial list never reaches Ranges, even when asked to.
     auto t = newList(0, 0);
-    t->SetListeTipi(TListeSorLogic::ListeDeneme);
-    t->SetIslemTipi(5);
+    t->SetListeTipi(ListeTipiDeneme);
+    t->SetIslemTipi(IslemTipiOdenek);
     t->Confirm(true);
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
-    EXPECT_EQ(ListeSinirlari.ListeTipi, 0);
+    kayitli = LoadRanges(db());
+    EXPECT_EQ(kayitli.IslemTipi, IslemTipiAylik);
+    EXPECT_EQ(kayitli.ListeTipi, ListeTipiKalici);
     EXPECT_EQ(stored(QStringLiteral("xListeSor")).size(), 6);
 }
 
@@ -300,27 +303,22 @@ TEST_P(ListeSorTest, FailedSaveChangesNeitherTheListNorTheSelection) {
         // The stored state: persons 3 and 7 listed, a saved selection.
         db().Exec(QStringLiteral("DELETE FROM \"ListeSor\""));
         db().Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (3, TRUE), (7, FALSE)"));
-        ListeSinirlari = TListeSinirlari{3, 7, 0, 0, 2, 6, 3};
-        SaveRanges();
+        const TListeSinirlari kayitli{3, 7, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
+        SaveRanges(db(), kayitli);
         const auto before = stored(QStringLiteral("ListeSor"));
 
         auto l = newList(0, 0);
-        l->SetIslemTipi(4);
+        l->SetIslemTipi(IslemTipiUcret);
         for (const QString &sql : c.breakIt) db().Exec(sql);
         EXPECT_THROW(l->Confirm(c.ranges), EdbError);
         db().Exec(c.repairIt);
 
         EXPECT_EQ(stored(QStringLiteral("ListeSor")), before);
-        EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
-        EXPECT_EQ(ListeSinirlari.IlkKayitNo, 3);
-        LoadRanges();
-        EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
-        EXPECT_EQ(ListeSinirlari.SonKayitNo, 7);
+        EXPECT_EQ(LoadRanges(db()), kayitli);
         // The list is still to be saved; once the table takes it, it is.
         EXPECT_TRUE(l->ListeDegisti);
-        l->Confirm(c.ranges);
+        EXPECT_EQ(l->Confirm(c.ranges).IslemTipi, IslemTipiUcret);
         EXPECT_EQ(stored(QStringLiteral("ListeSor")).size(), 6);
-        EXPECT_EQ(ListeSinirlari.IslemTipi, 4);
     }
 }
 
@@ -338,9 +336,7 @@ TEST_P(ListeSorTest, LongListsAreStoredWholeInListOrder) {
     for (int i = 0; i < l->Items().size(); i += 3) l->SetSelected(i, false);
     l->SortBy(TListeSorLogic::Column::No);
     l->SortBy(TListeSorLogic::Column::No);  // descending
-    l->Confirm();
-
-    TListeSorLogic again(db());
+    TListeSorLogic again(db(), l->Confirm());
     again.DataViewLoad();
     ASSERT_EQ(again.Items().size(), l->Items().size());
     int differences = 0;
@@ -352,5 +348,27 @@ TEST_P(ListeSorTest, LongListsAreStoredWholeInListOrder) {
 }
 
 VELKORA_ON_BOTH_ENGINES(ListeSorTest);
+
+TEST(HesapSecimi, OnlyAKindARunCalculatesBecomesCurrent) {
+    const TListeSinirlari onceki{3, 7, 1, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
+    struct Case {
+        TIslemTipi tur;
+        TListeTipi liste;
+        bool gecerliOlur;
+    } cases[] = {
+        {IslemTipiGunluk, ListeTipiKalici, true},
+        {IslemTipiUcret, ListeTipiDeneme, true},
+        {IslemTipiEkOdeme, ListeTipiKalici, true},
+        {IslemTipiIade, ListeTipiKalici, false},
+        {static_cast<TIslemTipi>(7), ListeTipiKalici, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "tur " << int(c.tur));
+        TListeSinirlari gecerli = onceki;
+        const TListeSinirlari secim{1, 1, 0, c.liste, c.tur, KadroTipiSozIsci, SigortaTipiNormal};
+        EXPECT_EQ(HesapSeciminiGecerliYap(gecerli, secim), c.gecerliOlur);
+        EXPECT_EQ(gecerli, c.gecerliOlur ? secim : onceki);
+    }
+}
 
 }  // namespace

@@ -44,7 +44,6 @@ protected:
     void SetUp() override {
         YearTest::SetUp();
         if (IsSkipped()) return;
-        ListeSinirlari = TListeSinirlari{0, 0, 0, 0, 2, 6, 3};
         insertPersons(db());
     }
     static void insertPersons(TEdbDatabase &d) {
@@ -55,8 +54,11 @@ protected:
                     QString::fromUtf8(k.Soyadi)});
     }
 
+    // The program's current selection the window starts from.
+    TListeSinirlari gecerli{0, 0, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
+
     std::unique_ptr<TListeSor> open(bool bordro) {
-        auto w = std::make_unique<TListeSor>(db(), QDate(2024, 3, 15));
+        auto w = std::make_unique<TListeSor>(db(), gecerli, QDate(2024, 3, 15));
         if (bordro) w->BordroHesaplamaIcin();
         w->show();
         w->activateWindow();
@@ -129,7 +131,7 @@ TEST_P(ListeSorWindowTest, ClerkBuildsANewListByRangeAndTypesAndMarksWithKeys) {
     EXPECT_EQ(w->SonAdiEdit()->text(), "Işık Irmak");
 
     // The companion list: keys and buttons.
-    w->KadroTuruCombo()->setCurrentIndex(TListeSorLogic::KadroHepsi);
+    w->KadroTuruCombo()->setCurrentIndex(KadroTipiHepsi);
     bool checked = false;
     OnModal([&](QWidget *m) {
         if (m != k) return false;
@@ -172,16 +174,16 @@ TEST_P(ListeSorWindowTest, ClerkBuildsANewListByRangeAndTypesAndMarksWithKeys) {
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(stored("ListeSor"), (QList<std::pair<int, bool>>{
                                       {3, true}, {7, false}, {40, true}, {256, false}, {300, false}, {512, true}}));
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 4);
-    EXPECT_EQ(ListeSinirlari.IndexNo, 1);
-    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 7);
-    EXPECT_EQ(ListeSinirlari.SonKayitNo, 256);
+    const TListeSinirlari onaylanan = w->Onaylanan();
+    EXPECT_EQ(onaylanan.IslemTipi, IslemTipiUcret);
+    EXPECT_EQ(onaylanan.IndexNo, 1);
+    EXPECT_EQ(onaylanan.IlkKayitNo, 7);
+    EXPECT_EQ(onaylanan.SonKayitNo, 256);
     // The payroll command's start stores the selection with the list.
-    ListeSinirlari = TListeSinirlari();
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 4);
+    EXPECT_EQ(LoadRanges(db()), onaylanan);
 
-    // Opened again, the window shows the stored list with its marks.
+    // Opened again from that selection, the window shows the stored list with its marks.
+    gecerli = onaylanan;
     auto again = open(false);
     EXPECT_EQ(again->SiralamaCombo()->currentIndex(), 1);
     EXPECT_EQ(again->BordroTuruCombo()->currentIndex(), 4);
@@ -221,7 +223,7 @@ TEST_P(ListeSorWindowTest, TitleClicksSortTheCompanionListAndTheSameTitleAgainDe
 
 TEST_P(ListeSorWindowTest, TrialListLeavesThePermanentListAndRangesAlone) {
     db().Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (3, TRUE)"));
-    SaveRanges();
+    SaveRanges(db(), gecerli);
     auto w = open(true);
     w->ListeTipiBox()->click();  // untick: a trial
     w->BordroTuruCombo()->setCurrentIndex(5);
@@ -230,15 +232,13 @@ TEST_P(ListeSorWindowTest, TrialListLeavesThePermanentListAndRangesAlone) {
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(stored("ListeSor"), (QList<std::pair<int, bool>>{{3, true}}));
     EXPECT_EQ(stored("xListeSor").size(), 6);
-    EXPECT_EQ(ListeSinirlari.ListeTipi, TListeSorLogic::ListeDeneme);
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
-    EXPECT_EQ(ListeSinirlari.ListeTipi, TListeSorLogic::ListeKalici);
+    EXPECT_EQ(w->Onaylanan().ListeTipi, ListeTipiDeneme);
+    EXPECT_EQ(LoadRanges(db()), gecerli);
 }
 
 TEST_P(ListeSorWindowTest, FailedSaveKeepsTheWindowOpenAndChangesNothing) {
     db().Exec(QStringLiteral("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (3, TRUE), (7, FALSE)"));
-    SaveRanges();
+    SaveRanges(db(), gecerli);
     auto w = open(true);
     w->BordroTuruCombo()->setCurrentIndex(3);
     db().Exec(QStringLiteral("ALTER TABLE \"Ranges\" RENAME TO \"Gecici\""));
@@ -247,16 +247,15 @@ TEST_P(ListeSorWindowTest, FailedSaveKeepsTheWindowOpenAndChangesNothing) {
     w->TamamButton()->click();
     EXPECT_TRUE(seen.contains("kayıtlı liste ve seçim değiştirilmedi")) << seen.toStdString();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+    EXPECT_EQ(w->Onaylanan(), gecerli);
     db().Exec(QStringLiteral("ALTER TABLE \"Gecici\" RENAME TO \"Ranges\""));
     EXPECT_EQ(stored("ListeSor"), (QList<std::pair<int, bool>>{{3, true}, {7, false}}));
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+    EXPECT_EQ(LoadRanges(db()), gecerli);
     // Once the tables take it, the same "Tamam" stores it.
     w->TamamButton()->click();
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(stored("ListeSor").size(), 6);
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 3);
+    EXPECT_EQ(w->Onaylanan().IslemTipi, IslemTipiFark);
 }
 
 TEST_P(ListeSorWindowTest, RecordListPicksARangeEndByName) {
@@ -316,7 +315,7 @@ TEST_P(ListeSorWindowTest, CaptionsAndColumnsAreNotCut) {
                   {1000 + i, i % 6, i % 3, QString::fromUtf8(adlar[i % 7]), QString::fromUtf8(soyadlar[i % 4])});
     auto w = open(true);
     w->KadroTuruCombo()->setCurrentIndex(1);  // the longest post type name shown
-    w->KadroTuruCombo()->setCurrentIndex(TListeSorLogic::KadroHepsi);
+    w->KadroTuruCombo()->setCurrentIndex(KadroTipiHepsi);
     TypeOver(w->IlkKayitEdit(), "1000");
     for (QWidget *c : w->findChildren<QWidget *>()) {
         if (!c->isVisible() || qobject_cast<QLineEdit *>(c) || qobject_cast<QTableView *>(c)) continue;
@@ -355,11 +354,14 @@ TEST_P(ListeSorWindowTest, PayrollCommandCalculatesTheSelectedPersons) {
     insertPersons(year);
     year.Exec("UPDATE \"Person\" SET KadroTipi = 1");
     // A selection of another kind is stored; the command starts anew all the same.
-    ListeSinirlari = TListeSinirlari{300, 300, 0, 0, 2, 1, 0};
-    SaveRanges();
+    ListeSinirlari =
+        TListeSinirlari{300, 300, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiSozPerson, SigortaTipiNormal};
+    SaveRanges(year, ListeSinirlari);
     const auto savedReport = ShellHooks::ShowReport;
     QStringList reports;
-    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &) { reports << op; };
+    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TListeSinirlari> &) {
+        reports << op;
+    };
 
     bool answered = false;
     OnModal([&](QWidget *m) {
@@ -397,10 +399,11 @@ TEST_P(ListeSorWindowTest, PayrollCommandCalculatesTheSelectedPersons) {
     while (q.next()) calculated << q.value(0).toInt();
     EXPECT_EQ(calculated, (QList<int>{40, 256}));
     EXPECT_EQ(reports, QStringList{"Set_UcretBordrosu"});
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 40);
-    EXPECT_EQ(ListeSinirlari.SonKayitNo, 256);
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
+    const TListeSinirlari kayitli = LoadRanges(year);
+    EXPECT_EQ(kayitli.IlkKayitNo, 40);
+    EXPECT_EQ(kayitli.SonKayitNo, 256);
+    EXPECT_EQ(kayitli.IslemTipi, IslemTipiAylik);
+    EXPECT_EQ(ListeSinirlari, kayitli);
 }
 
 VELKORA_ON_BOTH_ENGINES(ListeSorWindowTest);

@@ -269,6 +269,9 @@ TEST_P(TaxBasePageTest, CalculateAndShowRunsATrialForThePersonAndHandsItToTheRep
     TPersonListeleri l;
     l.Ayarlar = ayar;
     TPerson w(nullptr, db(), islemTarihi, QStringLiteral("Okul"), l);
+    w.HesapModulu = module.get();
+    TListeSinirlari gecerli;
+    w.GecerliSecim = &gecerli;
     QList<TListeSinirlari> gosterilen;
     w.BordroGoster = [&](QWidget *, const TListeSinirlari &s) { gosterilen << s; };
     w.show();
@@ -278,9 +281,11 @@ TEST_P(TaxBasePageTest, CalculateAndShowRunsATrialForThePersonAndHandsItToTheRep
     ASSERT_EQ(gosterilen.size(), 1);
     EXPECT_EQ(gosterilen[0].IlkKayitNo, 1);
     EXPECT_EQ(gosterilen[0].SonKayitNo, 1);
-    EXPECT_EQ(gosterilen[0].ListeTipi, ListeTipiDenemeValue);
+    EXPECT_EQ(gosterilen[0].ListeTipi, ListeTipiDeneme);
     EXPECT_EQ(gosterilen[0].IslemTipi, IslemTipiAylik);
     EXPECT_EQ(gosterilen[0].KadroTipi, KadroTipiSozIsci);
+    // The trial's selection is now the program's current one.
+    EXPECT_EQ(gecerli, gosterilen[0]);
     EXPECT_EQ(sayi(QStringLiteral("xListeSor")), 1);
     EXPECT_TUTAR(defter(1, IslemTipiAylik, 1, true), "NetOdenen", 28075.50);
     // A trial: neither the ledger nor the tax bases change.

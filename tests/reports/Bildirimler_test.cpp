@@ -55,8 +55,8 @@ protected:
         a.PrgDataDir = homePath() + "PrgData/";
         a.IslemTarihi = islemTarihi;
         a.PrgVerInt = 0x10002;
-        a.Secim.IslemTipi = static_cast<quint8>(islemTipi);
-        a.Secim.ListeTipi = deneme ? ListeTipiDenemeValue : 0;
+        a.Secim.IslemTipi = static_cast<TIslemTipi>(islemTipi);
+        a.Secim.ListeTipi = deneme ? ListeTipiDeneme : ListeTipiKalici;
         a.Secim.KadroTipi = KadroTipiHepsi;
         a.Secim.SigortaTipi = SigortaTipiHepsi;
         a.Parametreler["IsimlerSec"] = QStringList{"Kurum Adı=Çamlık Ortaokulu"};

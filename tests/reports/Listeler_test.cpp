@@ -87,7 +87,7 @@ TEST_P(ListelerTest, PayrollReadsTheSelectedPersonsLedgerRowsWithTheirPersonColu
     EXPECT_EQ(l.ReportNo, 3);
 
     // A trial list reads the trial selection and ledger.
-    l.ListeTipi = ListeTipiDeneme;
+    l.Secim.ListeTipi = ListeTipiDeneme;
     ASSERT_TRUE(l.Set_UcretBordrosu()) << l.Hata.toStdString();
     EXPECT_EQ(KayitAdlari(l.Veri.table1), QStringList({"Ümit"}));
     EXPECT_TRUE(l.SonSorgu.contains("\"xDefter\"")) << l.SonSorgu.toStdString();
@@ -131,7 +131,7 @@ TEST_P(ListelerTest, OperationsReadTheirTablesAndTrialListsOnlyWhereTheyMay) {
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
         TListeler l(*module, ayarlar());
-        if (d.deneme) l.ListeTipi = ListeTipiDeneme;
+        if (d.deneme) l.Secim.ListeTipi = ListeTipiDeneme;
         ASSERT_TRUE((l.*d.islem)()) << l.Hata.toStdString();
         for (const QString &o : d.okunan) EXPECT_TRUE(l.SonSorgu.contains(o)) << o.toStdString();
         for (const QString &o : d.okunmayan) EXPECT_FALSE(l.SonSorgu.contains(o)) << o.toStdString();
@@ -213,8 +213,8 @@ TEST_P(ListelerTest, PeriodAndHeadingVariables) {
         TListelerAyarlari a = ayarlar();
         a.IslemTarihi = d.tarih;
         TListeler l(*module, a);
-        l.IslemTipi = d.islem;
-        l.KadroTipi = d.kadro;
+        l.Secim.IslemTipi = d.islem;
+        l.Secim.KadroTipi = d.kadro;
         ASSERT_TRUE(l.Set_BordroIcmali()) << l.Hata.toStdString();
         const QVariantMap &v = l.Veri.degiskenler;
         EXPECT_EQ(v.value("IlkTarih").toDate(), d.ilk);
@@ -225,7 +225,7 @@ TEST_P(ListelerTest, PeriodAndHeadingVariables) {
     TListelerAyarlari a = ayarlar();
     a.IslemTarihi = QDate(2024, 1, 10);
     TListeler l(*module, a);
-    l.IslemTipi = IslemTipiOdenek;
+    l.Secim.IslemTipi = IslemTipiOdenek;
     l.AltBaslik = "Alt";
     ASSERT_TRUE(l.Set_BordroIcmali());
     const QVariantMap &v = l.Veri.degiskenler;
@@ -243,7 +243,7 @@ TEST_P(ListelerTest, PeriodAndHeadingVariables) {
     EXPECT_EQ(v.value("AyinIlkGunu").toInt(), 6);
     EXPECT_EQ(v.value("AyinGunSayisi").toInt(), 31);
 
-    l.IslemTipi = IslemTipiIade;
+    l.Secim.IslemTipi = IslemTipiIade;
     ASSERT_TRUE(l.Set_IadeBordrosu());
     EXPECT_DOUBLE_EQ(l.Veri.degiskenler.value("YillikMatrah").toDouble(), 12006);
     EXPECT_EQ(l.UstBaslik, "VERGİ İADESİ BORDROSU");
@@ -257,7 +257,7 @@ TEST_P(ListelerTest, LessonScheduleKeepsTheCallersKindInTheQueryAndHeadsAsLesson
     TListeler l(*module, a);
     ASSERT_TRUE(l.Set_UcrTahakkuk2()) << l.Hata.toStdString();
     EXPECT_EQ(KayitAdlari(l.Veri.table1), QStringList({"Işık"}));
-    EXPECT_EQ(l.IslemTipi, IslemTipiUcret);
+    EXPECT_EQ(l.Secim.IslemTipi, IslemTipiUcret);
     EXPECT_EQ(l.UstBaslik, "DERS ÜCRETİ BORDROSU");
     EXPECT_EQ(l.Veri.degiskenler.value("AitTarih1").toDate(), QDate(2024, 2, 15));
     EXPECT_EQ(l.Veri.degiskenler.value("AitTarih2").toDate(), QDate(2024, 3, 14));

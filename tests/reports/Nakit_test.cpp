@@ -40,7 +40,7 @@ protected:
 
     TNakitSonucu birlestir(int tur) {
         TListeSinirlari s;
-        s.IslemTipi = quint8(tur);
+        s.IslemTipi = static_cast<TIslemTipi>(tur);
         TNakitBilgileri n(*module, ayar, QDate(2024, 1, 31), s);
         n.Ac();
         const TNakitSonucu r = n.ToplamlariBirlestir();
@@ -249,7 +249,7 @@ protected:
         TListelerAyarlari a;
         a.PrgDataDir = homePath() + "PrgData/";
         a.IslemTarihi = islemTarihi;
-        a.Secim.IslemTipi = quint8(tur);
+        a.Secim.IslemTipi = static_cast<TIslemTipi>(tur);
         a.Secim.KadroTipi = KadroTipiHepsi;
         a.Secim.SigortaTipi = SigortaTipiHepsi;
         return TListeler(*module, a);
@@ -299,7 +299,7 @@ TEST_P(NakitCalismaTest, EachKindOfAMixedMonthBalances) {
         SCOPED_TRACE(d.tur);
         sec(d.secim);
         TListeSinirlari s;
-        s.IslemTipi = quint8(d.tur);
+        s.IslemTipi = static_cast<TIslemTipi>(d.tur);
         TNakitBilgileri n(*module, ayar, islemTarihi, s);
         n.Ac();
         n.ToplamlariBirlestir();

@@ -41,10 +41,12 @@ TEST_P(AnaFormHesapTest, TheRunIsShownForTheStoredSelectionAndThePaymentOrderPri
         "INSERT INTO \"Person\" (KayitNo, KadroTipi, SigortaTipi, PerAdi, Soyadi, UcrGosTipi) VALUES "
         "(1, 1, 0, 'Gül', 'Şahin', 0)");
     db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (1, TRUE)");
-    ListeSinirlari = TListeSinirlari{1, 1, 0, 0, 2, 6, 3};
-    SaveRanges();
+    ListeSinirlari = TListeSinirlari{1, 1, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
+    SaveRanges(db, ListeSinirlari);
     QStringList reports;
-    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &) { reports << op; };
+    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TListeSinirlari> &) {
+        reports << op;
+    };
     // The check before the run finds the missing account and identity
     // number; the clerk goes on.
     OnModal([](QWidget *m) {

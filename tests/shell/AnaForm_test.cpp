@@ -21,6 +21,7 @@
 #include "WindowDriver.h"
 #include "components/Globals.h"
 #include "components/IniFile.h"
+#include "params/ParamSet.h"
 #include "reports/ui/fOnDenetim.h"
 #include "shell/DateDir.h"
 #include "shell/InstitutionChoice.h"
@@ -78,7 +79,8 @@ TEST_P(AnaFormTest, NewUserChoosesInstitutionAndDateAndReachesTheMainWindow) {
     int parameterLoads = 0;
     InstitutionChoice::LoadParameters = [&] {
         ++parameterLoads;
-        Globals::KurumunAdi = "Güzelyalı İlçe Milli Eğitim Müdürlüğü";
+        ParamSetGetir().SetListe("IsimlerSec", {"Kurum Adı=Güzelyalı İlçe Milli Eğitim Müdürlüğü"});
+        ParamSetGetir().UpdateValues();
     };
     auto form = std::make_unique<TAnaForm>();
     EXPECT_EQ(form->LabelKurum->text(), "Kurum");
@@ -350,7 +352,7 @@ TEST_P(AnaFormTest, FailedPasswordCheckEndsBeforeTheWindow) {
 
 TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
     auto form = newForm();
-    std::optional<TSecim> answer;
+    std::optional<TListeSinirlari> answer;
     int selections = 0;
     QStringList reports;
     QList<TSecimBaslangici> starts;
@@ -359,34 +361,34 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         starts << start;
         return answer;
     };
-    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &s) {
+    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TListeSinirlari> &s) {
         reports << op + (s ? QString("/%1").arg(s->IslemTipi) : QString("/-"));
     };
     bool calculationSucceeds = true;
-    ShellHooks::RunCalculation = [&](QWidget *, const TSecim &s) {
+    ShellHooks::RunCalculation = [&](QWidget *, const TListeSinirlari &s) {
         reports << QString("Hesapla/%1").arg(s.IslemTipi);
         return calculationSucceeds;
     };
     struct Case {
         const char *command;
-        std::optional<quint8> islemTipi;  // nullopt: the selection is cancelled
-        const char *report;               // empty: no report
+        std::optional<TIslemTipi> islemTipi;  // nullopt: the selection is cancelled
+        const char *report;                   // empty: no report
     } cases[] = {
-        {"BordroDokumu1", 2, "Set_UcretBordrosu/2"},
-        {"BordroDokumu1", IslemTipiIadeValue, ""},
+        {"BordroDokumu1", IslemTipiAylik, "Set_UcretBordrosu/2"},
+        {"BordroDokumu1", IslemTipiIade, ""},
         {"BordroDokumu1", std::nullopt, ""},
-        {"VergiIadesiDokumu1", IslemTipiIadeValue, "Set_IadeBordrosu/0"},
-        {"UcretTahCizelgesi1", 2, "Set_UcrTahakkuk1/2"},
-        {"UcretTahCizelgesi2", 2, "Set_UcrTahakkuk2/2"},
-        {"BordroIcmali1", 2, "Set_BordroIcmali/-"},
-        {"BordroHesaplama1", 4, "Hesapla/4,Set_UcretBordrosu/-"},
-        {"BordroHesaplama1", IslemTipiIadeValue, ""},
+        {"VergiIadesiDokumu1", IslemTipiIade, "Set_IadeBordrosu/0"},
+        {"UcretTahCizelgesi1", IslemTipiAylik, "Set_UcrTahakkuk1/2"},
+        {"UcretTahCizelgesi2", IslemTipiAylik, "Set_UcrTahakkuk2/2"},
+        {"BordroIcmali1", IslemTipiAylik, "Set_BordroIcmali/-"},
+        {"BordroHesaplama1", IslemTipiUcret, "Hesapla/4,Set_UcretBordrosu/-"},
+        {"BordroHesaplama1", IslemTipiIade, ""},
     };
     for (const Case &c : cases) {
         reports.clear();
         answer.reset();
         if (c.islemTipi) {
-            answer = TSecim{};
+            answer = TListeSinirlari{};
             answer->IslemTipi = *c.islemTipi;
         }
         form->Action(c.command)->trigger();
@@ -396,8 +398,8 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
     {
         reports.clear();
         calculationSucceeds = false;
-        answer = TSecim{};
-        answer->IslemTipi = 2;
+        answer = TListeSinirlari{};
+        answer->IslemTipi = IslemTipiAylik;
         form->Action("BordroHesaplama1")->trigger();
         EXPECT_EQ(reports.join(","), QString("Hesapla/2"));
     }
@@ -409,7 +411,7 @@ TEST_P(AnaFormTest, ReportCommandsFollowTheSelection) {
         TSecimBaslangici::BordroHesaplama, TSecimBaslangici::BordroHesaplama, TSecimBaslangici::BordroHesaplama};
     EXPECT_EQ(starts, wantStarts);
     // A command whose own window is still to come opens the selection and stops there.
-    answer = TSecim{};
+    answer = TListeSinirlari{};
     ShellHooks::ShowWithSelection = nullptr;
     form->Action("BankaOdemeListesi1")->trigger();
     EXPECT_EQ(selections, 10);
@@ -457,7 +459,6 @@ TEST_P(AnaFormTest, MenusToolbarAndLogo) {
 }
 
 TEST_P(AnaFormTest, HeadlessChoiceCreatesTheDatabasesAndLoadsTheParameters) {
-    Globals::KurumunAdi.clear();
     const auto r = InstitutionChoice::Apply("Okul A\\B", QDate(2025, 12, 31));
     EXPECT_TRUE(r.Ok()) << r.Errors.join("; ").toStdString();
     // The year's parameter set was loaded and kept in the year database.
@@ -482,7 +483,7 @@ TEST_P(AnaFormTest, ParametersWindowOpensAndTheInstitutionNameFollows) {
     ChooseInDialog("Okul", QDate(2024, 4, 1));
     form->WindowShow(true);
     ASSERT_TRUE(form->LastChoice().Ok()) << form->LastChoice().Errors.join("; ").toStdString();
-    EXPECT_EQ(form->LabelKurum->text(), Globals::KurumunAdi);
+    EXPECT_EQ(form->LabelKurum->text(), ParamSetGetir().Ayarlar().KurumunAdi);
 
     bool shown = false;
     form->LabelKurum->setText("eski ad");
@@ -496,15 +497,17 @@ TEST_P(AnaFormTest, ParametersWindowOpensAndTheInstitutionNameFollows) {
     form->Action("Parametreler1")->trigger();
     EXPECT_TRUE(shown);
     // The name is shown again as the parameters now give it.
-    EXPECT_EQ(form->LabelKurum->text(), Globals::KurumunAdi);
+    EXPECT_EQ(form->LabelKurum->text(), ParamSetGetir().Ayarlar().KurumunAdi);
 }
 
 TEST_P(AnaFormTest, PensionNotificationOpensOnlyAFileItProduced) {
     auto form = newForm();
-    ShellHooks::ShowSelection = [](QWidget *, TSecimBaslangici) { return std::optional<TSecim>(TSecim{}); };
+    ShellHooks::ShowSelection = [](QWidget *, TSecimBaslangici) {
+        return std::optional<TListeSinirlari>(TListeSinirlari{});
+    };
     QString produce;
     QStringList commands, opened;
-    ShellHooks::ShowWithSelection = [&](QWidget *, const QString &command, const TSecim &) {
+    ShellHooks::ShowWithSelection = [&](QWidget *, const QString &command, const TListeSinirlari &) {
         commands << command;
         if (!produce.isEmpty()) Globals::SonDosyaAdi = produce;
     };
@@ -532,10 +535,12 @@ TEST_P(AnaFormTest, PayrollRunsOnTheStoredSelectionWithoutASelectionWindow) {
         "?)",
         {1, 1, 0, "Gül", "Şahin", 0});
     db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, ?)", {1, true});
-    ListeSinirlari = TListeSinirlari{1, 1, 0, 0, 2, 6, 3};
-    SaveRanges();
+    ListeSinirlari = TListeSinirlari{1, 1, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
+    SaveRanges(db, ListeSinirlari);
     QStringList reports;
-    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &) { reports << op; };
+    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TListeSinirlari> &) {
+        reports << op;
+    };
 
     // The check before the run finds what the person lacks; the clerk goes on.
     QStringList found;
@@ -572,10 +577,12 @@ TEST_P(AnaFormTest, CheckBeforeTheRunCanStopIt) {
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {1, 1, 0, "Gül", "Şahin", 0, "10000000147"});
     db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (?, ?)", {1, true});
-    ListeSinirlari = TListeSinirlari{1, 1, 0, 0, 2, 6, 3};
-    SaveRanges();
+    ListeSinirlari = TListeSinirlari{1, 1, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
+    SaveRanges(db, ListeSinirlari);
     QStringList reports;
-    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TSecim> &) { reports << op; };
+    ShellHooks::ShowReport = [&](QWidget *, const QString &op, const std::optional<TListeSinirlari> &) {
+        reports << op;
+    };
     bool asked = false;
     OnModal([&](QWidget *m) {
         auto *c = qobject_cast<TOnDenetimPenceresi *>(m);

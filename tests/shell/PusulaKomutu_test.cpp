@@ -52,9 +52,9 @@ TEST_P(PusulaKomutuTest, ThePayslipsOfTheSelectionGoIntoTheFileTheClerkNames) {
         "INSERT INTO \"Person\" (KayitNo, KadroTipi, SigortaTipi, PerAdi, Soyadi, UcrGosTipi) VALUES "
         "(1, 1, 0, 'Gül', 'Şahin', 0), (2, 1, 0, 'Ömer', 'Işık', 1)");
     db.Exec("INSERT INTO \"ListeSor\" (KayitNo, Selected) VALUES (1, TRUE), (2, TRUE)");
-    ListeSinirlari = TListeSinirlari{1, 2, 0, 0, 2, 6, 3};
-    SaveRanges();
-    ShellHooks::ShowReport = [](QWidget *, const QString &, const std::optional<TSecim> &) {};
+    ListeSinirlari = TListeSinirlari{1, 2, 0, ListeTipiKalici, IslemTipiAylik, KadroTipiHepsi, SigortaTipiHepsi};
+    SaveRanges(db, ListeSinirlari);
+    ShellHooks::ShowReport = [](QWidget *, const QString &, const std::optional<TListeSinirlari> &) {};
     OnModal([](QWidget *m) {
         auto *c = qobject_cast<TOnDenetimPenceresi *>(m);
         if (!c) return false;
@@ -68,7 +68,7 @@ TEST_P(PusulaKomutuTest, ThePayslipsOfTheSelectionGoIntoTheFileTheClerkNames) {
 
     QTemporaryDir klasor;
     const QString yol = klasor.filePath("pusula.pdf");
-    const TSecim secim = SinirlardanSecim(ListeSinirlari);
+    const TListeSinirlari secim = ListeSinirlari;
     QString onerilen, yazilan;
     EXPECT_TRUE(UcretPusulasiYazdir(
         &form, *module, secim,
@@ -91,7 +91,7 @@ TEST_P(PusulaKomutuTest, ThePayslipsOfTheSelectionGoIntoTheFileTheClerkNames) {
     EXPECT_FALSE(QFileInfo::exists(iptal));
 
     // A kind nobody was paid: said, and no file asked for.
-    TSecim ek = secim;
+    TListeSinirlari ek = secim;
     ek.IslemTipi = IslemTipiEkOdeme;
     QString mesaj;
     OnModal([&](QWidget *w) {

@@ -431,9 +431,9 @@ TEST_P(KayitSirasiTest, EveryTablesRowsFollowTheirPersonInTheNewOrder) {
                          .toDouble(),
                      36);
     // The stored range still holds the persons it held (9 and 12 are now 3 and 1).
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 1);
-    EXPECT_EQ(ListeSinirlari.SonKayitNo, 3);
+    const TListeSinirlari kayitli = LoadRanges(db());
+    EXPECT_EQ(kayitli.IlkKayitNo, 1);
+    EXPECT_EQ(kayitli.SonKayitNo, 3);
     ASSERT_GE(mesajlar.size(), 3);
     EXPECT_EQ(mesajlar.mid(0, 3), (QStringList{"Ad12 Soyad12", "Ad5 Soyad5", "Ad9 Soyad9"}));
     EXPECT_TRUE(mesajlar.contains("Person dosyası değiştiriliyor..."));

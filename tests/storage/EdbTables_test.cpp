@@ -167,32 +167,23 @@ TEST_P(EdbTablesTest, KeyAndIdentityNumbersStayWithinTheirType) {
 }
 
 TEST_P(EdbTablesTest, RangesSaveAndLoad) {
-    ListeSinirlari = TListeSinirlari{5, 90, 2, 0, 2, 1, 3};
-    SaveRanges();
-    ListeSinirlari = TListeSinirlari{};
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.IlkKayitNo, 5);
-    EXPECT_EQ(ListeSinirlari.SonKayitNo, 90);
-    EXPECT_EQ(ListeSinirlari.IndexNo, 2);
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 2);
-    EXPECT_EQ(ListeSinirlari.KadroTipi, 1);
-    EXPECT_EQ(ListeSinirlari.SigortaTipi, 3);
+    TEdbDatabase &db = module->DBYearDir;
+    const TListeSinirlari kalici{5, 90, 2, ListeTipiKalici, IslemTipiAylik, KadroTipiSozPerson, SigortaTipiHepsi};
+    SaveRanges(db, kalici);
+    EXPECT_EQ(LoadRanges(db), kalici);
 
     // A trial selection is never stored.
-    ListeSinirlari = TListeSinirlari{1, 2, 0, ListeTipiDenemeValue, 4, 0, 0};
-    SaveRanges();
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.SonKayitNo, 90);
-    QSqlQuery q = module->DBYearDir.Exec("SELECT COUNT(*) FROM \"Ranges\"");
+    SaveRanges(db, TListeSinirlari{1, 2, 0, ListeTipiDeneme, IslemTipiUcret, KadroTipiSozMemur, SigortaTipiNormal});
+    EXPECT_EQ(LoadRanges(db), kalici);
+    QSqlQuery q = db.Exec("SELECT COUNT(*) FROM \"Ranges\"");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 TEST_P(EdbTablesTest, EmptyRangesLoadsZeros) {
-    ListeSinirlari.SonKayitNo = 44;
-    LoadRanges();
-    EXPECT_EQ(ListeSinirlari.SonKayitNo, 0);
-    EXPECT_EQ(ListeSinirlari.IslemTipi, 0);
+    const TListeSinirlari r = LoadRanges(module->DBYearDir);
+    EXPECT_EQ(r.SonKayitNo, 0);
+    EXPECT_EQ(r.IslemTipi, IslemTipiIade);
 }
 
 TEST_P(EdbTablesTest, RefundRule) {

@@ -37,19 +37,20 @@ void THesapla::kisiGoster(int, int, const QString &adSoyad) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-HesapSonucu THesapla::Calistir(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar) {
+HesapSonucu THesapla::Calistir(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                               const TListeSinirlari &sinirlar) {
     m_islemYapiliyor = true;
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     struct Bitir {
-        THesapla *w;
+        THesapla *pencere;
         ~Bitir() {
-            w->m_islemYapiliyor = false;
-            w->close();
+            pencere->m_islemYapiliyor = false;
+            pencere->close();
         }
     } bitir{this};
-    return BordroHesapla(ayar, islemTarihi, sinirlar,
-                         [this](int s, int t, const QString &ad) { kisiGoster(s, t, ad); });
+    return BordroHesapla(module, ayar, islemTarihi, sinirlar,
+                         [this](int sira, int toplam, const QString &ad) { kisiGoster(sira, toplam, ad); });
 }
 
 void THesapla::closeEvent(QCloseEvent *event) {
@@ -63,15 +64,15 @@ void THesapla::reject() {
     if (!m_islemYapiliyor) QDialog::reject();
 }
 
-bool HesaplaPencereyle(QWidget *parent, const THesapAyarlari &ayar, const QDate &islemTarihi,
+bool HesaplaPencereyle(QWidget *parent, TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
                        const TListeSinirlari &sinirlar, HesapSonucu *sonuc) {
     THesapla pencere(parent);
     try {
-        const HesapSonucu s = pencere.Calistir(ayar, islemTarihi, sinirlar);
-        if (sonuc) *sonuc = s;
+        const HesapSonucu yapilan = pencere.Calistir(module, ayar, islemTarihi, sinirlar);
+        if (sonuc) *sonuc = yapilan;
         return true;
-    } catch (const THesapHatasi &e) {
-        QMessageBox::warning(parent, QStringLiteral("Dikkat"), e.Mesaj);
+    } catch (const THesapHatasi &hata) {
+        QMessageBox::warning(parent, QStringLiteral("Dikkat"), hata.Mesaj);
         return false;
     }
 }

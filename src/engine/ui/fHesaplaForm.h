@@ -13,10 +13,11 @@ class THesapla : public QDialog {
 public:
     explicit THesapla(QWidget *parent = nullptr);
 
-    // Shows the window, runs the calculation of `sinirlar` with these
-    // settings on this processing date and closes it. Errors are passed on as
-    // THesapHatasi after the window has closed.
-    HesapSonucu Calistir(const THesapAyarlari &ayar, const QDate &islemTarihi, const TListeSinirlari &sinirlar);
+    // Shows the window, runs the calculation of `sinirlar` on the year of
+    // `module` with these settings on this processing date and closes it.
+    // Errors are passed on as THesapHatasi after the window has closed.
+    HesapSonucu Calistir(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
+                         const TListeSinirlari &sinirlar);
 
     bool IslemYapiliyor() const { return m_islemYapiliyor; }
     QString KisiAdi() const;
@@ -35,5 +36,5 @@ private:
 // What the "Bordro Hesaplama" command runs after the selection: the window for
 // one run; an error is shown to the clerk in a "Dikkat" box. Returns false when
 // the run failed (nothing of it was stored).
-bool HesaplaPencereyle(QWidget *parent, const THesapAyarlari &ayar, const QDate &islemTarihi,
+bool HesaplaPencereyle(QWidget *parent, TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
                        const TListeSinirlari &sinirlar, HesapSonucu *sonuc = nullptr);

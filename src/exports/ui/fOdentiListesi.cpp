@@ -61,7 +61,7 @@ TOdentiListesi::TOdentiListesi(TEdbModule &module, TOdentiAyarlari ayarlar, QWid
     EgtOdenegi = kutu(QStringLiteral("EgtOdenegi"), QStringLiteral("Özel Ödenek Bordrosu"));
     EkOdemeler = kutu(QStringLiteral("EkOdemeler"), QStringLiteral("Ek Ödemeler Bordrosu"));
     kok->addWidget(hangi);
-    const TOdentiSecimi ilk = TOdentiSecimi::SecimTuruyle(m_ayar.IslemTipi, false);
+    const TOdentiSecimi ilk = TOdentiSecimi::SecimTuruyle(m_ayar.Secim.IslemTipi, false);
     GunlukUcret->setChecked(ilk.Turler[IslemTipiGunluk]);
     AylikUcret->setChecked(ilk.Turler[IslemTipiAylik]);
     AylikFarki->setChecked(ilk.Turler[IslemTipiFark]);
@@ -100,7 +100,7 @@ TOdentiSecimi TOdentiListesi::Secim() const {
     s.KesListe = KesListe->isChecked();
     for (int i = 0; i < 4; ++i) s.Ozel[i + 1] = s.KesListe && CheckOzelKes[i]->isChecked();
     s.MaasDisketi = MaasDisketi->isChecked();
-    s.Deneme = m_ayar.ListeTipi == ListeTipiDeneme;
+    s.Deneme = m_ayar.Secim.Deneme();
     return s;
 }
 

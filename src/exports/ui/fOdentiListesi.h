@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "components/Secim.h"
 #include "exports/OdentiListesi.h"
 
 class QCheckBox;
@@ -20,9 +21,7 @@ struct TOdentiAyarlari {
     QString PrgDataDir;
     QDate IslemTarihi;
     QStringList OzelKesSec;  // the special-deduction list of the parameters
-    // The selection's six values (only ListeTipi and IslemTipi are used).
-    qint32 IlkKayitNo = 0, SonKayitNo = 0;
-    quint8 IslemTipi = 0, ListeTipi = 0, KadroTipi = 0, SigortaTipi = 0;
+    TListeSinirlari Secim;   // only its list type and kind are used
 };
 
 class TOdentiListesi : public QDialog {

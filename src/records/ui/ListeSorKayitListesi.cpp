@@ -106,7 +106,7 @@ void TListeSorKayitListesi::Ac(qint32 kayitNo) {
     if (!m_form) return;
     TRecLister &l = m_form->Lister();
     // Each showing starts in the order of the sort choice.
-    l.OrderFields = TListeSorLogic::SiralamaAlanlari(m_logic.IndexNo).join(QLatin1Char(','));
+    l.OrderFields = TListeSorLogic::SiralamaAlanlari(m_logic.Secim.IndexNo).join(QLatin1Char(','));
     l.SetKeyValue(kayitNo);
     m_form->Execute();
     if (!m_placed) {

@@ -33,9 +33,10 @@ void fill(QComboBox *combo, const QStringList &items) {
 }
 }  // namespace
 
-TListeSor::TListeSor(TEdbDatabase &yearDb, const QDate &islemTarihi, QWidget *parent)
+TListeSor::TListeSor(TEdbDatabase &yearDb, const TListeSinirlari &secim, const QDate &islemTarihi, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_logic(yearDb),
+      m_logic(yearDb, secim),
+      m_onaylanan(secim),
       m_islemTarihi(islemTarihi) {
     setWindowTitle(QStringLiteral("Liste Sınırlama"));
     setObjectName(QStringLiteral("ListeSor"));
@@ -88,17 +89,17 @@ TListeSor::TListeSor(TEdbDatabase &yearDb, const QDate &islemTarihi, QWidget *pa
     m_islem = new QComboBox(this);
     m_islem->setObjectName(QStringLiteral("ComboBordroTuru"));
     QStringList islemler;
-    for (int i = 0; i <= 6; ++i) islemler << TListeSorLogic::IslemAdi(i);
+    for (int i = IslemTipiIade; i <= IslemTipiEkOdeme; ++i) islemler << TListeSorLogic::IslemAdi(i);
     fill(m_islem, islemler);
     m_kadro = new QComboBox(this);
     m_kadro->setObjectName(QStringLiteral("ComboKadroTuru"));
     QStringList kadrolar;
-    for (int i = 0; i <= TListeSorLogic::KadroHepsi; ++i) kadrolar << TListeSorLogic::KadroAdi(i);
+    for (int i = 0; i <= KadroTipiHepsi; ++i) kadrolar << TListeSorLogic::KadroAdi(i);
     fill(m_kadro, kadrolar);
     m_sigorta = new QComboBox(this);
     m_sigorta->setObjectName(QStringLiteral("ComboSigortaTuru"));
     QStringList sigortalar;
-    for (int i = 0; i <= TListeSorLogic::SigortaHepsi; ++i) sigortalar << TListeSorLogic::SigortaAdi(i);
+    for (int i = 0; i <= SigortaTipiHepsi; ++i) sigortalar << TListeSorLogic::SigortaAdi(i);
     fill(m_sigorta, sigortalar);
     m_siralama = new QComboBox(this);
     m_siralama->setObjectName(QStringLiteral("ComboSiralama"));
@@ -184,14 +185,14 @@ TListeSor::TListeSor(TEdbDatabase &yearDb, const QDate &islemTarihi, QWidget *pa
         });
     };
     changed(m_siralama, [this](int i) { m_logic.SetIndexNo(i); });
-    changed(m_kadro, [this](int i) { m_logic.SetKadroTipi(quint8(i)); });
-    changed(m_sigorta, [this](int i) { m_logic.SetSigortaTipi(quint8(i)); });
+    changed(m_kadro, [this](int i) { m_logic.SetKadroTipi(static_cast<TKadroTipi>(i)); });
+    changed(m_sigorta, [this](int i) { m_logic.SetSigortaTipi(static_cast<TSigortaTipi>(i)); });
     connect(m_islem, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_updating && i >= 0) m_logic.SetIslemTipi(quint8(i));
+        if (!m_updating && i >= 0) m_logic.SetIslemTipi(static_cast<TIslemTipi>(i));
     });
     connect(m_kalici, &QCheckBox::toggled, this, [this](bool on) {
         if (m_updating) return;
-        guarded([&] { m_logic.SetListeTipi(on ? TListeSorLogic::ListeKalici : TListeSorLogic::ListeDeneme); });
+        guarded([&] { m_logic.SetListeTipi(on ? ListeTipiKalici : ListeTipiDeneme); });
         reloadFollowers();
     });
     connect(m_liste, &QPushButton::clicked, this, [this] { m_kayitSec->exec(); });
@@ -206,9 +207,9 @@ TListeSor::~TListeSor() {
 }
 
 void TListeSor::BordroHesaplamaIcin() {
-    m_logic.IlkKayitNo = 0;
-    m_logic.SonKayitNo = 0;
-    m_logic.ListeTipi = TListeSorLogic::ListeKalici;
+    m_logic.Secim.IlkKayitNo = 0;
+    m_logic.Secim.SonKayitNo = 0;
+    m_logic.Secim.ListeTipi = ListeTipiKalici;
     m_logic.EskiListeyiOku = false;
     RangesKaydet = true;
 }
@@ -229,11 +230,12 @@ void TListeSor::Prepare() {
     m_prepared = true;
     m_updating = true;
     m_tarih->setText(m_islemTarihi.toString(QStringLiteral("dd.MM.yyyy")));
-    m_siralama->setCurrentIndex(qBound(0, m_logic.IndexNo, 3));
-    m_kalici->setChecked(m_logic.ListeTipi == TListeSorLogic::ListeKalici);
-    m_islem->setCurrentIndex(qMin<int>(m_logic.IslemTipi, 6));
-    m_sigorta->setCurrentIndex(qMin<int>(m_logic.SigortaTipi, TListeSorLogic::SigortaHepsi));
-    m_kadro->setCurrentIndex(qMin<int>(m_logic.KadroTipi, TListeSorLogic::KadroHepsi));
+    const TListeSinirlari &secim = m_logic.Secim;
+    m_siralama->setCurrentIndex(qBound(0, secim.IndexNo, 3));
+    m_kalici->setChecked(secim.ListeTipi == ListeTipiKalici);
+    m_islem->setCurrentIndex(qMin<int>(secim.IslemTipi, IslemTipiEkOdeme));
+    m_sigorta->setCurrentIndex(qMin<int>(secim.SigortaTipi, SigortaTipiHepsi));
+    m_kadro->setCurrentIndex(qMin<int>(secim.KadroTipi, KadroTipiHepsi));
     m_updating = false;
     guarded([this] { m_logic.DataViewLoad(); });
     reloadFollowers();
@@ -250,8 +252,8 @@ void TListeSor::showEvent(QShowEvent *event) {
 }
 
 void TListeSor::showFields() {
-    m_ilk->setText(numberText(m_logic.IlkKayitNo));
-    m_son->setText(numberText(m_logic.SonKayitNo));
+    m_ilk->setText(numberText(m_logic.Secim.IlkKayitNo));
+    m_son->setText(numberText(m_logic.Secim.SonKayitNo));
     m_ilkAdi->setText(m_logic.IlkAdi());
     m_sonAdi->setText(m_logic.SonAdi());
     m_ilkAdi->setCursorPosition(0);
@@ -317,7 +319,7 @@ void TListeSor::tamam() {
     if (m_son->isModified()) rangeTyped(2);
     try {
         WaitCursor wait;
-        m_logic.Confirm(RangesKaydet);
+        m_onaylanan = m_logic.Confirm(RangesKaydet);
     } catch (const EdbError &e) {
         QMessageBox::warning(
             this, QStringLiteral("Dikkat"),
@@ -332,8 +334,10 @@ void TListeSor::done(int result) {
     QDialog::done(result);
 }
 
-bool ListeSorGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, bool bordroHesaplama) {
-    TListeSor window(yearDb, islemTarihi, parent);
+std::optional<TListeSinirlari> ListeSorGoster(QWidget *parent, TEdbDatabase &yearDb, const TListeSinirlari &secim,
+                                              const QDate &islemTarihi, bool bordroHesaplama) {
+    TListeSor window(yearDb, secim, islemTarihi, parent);
     if (bordroHesaplama) window.BordroHesaplamaIcin();
-    return window.exec() == QDialog::Accepted;
+    if (window.exec() != QDialog::Accepted) return std::nullopt;
+    return window.Onaylanan();
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 #include "records/ListeSorLogic.h"
 
@@ -20,11 +21,13 @@ class TListeSorKayitListesi;
 class TListeSor : public QDialog {
     Q_OBJECT
 public:
-    // Starts from the program's selection record with the stored list.
-    TListeSor(TEdbDatabase &yearDb, const QDate &islemTarihi, QWidget *parent = nullptr);
+    // Starts from `secim` (the program's current selection) with the stored list.
+    TListeSor(TEdbDatabase &yearDb, const TListeSinirlari &secim, const QDate &islemTarihi, QWidget *parent = nullptr);
     ~TListeSor() override;
 
     TListeSorLogic &Logic() { return m_logic; }
+    // The selection "Tamam" stored; the starting one until then.
+    const TListeSinirlari &Onaylanan() const { return m_onaylanan; }
     // The payroll command's start: range 0 to 0, a permanent list, built anew
     // (every active person of the chosen types).
     void BordroHesaplamaIcin();
@@ -72,6 +75,7 @@ private:
     void tamam();
 
     TListeSorLogic m_logic;
+    TListeSinirlari m_onaylanan;
     QDate m_islemTarihi;
     bool m_prepared = false;
     bool m_updating = false;
@@ -94,7 +98,9 @@ private:
     TListeSorKayitListesi *m_kayitListesi = nullptr;
 };
 
-// The selection window over the year database for one question; true when
-// the clerk confirmed (the program's selection record then holds the choice).
-// `bordroHesaplama`: the payroll command's start, stored with Ranges.
-bool ListeSorGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, bool bordroHesaplama);
+// The selection window over the year database for one question, starting
+// from `secim`; the confirmed selection (to become the program's current
+// one), nullopt when cancelled. `bordroHesaplama`: the payroll command's
+// start, stored with Ranges.
+std::optional<TListeSinirlari> ListeSorGoster(QWidget *parent, TEdbDatabase &yearDb, const TListeSinirlari &secim,
+                                              const QDate &islemTarihi, bool bordroHesaplama);

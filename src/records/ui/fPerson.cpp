@@ -29,6 +29,7 @@
 #include "components/ui/ListerForms.h"
 #include "engine/ui/fHesaplaForm.h"
 #include "records/KimlikDenetimi.h"
+#include "records/ListeSorLogic.h"
 #include "records/ui/KayitPenceresi.h"
 
 namespace {
@@ -744,20 +745,21 @@ void TPerson::HesaplaGoster() {
     if (m_logic.Persons().IsEmpty() && m_logic.Persons().state() != TEdbDataset::State::Insert) return;
     Kaydet();
     if (m_logic.Persons().state() != TEdbDataset::State::Browse) return;  // not stored: nothing to calculate
+    if (!HesapModulu) return;
     TListeSinirlari s;
     s.IlkKayitNo = s.SonKayitNo = m_logic.KayitNo();
-    s.ListeTipi = ListeTipiDenemeValue;
-    s.IslemTipi = m_sayfalar->currentWidget() == m_puantajSayfasi ? IslemTipiUcretValue : 2;
-    s.KadroTipi = quint8(m_logic.Persons().Int(QStringLiteral("KadroTipi")));
-    s.SigortaTipi = quint8(m_logic.Persons().Int(QStringLiteral("SigortaTipi")));
+    s.ListeTipi = ListeTipiDeneme;
+    s.IslemTipi = m_sayfalar->currentWidget() == m_puantajSayfasi ? IslemTipiUcret : IslemTipiAylik;
+    s.KadroTipi = static_cast<TKadroTipi>(m_logic.Persons().Int(QStringLiteral("KadroTipi")));
+    s.SigortaTipi = static_cast<TSigortaTipi>(m_logic.Persons().Int(QStringLiteral("SigortaTipi")));
     try {
         m_logic.DenemeListesiYaz();
     } catch (const EdbError &e) {
         hataGoster(e.Message);
         return;
     }
-    ListeSinirlari = s;
-    if (!HesaplaPencereyle(this, m_listeler.Ayarlar, m_islemTarihi, s)) return;
+    if (GecerliSecim) HesapSeciminiGecerliYap(*GecerliSecim, s);
+    if (!HesaplaPencereyle(this, *HesapModulu, m_listeler.Ayarlar, m_islemTarihi, s)) return;
     if (BordroGoster) BordroGoster(this, s);
     kisiDegisti();
 }
@@ -819,11 +821,14 @@ bool TPerson::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void PersonelBilgileriGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, const QString &kurumAdi,
+void PersonelBilgileriGoster(QWidget *parent, TEdbModule &module, const QDate &islemTarihi, const QString &kurumAdi,
                              const TPersonListeleri &listeler,
-                             std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster, qint32 kayitNo) {
-    TPerson w(parent, yearDb, islemTarihi, kurumAdi, listeler);
-    w.BordroGoster = std::move(bordroGoster);
-    if (kayitNo != 0) w.KisiyeGit(kayitNo);
-    w.exec();
+                             std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster, qint32 kayitNo,
+                             TListeSinirlari *gecerliSecim) {
+    TPerson pencere(parent, module.DBYearDir, islemTarihi, kurumAdi, listeler);
+    pencere.BordroGoster = std::move(bordroGoster);
+    pencere.GecerliSecim = gecerliSecim;
+    pencere.HesapModulu = &module;
+    if (kayitNo != 0) pencere.KisiyeGit(kayitNo);
+    pencere.exec();
 }

@@ -86,6 +86,12 @@ public:
     // Shows the payroll of a trial selection once it is calculated (the
     // report catalogue lives above this library); nothing when unset.
     std::function<void(QWidget *parent, const TListeSinirlari &secim)> BordroGoster;
+    // The program's current selection, which a trial run's selection
+    // becomes; none when unset.
+    TListeSinirlari *GecerliSecim = nullptr;
+    // The module of the open year: a run holds the year's lock through it.
+    // Without it "Hesapla ve Göster" calculates nothing.
+    TEdbModule *HesapModulu = nullptr;
 
     // The commands of the toolbar.
     void Kaydet();
@@ -150,7 +156,7 @@ private:
 };
 
 // Creates the window for the open year, shows it modally and frees it.
-void PersonelBilgileriGoster(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi, const QString &kurumAdi,
+void PersonelBilgileriGoster(QWidget *parent, TEdbModule &module, const QDate &islemTarihi, const QString &kurumAdi,
                              const TPersonListeleri &listeler,
                              std::function<void(QWidget *, const TListeSinirlari &)> bordroGoster = {},
-                             qint32 kayitNo = 0);
+                             qint32 kayitNo = 0, TListeSinirlari *gecerliSecim = nullptr);

@@ -57,8 +57,7 @@ TBildirim::TBildirim(TEdbModule &module, TListelerAyarlari ayarlar, TRaporOnizle
       module_(module),
       ayarlar_(std::move(ayarlar)),
       onizle_(std::move(onizle)),
-      veri_(module, ayarlar_.IslemTarihi.month(), ayarlar_.Secim.IslemTipi,
-            ayarlar_.Secim.ListeTipi == ListeTipiDenemeValue) {
+      veri_(module, ayarlar_.IslemTarihi.month(), ayarlar_.Secim.IslemTipi, ayarlar_.Secim.Deneme()) {
     setObjectName(QStringLiteral("Bildirim"));
     setWindowTitle(QStringLiteral("Personel Bildirimi"));
 

@@ -12,6 +12,7 @@
 #include "exports/ui/fOdentiListesi.h"
 #include "params/ParamSet.h"
 #include "params/ui/fParam.h"
+#include "records/ListeSorLogic.h"
 #include "records/ui/fAileGirisi.h"
 #include "records/ui/fBesBilgileri.h"
 #include "records/ui/fHakimKes.h"
@@ -54,9 +55,8 @@ bool YilAcik(QWidget *parent) {
 }
 
 // The selection window's choice handed to a report.
-void SecimiVer(TListeler &l, const TSecim &s) {
-    l.Set_Values(s.IlkKayitNo, s.SonKayitNo, static_cast<TIslemTipi>(s.IslemTipi), static_cast<TListeTipi>(s.ListeTipi),
-                 static_cast<TKadroTipi>(s.KadroTipi), static_cast<TSigortaTipi>(s.SigortaTipi));
+void SecimiVer(TListeler &l, const TListeSinirlari &s) {
+    l.Set_Values(s.IlkKayitNo, s.SonKayitNo, s.IslemTipi, s.ListeTipi, s.KadroTipi, s.SigortaTipi);
 }
 
 // What a report operation that prepared nothing says to the clerk.
@@ -93,18 +93,13 @@ void ViziteKagidiGoster(TAileGirisi &w, const QString &sablon, bool tasarim) {
 
 // "Banka Listeleri" with the selection's values; its payment lists go
 // through the catalogue with the window's lower heading.
-void OdentiListesiGoster(QWidget *parent, const TSecim &secim) {
+void OdentiListesiGoster(QWidget *parent, const TListeSinirlari &secim) {
     if (!YilAcik(parent)) return;
     TOdentiAyarlari a;
     a.PrgDataDir = Globals::PrgDataDir;
     a.IslemTarihi = Globals::IslemTarihi.date();
     a.OzelKesSec = ParamSetGetir().Liste(QStringLiteral("OzelKesSec"));
-    a.IlkKayitNo = secim.IlkKayitNo;
-    a.SonKayitNo = secim.SonKayitNo;
-    a.IslemTipi = secim.IslemTipi;
-    a.ListeTipi = secim.ListeTipi;
-    a.KadroTipi = secim.KadroTipi;
-    a.SigortaTipi = secim.SigortaTipi;
+    a.Secim = secim;
     TOdentiListesi w(*EdbModule, a, parent);
     w.DosyaAc = ShellHooks::OpenFile;
     w.RaporGoster = [secim](QWidget *p, const QString &islem, const QString &altBaslik) {
@@ -124,9 +119,7 @@ void OdentiListesiGoster(QWidget *parent, const TSecim &secim) {
 }
 }  // namespace
 
-TSecim SinirlardanSecim(const TListeSinirlari &s) {
-    return TSecim{s.IlkKayitNo, s.SonKayitNo, s.IslemTipi, s.ListeTipi, s.KadroTipi, s.SigortaTipi};
-}
+TListeSinirlari ListeSinirlari;
 
 namespace ShellHooks {
 std::function<bool(QWidget *, const QString &)> CheckUserPassword = [](QWidget *parent, const QString &) {
@@ -138,10 +131,10 @@ std::function<void(QWidget *)> FillTableCheckList;
 std::function<void(QWidget *)> CreateParameterWindow = [](QWidget *) { ParamSetGetir(); };
 std::function<void(QWidget *)> ShowParameterWindow = [](QWidget *parent) { ShowParamWindow(parent); };
 std::function<void(QWidget *)> ChangeUserPassword = [](QWidget *parent) { ShowUserPassDialog(parent); };
-std::function<std::optional<TSecim>(QWidget *, TSecimBaslangici)> ShowSelection = SecimPenceresiGoster;
+std::function<std::optional<TListeSinirlari>(QWidget *, TSecimBaslangici)> ShowSelection = SecimPenceresiGoster;
 std::function<void(QWidget *)> ShowPersonnel = PersonelPenceresiGoster;
-std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> ShowReport =
-    [](QWidget *parent, const QString &operation, const std::optional<TSecim> &secim) {
+std::function<void(QWidget *, const QString &, const std::optional<TListeSinirlari> &)> ShowReport =
+    [](QWidget *parent, const QString &operation, const std::optional<TListeSinirlari> &secim) {
         if (!YilAcik(parent)) return;
         TListeler l(*EdbModule, ListeAyarlari());
         if (secim) SecimiVer(l, *secim);
@@ -154,24 +147,17 @@ std::function<void(QWidget *, const QString &, const std::optional<TSecim> &)> S
         }
         RaporOnizle(parent, l.Sablon, l.Veri, l.RaporAdi);
     };
-std::function<void(QWidget *, const QString &, const TSecim &)> ShowWithSelection =
-    [](QWidget *parent, const QString &command, const TSecim &secim) {
+std::function<void(QWidget *, const QString &, const TListeSinirlari &)> ShowWithSelection =
+    [](QWidget *parent, const QString &command, const TListeSinirlari &secim) {
         if (BildirgeKomutu(parent, command, secim)) return;
         if (command == QLatin1String("BankaOdemeListesi1")) OdentiListesiGoster(parent, secim);
     };
-std::function<bool(QWidget *, const TSecim &)> RunCalculation = [](QWidget *parent, const TSecim &secim) {
-    TListeSinirlari l = ListeSinirlari;
-    l.IlkKayitNo = secim.IlkKayitNo;
-    l.SonKayitNo = secim.SonKayitNo;
-    l.IslemTipi = secim.IslemTipi;
-    l.ListeTipi = secim.ListeTipi;
-    l.KadroTipi = secim.KadroTipi;
-    l.SigortaTipi = secim.SigortaTipi;
-    // A run's selection becomes the program's current one, even when the run fails.
-    if (l.IslemTipi >= IslemTipiGunluk && l.IslemTipi <= IslemTipiEkOdeme) ListeSinirlari = l;
+std::function<bool(QWidget *, const TListeSinirlari &)> RunCalculation = [](QWidget *parent,
+                                                                            const TListeSinirlari &secim) {
+    HesapSeciminiGecerliYap(ListeSinirlari, secim);
     // A permanent run is checked first; the clerk may stop it there.
-    if (l.ListeTipi == ListeTipiKalici && !HesapOncesiDenetim(parent, l)) return false;
-    return HesaplaPencereyle(parent, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), l);
+    if (secim.ListeTipi == ListeTipiKalici && !HesapOncesiDenetim(parent, secim)) return false;
+    return HesaplaPencereyle(parent, *EdbModule, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), secim);
 };
 std::function<void(QWidget *, const QString &)> ShowRecordWindow = [](QWidget *parent, const QString &command) {
     if (!EdbModule) return;
@@ -183,8 +169,8 @@ std::function<void(QWidget *, const QString &)> ShowRecordWindow = [](QWidget *p
     else if (EdbModule->DBYearDir.DatabaseName().isEmpty())
         QMessageBox::warning(parent, QStringLiteral("Dikkat"), QStringLiteral("Önce kurum ve tarih seçilmelidir."));
     else if (command == QLatin1String("IcraNafakaGirisi1"))
-        w = std::make_unique<THakimKes>(EdbModule->DBYearDir, ParamSetGetir().Ayarlar(), Globals::KurumunAdi,
-                                        PersonelUnvanlari(), parent);
+        w = std::make_unique<THakimKes>(EdbModule->DBYearDir, ParamSetGetir().Ayarlar(),
+                                        ParamSetGetir().Ayarlar().KurumunAdi, PersonelUnvanlari(), parent);
     else if (command == QLatin1String("AileKaydiHastaSevk1")) {
         auto aile = std::make_unique<TAileGirisi>(
             EdbModule->DBYearDir, Globals::IslemTarihi.date(), EdbModule,
@@ -324,9 +310,9 @@ void TCommandTable::RegisterReportCommands() {
         Register(name, [op, skipIade] {
             QWidget *parent = AnaForm;
             if (!ShellHooks::ShowSelection) return;
-            const std::optional<TSecim> secim = ShellHooks::ShowSelection(parent, TSecimBaslangici::SonSecim);
+            const std::optional<TListeSinirlari> secim = ShellHooks::ShowSelection(parent, TSecimBaslangici::SonSecim);
             if (!secim) return;
-            if (skipIade && secim->IslemTipi == IslemTipiIadeValue) return;
+            if (skipIade && secim->IslemTipi == IslemTipiIade) return;
             if (ShellHooks::ShowReport) ShellHooks::ShowReport(parent, op, secim);
         });
     };
@@ -346,11 +332,11 @@ void TCommandTable::RegisterReportCommands() {
     selectThenReport(QStringLiteral("UcretBordrosuOrnegi1"), QStringLiteral("Set_BordroOrnegi"), false);
     selectThenReport(QStringLiteral("UcretTahCizelgesi1"), UcretTahCizelgesiOperation(1), false);
     selectThenReport(QStringLiteral("UcretTahCizelgesi2"), UcretTahCizelgesiOperation(2), false);
-    // A selection window, then a window that takes the six values.
+    // A selection window, then a window that takes the selection.
     const auto selectThenWindow = [this](const QString &name) {
         Register(name, [name] {
             if (!ShellHooks::ShowSelection) return;
-            const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
+            const std::optional<TListeSinirlari> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
             // Until the command's own window exists the selection is all it does.
             if (!secim || !ShellHooks::ShowWithSelection) return;
             const bool producesFile = name == QStringLiteral("BESUyelikBildirimi1");
@@ -369,13 +355,13 @@ void TCommandTable::RegisterReportCommands() {
     // (the report takes the selection from ListeSinirlari).
     Register(QStringLiteral("BordroHesaplama1"), [] {
         // Without a selection window the run takes the stored selection.
-        std::optional<TSecim> secim;
+        std::optional<TListeSinirlari> secim;
         if (ShellHooks::ShowSelection) {
             secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::BordroHesaplama);
         } else {
-            secim = SinirlardanSecim(ListeSinirlari);
+            secim = ListeSinirlari;
         }
-        if (!secim || secim->IslemTipi == IslemTipiIadeValue) return;
+        if (!secim || secim->IslemTipi == IslemTipiIade) return;
         if (!ShellHooks::RunCalculation || !ShellHooks::RunCalculation(AnaForm, *secim)) return;
         if (ShellHooks::ShowReport) ShellHooks::ShowReport(AnaForm, QStringLiteral("Set_UcretBordrosu"), std::nullopt);
     });
@@ -428,7 +414,7 @@ void TCommandTable::RegisterReportCommands() {
         if (!YilAcik(AnaForm)) return;
         TKesListesi secici(KesListesi::OzelKesAdlari(ParamSetGetir().Liste(QStringLiteral("OzelKesSec"))), AnaForm);
         if (secici.exec() != QDialog::Accepted || !ShellHooks::ShowSelection) return;
-        const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
+        const std::optional<TListeSinirlari> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
         if (!secim) return;
         TListeler l(*EdbModule, ListeAyarlari());
         l.FieldAdi = secici.FieldAdi;
@@ -467,8 +453,8 @@ void TCommandTable::RegisterReportCommands() {
     // The payslips of a selection into one PDF, then opened.
     Register(QStringLiteral("UcretPusulasi1"), [] {
         if (!YilAcik(AnaForm) || !ShellHooks::ShowSelection) return;
-        const std::optional<TSecim> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
-        if (!secim || secim->IslemTipi == IslemTipiIadeValue) return;
+        const std::optional<TListeSinirlari> secim = ShellHooks::ShowSelection(AnaForm, TSecimBaslangici::SonSecim);
+        if (!secim || secim->IslemTipi == IslemTipiIade) return;
         const auto sec = [](QWidget *p, const QString &oneri) {
             return QFileDialog::getSaveFileName(p, QStringLiteral("Ücret Pusulası"), oneri,
                                                 QStringLiteral("PDF (*.pdf)"));

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "components/Globals.h"
+#include "params/ParamSet.h"
 #include "shell/DateDir.h"
 #include "shell/Mnemonics.h"
 #include "shell/ProgramSettings.h"
@@ -325,11 +326,12 @@ void TAnaForm::choiceConfirmed() {
             EdbModule->RecreateDamaged = false;
         }
     }
+    if (m_lastChoice.Secim) ListeSinirlari = *m_lastChoice.Secim;
     LabelTarih->setText(Globals::DateText(Globals::IslemTarihi.date()));
     QApplication::restoreOverrideCursor();
     if (m_lastChoice.DatabasesReady) {
         LabelDbDir->setText(DateDir1->DataDir());
-        LabelKurum->setText(Globals::KurumunAdi);
+        LabelKurum->setText(ParamSetGetir().Ayarlar().KurumunAdi);
         setInstitutionOpen(true);
     } else {
         // Nothing was opened: the window must not look as if it were.
@@ -359,7 +361,7 @@ void TAnaForm::setInstitutionOpen(bool open) {
 void TAnaForm::Parametreler() {
     if (!ShellHooks::ShowParameterWindow) return;
     ShellHooks::ShowParameterWindow(this);
-    LabelKurum->setText(Globals::KurumunAdi);
+    LabelKurum->setText(ParamSetGetir().Ayarlar().KurumunAdi);
 }
 
 void TAnaForm::DosyalarinBakimi() {

@@ -53,17 +53,11 @@ void PrimBelgesiGoster(QWidget *parent) {
     w.exec();
 }
 
-bool BildirgeKomutu(QWidget *parent, const QString &command, const TSecim &secim) {
+bool BildirgeKomutu(QWidget *parent, const QString &command, const TListeSinirlari &secim) {
     if (command == QLatin1String("BESUyelikBildirimi1")) {
         if (!YilAcik(parent)) return true;
         TBesBildirimi w(*EdbModule, Globals::PrgDataDir, Globals::IslemTarihi.date(), parent);
-        TBesBildirimiIslem &b = w.Islem();
-        b.IlkKayitNo = secim.IlkKayitNo;
-        b.SonKayitNo = secim.SonKayitNo;
-        b.IslemTipi = static_cast<TIslemTipi>(secim.IslemTipi);
-        b.ListeTipi = static_cast<TListeTipi>(secim.ListeTipi);
-        b.KadroTipi = static_cast<TKadroTipi>(secim.KadroTipi);
-        b.SigortaTipi = static_cast<TSigortaTipi>(secim.SigortaTipi);
+        w.Islem().Secim = secim;
         w.exec();
         return true;
     }
@@ -78,9 +72,8 @@ bool BildirgeKomutu(QWidget *parent, const QString &command, const TSecim &secim
                           QStringLiteral("Excel dosyaları (*.xls *.xlsx);;Bütün dosyalar (*)"), QStringLiteral("xls"));
     if (yol.isEmpty()) return true;
     TListeler l(*EdbModule, ProgramListeAyarlari(&ParamSetGetir(), ListeSinirlari, ProgramSettings.AllReports));
-    l.Set_Values(secim.IlkKayitNo, secim.SonKayitNo, static_cast<TIslemTipi>(secim.IslemTipi),
-                 static_cast<TListeTipi>(secim.ListeTipi), static_cast<TKadroTipi>(secim.KadroTipi),
-                 static_cast<TSigortaTipi>(secim.SigortaTipi));
+    l.Set_Values(secim.IlkKayitNo, secim.SonKayitNo, secim.IslemTipi, secim.ListeTipi, secim.KadroTipi,
+                 secim.SigortaTipi);
     QString hata;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool tamam = disket

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's declaration commands: the premium document window, and
-// the windows and files that take the six selection values.
+// the windows and files that take the selection.
 #include <QString>
 
 #include "shell/ui/ShellHooks.h"
@@ -11,4 +11,4 @@ class QWidget;
 void PrimBelgesiGoster(QWidget *parent);
 // "BESUyelikBildirimi1", "UcretTahDisketi1" and "UcretPuantajDosyasi";
 // false for any other command.
-bool BildirgeKomutu(QWidget *parent, const QString &command, const TSecim &secim);
+bool BildirgeKomutu(QWidget *parent, const QString &command, const TListeSinirlari &secim);

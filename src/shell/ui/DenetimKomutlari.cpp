@@ -15,6 +15,7 @@
 #include "reports/ui/fOnDenetim.h"
 #include "reports/ui/fYilGrafikleri.h"
 #include "shell/ui/PersonelPenceresi.h"
+#include "shell/ui/ShellHooks.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -29,7 +30,7 @@ bool yilAcik(QWidget *parent) {
 std::optional<QList<TDenetimBulgusu>> denetle(QWidget *parent, const TListeSinirlari &s) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        THesapOnDenetimi d(EdbModule->DBYearDir, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), s);
+        THesapOnDenetimi d(*EdbModule, ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), s);
         QList<TDenetimBulgusu> b = d.Denetle();
         QApplication::restoreOverrideCursor();
         return b;
@@ -42,9 +43,10 @@ std::optional<QList<TDenetimBulgusu>> denetle(QWidget *parent, const TListeSinir
 }
 
 bool pencere(QWidget *parent, const QList<TDenetimBulgusu> &b, const TListeSinirlari &s, bool hesaplamaOncesi) {
-    TOnDenetimPenceresi w(parent, b, hesaplamaOncesi,
-                          OnDenetimVerisi(b, Globals::KurumunAdi, Globals::IslemTarihi.date(), s.IslemTipi),
-                          RaporOnizle, PersoneleGit);
+    TOnDenetimPenceresi w(
+        parent, b, hesaplamaOncesi,
+        OnDenetimVerisi(b, ParamSetGetir().Ayarlar().KurumunAdi, Globals::IslemTarihi.date(), s.IslemTipi), RaporOnizle,
+        PersoneleGit);
     return w.exec() == QDialog::Accepted;
 }
 }  // namespace
@@ -77,7 +79,7 @@ void AyKarsilastirmaGoster(QWidget *parent) {
     }
     const QDate t = Globals::IslemTarihi.date();
     TAyKarsilastirmaPenceresi w(parent, EdbModule->DBYearDir, t.month(), ListeSinirlari.IslemTipi, sablon,
-                                Globals::KurumunAdi, t.year(), RaporOnizle);
+                                ParamSetGetir().Ayarlar().KurumunAdi, t.year(), RaporOnizle);
     w.exec();
 }
 
@@ -91,6 +93,6 @@ void YilGrafikleriGoster(QWidget *parent) {
                              QStringLiteral("Yıl toplamları okunamadı:\n%1").arg(e.Message));
         return;
     }
-    TYilGrafikleriPenceresi w(parent, t, Globals::IslemTarihi.date().year(), Globals::KurumunAdi);
+    TYilGrafikleriPenceresi w(parent, t, Globals::IslemTarihi.date().year(), ParamSetGetir().Ayarlar().KurumunAdi);
     w.exec();
 }

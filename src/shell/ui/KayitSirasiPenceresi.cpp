@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "shell/ui/ShellHooks.h"
+#include "storage/EdbTables.h"
+
 using namespace KayitSirasi;
 
 TIsimListesi::TIsimListesi(QWidget *parent) : QTreeWidget(parent) {
@@ -195,6 +198,8 @@ void TKayitDegistirme::calistir() {
             // Pending messages are let through now and then, so the labels are painted.
             if (++sayac % 25 == 0 || dosya || durum) QApplication::processEvents();
         });
+        // The program's selection follows the new numbers of its range.
+        if (&m_module == EdbModule) ListeSinirlari = LoadRanges(m_module.DBYearDir);
         m_basarili = true;
         if (s.SahipsizSilinen > 0)
             LblKisi->setText(QStringLiteral("Personel kaydı olmayan %1 satır silindi.").arg(s.SahipsizSilinen));

@@ -52,8 +52,8 @@ void PersoneleGit(QWidget *parent, int kayitNo) {
     // window's library cannot see.
     const auto bordro = [](QWidget *p, const TListeSinirlari &s) {
         if (!ShellHooks::ShowReport) return;
-        ShellHooks::ShowReport(p, QStringLiteral("Set_UcretBordrosu"), SinirlardanSecim(s));
+        ShellHooks::ShowReport(p, QStringLiteral("Set_UcretBordrosu"), s);
     };
-    PersonelBilgileriGoster(parent, EdbModule->DBYearDir, Globals::IslemTarihi.date(), Globals::KurumunAdi, l, bordro,
-                            kayitNo);
+    PersonelBilgileriGoster(parent, *EdbModule, Globals::IslemTarihi.date(), l.Ayarlar.KurumunAdi, l, bordro, kayitNo,
+                            &ListeSinirlari);
 }

@@ -12,6 +12,6 @@ class TEdbModule;
 // Asks for the file with `dosyaSec` (a save dialog; empty: cancelled) and
 // writes it; false when nothing was written (said to the clerk unless
 // cancelled). `yazilan` gets the file written.
-bool UcretPusulasiYazdir(QWidget *parent, TEdbModule &module, const TSecim &secim,
+bool UcretPusulasiYazdir(QWidget *parent, TEdbModule &module, const TListeSinirlari &secim,
                          const std::function<QString(QWidget *, const QString &)> &dosyaSec,
                          QString *yazilan = nullptr);

@@ -7,4 +7,4 @@
 // Shows "Liste Sınırlama" over the year database of the current institution
 // and date; the confirmed choice, or nullopt when cancelled (or when no
 // institution is open yet).
-std::optional<TSecim> SecimPenceresiGoster(QWidget *parent, TSecimBaslangici baslangic);
+std::optional<TListeSinirlari> SecimPenceresiGoster(QWidget *parent, TSecimBaslangici baslangic);

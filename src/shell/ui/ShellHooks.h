@@ -6,21 +6,15 @@
 #include <functional>
 #include <optional>
 
+#include "components/Secim.h"
+
 class QWidget;
 
-// The choice made in the person and operation selection window.
-struct TSecim {
-    qint32 IlkKayitNo = 0;
-    qint32 SonKayitNo = 0;
-    quint8 IslemTipi = 0;
-    quint8 ListeTipi = 0;
-    quint8 KadroTipi = 0;
-    quint8 SigortaTipi = 0;
-};
-constexpr quint8 IslemTipiIadeValue = 0;
-struct TListeSinirlari;
-// The six values of a stored selection.
-TSecim SinirlardanSecim(const TListeSinirlari &s);  // ordinal of IslemTipiIade
+// The program's current selection: read from Ranges when a year opens, then
+// the last one confirmed in the selection window or given to a run (a trial
+// one too). Lists and files start from it.
+extern TListeSinirlari ListeSinirlari;
+
 // How the selection window starts: from the last selection with the stored
 // list, or as the payroll command starts it (range 0 to 0, a permanent list
 // built anew; the confirmed choice is stored with the list).
@@ -36,19 +30,20 @@ extern std::function<void(QWidget *parent)> ShowParameterWindow;
 // Adds, changes or deletes a user password.
 extern std::function<void(QWidget *parent)> ChangeUserPassword;
 // The selection window; nullopt when cancelled.
-extern std::function<std::optional<TSecim>(QWidget *parent, TSecimBaslangici baslangic)> ShowSelection;
+extern std::function<std::optional<TListeSinirlari>(QWidget *parent, TSecimBaslangici baslangic)> ShowSelection;
 // The personnel record window of the open year.
 extern std::function<void(QWidget *parent)> ShowPersonnel;
 // Creates the report window, passes the selection (when given) with
 // Set_Values, runs the named operation, shows the preview and frees it.
-extern std::function<void(QWidget *parent, const QString &operation, const std::optional<TSecim> &secim)> ShowReport;
-// Windows that take the six selection values ("BankaOdemeListesi1",
+extern std::function<void(QWidget *parent, const QString &operation, const std::optional<TListeSinirlari> &secim)>
+    ShowReport;
+// Windows that take the selection ("BankaOdemeListesi1",
 // "BESUyelikBildirimi1", "UcretTahDisketi1", "UcretPuantajDosyasi"), by
 // command name.
-extern std::function<void(QWidget *parent, const QString &command, const TSecim &secim)> ShowWithSelection;
+extern std::function<void(QWidget *parent, const QString &command, const TListeSinirlari &secim)> ShowWithSelection;
 // The calculation run of a confirmed selection (not for IslemTipiIade);
 // false when the run failed (and was rolled back).
-extern std::function<bool(QWidget *parent, const TSecim &secim)> RunCalculation;
+extern std::function<bool(QWidget *parent, const TListeSinirlari &secim)> RunCalculation;
 // The record windows of the institution's bodies ("SendikaBilgileri1",
 // "BESKurumBilgileri1"), by command name, shown modally.
 extern std::function<void(QWidget *parent, const QString &command)> ShowRecordWindow;
