@@ -23,7 +23,7 @@
 #include "../common/BenchYili.h"
 #include "TestEnv.h"
 #include "components/Globals.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "records/ui/ListeSorKayitListesi.h"
 #include "records/ui/fKayitSec.h"
 #include "records/ui/fListeSor.h"

@@ -3,7 +3,7 @@
 // already has open. Its filter fields filter that data set in place
 // (Turkish, case-insensitive prefixes), and the row chosen in the list stays
 // current in it when the list closes; the data set's own filter is put back.
-// This class is the window's logic; the window is TDataListerForm.
+// This class is the window's logic; the window is TDataListerDialog.
 #include <QList>
 #include <QString>
 #include <QVariant>

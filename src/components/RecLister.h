@@ -3,12 +3,12 @@
 // filter fields over a read-only grid of a list query that its owner
 // rebuilds whenever the filters or the order change; clicking a row moves a
 // second, linked data set of the owner to the same key. This class is the
-// window's logic; the window itself is TRecListerForm (ui/ListerForms.h).
+// window's logic; the window itself is TRecListerDialog (ui/ListerDialogs.h).
 //
 // How an owner uses it:
 //   TEdbQueryList query(db);              // the list's own data set
 //   TEdbDataSource persons(personDataset); // the owner's data set to move
-//   TRecListerForm form(parentWindow);
+//   TRecListerDialog form(parentWindow);
 //   TRecLister &list = form.Lister();
 //   list.Filter1Field = "PerAdi";  list.Filter1Label = "Kişinin Adı";
 //   list.Filter2Field = "Soyadi";  list.Filter2Label = "Soyadı";

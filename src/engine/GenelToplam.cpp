@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "engine/fGeneller.h"
+#include "engine/Geneller.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 

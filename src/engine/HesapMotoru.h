@@ -1,7 +1,7 @@
 #pragma once
 // The calculation run and the kinds of calculation, over rows read set-wise
 // at the start of the run and written with prepared statements inside the
-// run's transaction. Used through fHesapla.h; declared here for the engine's
+// run's transaction. Used through BordroHesapla.h; declared here for the engine's
 // own sources.
 #include <QDate>
 #include <QHash>
@@ -15,11 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/BordroHesapla.h"
 #include "engine/GenelToplam.h"
 #include "engine/HesapKolonlari.h"
 #include "engine/HesapOkuyucu.h"
 #include "engine/HesapSatiri.h"
-#include "engine/fHesapla.h"
 #include "params/HesapAyarlari.h"
 #include "storage/CalismaGunlugu.h"
 

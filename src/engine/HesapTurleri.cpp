@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Geneller.h"
 #include "engine/HesapMotoru.h"
-#include "engine/fGeneller.h"
 #include "params/AsgariUcretIstisnasi.h"
 #include "params/HesapAyarlari.h"
 

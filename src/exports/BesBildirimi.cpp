@@ -61,7 +61,7 @@ const THucre Ziraat[] = {
 }  // namespace
 
 TBesBildirimiIslem::TBesBildirimiIslem(TEdbModule &module, QString prgDataDir, QDate islemTarihi)
-    : module_(module), prgDataDir_(std::move(prgDataDir)), islemTarihi_(islemTarihi) {}
+    : m_module(module), m_prgDataDir(std::move(prgDataDir)), m_islemTarihi(islemTarihi) {}
 
 bool TBesBildirimiIslem::NumaralariOku(const QString &metin, QList<qint64> &numaralar) {
     numaralar.clear();
@@ -84,7 +84,7 @@ bool TBesBildirimiIslem::UyeleriOku(const QString &metin) {
     const bool deneme = Secim.Deneme();
     QStringList per, yer;
     for (const char *k : PerKolonlari) per << QStringLiteral("Per.") + QString::fromLatin1(k);
-    QVariantList b{islemTarihi_.month(), int(Secim.IslemTipi)};
+    QVariantList b{m_islemTarihi.month(), int(Secim.IslemTipi)};
     for (qint64 n : numaralar) {
         yer << QStringLiteral("?");
         b << n;
@@ -104,7 +104,7 @@ bool TBesBildirimiIslem::UyeleriOku(const QString &metin) {
     const TableDef person = TableDefinition(QStringLiteral("Person"));
     const TableDef defter = TableDefinition(QStringLiteral("Defter"));
     try {
-        QSqlQuery q = module_.DBYearDir.Exec(SonSorgu, b);
+        QSqlQuery q = m_module.DBYearDir.Exec(SonSorgu, b);
         const QSqlRecord r = q.record();
         QStringList kolonlar;
         std::vector<std::pair<int, ColType>> kaynak;
@@ -175,7 +175,7 @@ QStringList TBesBildirimiIslem::Denetle() const {
 }
 
 bool TBesBildirimiIslem::Hazirla(int firma, TCalismaKitabi &kitap) {
-    TTutarliOkuma okuma(module_.DBYearDir);
+    TTutarliOkuma okuma(m_module.DBYearDir);
     Hata.clear();
     // The company matches members by identity number: a wrong one would
     // enrol someone else.
@@ -185,7 +185,7 @@ bool TBesBildirimiIslem::Hazirla(int firma, TCalismaKitabi &kitap) {
     }
     bool eksik = false;
     QString hata;
-    if (!kitap.SablonAc(prgDataDir_ + BesFirmalari().value(firma).Sablon, hata, &eksik)) {
+    if (!kitap.SablonAc(m_prgDataDir + BesFirmalari().value(firma).Sablon, hata, &eksik)) {
         if (!eksik) {
             Hata = hata;
             return false;

@@ -51,7 +51,7 @@ public:
     QString Hata;
 
 private:
-    TEdbModule &module_;
-    QString prgDataDir_;
-    QDate islemTarihi_;
+    TEdbModule &m_module;
+    QString m_prgDataDir;
+    QDate m_islemTarihi;
 };

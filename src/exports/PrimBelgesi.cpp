@@ -75,10 +75,10 @@ const QStringList &EksikGunNedenleri() {
 }
 
 TPrimBelgesiIslem::TPrimBelgesiIslem(TEdbModule &module, TPrimBelgesiAyarlari ayarlar)
-    : module_(module), ayar_(std::move(ayarlar)) {}
+    : m_module(module), m_ayar(std::move(ayarlar)) {}
 
 QStringList TPrimBelgesiIslem::PrimTurleri() const {
-    return {IslemTipiAdi(ayar_.Secim.IslemTipi) + QStringLiteral(" Primleri"),
+    return {IslemTipiAdi(m_ayar.Secim.IslemTipi) + QStringLiteral(" Primleri"),
             QStringLiteral("Aylık Ücret + Ders Ücreti"), QStringLiteral("Aylık Ücret + Ek Ödemeler"),
             QStringLiteral("Aylık Ücret + Özel Ödenek"), QStringLiteral("Aylık Toplam Primler")};
 }
@@ -86,7 +86,7 @@ QStringList TPrimBelgesiIslem::PrimTurleri() const {
 // ---------------------------------------------------------------- workplace
 
 void TPrimBelgesiIslem::IsyeriAc() {
-    TEdbDatabase &db = module_.DBDataDir;
+    TEdbDatabase &db = m_module.DBDataDir;
     const TableDef def = TableDefinition(QStringLiteral("SskBil"));
     const QString tablo = Q(TableName(Tbl::SskBil));
     QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM ") + tablo);
@@ -127,7 +127,7 @@ void TPrimBelgesiIslem::IsyeriKaydet() {
         b << v;
     }
     if (k.isEmpty()) return;
-    module_.DBDataDir.Exec(
+    m_module.DBDataDir.Exec(
         QStringLiteral("UPDATE %1 SET %2").arg(Q(TableName(Tbl::SskBil)), k.join(QStringLiteral(", "))), b);
 }
 
@@ -157,12 +157,12 @@ const QList<TPrimBelgesiIslem::TOzetKolonu> &TPrimBelgesiIslem::OzetKolonlari() 
 }
 
 void TPrimBelgesiIslem::OzetAc() {
-    TTutarliOkuma okuma(module_.DBYearDir);
-    const bool deneme = ayar_.Secim.ListeTipi == ListeTipiDeneme;
+    TTutarliOkuma okuma(m_module.DBYearDir);
+    const bool deneme = m_ayar.Secim.ListeTipi == ListeTipiDeneme;
     QStringList per;
     for (const char *k : PerKolonlari) per << QStringLiteral("Per.") + QString::fromLatin1(k);
     QString sira;
-    switch (ayar_.Secim.IndexNo) {
+    switch (m_ayar.Secim.IndexNo) {
     case 1: sira = QStringLiteral("Per.Soyadi, Per.PerAdi, "); break;
     case 2: sira = QStringLiteral("Per.KadroTipi, Per.Soyadi, Per.PerAdi, "); break;
     case 3: sira = QStringLiteral("Per.PerAdi, Per.Soyadi, "); break;
@@ -174,11 +174,11 @@ void TPrimBelgesiIslem::OzetAc() {
                   QStringLiteral("JOIN %1 AS Ucr ON Sor.KayitNo = Ucr.KayitNo").arg(Q(TableName(Tbl::Defter, deneme))),
                   QStringLiteral("WHERE Sor.Selected = TRUE"),
                   QStringLiteral("AND Ucr.IslemAyi = ?")};
-    QVariantList b{ayar_.IslemTarihi.month()};
+    QVariantList b{m_ayar.IslemTarihi.month()};
     const int ikinci[] = {0, IslemTipiUcret, IslemTipiEkOdeme, IslemTipiOdenek};
     if (PrimTuru == 0) {
         l << QStringLiteral("AND Ucr.IslemTipi = ?");
-        b << int(ayar_.Secim.IslemTipi);
+        b << int(m_ayar.Secim.IslemTipi);
     } else if (PrimTuru >= 1 && PrimTuru <= 3) {
         l << QStringLiteral("AND (Ucr.IslemTipi = ? OR Ucr.IslemTipi = ?)");
         b << int(IslemTipiAylik) << ikinci[PrimTuru];
@@ -197,7 +197,7 @@ void TPrimBelgesiIslem::OzetAc() {
         if (!kolonlar.contains(c.Name)) kolonlar << c.Name;
     Ozet = TRaporTablosu(kolonlar);
 
-    QSqlQuery q = module_.DBYearDir.Exec(SonSorgu, b);
+    QSqlQuery q = m_module.DBYearDir.Exec(SonSorgu, b);
     const QSqlRecord r = q.record();
     // Record position → summary column and its type; a person column wins
     // over the ledger's copy of it.
@@ -249,7 +249,7 @@ void TPrimBelgesiIslem::OzetAc() {
     const int ikr = Ozet.KolonNo(QStringLiteral("IkramMatrahi"));
     for (auto &s : satirlar) {
         s[static_cast<size_t>(sig)] =
-            TutarYuvarla(ayar_.Hesap, s[static_cast<size_t>(sig)].toDouble() - s[static_cast<size_t>(ikr)].toDouble());
+            TutarYuvarla(m_ayar.Hesap, s[static_cast<size_t>(sig)].toDouble() - s[static_cast<size_t>(ikr)].toDouble());
         Ozet.SatirEkle(std::move(s));
     }
 }
@@ -274,7 +274,7 @@ void TPrimBelgesiIslem::Hesapla() {
         if (Ozet.Deger(i, k("GorBasTarihi")).toDate().isValid()) ++giren;
         if (Ozet.Deger(i, k("GorAyrTarihi")).toDate().isValid()) ++ayrilan;
     }
-    const THesapAyarlari &a = ayar_.Hesap;
+    const THesapAyarlari &a = m_ayar.Hesap;
     N = TutarYuvarla(a, N);
     R = TutarYuvarla(a, R);
     U = TutarYuvarla(a, U);
@@ -335,8 +335,8 @@ QString TPrimBelgesiIslem::IsyeriNo() const {
 }
 
 void TPrimBelgesiIslem::Doldur(Bildirge tur, TCalismaKitabi &kitap) const {
-    const QString yil = QString::number(ayar_.IslemTarihi.year());
-    const QString ay = Iki(ayar_.IslemTarihi.month());
+    const QString yil = QString::number(m_ayar.IslemTarihi.year());
+    const QString ay = Iki(m_ayar.IslemTarihi.month());
     const auto v = [this](qsizetype i, const char *ad) { return Ozet.Deger(i, Ozet.KolonNo(QString::fromLatin1(ad))); };
     const auto t = [&](qsizetype i, const char *ad) { return v(i, ad).toString().trimmed(); };
     const auto yaz = [&kitap](int satir, const char *sutun, const QVariant &d) { kitap.HucreYaz(satir, S(sutun), d); };
@@ -435,7 +435,7 @@ QString TPrimBelgesiIslem::SablonAdi(Bildirge tur) {
 
 TPrimBelgesiIslem::TOneri TPrimBelgesiIslem::Oneri(Bildirge tur) const {
     TOneri o;
-    o.SablonVar = QFileInfo::exists(ayar_.PrgDataDir + SablonAdi(tur));
+    o.SablonVar = QFileInfo::exists(m_ayar.PrgDataDir + SablonAdi(tur));
     o.Uzanti = o.SablonVar ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
     o.Filtre = o.SablonVar ? XlsFiltre : XlsxFiltre;
     o.Ad = tur == Bildirge::EMuhtasar ? QStringLiteral("E-Muhtasar") : QStringLiteral("E-Bildirge.xls");
@@ -450,7 +450,7 @@ bool TPrimBelgesiIslem::Hazirla(Bildirge tur, TCalismaKitabi &kitap) {
     }
     QString hata;
     bool eksik = false;
-    if (!kitap.SablonAc(ayar_.PrgDataDir + SablonAdi(tur), hata, &eksik)) {
+    if (!kitap.SablonAc(m_ayar.PrgDataDir + SablonAdi(tur), hata, &eksik)) {
         if (!eksik) {
             Hata = hata;
             return false;

@@ -91,6 +91,6 @@ private:
     QString IsyeriNo() const;
     QString Deger(const char *alan) const { return Isyeri.value(QString::fromLatin1(alan)).toString().trimmed(); }
 
-    TEdbModule &module_;
-    TPrimBelgesiAyarlari ayar_;
+    TEdbModule &m_module;
+    TPrimBelgesiAyarlari m_ayar;
 };

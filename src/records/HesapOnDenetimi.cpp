@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "components/Turler.h"
-#include "engine/fHesapla.h"
+#include "engine/BordroHesapla.h"
 #include "params/SayiBicimi.h"
 #include "records/KimlikDenetimi.h"
 #include "storage/EdbModule.h"
@@ -58,10 +58,10 @@ struct TDereceKolonu {
 
 THesapOnDenetimi::THesapOnDenetimi(TEdbModule &module, const THesapAyarlari &ayar, const QDate &islemTarihi,
                                    const TListeSinirlari &sinirlar)
-    : module_(module), db_(module.DBYearDir), ayar_(ayar), tarih_(islemTarihi), sinirlar_(sinirlar) {}
+    : m_module(module), m_db(module.DBYearDir), m_ayar(ayar), m_tarih(islemTarihi), m_sinirlar(sinirlar) {}
 
 QString THesapOnDenetimi::adSoyad(int kayitNo) const {
-    QSqlQuery q = const_cast<TEdbDatabase &>(db_).Exec(
+    QSqlQuery q = const_cast<TEdbDatabase &>(m_db).Exec(
         QStringLiteral("SELECT PerAdi, Soyadi FROM %1 WHERE KayitNo = ?").arg(Q(TableName(Tbl::Person))), {kayitNo});
     if (!NextChecked(q, QStringLiteral("Personel"))) return {};
     return (q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed()).trimmed();
@@ -69,12 +69,12 @@ QString THesapOnDenetimi::adSoyad(int kayitNo) const {
 
 QList<TDenetimBulgusu> THesapOnDenetimi::Denetle(bool deneme) {
     QList<TDenetimBulgusu> out;
-    const bool denemeListesi = sinirlar_.ListeTipi == ListeTipiDeneme;
+    const bool denemeListesi = m_sinirlar.ListeTipi == ListeTipiDeneme;
     const QString liste = TableName(Tbl::ListeSor, denemeListesi);
     QList<int> sira;
     QHash<int, int> kac;
     {
-        QSqlQuery q = db_.Exec(
+        QSqlQuery q = m_db.Exec(
             QStringLiteral("SELECT KayitNo FROM %1 WHERE Selected = TRUE AND KayitNo IS NOT NULL").arg(Q(liste)));
         while (NextChecked(q, liste)) {
             const int no = q.value(0).toInt();
@@ -89,7 +89,7 @@ QList<TDenetimBulgusu> THesapOnDenetimi::Denetle(bool deneme) {
                                    QStringLiteral("Kişi seçimde %1 kez var").arg(n)};
         kisiDenetle(no, out);
     }
-    if (deneme && !sira.isEmpty() && sinirlar_.IslemTipi != IslemTipiIade) {
+    if (deneme && !sira.isEmpty() && m_sinirlar.IslemTipi != IslemTipiIade) {
         // The run refuses a whole selection over a grade outside its list;
         // the others are still tried.
         QSet<int> disarida;
@@ -112,10 +112,10 @@ QList<TDenetimBulgusu> THesapOnDenetimi::Denetle(bool deneme) {
 }
 
 void THesapOnDenetimi::kisiDenetle(int no, QList<TDenetimBulgusu> &out) {
-    QSqlQuery q = db_.Exec(QStringLiteral("SELECT PerAdi, Soyadi, KadroTipi, BankHesNo, KimlikNo, GorAyrTarihi, "
-                                          "UcrGosTipi, EkTazTipi, YabDilTipi FROM %1 WHERE KayitNo = ?")
-                               .arg(Q(TableName(Tbl::Person))),
-                           {no});
+    QSqlQuery q = m_db.Exec(QStringLiteral("SELECT PerAdi, Soyadi, KadroTipi, BankHesNo, KimlikNo, GorAyrTarihi, "
+                                           "UcrGosTipi, EkTazTipi, YabDilTipi FROM %1 WHERE KayitNo = ?")
+                                .arg(Q(TableName(Tbl::Person))),
+                            {no});
     if (!NextChecked(q, QStringLiteral("Personel"))) {
         out << TDenetimBulgusu{no, QString(), QStringLiteral("KayitNo"), QStringLiteral("Kişinin personel kaydı yok")};
         return;
@@ -136,7 +136,7 @@ void THesapOnDenetimi::kisiDenetle(int no, QList<TDenetimBulgusu> &out) {
     else if (const QString h = KimlikNoHatasi(kimlik); !h.isEmpty())
         bulgu(QStringLiteral("KimlikNo"), h);
 
-    const QDate ayBasi(tarih_.year(), tarih_.month(), 1);
+    const QDate ayBasi(m_tarih.year(), m_tarih.month(), 1);
     const QDate ayrilis = q.value(5).toDate();
     if (ayrilis.isValid() && ayrilis < ayBasi)
         bulgu(QStringLiteral("GorAyrTarihi"),
@@ -148,7 +148,7 @@ void THesapOnDenetimi::kisiDenetle(int no, QList<TDenetimBulgusu> &out) {
     for (const TDereceKolonu &d : dereceler) {
         if (q.value(d.kolon).isNull()) continue;
         const int index = q.value(d.kolon).toInt();
-        const int satir = int(ayar_.Dereceler[size_t(d.liste)].size());
+        const int satir = int(m_ayar.Dereceler[size_t(d.liste)].size());
         // An empty list is a fault of the parameters, found by their own check.
         if (index < 0 || (satir > 0 && index >= satir))
             bulgu(QLatin1String(d.ad), QStringLiteral("%1 (%2) parametre listesinde yok; listede %3 satır var")
@@ -160,20 +160,20 @@ void THesapOnDenetimi::kisiDenetle(int no, QList<TDenetimBulgusu> &out) {
     if (kadro == KadroTipiUcrOgrt || kadro == KadroTipiUstaOgrt) {
         QString sql =
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KayitNo = ? AND IslemAyi = ?").arg(Q(TableName(Tbl::EkDers)));
-        QVariantList b{no, tarih_.month()};
-        if (sinirlar_.IslemTipi == IslemTipiUcret) {
+        QVariantList b{no, m_tarih.month()};
+        if (m_sinirlar.IslemTipi == IslemTipiUcret) {
             sql += QStringLiteral(" AND IslemTipi = ?");
             b << int(IslemTipiUcret);
         }
-        QSqlQuery e = db_.Exec(sql, b);
+        QSqlQuery e = m_db.Exec(sql, b);
         if (NextChecked(e, QStringLiteral("Puantaj")) && e.value(0).toInt() == 0)
             bulgu(QStringLiteral("EkDers"), QStringLiteral("Ders ücretli kişinin bu ay puantaj satırı yok"));
     }
 
-    QSqlQuery i = db_.Exec(QStringLiteral("SELECT KesSiraNo, KesintiTipi, Kesilecek, AylikKes, UcretKes, IkramKes, "
-                                          "GunlukKes FROM %1 WHERE KayitNo = ? ORDER BY KesSiraNo")
-                               .arg(Q(TableName(Tbl::IcraKes))),
-                           {no});
+    QSqlQuery i = m_db.Exec(QStringLiteral("SELECT KesSiraNo, KesintiTipi, Kesilecek, AylikKes, UcretKes, IkramKes, "
+                                           "GunlukKes FROM %1 WHERE KayitNo = ? ORDER BY KesSiraNo")
+                                .arg(Q(TableName(Tbl::IcraKes))),
+                            {no});
     while (NextChecked(i, QStringLiteral("İcra kesintileri"))) {
         const int sira = i.value(0).toInt();
         const bool nafaka = i.value(1).toInt() == 1;
@@ -197,25 +197,26 @@ void THesapOnDenetimi::denemeHesabi(const QList<int> &sira, QList<TDenetimBulgus
     QList<TTabloKopyasi> kopyalar;
     for (const QString &t :
          {TableName(Tbl::VergiIade), TableName(Tbl::IcraKes), xListe, xDefter, TableName(Tbl::NakitTop, true)})
-        kopyalar << kopyala(db_, t);
+        kopyalar << kopyala(m_db, t);
 
     QList<TDenetimBulgusu> bulunan;
     try {
         {
-            TEdbTransaction islem(db_);
-            db_.Exec(QStringLiteral("DELETE FROM %1").arg(Q(xListe)));
+            TEdbTransaction islem(m_db);
+            m_db.Exec(QStringLiteral("DELETE FROM %1").arg(Q(xListe)));
             for (int no : sira)
-                db_.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, Selected) VALUES (?, ?)").arg(Q(xListe)), {no, true});
+                m_db.Exec(QStringLiteral("INSERT INTO %1 (KayitNo, Selected) VALUES (?, ?)").arg(Q(xListe)),
+                          {no, true});
             islem.Commit();
         }
-        TListeSinirlari s = sinirlar_;
+        TListeSinirlari s = m_sinirlar;
         s.ListeTipi = ListeTipiDeneme;
         try {
-            BordroHesapla(module_, ayar_, tarih_, s);
-            QSqlQuery q = db_.Exec(QStringLiteral("SELECT KayitNo, SUM(NetOdenen) FROM %1 WHERE IslemAyi = ? AND "
-                                                  "IslemTipi = ? GROUP BY KayitNo")
-                                       .arg(Q(xDefter)),
-                                   {tarih_.month(), int(sinirlar_.IslemTipi)});
+            BordroHesapla(m_module, m_ayar, m_tarih, s);
+            QSqlQuery q = m_db.Exec(QStringLiteral("SELECT KayitNo, SUM(NetOdenen) FROM %1 WHERE IslemAyi = ? AND "
+                                                   "IslemTipi = ? GROUP BY KayitNo")
+                                        .arg(Q(xDefter)),
+                                    {m_tarih.month(), int(m_sinirlar.IslemTipi)});
             while (NextChecked(q, xDefter)) {
                 const double net = q.value(1).toDouble();
                 if (net < -0.004) {
@@ -233,8 +234,8 @@ void THesapOnDenetimi::denemeHesabi(const QList<int> &sira, QList<TDenetimBulgus
         bulunan << TDenetimBulgusu{0, QString(), QString(), QStringLiteral("Deneme hesabı yapılamadı: ") + e.Message};
     }
     {
-        TEdbTransaction islem(db_);
-        for (const TTabloKopyasi &k : std::as_const(kopyalar)) geriYaz(db_, k);
+        TEdbTransaction islem(m_db);
+        for (const TTabloKopyasi &k : std::as_const(kopyalar)) geriYaz(m_db, k);
         islem.Commit();
     }
     out << bulunan;

@@ -40,9 +40,9 @@ private:
     void denemeHesabi(const QList<int> &sira, QList<TDenetimBulgusu> &out);
     QString adSoyad(int kayitNo) const;
 
-    TEdbModule &module_;
-    TEdbDatabase &db_;
-    THesapAyarlari ayar_;
-    QDate tarih_;
-    TListeSinirlari sinirlar_;
+    TEdbModule &m_module;
+    TEdbDatabase &m_db;
+    THesapAyarlari m_ayar;
+    QDate m_tarih;
+    TListeSinirlari m_sinirlar;
 };

@@ -55,7 +55,7 @@ bool TKarsilastirmaSatiri::Isaretli() const {
 }
 
 TAyKarsilastirma::TAyKarsilastirma(TEdbDatabase &db, int ay, int islemTipi, double yuzde)
-    : db_(&db), ay_(ay), islemTipi_(islemTipi), yuzde_(yuzde) {}
+    : m_db(&db), m_ay(ay), m_islemTipi(islemTipi), m_yuzde(yuzde) {}
 
 QStringList TAyKarsilastirma::DegerAdlari() {
     return {QStringLiteral("Brüt"), QStringLiteral("Kesinti"), QStringLiteral("Net"), QStringLiteral("Matrah"),
@@ -72,10 +72,10 @@ QString TAyKarsilastirma::DurumAdi(TKarsilastirmaSatiri::TDurum d) {
 }
 
 void TAyKarsilastirma::Hazirla() {
-    TTutarliOkuma okuma(*db_);
-    satirlar_.clear();
-    const QMap<int, TAyVerisi> simdi = ayOku(*db_, ay_, islemTipi_);
-    const QMap<int, TAyVerisi> once = ayOku(*db_, ay_ - 1, islemTipi_);
+    TTutarliOkuma okuma(*m_db);
+    m_satirlar.clear();
+    const QMap<int, TAyVerisi> simdi = ayOku(*m_db, m_ay, m_islemTipi);
+    const QMap<int, TAyVerisi> once = ayOku(*m_db, m_ay - 1, m_islemTipi);
     QList<TKarsilastirmaSatiri> devam, yeni, ayrilan;
     for (auto it = simdi.cbegin(); it != simdi.cend(); ++it) {
         TKarsilastirmaSatiri s;
@@ -91,7 +91,7 @@ void TAyKarsilastirma::Hazirla() {
         }
         s.Onceki = o->d;
         for (int i = 0; i < TKarsilastirmaSatiri::DegerSayisi; ++i)
-            s.Isaret[size_t(i)] = DegisimIsaretli(s.Onceki[size_t(i)], s.Simdiki[size_t(i)], yuzde_);
+            s.Isaret[size_t(i)] = DegisimIsaretli(s.Onceki[size_t(i)], s.Simdiki[size_t(i)], m_yuzde);
         devam << s;
     }
     for (auto it = once.cbegin(); it != once.cend(); ++it) {
@@ -104,7 +104,7 @@ void TAyKarsilastirma::Hazirla() {
         s.Durum = TKarsilastirmaSatiri::Ayrilan;
         ayrilan << s;
     }
-    satirlar_ = devam + yeni + ayrilan;
+    m_satirlar = devam + yeni + ayrilan;
 }
 
 TRaporVerisi TAyKarsilastirma::RaporVerisi(const QString &kurum, int yil) const {
@@ -118,7 +118,7 @@ TRaporVerisi TAyKarsilastirma::RaporVerisi(const QString &kurum, int yil) const 
     TRaporVerisi v;
     v.table1 = TRaporTablosu(kolonlar);
     const QStringList adlar = DegerAdlari();
-    for (const TKarsilastirmaSatiri &s : satirlar_) {
+    for (const TKarsilastirmaSatiri &s : m_satirlar) {
         std::vector<QVariant> r{DurumAdi(s.Durum), s.KayitNo, s.PerAdi, s.Soyadi};
         QStringList isaret;
         for (int i = 0; i < TKarsilastirmaSatiri::DegerSayisi; ++i) {
@@ -130,12 +130,13 @@ TRaporVerisi TAyKarsilastirma::RaporVerisi(const QString &kurum, int yil) const 
         r.emplace_back(isaret.join(QStringLiteral(", ")));
         v.table1.SatirEkle(std::move(r));
     }
-    const QString pay = QString::number(yuzde_, 'f', yuzde_ == std::floor(yuzde_) ? 0 : 2).replace('.', ',');
+    const QString pay = QString::number(m_yuzde, 'f', m_yuzde == std::floor(m_yuzde) ? 0 : 2).replace('.', ',');
     v.degiskenler.insert(QStringLiteral("KurumunAdi"), kurum);
-    v.degiskenler.insert(QStringLiteral("AitOlduguAy"), AyAdi(ay_) + QLatin1Char(' ') + QString::number(yil));
-    v.degiskenler.insert(QStringLiteral("OncekiAy"), ay_ > 1 ? AyAdi(ay_ - 1) + QLatin1Char(' ') + QString::number(yil)
-                                                             : QStringLiteral("önceki ay yok"));
-    v.degiskenler.insert(QStringLiteral("BordroTuru"), IslemTipiAdi(islemTipi_));
+    v.degiskenler.insert(QStringLiteral("AitOlduguAy"), AyAdi(m_ay) + QLatin1Char(' ') + QString::number(yil));
+    v.degiskenler.insert(QStringLiteral("OncekiAy"), m_ay > 1
+                                                         ? AyAdi(m_ay - 1) + QLatin1Char(' ') + QString::number(yil)
+                                                         : QStringLiteral("önceki ay yok"));
+    v.degiskenler.insert(QStringLiteral("BordroTuru"), IslemTipiAdi(m_islemTipi));
     v.degiskenler.insert(QStringLiteral("Pay"), pay);
     return v;
 }

@@ -46,11 +46,11 @@ public:
     // Reads both months' permanent ledger rows. Throws EdbError.
     void Hazirla();
 
-    const QList<TKarsilastirmaSatiri> &Satirlar() const { return satirlar_; }
-    int Ay() const { return ay_; }
-    int OncekiAy() const { return ay_ - 1; }
-    int IslemTipi() const { return islemTipi_; }
-    double Pay() const { return yuzde_; }
+    const QList<TKarsilastirmaSatiri> &Satirlar() const { return m_satirlar; }
+    int Ay() const { return m_ay; }
+    int OncekiAy() const { return m_ay - 1; }
+    int IslemTipi() const { return m_islemTipi; }
+    double Pay() const { return m_yuzde; }
 
     static QStringList DegerAdlari();  // "Brüt", "Kesinti", "Net", "Matrah", "Prim Günü"
     static QString DurumAdi(TKarsilastirmaSatiri::TDurum d);
@@ -61,10 +61,10 @@ public:
     TRaporVerisi RaporVerisi(const QString &kurum, int yil) const;
 
 private:
-    TEdbDatabase *db_;
-    int ay_, islemTipi_;
-    double yuzde_;
-    QList<TKarsilastirmaSatiri> satirlar_;
+    TEdbDatabase *m_db;
+    int m_ay, m_islemTipi;
+    double m_yuzde;
+    QList<TKarsilastirmaSatiri> m_satirlar;
 };
 
 // The shipped template's file name in the program data folder.

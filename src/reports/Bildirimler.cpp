@@ -35,7 +35,7 @@ QStringList TBildirimVerisi::AlanAdlari() {
 }
 
 TBildirimVerisi::TBildirimVerisi(TEdbModule &module, int islemAyi, int islemTipi, bool deneme)
-    : module_(module), islemAyi_(islemAyi), islemTipi_(islemTipi), deneme_(deneme) {}
+    : m_module(module), m_islemAyi(islemAyi), m_islemTipi(islemTipi), m_deneme(deneme) {}
 
 namespace {
 bool SayiAlani(const QString &alan) { return alan.endsWith(QLatin1String("PerSayisi")); }
@@ -47,27 +47,27 @@ QVariant Duz(const QString &alan, const QVariant &v) {
 
 void TBildirimVerisi::Oku() {
     const QStringList alanlar = AlanAdlari();
-    degerler_.clear();
-    for (const QString &a : alanlar) degerler_.insert(a, Duz(a, {}));
-    QSqlQuery q = module_.DBDataDir.Exec(
+    m_degerler.clear();
+    for (const QString &a : alanlar) m_degerler.insert(a, Duz(a, {}));
+    QSqlQuery q = m_module.DBDataDir.Exec(
         QStringLiteral("SELECT %1 FROM %2").arg(alanlar.join(QStringLiteral(", ")), Q(TableName(Tbl::NakitBil))));
     if (q.next())
-        for (int i = 0; i < alanlar.size(); ++i) degerler_.insert(alanlar[i], Duz(alanlar[i], q.value(i)));
-    duzenleniyor_ = false;
+        for (int i = 0; i < alanlar.size(); ++i) m_degerler.insert(alanlar[i], Duz(alanlar[i], q.value(i)));
+    m_duzenleniyor = false;
 }
 
 void TBildirimVerisi::Ata(const QString &alan, const QVariant &deger) {
-    if (!degerler_.contains(alan) && !AlanAdlari().contains(alan)) return;
-    degerler_.insert(alan, Duz(alan, deger));
-    duzenleniyor_ = true;
+    if (!m_degerler.contains(alan) && !AlanAdlari().contains(alan)) return;
+    m_degerler.insert(alan, Duz(alan, deger));
+    m_duzenleniyor = true;
 }
 
 void TBildirimVerisi::Kaydet() {
     const QStringList alanlar = AlanAdlari();
     QVariantList binds;
-    for (const QString &a : alanlar) binds << Duz(a, degerler_.value(a));
+    for (const QString &a : alanlar) binds << Duz(a, m_degerler.value(a));
     const QString tablo = Q(TableName(Tbl::NakitBil));
-    TEdbDatabase &db = module_.DBDataDir;
+    TEdbDatabase &db = m_module.DBDataDir;
     TEdbTransaction t(db);
     QSqlQuery say = db.Exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tablo));
     const bool var = say.next() && say.value(0).toInt() > 0;
@@ -83,25 +83,25 @@ void TBildirimVerisi::Kaydet() {
                 binds);
     }
     t.Commit();
-    duzenleniyor_ = false;
+    m_duzenleniyor = false;
 }
 
 void TBildirimVerisi::Guncelle() {
-    TEdbDatabase &db = module_.DBYearDir;
-    const QString tablo = Q(TableName(Tbl::NakitTop, deneme_));
+    TEdbDatabase &db = m_module.DBYearDir;
+    const QString tablo = Q(TableName(Tbl::NakitTop, m_deneme));
     QSqlQuery q =
         db.Exec(QStringLiteral("SELECT PerSayisi, HakToplami, NetOdenen FROM %1 WHERE IslemAyi = ? AND IslemTipi = ?")
                     .arg(tablo),
-                {islemAyi_, islemTipi_});
+                {m_islemAyi, m_islemTipi});
     QVariantList v{0, 0.0, 0.0};
     if (q.next()) {
         v = {q.value(0), q.value(1), q.value(2)};
     } else {
         q.finish();
         db.Exec(QStringLiteral("INSERT INTO %1 (IslemAyi, IslemTipi) VALUES (?, ?)").arg(tablo),
-                {islemAyi_, islemTipi_});
+                {m_islemAyi, m_islemTipi});
     }
-    if (degerler_.isEmpty()) Oku();
+    if (m_degerler.isEmpty()) Oku();
     const std::array<QString, 3> &simdi = Satirlar()[3].Alanlar;
     for (int i = 0; i < 3; ++i) Ata(simdi[i], v[i]);
 }

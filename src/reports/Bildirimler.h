@@ -28,9 +28,9 @@ public:
     // Reads the row (zeros when the table is empty) and drops unstored edits.
     // Throws EdbError.
     void Oku();
-    QVariant Deger(const QString &alan) const { return degerler_.value(alan); }
+    QVariant Deger(const QString &alan) const { return m_degerler.value(alan); }
     void Ata(const QString &alan, const QVariant &deger);
-    bool Duzenleniyor() const { return duzenleniyor_; }
+    bool Duzenleniyor() const { return m_duzenleniyor; }
     // Writes the twelve figures, adding the row when there is none.
     // Throws EdbError.
     void Kaydet();
@@ -40,11 +40,11 @@ public:
     void Guncelle();
 
 private:
-    TEdbModule &module_;
-    int islemAyi_, islemTipi_;
-    bool deneme_;
-    QMap<QString, QVariant> degerler_;
-    bool duzenleniyor_ = false;
+    TEdbModule &m_module;
+    int m_islemAyi, m_islemTipi;
+    bool m_deneme;
+    QMap<QString, QVariant> m_degerler;
+    bool m_duzenleniyor = false;
 };
 
 // The entries of the payment or deduction list chooser, "title [column]".

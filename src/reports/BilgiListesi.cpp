@@ -91,10 +91,10 @@ QString BilgiTablosuSql(const TSqlDialect &dialect, const QStringList &kolonlar)
 }
 
 TBilgiListesi::TBilgiListesi(TEdbModule &module, QDate islemTarihi, QMap<QString, QStringList> parametreler)
-    : module_(module), islemTarihi_(islemTarihi), parametreler_(std::move(parametreler)) {}
+    : m_module(module), m_islemTarihi(islemTarihi), m_parametreler(std::move(parametreler)) {}
 
 QString TBilgiListesi::SatirParametresi(const QString &liste, int satir) const {
-    const QStringList l = parametreler_.value(liste);
+    const QStringList l = m_parametreler.value(liste);
     return satir >= 0 && satir < l.size() ? l[satir] : QString();
 }
 
@@ -102,17 +102,17 @@ bool TBilgiListesi::Listele(const TBilgiListesiSecimi &secim) {
     Hata.clear();
     SatirSayisi = 0;
     const QStringList kolonlar = BilgiKolonSirasi(secim.kolonlar);
-    TEdbDatabase &yil = module_.DBYearDir;
+    TEdbDatabase &yil = m_module.DBYearDir;
     try {
         // The union names live in the institution database: read them first.
         QHash<int, QString> sendikalar;
-        if (module_.DBDataDir.IsConnected() && kolonlar.contains(QStringLiteral("SendikaAdi"))) {
-            QSqlQuery q = module_.DBDataDir.Exec(
+        if (m_module.DBDataDir.IsConnected() && kolonlar.contains(QStringLiteral("SendikaAdi"))) {
+            QSqlQuery q = m_module.DBDataDir.Exec(
                 QStringLiteral("SELECT SenKayitNo, SendikaAdi FROM %1").arg(Q(TableName(Tbl::Sendika))));
             while (NextChecked(q, QStringLiteral("Sendika")))
                 sendikalar.insert(q.value(0).toInt(), q.value(1).toString());
         }
-        const int ay = islemTarihi_.month();
+        const int ay = m_islemTarihi.month();
         QHash<int, double> matrahlar;
         if (kolonlar.contains(QStringLiteral("GvMatrahi"))) {
             QSqlQuery q = yil.Exec(
@@ -130,7 +130,7 @@ bool TBilgiListesi::Listele(const TBilgiListesiSecimi &secim) {
         QVariantList baglar;
         if (secim.yasSiniri) {
             kosul += QStringLiteral(" AND (DogumTarihi > ?)");
-            baglar << islemTarihi_.addMonths(-12 * secim.kisiYasi);
+            baglar << m_islemTarihi.addMonths(-12 * secim.kisiYasi);
         }
         QSqlQuery kisiler = yil.Exec(
             QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY KayitNo").arg(Q(TableName(Tbl::Person)), kosul), baglar);
@@ -156,7 +156,7 @@ bool TBilgiListesi::Listele(const TBilgiListesiSecimi &secim) {
                     const QDate d = Tarih(deger("DogumTarihi"));
                     QString s;
                     if (d.isValid()) {
-                        const LibDovrik::TGecenSure g = LibDovrik::GecenSure(islemTarihi_, d);
+                        const LibDovrik::TGecenSure g = LibDovrik::GecenSure(m_islemTarihi, d);
                         s = QString::asprintf("%.2d-%.2d-%.2d", g.Yil, g.Ay, g.Gun);
                     }
                     v = s;
@@ -240,36 +240,36 @@ void BilgiKolonlariKur(TRaporSablonu &sablon, const QVariantMap &degiskenler) {
 
 // ---------------------------------------------------------------- work table
 
-TBilgiTablosu::TBilgiTablosu(TEdbDatabase &yil) : yil_(yil) {}
+TBilgiTablosu::TBilgiTablosu(TEdbDatabase &yil) : m_yil(yil) {}
 
 void TBilgiTablosu::Oku() {
-    satirlar_.reset();
+    m_satirlar.reset();
     TableDef tanim;
     tanim.Name = TableName(Tbl::xBilListe);
     try {
         // The columns the last list made; the field table gives their types.
-        QSqlQuery q = yil_.Exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Q(tanim.Name)));
+        QSqlQuery q = m_yil.Exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Q(tanim.Name)));
         const QSqlRecord r = q.record();
         for (int c = 0; c < r.count(); ++c) {
             const TBilgiAlani *a = BilgiAlani(r.fieldName(c));
             tanim.Columns << (a ? ColumnDef{a->kolon, a->tur, a->uzunluk, false, {}}
                                 : ColumnDef{r.fieldName(c), ColType::VarChar, 0, false, {}});
         }
-        auto satirlar = std::make_unique<TEdbDataset>(yil_, std::move(tanim));
+        auto satirlar = std::make_unique<TEdbDataset>(m_yil, std::move(tanim));
         satirlar->SetOnUpdateError(true);
         satirlar->Open();
-        satirlar_ = std::move(satirlar);
+        m_satirlar = std::move(satirlar);
     } catch (const EdbError &) {
         // No work table yet: nothing to show until the first list.
     }
 }
 
-int TBilgiTablosu::KolonSayisi() const { return satirlar_ ? int(satirlar_->Definition().Columns.size()) : 0; }
+int TBilgiTablosu::KolonSayisi() const { return m_satirlar ? int(m_satirlar->Definition().Columns.size()) : 0; }
 
-int TBilgiTablosu::SatirSayisi() const { return satirlar_ ? satirlar_->RecordCount() : 0; }
+int TBilgiTablosu::SatirSayisi() const { return m_satirlar ? m_satirlar->RecordCount() : 0; }
 
 QString TBilgiTablosu::Kolon(int kolon) const {
-    return kolon >= 0 && kolon < KolonSayisi() ? satirlar_->Definition().Columns[kolon].Name : QString();
+    return kolon >= 0 && kolon < KolonSayisi() ? m_satirlar->Definition().Columns[kolon].Name : QString();
 }
 
 QString TBilgiTablosu::Baslik(int kolon) const {
@@ -281,7 +281,7 @@ bool TBilgiTablosu::Duzenlenir(int kolon) const { return BilgiAlani(Kolon(kolon)
 
 QString TBilgiTablosu::Metin(int satir, int kolon) const {
     if (satir < 0 || satir >= SatirSayisi()) return {};
-    const QVariant v = satirlar_->ValueAt(satir, Kolon(kolon));
+    const QVariant v = m_satirlar->ValueAt(satir, Kolon(kolon));
     const TBilgiAlani *a = BilgiAlani(Kolon(kolon));
     if (a && a->tur == ColType::Date) return TarihBicimle(v.toDate());
     if (a && a->tur == ColType::Float && !v.isNull()) return SayiBicimle(v.toDouble(), 2);
@@ -304,15 +304,15 @@ bool TBilgiTablosu::Yaz(int satir, int kolon, const QString &metin, QString &hat
     } else {
         v = yazilan.left(a->uzunluk);
     }
-    satirlar_->MoveTo(satir);
+    m_satirlar->MoveTo(satir);
     try {
-        satirlar_->SetValue(a->kolon, v);
+        m_satirlar->SetValue(a->kolon, v);
     } catch (const EdbError &e) {
         hata = e.Message;
         return false;
     }
-    if (satirlar_->Post() == TEdbDataset::Result::Ok) return true;
-    hata = satirlar_->LastError();
-    satirlar_->Cancel();
+    if (m_satirlar->Post() == TEdbDataset::Result::Ok) return true;
+    hata = m_satirlar->LastError();
+    m_satirlar->Cancel();
     return false;
 }

@@ -53,9 +53,9 @@ public:
 
 private:
     QString SatirParametresi(const QString &liste, int satir) const;
-    TEdbModule &module_;
-    QDate islemTarihi_;
-    QMap<QString, QStringList> parametreler_;
+    TEdbModule &m_module;
+    QDate m_islemTarihi;
+    QMap<QString, QStringList> m_parametreler;
 };
 
 // The work table as the window's grid shows and edits it, with the columns
@@ -84,8 +84,8 @@ public:
     bool Yaz(int satir, int kolon, const QString &metin, QString &hata);
 
 private:
-    TEdbDatabase &yil_;
-    std::unique_ptr<TEdbDataset> satirlar_;
+    TEdbDatabase &m_yil;
+    std::unique_ptr<TEdbDataset> m_satirlar;
 };
 
 // One printed column per "Field<i>Name" of the variables, titled by

@@ -120,9 +120,9 @@ TListelerAyarlari ProgramListeAyarlari(const TParamSet *parametreler, const TLis
     return a;
 }
 
-TListeler::TListeler(TEdbModule &module, TListelerAyarlari ayarlar) : module_(module), ayar_(std::move(ayarlar)) {
-    HangiAy = static_cast<qint16>(ayar_.IslemTarihi.month());
-    const TListeSinirlari &s = ayar_.Secim;
+TListeler::TListeler(TEdbModule &module, TListelerAyarlari ayarlar) : m_module(module), m_ayar(std::move(ayarlar)) {
+    HangiAy = static_cast<qint16>(m_ayar.IslemTarihi.month());
+    const TListeSinirlari &s = m_ayar.Secim;
     Set_Values(s.IlkKayitNo, s.SonKayitNo, s.IslemTipi, s.ListeTipi, s.KadroTipi, s.SigortaTipi);
 }
 
@@ -165,7 +165,7 @@ const QStringList &TListeler::YerlesikKatalog() {
     return l;
 }
 
-QString TListeler::VarsayilanDosyasi() const { return ayar_.PrgDataDir + QStringLiteral("DefListeler.val"); }
+QString TListeler::VarsayilanDosyasi() const { return m_ayar.PrgDataDir + QStringLiteral("DefListeler.val"); }
 
 namespace {
 QStringList Satirlar(const QString &metin) {
@@ -188,7 +188,7 @@ bool TListeler::VarsayilanYukle() {
         Katalog = Satirlar(TValueFiles::DecodeFileBytes(f.readAll()));
     } else {
         Katalog = YerlesikKatalog();
-        QDir().mkpath(ayar_.PrgDataDir);
+        QDir().mkpath(m_ayar.PrgDataDir);
         OzelDosya s(VarsayilanDosyasi());
         if (!s.open(QIODevice::WriteOnly) || s.write(Katalog.join(QStringLiteral("\r\n")).toUtf8() + "\r\n") < 0 ||
             !s.commit()) {
@@ -227,7 +227,7 @@ bool EskiKatalog(const QStringList &katalog, int varsayilanSayisi) {
 
 bool TListeler::KatalogYukle() {
     if (!VarsayilanYukle()) return false;
-    const KatalogSatiri kayitli = KatalogSatiriOku(module_.DBYearDir);
+    const KatalogSatiri kayitli = KatalogSatiriOku(m_module.DBYearDir);
     if (!kayitli.kayitNo.isValid()) {
         KatalogKaydet();
         return true;
@@ -241,7 +241,7 @@ bool TListeler::KatalogYukle() {
 }
 
 void TListeler::KatalogKaydet() {
-    TEdbDatabase &db = module_.DBYearDir;
+    TEdbDatabase &db = m_module.DBYearDir;
     const QString tablo = Q(TableName(Tbl::Param));
     const QVariant kayitNo = KatalogSatiriOku(db).kayitNo;
     const QByteArray metin = Katalog.join(QStringLiteral("\r\n")).toUtf8();
@@ -267,7 +267,7 @@ QString TListeler::Sor() const { return TableName(Tbl::ListeSor, Secim.ListeTipi
 QString TListeler::Ucr() const { return TableName(Tbl::Defter, Secim.ListeTipi == ListeTipiDeneme); }
 
 QString TListeler::Sira() const {
-    switch (ayar_.Secim.IndexNo) {
+    switch (m_ayar.Secim.IndexNo) {
     case 1: return QStringLiteral("Soyadi, PerAdi");
     case 2: return QStringLiteral("KadroTipi, Soyadi, PerAdi");
     case 3: return QStringLiteral("PerAdi, Soyadi");
@@ -287,7 +287,7 @@ QStringList TListeler::UcretSorgusu(const QString &ilkSatir, const QStringList &
                                     const QString &siralama) const {
     QStringList sorgu{ilkSatir};
     sorgu << SecilenlerleBirlestir(Ucr(), QStringLiteral("Ucr"));
-    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(m_ayar.IslemTarihi.month());
     sorgu << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi));
     sorgu << ekKosullar;
     sorgu << QStringLiteral("ORDER BY ") + siralama;
@@ -400,7 +400,7 @@ void TListeler::Basla() {
 // ---------------------------------------------------------------- variables
 
 QString TListeler::ParametreDegeri(const QString &liste, int satir) const {
-    const QStringList satirlar = ayar_.Parametreler.value(liste);
+    const QStringList satirlar = m_ayar.Parametreler.value(liste);
     if (satir < 1 || satir > satirlar.size()) return {};
     const QString &metin = satirlar[satir - 1];
     const qsizetype esittir = metin.indexOf(u'=');
@@ -408,7 +408,7 @@ QString TListeler::ParametreDegeri(const QString &liste, int satir) const {
 }
 
 QString TListeler::ParametreAdiyla(const QString &liste, const QString &ad) const {
-    for (const QString &s : ayar_.Parametreler.value(liste))
+    for (const QString &s : m_ayar.Parametreler.value(liste))
         if (TValueFiles::SameText(Anahtar(s), ad)) return s.mid(s.indexOf(u'=') + 1);
     return {};
 }
@@ -459,32 +459,32 @@ bool TListeler::SablonYukle(const QString &yol, const QString &ad) {
 // unless every report is allowed; one taken is stamped as ours.
 bool TListeler::SablonUyumlu() {
     const int etiket = Sablon.etiket.trimmed().toInt();
-    if (!ayar_.AllReports && !Sablon.yazar.isEmpty() && etiket != 0 &&
-        (Sablon.yazar != ayar_.ProgName || etiket > ayar_.PrgVerInt)) {
+    if (!m_ayar.AllReports && !Sablon.yazar.isEmpty() && etiket != 0 &&
+        (Sablon.yazar != m_ayar.ProgName || etiket > m_ayar.PrgVerInt)) {
         Reddedildi = true;
         Hata = QStringLiteral("Uygun olmayan rapor dosyası");
         return false;
     }
-    Sablon.yazar = ayar_.ProgName;
-    Sablon.etiket = QString::number(ayar_.PrgVerInt);
+    Sablon.yazar = m_ayar.ProgName;
+    Sablon.etiket = QString::number(m_ayar.PrgVerInt);
     return true;
 }
 
 void TListeler::ProgramDegiskenleri(const QString &sablonDosyasi) {
     auto &degiskenler = Veri.degiskenler;
-    const QDate islemTarihi = ayar_.IslemTarihi;
+    const QDate islemTarihi = m_ayar.IslemTarihi;
     degiskenler.insert(QStringLiteral(" Program değişkenleri"), QString());
     degiskenler.insert(QStringLiteral("IslemTarihi"), islemTarihi);
     degiskenler.insert(QStringLiteral("IslemYili"), islemTarihi.year());
     degiskenler.insert(QStringLiteral("IslemAyi"), islemTarihi.month());
     degiskenler.insert(QStringLiteral("IslemGunu"), islemTarihi.day());
-    degiskenler.insert(QStringLiteral("ProgDir"), ayar_.ProgDir);
-    degiskenler.insert(QStringLiteral("DataDir"), ayar_.DataPath);
-    degiskenler.insert(QStringLiteral("YearDir"), ayar_.YearPath);
-    degiskenler.insert(QStringLiteral("DataName"), ayar_.DataName);
-    degiskenler.insert(QStringLiteral("YearName"), ayar_.YearName);
-    degiskenler.insert(QStringLiteral("PrgDataDir"), ayar_.PrgDataDir);
-    degiskenler.insert(QStringLiteral("ProgVerNo"), ayar_.PrgVersion);
+    degiskenler.insert(QStringLiteral("ProgDir"), m_ayar.ProgDir);
+    degiskenler.insert(QStringLiteral("DataDir"), m_ayar.DataPath);
+    degiskenler.insert(QStringLiteral("YearDir"), m_ayar.YearPath);
+    degiskenler.insert(QStringLiteral("DataName"), m_ayar.DataName);
+    degiskenler.insert(QStringLiteral("YearName"), m_ayar.YearName);
+    degiskenler.insert(QStringLiteral("PrgDataDir"), m_ayar.PrgDataDir);
+    degiskenler.insert(QStringLiteral("ProgVerNo"), m_ayar.PrgVersion);
     degiskenler.insert(QStringLiteral("ReportFile"), sablonDosyasi);
     degiskenler.insert(QStringLiteral("ParamNo"), 0);
 }
@@ -492,7 +492,7 @@ void TListeler::ProgramDegiskenleri(const QString &sablonDosyasi) {
 // The account period, the headings, the institution and its officials.
 void TListeler::RaporDegiskenleri() {
     auto &degiskenler = Veri.degiskenler;
-    const QDate islemTarihi = ayar_.IslemTarihi;
+    const QDate islemTarihi = m_ayar.IslemTarihi;
     QDate ilk, son;
     HesapDonemi(islemTarihi, Secim.IslemTipi, Secim.KadroTipi, ilk, son);
     UstBaslik = UstBaslikMetni(Secim.IslemTipi, ParametreDegeri(QStringLiteral("OzelPuanlarSec"), 3));
@@ -534,7 +534,7 @@ void TListeler::RaporDegiskenleri() {
     degiskenler.insert(QStringLiteral("BankaSubesi"), isim(9));
     degiskenler.insert(QStringLiteral("MuhYetkilisi"), isim(13));
     degiskenler.insert(QStringLiteral("YetkiliUnvani"), isim(14));
-    degiskenler.insert(QStringLiteral("VersionNo"), ayar_.PrgVersion);
+    degiskenler.insert(QStringLiteral("VersionNo"), m_ayar.PrgVersion);
     degiskenler.insert(QStringLiteral("ProgSahibi"), QStringLiteral("Velkora Bordro Programı"));
     degiskenler.insert(QStringLiteral("ProgYazari"), QStringLiteral("Velkora geliştiricileri"));
 }
@@ -549,7 +549,7 @@ bool TListeler::SatirSablonu(int satir) {
             return false;
         }
     }
-    return SablonYukle(ayar_.PrgDataDir + KatalogDosya(satir), KatalogAdi(satir));
+    return SablonYukle(m_ayar.PrgDataDir + KatalogDosya(satir), KatalogAdi(satir));
 }
 
 // ---------------------------------------------------------------- operations
@@ -560,16 +560,16 @@ bool TListeler::Set_UcretDefteri() {
         DefterBasi, QStringLiteral("FROM %1 AS Per").arg(Q(TableName(Tbl::Person))),
         QStringLiteral("JOIN %1 AS Ucr ON Per.KayitNo = Ucr.KayitNo").arg(Q(TableName(Tbl::Defter))),
         QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(1);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) && SatirSablonu(1);
 }
 
 bool TListeler::Set_BordroOrnegi() {
     Basla();
     QStringList sorgu{DefterBasi};
     sorgu << SecilenlerleBirlestir(Ucr(), QStringLiteral("Ucr"));
-    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(m_ayar.IslemTarihi.month());
     sorgu << QStringLiteral("ORDER BY %1, Ucr.HesapAyi, Ucr.IslemTipi").arg(Nitelikli(Sira()));
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(2);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) && SatirSablonu(2);
 }
 
 bool TListeler::Set_UcretBordrosu() {
@@ -577,21 +577,21 @@ bool TListeler::Set_UcretBordrosu() {
     ReportNo = Secim.IslemTipi == IslemTipiOdenek ? 15 : 3;
     const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8), {},
                                            Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(ReportNo);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) && SatirSablonu(ReportNo);
 }
 
 bool TListeler::Set_NetOdenti() {
     Basla();
     const QStringList sorgu{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::BankOde))),
                             QStringLiteral("ORDER BY ") + Sira()};
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(4);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) && SatirSablonu(4);
 }
 
 bool TListeler::Set_KesOdenti() {
     Basla();
     const QStringList sorgu{QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::BankOde))),
                             QStringLiteral("ORDER BY ") + Sira()};
-    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(5)) return false;
+    if (!Sorgula(m_module.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(5)) return false;
     for (int i = 0; i < 4; ++i)
         Veri.degiskenler.insert(QStringLiteral("Ozel%1Adi").arg(i + 1),
                                 ParametreDegeri(QStringLiteral("OzelKesSec"), 1 + 3 * i));
@@ -606,16 +606,16 @@ bool TListeler::Set_PrimBelgesi() {
     Basla();
     const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Per.IlkSoyadi, Ucr.*").arg(P8), PrimKosullari(),
                                            Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi"));
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) &&
-           TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), Veri.tableX) && SatirSablonu(6);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) &&
+           TabloOku(m_module.DBDataDir, TableName(Tbl::SskBil), Veri.tableX) && SatirSablonu(6);
 }
 
 bool TListeler::Set_EksikBelgesi() {
     Basla();
     const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Per.IlkSoyadi, Ucr.*").arg(P8), PrimKosullari(),
                                            Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi"));
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) &&
-           TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), Veri.tableX) && SatirSablonu(7);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) &&
+           TabloOku(m_module.DBDataDir, TableName(Tbl::SskBil), Veri.tableX) && SatirSablonu(7);
 }
 
 bool TListeler::Set_PerBildirimi() {
@@ -627,8 +627,8 @@ bool TListeler::Set_PerBildirimi() {
         QStringLiteral("WHERE Sor.Selected = TRUE"),
         QStringLiteral("AND Per.KayitTipi = 1"),
         QStringLiteral("ORDER BY ") + Nitelikli(Sira())};
-    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) ||
-        !TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) || !SatirSablonu(8))
+    if (!Sorgula(m_module.DBYearDir, sorgu, Veri.table1) ||
+        !TabloOku(m_module.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) || !SatirSablonu(8))
         return false;
     // The notification's figures are one row; bands print them by name.
     TekSatirDegiskenleri(Veri.tableX, QStringLiteral("TableX_"), Veri.degiskenler);
@@ -642,8 +642,8 @@ bool TListeler::Set_NakitFisi() {
                             QStringLiteral("WHERE Borc <> 0 or Alacak <> 0"),
                             // The account lines print in the order of their codes.
                             QStringLiteral("ORDER BY IslemNo, SiraNo")};
-    if (!Sorgula(module_.DBDataDir, sorgu, Veri.table1) ||
-        !TabloOku(module_.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) || !SatirSablonu(9))
+    if (!Sorgula(m_module.DBDataDir, sorgu, Veri.table1) ||
+        !TabloOku(m_module.DBDataDir, TableName(Tbl::NakitBil), Veri.tableX) || !SatirSablonu(9))
         return false;
     // The document's single row: office, creditor, officials and totals by name.
     TekSatirDegiskenleri(Veri.tableX, QStringLiteral("TableX_"), Veri.degiskenler);
@@ -652,7 +652,7 @@ bool TListeler::Set_NakitFisi() {
 
 bool TListeler::Set_NakitKodu() {
     Basla();
-    return Sorgula(module_.DBDataDir,
+    return Sorgula(m_module.DBDataDir,
                    {QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::NakitKod))),
                     QStringLiteral("ORDER BY IslemNo, SiraNo")},
                    Veri.table1) &&
@@ -672,7 +672,7 @@ QString TListeler::IcraKesintiKolonu() const {
         aile = QStringLiteral("GunlukKes");
     else
         aile = QStringLiteral("AylikKes");
-    return aile + QString::number(ayar_.IslemTarihi.month());
+    return aile + QString::number(m_ayar.IslemTarihi.month());
 }
 
 bool TListeler::Set_IcraKes() {
@@ -682,7 +682,7 @@ bool TListeler::Set_IcraKes() {
     sorgu << SecilenlerleBirlestir(TableName(Tbl::IcraKes), QStringLiteral("Kes"));
     sorgu << QStringLiteral("AND Kes.%1 > 0").arg(kolon);
     sorgu << QStringLiteral("ORDER BY %1, Kes.KesSiraNo").arg(Nitelikli(Sira()));
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(11);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) && SatirSablonu(11);
 }
 
 bool TListeler::Set_SenKes() {
@@ -690,8 +690,8 @@ bool TListeler::Set_SenKes() {
     const QStringList sorgu =
         UcretSorgusu(QStringLiteral("SELECT %1, Per.SenUyeNo, Ucr.*").arg(P8),
                      {QStringLiteral("AND Ucr.SendikaKes > 0")}, QStringLiteral("Ucr.SenKayitNo, Ucr.KayitNo"));
-    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) ||
-        !TabloOku(module_.DBDataDir, TableName(Tbl::Sendika), Veri.tableX))
+    if (!Sorgula(m_module.DBYearDir, sorgu, Veri.table1) ||
+        !TabloOku(m_module.DBDataDir, TableName(Tbl::Sendika), Veri.tableX))
         return false;
     DetayBagla(QStringLiteral("SenKayitNo"));
     return SatirSablonu(12);
@@ -702,8 +702,8 @@ bool TListeler::Set_BesKes() {
     const QStringList sorgu =
         UcretSorgusu(QStringLiteral("SELECT %1, Per.DogumTarihi, Per.BesUyeNo, Per.Email, Ucr.*").arg(P8),
                      {QStringLiteral("AND Ucr.BesKes > 0")}, QStringLiteral("Ucr.BesKayitNo, Ucr.KayitNo"));
-    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) ||
-        !TabloOku(module_.DBDataDir, TableName(Tbl::BesBil), Veri.tableX))
+    if (!Sorgula(m_module.DBYearDir, sorgu, Veri.table1) ||
+        !TabloOku(m_module.DBDataDir, TableName(Tbl::BesBil), Veri.tableX))
         return false;
     DetayBagla(QStringLiteral("BesKayitNo"));
     return SatirSablonu(13);
@@ -714,7 +714,7 @@ bool TListeler::Set_IadeBordrosu() {
     QStringList sorgu{QStringLiteral("SELECT %1, Ode.*").arg(P8)};
     sorgu << SecilenlerleBirlestir(TableName(Tbl::VergiIade), QStringLiteral("Ode"));
     sorgu << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
-    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(14)) return false;
+    if (!Sorgula(m_module.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(14)) return false;
     Veri.degiskenler.insert(QStringLiteral("YillikMatrah"),
                             ParametreSayisi(ParametreDegeri(QStringLiteral("IadeOranlariSec"), 1)) * 12);
     return true;
@@ -726,22 +726,22 @@ bool TListeler::Set_BordroIcmali() {
                             QStringLiteral("FROM %1 AS Sor").arg(Q(Sor())),
                             QStringLiteral("JOIN %1 AS Ucr ON Sor.KayitNo = Ucr.KayitNo").arg(Q(Ucr())),
                             QStringLiteral("WHERE Sor.Selected = TRUE"),
-                            QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month()),
+                            QStringLiteral("AND Ucr.IslemAyi = %1").arg(m_ayar.IslemTarihi.month()),
                             QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi)),
                             QStringLiteral("ORDER BY Ucr.KayitNo, Ucr.HesapAyi, Ucr.IslemTipi")};
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(16);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) && SatirSablonu(16);
 }
 
 bool TListeler::Set_UcrTahakkuk1() {
     Basla();
     QStringList sorgu{QStringLiteral("SELECT %1, Ucr.*").arg(P8)};
     sorgu << SecilenlerleBirlestir(TableName(Tbl::EkDers), QStringLiteral("Ucr"));
-    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(ayar_.IslemTarihi.month());
+    sorgu << QStringLiteral("AND Ucr.IslemAyi = %1").arg(m_ayar.IslemTarihi.month());
     sorgu << QStringLiteral("AND Ucr.IslemTipi = %1").arg(static_cast<int>(Secim.IslemTipi));
     sorgu << QStringLiteral("AND (Ucr.NormSaati > 0 OR Ucr.GeceSaati > 0");
     sorgu << QStringLiteral("OR Ucr.NormSaati2 > 0 OR Ucr.GeceSaati2 > 0)");
     sorgu << QStringLiteral("ORDER BY ") + Nitelikli(Sira());
-    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1)) return false;
+    if (!Sorgula(m_module.DBYearDir, sorgu, Veri.table1)) return false;
     // The heading follows lesson fees while the query kept the caller's kind.
     Secim.IslemTipi = IslemTipiUcret;
     if (!SatirSablonu(ReportNo == 18 ? 18 : 17)) return false;
@@ -755,7 +755,7 @@ void TListeler::TahakkukDegiskenleri() {
     auto &degiskenler = Veri.degiskenler;
     const QDate ilk =
         QDate(degiskenler.value(QStringLiteral("HesapYili")).toInt(),
-              degiskenler.value(QStringLiteral("HesapAyi")).toInt(), ayar_.IslemTarihi.day() <= 20 ? 15 : 1);
+              degiskenler.value(QStringLiteral("HesapAyi")).toInt(), m_ayar.IslemTarihi.day() <= 20 ? 15 : 1);
     const QDate son = ilk.addMonths(1).addDays(-1);
     degiskenler.insert(QStringLiteral("AitTarih1"), ilk);
     degiskenler.insert(QStringLiteral("IlkAyinAdi"), AyAdi(ilk.month()));
@@ -780,7 +780,7 @@ bool TListeler::Set_YuksekMatrahlar() {
     const QStringList sorgu = UcretSorgusu(QStringLiteral("SELECT %1, Ucr.*").arg(P8),
                                            {QStringLiteral("AND Ucr.SigMatrahi > Ucr.SigKesMatrahi")},
                                            Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(19);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) && SatirSablonu(19);
 }
 
 bool TListeler::Set_IcraBilgileri() {
@@ -789,7 +789,7 @@ bool TListeler::Set_IcraBilgileri() {
     sorgu << SecilenlerleBirlestir(TableName(Tbl::IcraKes), QStringLiteral("Kes"));
     sorgu << QStringLiteral("AND (Kes.KesintiTipi = 1 OR Kes.Kesilecek > Kes.KesToplam)");
     sorgu << QStringLiteral("ORDER BY %1, Kes.KesSiraNo").arg(Nitelikli(Sira()));
-    return Sorgula(module_.DBYearDir, sorgu, Veri.table1) && SatirSablonu(20);
+    return Sorgula(m_module.DBYearDir, sorgu, Veri.table1) && SatirSablonu(20);
 }
 
 bool TListeler::Set_KesListesi() {
@@ -814,7 +814,7 @@ bool TListeler::Set_KesListesi() {
     const QStringList sorgu = UcretSorgusu(DefterBasi + QStringLiteral(", Ucr.%1 AS OdeKesTutari").arg(alan),
                                            {QStringLiteral("AND Ucr.%1 <> 0").arg(alan)},
                                            Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
-    if (!Sorgula(module_.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(21)) return false;
+    if (!Sorgula(m_module.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(21)) return false;
     Veri.degiskenler.insert(QStringLiteral("ListeAdi"), ListeAdi);
     return true;
 }
@@ -836,9 +836,9 @@ int AlanTuruKodu(ColType tur) {
 
 bool TListeler::Set_BilgiListesi() {
     Basla();
-    if (!Sorgula(module_.DBYearDir, {QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::xBilListe)))},
+    if (!Sorgula(m_module.DBYearDir, {QStringLiteral("SELECT * FROM %1 ").arg(Q(TableName(Tbl::xBilListe)))},
                  Veri.table1) ||
-        !SablonYukle(ayar_.PrgDataDir + QStringLiteral("BilgiListesi.fr3"), {}))
+        !SablonYukle(m_ayar.PrgDataDir + QStringLiteral("BilgiListesi.fr3"), {}))
         return false;
     auto &degiskenler = Veri.degiskenler;
     const QStringList &kolonlar = Veri.table1.Kolonlar();
@@ -888,7 +888,7 @@ bool TListeler::IslemCalistir(const QString &ad) {
 }
 
 bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
-    TTutarliOkuma okuma(module_.DBYearDir);
+    TTutarliOkuma okuma(m_module.DBYearDir);
     if (!secimTuruyle) {
         Secim.IslemTipi = IslemTipiAylik;
         Secim.KadroTipi = KadroTipiHepsi;
@@ -923,9 +923,9 @@ bool TListeler::SatirHazirla(int satir, bool secimTuruyle) {
 bool TListeler::Set_ViziteKagidi(const QString &sablonDosyasi, const QVariantMap &kisi, const QVariantMap &aile) {
     Basla();
     TRaporTablosu isyeri;
-    if (!Sorgula(module_.DBYearDir, {TAileKayitlari::OzetSql()}, Veri.table1) ||
-        !TabloOku(module_.DBDataDir, TableName(Tbl::SskBil), isyeri) ||
-        !SablonYukle(ayar_.PrgDataDir + sablonDosyasi, QString()))
+    if (!Sorgula(m_module.DBYearDir, {TAileKayitlari::OzetSql()}, Veri.table1) ||
+        !TabloOku(m_module.DBDataDir, TableName(Tbl::SskBil), isyeri) ||
+        !SablonYukle(m_ayar.PrgDataDir + sablonDosyasi, QString()))
         return false;
     auto &degiskenler = Veri.degiskenler;
     for (auto it = kisi.cbegin(); it != kisi.cend(); ++it)

@@ -145,6 +145,6 @@ private:
     QStringList UcretSorgusu(const QString &ilkSatir, const QStringList &ekKosullar, const QString &siralama) const;
     void Basla();
 
-    TEdbModule &module_;
-    TListelerAyarlari ayar_;
+    TEdbModule &m_module;
+    TListelerAyarlari m_ayar;
 };

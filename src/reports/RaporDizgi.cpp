@@ -19,7 +19,7 @@ QString Metinle(const QVariant &v) { return DegerBicimle(v, TBicim{}); }
 class Dizici {
 public:
     Dizici(const TRaporSablonu &s, const TRaporVerisi &v, IMetinOlcer &o)
-        : s_(s), veri_(v), tablo_(v.Tablo(s.veriKumesi)), o_(o) {}
+        : m_s(s), m_veri(v), m_tablo(v.Tablo(s.veriKumesi)), m_o(o) {}
 
     bool Hazirla(QString &hata);
     bool Calis(int sayfaSayisi, const std::function<bool(const TSayfa &)> *ver);
@@ -55,48 +55,48 @@ private:
     km::data SatirVerisi(qsizetype satir, bool degiskenler = false);
     void Ekle(TSayfaOgesi::Tur tur, const QRectF &r, const QString &metin = {}, THiza hiza = THiza::Sol,
               bool kalin = false, double punto = 0);
-    bool Sigar(double h) const { return y_ + h <= alt_ + 0.001; }
-    double ToplamSatiriYuksekligi() const { return satirH_ + 2 * kBosluk; }
+    bool Sigar(double h) const { return m_y + h <= m_alt + 0.001; }
+    double ToplamSatiriYuksekligi() const { return m_satirH + 2 * kBosluk; }
 
-    const TRaporSablonu &s_;
-    const TRaporVerisi &veri_;
-    const TRaporTablosu &tablo_;
-    IMetinOlcer &o_;
-    std::vector<Kolon> kolonlar_;
-    int grupAlani_ = -1;
-    int toplamAdedi_ = 0;
-    int ilkToplamKolonu_ = -1;
-    TYazitipi yazi_, kalin_;
-    double satirH_ = 0;
-    double sayfaW_ = 0, sayfaH_ = 0, sol_ = 0, ust_ = 0, genislik_ = 0, alt_ = 0, altlikH_ = 0;
-    double y_ = 0;
-    double govdeBasi_ = 0;  // where rows start on this page
-    bool Taze() const { return y_ <= govdeBasi_ + 0.001; }
-    int sayfaSayisi_ = 0;
-    const std::function<bool(const TSayfa &)> *ver_ = nullptr;
-    bool durdu_ = false;
-    TSayfa sayfa_;
-    std::vector<qint64> sayfaTop_, grupTop_;
-    qsizetype grupSatiri_ = -1;
+    const TRaporSablonu &m_s;
+    const TRaporVerisi &m_veri;
+    const TRaporTablosu &m_tablo;
+    IMetinOlcer &m_o;
+    std::vector<Kolon> m_kolonlar;
+    int m_grupAlani = -1;
+    int m_toplamAdedi = 0;
+    int m_ilkToplamKolonu = -1;
+    TYazitipi m_yazi, m_kalin;
+    double m_satirH = 0;
+    double m_sayfaW = 0, m_sayfaH = 0, m_sol = 0, m_ust = 0, m_genislik = 0, m_alt = 0, m_altlikH = 0;
+    double m_y = 0;
+    double m_govdeBasi = 0;  // where rows start on this page
+    bool Taze() const { return m_y <= m_govdeBasi + 0.001; }
+    int m_sayfaSayisi = 0;
+    const std::function<bool(const TSayfa &)> *m_ver = nullptr;
+    bool m_durdu = false;
+    TSayfa m_sayfa;
+    std::vector<qint64> m_sayfaTop, m_grupTop;
+    qsizetype m_grupSatiri = -1;
 };
 
 bool Dizici::Hazirla(QString &hata) {
-    yazi_ = TYazitipi{s_.yaziTipi, s_.punto, false};
-    kalin_ = yazi_;
-    kalin_.kalin = true;
-    satirH_ = o_.SatirYuksekligi(yazi_);
-    sayfaW_ = s_.yatay ? A4Uzun : A4Kisa;
-    sayfaH_ = s_.yatay ? A4Kisa : A4Uzun;
-    sol_ = MmNokta(s_.solKenar);
-    ust_ = MmNokta(s_.ustKenar);
-    genislik_ = sayfaW_ - sol_ - MmNokta(s_.sagKenar);
+    m_yazi = TYazitipi{m_s.yaziTipi, m_s.punto, false};
+    m_kalin = m_yazi;
+    m_kalin.kalin = true;
+    m_satirH = m_o.SatirYuksekligi(m_yazi);
+    m_sayfaW = m_s.yatay ? A4Uzun : A4Kisa;
+    m_sayfaH = m_s.yatay ? A4Kisa : A4Uzun;
+    m_sol = MmNokta(m_s.solKenar);
+    m_ust = MmNokta(m_s.ustKenar);
+    m_genislik = m_sayfaW - m_sol - MmNokta(m_s.sagKenar);
     double toplamW = 0;
-    for (const auto &k : s_.kolonlar) toplamW += MmNokta(k.genislik);
+    for (const auto &k : m_s.kolonlar) toplamW += MmNokta(k.genislik);
     // Columns wider than the paper shrink together rather than run off it.
-    const double olcek = toplamW > genislik_ ? genislik_ / toplamW : 1.0;
-    double x = sol_;
-    for (int i = 0; i < s_.kolonlar.size(); ++i) {
-        const auto &k = s_.kolonlar[i];
+    const double olcek = toplamW > m_genislik ? m_genislik / toplamW : 1.0;
+    double x = m_sol;
+    for (int i = 0; i < m_s.kolonlar.size(); ++i) {
+        const auto &k = m_s.kolonlar[i];
         Kolon c;
         c.x = x;
         c.w = MmNokta(k.genislik) * olcek;
@@ -105,34 +105,34 @@ bool Dizici::Hazirla(QString &hata) {
             c.ifade = std::make_unique<km::mustache>(Std(k.alan));
             c.ifade->set_custom_escape([](const std::string &t) { return t; });
         } else {
-            c.alan = tablo_.KolonNo(k.alan);
+            c.alan = m_tablo.KolonNo(k.alan);
             if (c.alan < 0) {
                 hata = QStringLiteral("Rapor şablonu hatalı: %1. kolonun alanı \"%2\" %3 veri kümesinde yok")
                            .arg(i + 1)
-                           .arg(k.alan, s_.veriKumesi);
+                           .arg(k.alan, m_s.veriKumesi);
                 return false;
             }
         }
         if (k.toplam) {
-            c.toplamSira = toplamAdedi_++;
-            if (ilkToplamKolonu_ < 0) ilkToplamKolonu_ = i;
+            c.toplamSira = m_toplamAdedi++;
+            if (m_ilkToplamKolonu < 0) m_ilkToplamKolonu = i;
         }
-        kolonlar_.push_back(std::move(c));
+        m_kolonlar.push_back(std::move(c));
     }
-    if (!s_.grupAlani.isEmpty()) {
-        grupAlani_ = tablo_.KolonNo(s_.grupAlani);
-        if (grupAlani_ < 0) {
+    if (!m_s.grupAlani.isEmpty()) {
+        m_grupAlani = m_tablo.KolonNo(m_s.grupAlani);
+        if (m_grupAlani < 0) {
             hata = QStringLiteral("Rapor şablonu hatalı: grup alanı \"%1\" %2 veri kümesinde yok")
-                       .arg(s_.grupAlani, s_.veriKumesi);
+                       .arg(m_s.grupAlani, m_s.veriKumesi);
             return false;
         }
     }
     // The foot of every page: page sum, carried sum, the footer band and the
     // page number.
-    altlikH_ = satirH_ + kBosluk;
-    if (toplamAdedi_ > 0) altlikH_ += 2 * ToplamSatiriYuksekligi();
-    if (!s_.sayfaAltligi.bos()) altlikH_ += BantYuksekligi(s_.sayfaAltligi);
-    alt_ = sayfaH_ - MmNokta(s_.altKenar) - altlikH_;
+    m_altlikH = m_satirH + kBosluk;
+    if (m_toplamAdedi > 0) m_altlikH += 2 * ToplamSatiriYuksekligi();
+    if (!m_s.sayfaAltligi.bos()) m_altlikH += BantYuksekligi(m_s.sayfaAltligi);
+    m_alt = m_sayfaH - MmNokta(m_s.altKenar) - m_altlikH;
     return true;
 }
 
@@ -140,22 +140,22 @@ QStringList Dizici::Sar(const QString &metin, double genislik, const TYazitipi &
     QStringList satirlar;
     const double w = std::max(genislik - 2 * kBosluk, 1.0);
     for (const QString &paragraf : metin.split(u'\n')) {
-        if (o_.Genislik(paragraf, y) <= w) {
+        if (m_o.Genislik(paragraf, y) <= w) {
             satirlar << paragraf;
             continue;
         }
         QString satir;
         for (QString kelime : paragraf.split(u' ', Qt::SkipEmptyParts)) {
             const QString aday = satir.isEmpty() ? kelime : satir + u' ' + kelime;
-            if (o_.Genislik(aday, y) <= w) {
+            if (m_o.Genislik(aday, y) <= w) {
                 satir = aday;
                 continue;
             }
             if (!satir.isEmpty()) satirlar << satir;
             // A word longer than the cell is broken by letters.
-            while (o_.Genislik(kelime, y) > w && kelime.size() > 1) {
+            while (m_o.Genislik(kelime, y) > w && kelime.size() > 1) {
                 qsizetype n = kelime.size() - 1;
-                while (n > 1 && o_.Genislik(kelime.left(n), y) > w) --n;
+                while (n > 1 && m_o.Genislik(kelime.left(n), y) > w) --n;
                 satirlar << kelime.left(n);
                 kelime = kelime.mid(n);
             }
@@ -167,17 +167,17 @@ QStringList Dizici::Sar(const QString &metin, double genislik, const TYazitipi &
 }
 
 void Dizici::SatirHazirla(qsizetype i, Satir &satir) {
-    satir.hucreler.assign(kolonlar_.size(), {});
-    satir.tutarlar.assign(static_cast<size_t>(toplamAdedi_), 0);
+    satir.hucreler.assign(m_kolonlar.size(), {});
+    satir.tutarlar.assign(static_cast<size_t>(m_toplamAdedi), 0);
     int enCok = 1;
-    for (size_t c = 0; c < kolonlar_.size(); ++c) {
-        const auto &k = kolonlar_[c];
-        const auto &tanim = s_.kolonlar[static_cast<qsizetype>(c)];
+    for (size_t c = 0; c < m_kolonlar.size(); ++c) {
+        const auto &k = m_kolonlar[c];
+        const auto &tanim = m_s.kolonlar[static_cast<qsizetype>(c)];
         QVariant deger;
         if (k.ifade) {
             deger = QString::fromStdString(SinirliDoldur(*k.ifade, SatirVerisi(i)));
         } else {
-            deger = tablo_.Deger(i, k.alan);
+            deger = m_tablo.Deger(i, k.alan);
         }
         if (k.toplamSira >= 0) {
             const double d = deger.toDouble();
@@ -185,24 +185,24 @@ void Dizici::SatirHazirla(qsizetype i, Satir &satir) {
         }
         const QString metin = DegerBicimle(deger, tanim.bicim);
         // Numbers stay on one line; they shrink instead of wrapping.
-        satir.hucreler[c] = tanim.bicim.sayisal() ? QStringList{metin} : Sar(metin, k.w, yazi_);
+        satir.hucreler[c] = tanim.bicim.sayisal() ? QStringList{metin} : Sar(metin, k.w, m_yazi);
         enCok = std::max(enCok, static_cast<int>(satir.hucreler[c].size()));
     }
-    satir.yukseklik = enCok * satirH_ + 2 * kBosluk;
+    satir.yukseklik = enCok * m_satirH + 2 * kBosluk;
 }
 
 km::data Dizici::SatirVerisi(qsizetype satir, bool degiskenler) {
     km::data d;
     if (degiskenler) {
-        for (auto it = veri_.degiskenler.cbegin(); it != veri_.degiskenler.cend(); ++it)
+        for (auto it = m_veri.degiskenler.cbegin(); it != m_veri.degiskenler.cend(); ++it)
             d.set(Std(it.key()), Std(Metinle(it.value())));
         d.set("SayfaNo", Std(QString::number(sayfa)));
-        d.set("SayfaSayisi", Std(QString::number(sayfaSayisi_)));
+        d.set("SayfaSayisi", Std(QString::number(m_sayfaSayisi)));
     }
-    if (satir >= 0 && satir < tablo_.SatirSayisi()) {
-        const auto &r = tablo_.Satir(satir);
-        for (int c = 0; c < tablo_.Kolonlar().size(); ++c)
-            d.set(Std(tablo_.Kolonlar()[c]), Std(Metinle(r[static_cast<size_t>(c)])));
+    if (satir >= 0 && satir < m_tablo.SatirSayisi()) {
+        const auto &r = m_tablo.Satir(satir);
+        for (int c = 0; c < m_tablo.Kolonlar().size(); ++c)
+            d.set(Std(m_tablo.Kolonlar()[c]), Std(Metinle(r[static_cast<size_t>(c)])));
     }
     return d;
 }
@@ -214,114 +214,114 @@ QString Dizici::Doldur(const QString &sablon, qsizetype satir) {
 }
 
 void Dizici::Ekle(TSayfaOgesi::Tur tur, const QRectF &r, const QString &metin, THiza hiza, bool kalin, double punto) {
-    if (!ver_) return;
+    if (!m_ver) return;
     TSayfaOgesi o;
     o.tur = tur;
     o.kutu = r;
     o.metin = metin;
     o.hiza = hiza;
-    o.yazi = kalin ? kalin_ : yazi_;
+    o.yazi = kalin ? m_kalin : m_yazi;
     if (punto > 0) o.yazi.punto = punto;
-    sayfa_.ogeler.push_back(std::move(o));
+    m_sayfa.ogeler.push_back(std::move(o));
 }
 
 double Dizici::HtmlKoy(const QString &html, double minYukseklik, bool olc) {
-    const double h = std::max(o_.HtmlYuksekligi(html, genislik_, yazi_), minYukseklik);
-    if (!olc) Ekle(TSayfaOgesi::Html, QRectF(sol_, y_, genislik_, h), html);
+    const double h = std::max(m_o.HtmlYuksekligi(html, m_genislik, m_yazi), minYukseklik);
+    if (!olc) Ekle(TSayfaOgesi::Html, QRectF(m_sol, m_y, m_genislik, h), html);
     return h;
 }
 
 double Dizici::BantYuksekligi(const TRaporBandi &b) {
-    return HtmlKoy(Doldur(b.html, grupSatiri_), MmNokta(b.yukseklik), true);
+    return HtmlKoy(Doldur(b.html, m_grupSatiri), MmNokta(b.yukseklik), true);
 }
 
 void Dizici::BantKoy(const TRaporBandi &b) {
     if (b.bos()) return;
-    y_ += HtmlKoy(Doldur(b.html, grupSatiri_), MmNokta(b.yukseklik), false);
+    m_y += HtmlKoy(Doldur(b.html, m_grupSatiri), MmNokta(b.yukseklik), false);
 }
 
 void Dizici::YeniSayfa() {
     ++sayfa;
-    sayfa_ = TSayfa{};
-    sayfa_.no = sayfa;
-    sayfa_.sayfaSayisi = sayfaSayisi_;
-    sayfa_.genislik = sayfaW_;
-    sayfa_.yukseklik = sayfaH_;
-    sayfaTop_.assign(static_cast<size_t>(toplamAdedi_), 0);
-    y_ = ust_;
-    if (sayfa == 1) BantKoy(s_.raporBasligi);
-    BantKoy(s_.sayfaBasligi);
-    if (!kolonlar_.empty()) {
+    m_sayfa = TSayfa{};
+    m_sayfa.no = sayfa;
+    m_sayfa.sayfaSayisi = m_sayfaSayisi;
+    m_sayfa.genislik = m_sayfaW;
+    m_sayfa.yukseklik = m_sayfaH;
+    m_sayfaTop.assign(static_cast<size_t>(m_toplamAdedi), 0);
+    m_y = m_ust;
+    if (sayfa == 1) BantKoy(m_s.raporBasligi);
+    BantKoy(m_s.sayfaBasligi);
+    if (!m_kolonlar.empty()) {
         int enCok = 1;
         std::vector<QStringList> basliklar;
-        for (size_t c = 0; c < kolonlar_.size(); ++c) {
-            basliklar.push_back(Sar(s_.kolonlar[static_cast<qsizetype>(c)].baslik, kolonlar_[c].w, kalin_));
+        for (size_t c = 0; c < m_kolonlar.size(); ++c) {
+            basliklar.push_back(Sar(m_s.kolonlar[static_cast<qsizetype>(c)].baslik, m_kolonlar[c].w, m_kalin));
             enCok = std::max(enCok, static_cast<int>(basliklar.back().size()));
         }
-        const double h = enCok * satirH_ + 2 * kBosluk;
-        for (size_t c = 0; c < kolonlar_.size(); ++c) {
-            const auto &k = kolonlar_[c];
-            Ekle(TSayfaOgesi::Kutu, QRectF(k.x, y_, k.w, h));
+        const double h = enCok * m_satirH + 2 * kBosluk;
+        for (size_t c = 0; c < m_kolonlar.size(); ++c) {
+            const auto &k = m_kolonlar[c];
+            Ekle(TSayfaOgesi::Kutu, QRectF(k.x, m_y, k.w, h));
             // Short headings stand in the middle of a taller heading row.
-            const double ust = y_ + kBosluk + (enCok - basliklar[c].size()) * satirH_ / 2;
+            const double ust = m_y + kBosluk + (enCok - basliklar[c].size()) * m_satirH / 2;
             for (int l = 0; l < basliklar[c].size(); ++l)
-                Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, ust + l * satirH_, k.w - 2 * kBosluk, satirH_),
+                Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, ust + l * m_satirH, k.w - 2 * kBosluk, m_satirH),
                      basliklar[c][l], THiza::Orta, true);
         }
-        y_ += h;
+        m_y += h;
     }
-    if (sayfa > 1 && toplamAdedi_ > 0) ToplamSatiri(QStringLiteral("Önceki Sayfadan Devreden"), genel, true);
-    govdeBasi_ = y_;
+    if (sayfa > 1 && m_toplamAdedi > 0) ToplamSatiri(QStringLiteral("Önceki Sayfadan Devreden"), genel, true);
+    m_govdeBasi = m_y;
 }
 
 void Dizici::ToplamSatiri(const QString &etiket, const std::vector<qint64> &tutarlar, bool kalin) {
     const double h = ToplamSatiriYuksekligi();
     // The label spans the columns before the first summed one.
-    const double etiketSonu = ilkToplamKolonu_ > 0 ? kolonlar_[static_cast<size_t>(ilkToplamKolonu_)].x : sol_;
-    if (ilkToplamKolonu_ > 0) {
-        Ekle(TSayfaOgesi::Kutu, QRectF(sol_, y_, etiketSonu - sol_, h));
-        Ekle(TSayfaOgesi::Metin, QRectF(sol_ + kBosluk, y_ + kBosluk, etiketSonu - sol_ - 2 * kBosluk, satirH_), etiket,
-             THiza::Sag, kalin);
+    const double etiketSonu = m_ilkToplamKolonu > 0 ? m_kolonlar[static_cast<size_t>(m_ilkToplamKolonu)].x : m_sol;
+    if (m_ilkToplamKolonu > 0) {
+        Ekle(TSayfaOgesi::Kutu, QRectF(m_sol, m_y, etiketSonu - m_sol, h));
+        Ekle(TSayfaOgesi::Metin, QRectF(m_sol + kBosluk, m_y + kBosluk, etiketSonu - m_sol - 2 * kBosluk, m_satirH),
+             etiket, THiza::Sag, kalin);
     }
-    for (size_t c = static_cast<size_t>(std::max(ilkToplamKolonu_, 0)); c < kolonlar_.size(); ++c) {
-        const auto &k = kolonlar_[c];
-        Ekle(TSayfaOgesi::Kutu, QRectF(k.x, y_, k.w, h));
+    for (size_t c = static_cast<size_t>(std::max(m_ilkToplamKolonu, 0)); c < m_kolonlar.size(); ++c) {
+        const auto &k = m_kolonlar[c];
+        Ekle(TSayfaOgesi::Kutu, QRectF(k.x, m_y, k.w, h));
         if (k.toplamSira < 0) continue;
-        const auto &tanim = s_.kolonlar[static_cast<qsizetype>(c)];
+        const auto &tanim = m_s.kolonlar[static_cast<qsizetype>(c)];
         const QString m = BirimBicimle(tutarlar[static_cast<size_t>(k.toplamSira)], tanim.bicim.ondalik);
         double punto = 0;
-        if (ver_) {
-            TYazitipi y = kalin ? kalin_ : yazi_;
-            const double w = o_.Genislik(m, y);
+        if (m_ver) {
+            TYazitipi y = kalin ? m_kalin : m_yazi;
+            const double w = m_o.Genislik(m, y);
             if (w > k.w - 2 * kBosluk) punto = std::max(4.0, y.punto * (k.w - 2 * kBosluk) / w);
         }
-        Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, y_ + kBosluk, k.w - 2 * kBosluk, satirH_), m, THiza::Sag, kalin,
-             punto);
+        Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, m_y + kBosluk, k.w - 2 * kBosluk, m_satirH), m, THiza::Sag,
+             kalin, punto);
     }
-    y_ += h;
+    m_y += h;
 }
 
 void Dizici::SatirKoy(const Satir &satir, int ilk, int adet, bool tutarlarla) {
-    const double h = adet * satirH_ + 2 * kBosluk;
-    for (size_t c = 0; c < kolonlar_.size(); ++c) {
-        const auto &k = kolonlar_[c];
-        const auto &tanim = s_.kolonlar[static_cast<qsizetype>(c)];
-        Ekle(TSayfaOgesi::Kutu, QRectF(k.x, y_, k.w, h));
-        if (!ver_) continue;
+    const double h = adet * m_satirH + 2 * kBosluk;
+    for (size_t c = 0; c < m_kolonlar.size(); ++c) {
+        const auto &k = m_kolonlar[c];
+        const auto &tanim = m_s.kolonlar[static_cast<qsizetype>(c)];
+        Ekle(TSayfaOgesi::Kutu, QRectF(k.x, m_y, k.w, h));
+        if (!m_ver) continue;
         const QStringList &l = satir.hucreler[c];
         if (tanim.bicim.sayisal()) {
             if (!tutarlarla || l.isEmpty()) continue;
-            const double w = o_.Genislik(l[0], yazi_);
-            const double punto = w > k.w - 2 * kBosluk ? std::max(4.0, yazi_.punto * (k.w - 2 * kBosluk) / w) : 0;
-            Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, y_ + kBosluk, k.w - 2 * kBosluk, satirH_), l[0], tanim.hiza,
-                 false, punto);
+            const double w = m_o.Genislik(l[0], m_yazi);
+            const double punto = w > k.w - 2 * kBosluk ? std::max(4.0, m_yazi.punto * (k.w - 2 * kBosluk) / w) : 0;
+            Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, m_y + kBosluk, k.w - 2 * kBosluk, m_satirH), l[0],
+                 tanim.hiza, false, punto);
             continue;
         }
         for (int j = 0; j < adet && ilk + j < l.size(); ++j)
-            Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, y_ + kBosluk + j * satirH_, k.w - 2 * kBosluk, satirH_),
+            Ekle(TSayfaOgesi::Metin, QRectF(k.x + kBosluk, m_y + kBosluk + j * m_satirH, k.w - 2 * kBosluk, m_satirH),
                  l[ilk + j], tanim.hiza);
     }
-    y_ += h;
+    m_y += h;
 }
 
 void Dizici::SatirYerlestir(const Satir &satir) {
@@ -331,22 +331,22 @@ void Dizici::SatirYerlestir(const Satir &satir) {
     }
     const auto topla = [&] {
         for (size_t t = 0; t < satir.tutarlar.size(); ++t) {
-            sayfaTop_[t] += satir.tutarlar[t];
-            grupTop_[t] += satir.tutarlar[t];
+            m_sayfaTop[t] += satir.tutarlar[t];
+            m_grupTop[t] += satir.tutarlar[t];
             genel[t] += satir.tutarlar[t];
         }
     };
     if (Sigar(satir.yukseklik)) {
-        SatirKoy(satir, 0, static_cast<int>((satir.yukseklik - 2 * kBosluk) / satirH_ + 0.5), true);
+        SatirKoy(satir, 0, static_cast<int>((satir.yukseklik - 2 * kBosluk) / m_satirH + 0.5), true);
         topla();
         return;
     }
     // Taller than a whole page: split between lines; the amounts stand on
     // its first part and count there.
-    const int toplamSatir = static_cast<int>((satir.yukseklik - 2 * kBosluk) / satirH_ + 0.5);
+    const int toplamSatir = static_cast<int>((satir.yukseklik - 2 * kBosluk) / m_satirH + 0.5);
     int ilk = 0;
-    while (ilk < toplamSatir && !durdu_) {
-        int sigan = static_cast<int>((alt_ - y_ - 2 * kBosluk) / satirH_ + 0.001);
+    while (ilk < toplamSatir && !m_durdu) {
+        int sigan = static_cast<int>((m_alt - m_y - 2 * kBosluk) / m_satirH + 0.001);
         // Bands that leave no room for one line still get one line a page,
         // so that the report ends.
         if (sigan < 1 && Taze()) sigan = 1;
@@ -367,99 +367,101 @@ void Dizici::SatirYerlestir(const Satir &satir) {
 }
 
 bool Dizici::SayfaBitir(bool son) {
-    y_ = alt_;
-    sayfa_.sayfaToplami = sayfaTop_;
-    sayfa_.devreden = genel;
-    if (toplamAdedi_ > 0) {
-        ToplamSatiri(QStringLiteral("Sayfa Toplamı"), sayfaTop_, false);
+    m_y = m_alt;
+    m_sayfa.sayfaToplami = m_sayfaTop;
+    m_sayfa.devreden = genel;
+    if (m_toplamAdedi > 0) {
+        ToplamSatiri(QStringLiteral("Sayfa Toplamı"), m_sayfaTop, false);
         if (!son)
             ToplamSatiri(QStringLiteral("Nakli Yekün"), genel, true);
         else
-            y_ += ToplamSatiriYuksekligi();
+            m_y += ToplamSatiriYuksekligi();
     }
-    BantKoy(s_.sayfaAltligi);
-    Ekle(TSayfaOgesi::Metin, QRectF(sol_, y_ + kBosluk / 2, genislik_, satirH_),
-         QStringLiteral("Sayfa %1 / %2").arg(sayfa).arg(sayfaSayisi_), THiza::Sag);
-    if (ver_ && !(*ver_)(sayfa_)) durdu_ = true;
-    sayfa_.ogeler.clear();
-    return !durdu_;
+    BantKoy(m_s.sayfaAltligi);
+    Ekle(TSayfaOgesi::Metin, QRectF(m_sol, m_y + kBosluk / 2, m_genislik, m_satirH),
+         QStringLiteral("Sayfa %1 / %2").arg(sayfa).arg(m_sayfaSayisi), THiza::Sag);
+    if (m_ver && !(*m_ver)(m_sayfa)) m_durdu = true;
+    m_sayfa.ogeler.clear();
+    return !m_durdu;
 }
 
 bool Dizici::Calis(int sayfaSayisi, const std::function<bool(const TSayfa &)> *ver) {
     sayfa = 0;
-    sayfaSayisi_ = sayfaSayisi;
-    ver_ = ver;
-    durdu_ = false;
-    genel.assign(static_cast<size_t>(toplamAdedi_), 0);
-    grupTop_ = genel;
-    grupSatiri_ = -1;
+    m_sayfaSayisi = sayfaSayisi;
+    m_ver = ver;
+    m_durdu = false;
+    genel.assign(static_cast<size_t>(m_toplamAdedi), 0);
+    m_grupTop = genel;
+    m_grupSatiri = -1;
     YeniSayfa();
     Satir satir, sonraki;
-    const qsizetype n = tablo_.SatirSayisi();
+    const qsizetype n = m_tablo.SatirSayisi();
     QString grup;
     const double toplamH = ToplamSatiriYuksekligi();
-    for (qsizetype i = 0; i < n && !durdu_; ++i) {
+    for (qsizetype i = 0; i < n && !m_durdu; ++i) {
         SatirHazirla(i, satir);
-        if (grupAlani_ >= 0) {
-            const QString deger = Metinle(tablo_.Deger(i, grupAlani_));
+        if (m_grupAlani >= 0) {
+            const QString deger = Metinle(m_tablo.Deger(i, m_grupAlani));
             if (i == 0 || deger != grup) {
                 if (i > 0) {
                     if (!Sigar(toplamH) && !Taze()) {
                         if (!SayfaBitir(false)) break;
                         YeniSayfa();
                     }
-                    ToplamSatiri(Doldur(s_.grupAltligiEtiketi.isEmpty() ? grup + QStringLiteral(" Toplamı")
-                                                                        : s_.grupAltligiEtiketi,
-                                        grupSatiri_),
-                                 grupTop_, true);
+                    ToplamSatiri(Doldur(m_s.grupAltligiEtiketi.isEmpty() ? grup + QStringLiteral(" Toplamı")
+                                                                         : m_s.grupAltligiEtiketi,
+                                        m_grupSatiri),
+                                 m_grupTop, true);
                 }
                 grup = deger;
-                grupSatiri_ = i;
-                grupTop_.assign(static_cast<size_t>(toplamAdedi_), 0);
+                m_grupSatiri = i;
+                m_grupTop.assign(static_cast<size_t>(m_toplamAdedi), 0);
                 // A group heading never stands alone at the foot of a page.
-                const double bh = s_.grupBasligi.bos() ? 0 : BantYuksekligi(s_.grupBasligi);
+                const double bh = m_s.grupBasligi.bos() ? 0 : BantYuksekligi(m_s.grupBasligi);
                 if (bh > 0 && !Sigar(bh + satir.yukseklik) && !Taze()) {
                     if (!SayfaBitir(false)) break;
                     YeniSayfa();
                 }
-                BantKoy(s_.grupBasligi);
+                BantKoy(m_s.grupBasligi);
             }
         }
         SatirYerlestir(satir);
     }
-    if (durdu_) return false;
-    if (grupAlani_ >= 0 && n > 0) {
+    if (m_durdu) return false;
+    if (m_grupAlani >= 0 && n > 0) {
         if (!Sigar(toplamH) && !Taze()) {
             if (!SayfaBitir(false)) return false;
             YeniSayfa();
         }
-        ToplamSatiri(Doldur(s_.grupAltligiEtiketi.isEmpty() ? grup + QStringLiteral(" Toplamı") : s_.grupAltligiEtiketi,
-                            grupSatiri_),
-                     grupTop_, true);
+        ToplamSatiri(
+            Doldur(m_s.grupAltligiEtiketi.isEmpty() ? grup + QStringLiteral(" Toplamı") : m_s.grupAltligiEtiketi,
+                   m_grupSatiri),
+            m_grupTop, true);
     }
-    grupSatiri_ = -1;
+    m_grupSatiri = -1;
     // Summary: grand total, the summary band and the signatures, kept together.
-    double ozetH = toplamAdedi_ > 0 ? toplamH : 0;
-    if (!s_.ozet.bos()) ozetH += BantYuksekligi(s_.ozet);
+    double ozetH = m_toplamAdedi > 0 ? toplamH : 0;
+    if (!m_s.ozet.bos()) ozetH += BantYuksekligi(m_s.ozet);
     double imzaH = 0;
-    const double imzaW = s_.imzalar.isEmpty() ? 0 : genislik_ / s_.imzalar.size();
+    const double imzaW = m_s.imzalar.isEmpty() ? 0 : m_genislik / m_s.imzalar.size();
     QStringList imzalar;
-    for (const auto &i : s_.imzalar) {
+    for (const auto &i : m_s.imzalar) {
         imzalar << Doldur(i, -1);
-        imzaH = std::max(imzaH, o_.HtmlYuksekligi(imzalar.back(), imzaW, yazi_));
+        imzaH = std::max(imzaH, m_o.HtmlYuksekligi(imzalar.back(), imzaW, m_yazi));
     }
-    if (imzaH > 0) imzaH += 3 * satirH_;
+    if (imzaH > 0) imzaH += 3 * m_satirH;
     if (!Sigar(ozetH + imzaH) && !Taze()) {
         if (!SayfaBitir(false)) return false;
         YeniSayfa();
     }
-    if (toplamAdedi_ > 0) ToplamSatiri(QStringLiteral("Genel Toplam"), genel, true);
-    BantKoy(s_.ozet);
+    if (m_toplamAdedi > 0) ToplamSatiri(QStringLiteral("Genel Toplam"), genel, true);
+    BantKoy(m_s.ozet);
     if (imzaH > 0) {
-        y_ += 3 * satirH_;
+        m_y += 3 * m_satirH;
         for (int i = 0; i < imzalar.size(); ++i)
-            Ekle(TSayfaOgesi::Html, QRectF(sol_ + i * imzaW, y_, imzaW, imzaH - 3 * satirH_), imzalar[i], THiza::Orta);
-        y_ += imzaH - 3 * satirH_;
+            Ekle(TSayfaOgesi::Html, QRectF(m_sol + i * imzaW, m_y, imzaW, imzaH - 3 * m_satirH), imzalar[i],
+                 THiza::Orta);
+        m_y += imzaH - 3 * m_satirH;
     }
     return SayfaBitir(true);
 }

@@ -15,8 +15,8 @@ bool TOnizlemeModeli::Diz(const TRaporSablonu &sablon, const TRaporVerisi &veri,
         return true;
     };
     if (!RaporDiz(sablon, veri, olcer, ver, &sonuc, hata)) return false;
-    sayfalar_ = std::move(sayfalar);
-    sonuc_ = std::move(sonuc);
+    m_sayfalar = std::move(sayfalar);
+    m_sonuc = std::move(sonuc);
     return true;
 }
 
@@ -35,7 +35,7 @@ TBulunan TOnizlemeModeli::Bul(const QString &aranan, const TBulunan &sonraki) co
     // One full round over the pages; the start page is looked at again from
     // its top last, so that a single hit is found again.
     for (int adim = 0; adim <= n; ++adim) {
-        const auto &ogeler = sayfalar_[static_cast<size_t>(sayfa)].ogeler;
+        const auto &ogeler = m_sayfalar[static_cast<size_t>(sayfa)].ogeler;
         for (int i = oge; i < static_cast<int>(ogeler.size()); ++i)
             if (OgeTutar(ogeler[static_cast<size_t>(i)], a)) return {sayfa, i};
         sayfa = (sayfa + 1) % n;
@@ -49,7 +49,7 @@ std::vector<int> TOnizlemeModeli::BulunanSayfalar(const QString &aranan) const {
     std::vector<int> out;
     if (a.isEmpty()) return out;
     for (int s = 0; s < SayfaSayisi(); ++s)
-        for (const auto &o : sayfalar_[static_cast<size_t>(s)].ogeler)
+        for (const auto &o : m_sayfalar[static_cast<size_t>(s)].ogeler)
             if (OgeTutar(o, a)) {
                 out.push_back(s);
                 break;

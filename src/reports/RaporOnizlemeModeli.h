@@ -19,9 +19,9 @@ public:
     // or searching never lays out again. False with a Turkish message.
     bool Diz(const TRaporSablonu &sablon, const TRaporVerisi &veri, IMetinOlcer &olcer, QString &hata);
 
-    int SayfaSayisi() const { return static_cast<int>(sayfalar_.size()); }
-    const TSayfa &Sayfa(int i) const { return sayfalar_[static_cast<size_t>(i)]; }  // 0-based
-    const TDizgiSonucu &Sonuc() const { return sonuc_; }
+    int SayfaSayisi() const { return static_cast<int>(m_sayfalar.size()); }
+    const TSayfa &Sayfa(int i) const { return m_sayfalar[static_cast<size_t>(i)]; }  // 0-based
+    const TDizgiSonucu &Sonuc() const { return m_sonuc; }
 
     // The next item after `sonraki` (or the first one from the start) whose
     // text holds `aranan`, ignoring Turkish case; wraps round at the end.
@@ -42,6 +42,6 @@ public:
 
 private:
     bool OgeTutar(const TSayfaOgesi &o, const QString &aranan) const;
-    std::vector<TSayfa> sayfalar_;
-    TDizgiSonucu sonuc_;
+    std::vector<TSayfa> m_sayfalar;
+    TDizgiSonucu m_sonuc;
 };

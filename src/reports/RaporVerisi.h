@@ -13,17 +13,17 @@ public:
     TRaporTablosu() = default;
     explicit TRaporTablosu(QStringList kolonlar);
 
-    const QStringList &Kolonlar() const { return kolonlar_; }
-    int KolonNo(const QString &ad) const { return sira_.value(ad, -1); }  // -1 when absent
+    const QStringList &Kolonlar() const { return m_kolonlar; }
+    int KolonNo(const QString &ad) const { return m_sira.value(ad, -1); }  // -1 when absent
     void SatirEkle(std::vector<QVariant> satir);
-    qsizetype SatirSayisi() const { return static_cast<qsizetype>(satirlar_.size()); }
-    const std::vector<QVariant> &Satir(qsizetype i) const { return satirlar_[static_cast<size_t>(i)]; }
+    qsizetype SatirSayisi() const { return static_cast<qsizetype>(m_satirlar.size()); }
+    const std::vector<QVariant> &Satir(qsizetype i) const { return m_satirlar[static_cast<size_t>(i)]; }
     QVariant Deger(qsizetype satir, int kolon) const;
 
 private:
-    QStringList kolonlar_;
-    QHash<QString, int> sira_;
-    std::vector<std::vector<QVariant>> satirlar_;
+    QStringList m_kolonlar;
+    QHash<QString, int> m_sira;
+    std::vector<std::vector<QVariant>> m_satirlar;
 };
 
 struct TRaporVerisi {

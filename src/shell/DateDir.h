@@ -2,7 +2,7 @@
 // TDateDir: the choice of a processing date and a data folder, which it
 // turns into a data folder, a year folder and their paths. The component
 // works without a display; its dialog comes from the window side
-// (shell/ui/DateDirForm.h) and is created only when it is shown.
+// (shell/ui/DateDirDialog.h) and is created only when it is shown.
 #include <QDate>
 #include <QObject>
 #include <QPointer>

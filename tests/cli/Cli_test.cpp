@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "CliHarness.h"
-#include "engine/fGeneller.h"
+#include "engine/Geneller.h"
 #include "shell/DataTransfer.h"
 #include "shell/PassChecker.h"
 #include "shell/UserPass.h"

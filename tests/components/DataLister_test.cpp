@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "PersonFixture.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "storage/EdbDataSource.h"
 
 namespace {
@@ -126,7 +126,7 @@ TEST_P(DataListerTest, OwnerHandlersReplaceRememberingTheRow) {
 }
 
 TEST_P(DataListerTest, TheWindowFiltersAndADoubleClickCloses) {
-    TDataListerForm form;
+    TDataListerDialog form;
     form.Lister() = list;
     form.Execute();
     EXPECT_EQ(form.windowTitle(), "Kayıt Listesi");
@@ -152,7 +152,7 @@ TEST_P(DataListerTest, ALongListOpens) {
     source->Close();
     source->Open();
     ASSERT_EQ(source->RowCount(), 10006);
-    TDataListerForm form;
+    TDataListerDialog form;
     form.Lister() = list;
     form.Execute();
     EXPECT_EQ(form.Grid()->model()->rowCount(), 10006);
@@ -165,7 +165,7 @@ TEST_P(DataListerTest, ALongListOpens) {
 TEST_P(DataListerTest, FreeingEitherSideWhileShowingIsSafe) {
     source->Locate("KayitNo", 4);
     {
-        TDataListerForm form;
+        TDataListerDialog form;
         form.Lister() = list;
         form.Execute();
         typeText(form.Filter2Edit(), "D");
@@ -175,7 +175,7 @@ TEST_P(DataListerTest, FreeingEitherSideWhileShowingIsSafe) {
     EXPECT_EQ(source->RowCount(), 6);
     EXPECT_EQ(source->Value("KayitNo").toInt(), 4);
 
-    TDataListerForm form;
+    TDataListerDialog form;
     form.Lister() = list;
     auto other = std::make_unique<TEdbDataSource>(*persons);
     form.Lister().DataSet = other.get();

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "PersonFixture.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "storage/EdbDataSource.h"
 
 namespace {
@@ -183,7 +183,7 @@ TEST_P(RecListerTest, TheWindowFiltersLocatesAndCloses) {
     QWidget owner;
     owner.resize(800, 600);
     owner.show();
-    TRecListerForm form(&owner);
+    TRecListerDialog form(&owner);
     form.Lister() = list;
     TRecLister &l = form.Lister();
     l.Filter2Label.clear();
@@ -242,7 +242,7 @@ TEST_P(RecListerTest, TheWindowFiltersLocatesAndCloses) {
 }
 
 TEST_P(RecListerTest, ErrorsOfTheDataSetReachTheClerk) {
-    TRecListerForm form;
+    TRecListerDialog form;
     form.Lister() = list;
     form.Lister().OpenFiltered = [this](TRecLister &) {
         query->SetSql("SELECT NoSuchColumn FROM \"Person\"");

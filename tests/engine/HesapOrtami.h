@@ -9,8 +9,8 @@
 #include <QVariantMap>
 
 #include "TestEnv.h"
-#include "engine/fGeneller.h"
-#include "engine/fHesapla.h"
+#include "engine/BordroHesapla.h"
+#include "engine/Geneller.h"
 #include "storage/EdbTables.h"
 
 // Rounding to the kuruş and the 2024 wage brackets (110 000, 230 000,

@@ -13,7 +13,7 @@
 
 #include "../common/TestEnv.h"
 #include "WindowDriver.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "storage/EdbTables.h"
 
 namespace {
@@ -169,7 +169,7 @@ TEST_P(PersonWindowTest, WrongIdentityAndIbanShowAtOnceAndAreStoredAnyway) {
 TEST_P(PersonWindowTest, SearchByNameThenDeleteThatPersonWithAllItsRows) {
     auto w = ac();
     w->Komut("KayitArama")->trigger();
-    TRecListerForm *liste = w->KayitListesi();
+    TRecListerDialog *liste = w->KayitListesi();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(liste));
     TypeText(liste->Filter1Edit(), "Vel");
     QTableView *grid = liste->Grid();

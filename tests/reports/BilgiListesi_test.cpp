@@ -235,12 +235,12 @@ TEST_P(BilgiListesiTest, WindowListsTheTickedFieldsAndPrintsThem) {
     TRaporSablonu gosterilen;
     TRaporVerisi veri;
     int gosterim = 0;
-    TBilgiListesiPencere w(*module, ayarlar(),
-                           [&](QWidget *, const TRaporSablonu &s, const TRaporVerisi &v, const QString &) {
-                               gosterilen = s;
-                               veri = v;
-                               ++gosterim;
-                           });
+    TBilgiListesiPenceresi w(*module, ayarlar(),
+                             [&](QWidget *, const TRaporSablonu &s, const TRaporVerisi &v, const QString &) {
+                                 gosterilen = s;
+                                 veri = v;
+                                 ++gosterim;
+                             });
     w.show();
     EXPECT_FALSE(w.Kutu("PerAdi")->isEnabled());
     EXPECT_EQ(w.EditBaslik->text(), "GENEL BİLGİ LİSTESİ");

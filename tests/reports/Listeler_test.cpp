@@ -494,7 +494,7 @@ TEST_P(ListelerPencereTest, EditSaveReopenAndShow) {
         sablonYolu = yol;
     };
     {
-        TListelerPencere w(*module, ayarlar(), onizle, tasarla);
+        TListelerPenceresi w(*module, ayarlar(), onizle, tasarla);
         w.show();
         QTableWidget *g = w.ValueListEditor1;
         EXPECT_EQ(w.windowTitle(), "Listeler");
@@ -525,7 +525,7 @@ TEST_P(ListelerPencereTest, EditSaveReopenAndShow) {
         EXPECT_TRUE(sablonYolu.endsWith("PrgData/KesListesi.vkr")) << sablonYolu.toStdString();
     }
     {
-        TListelerPencere w(*module, ayarlar(), {}, {});
+        TListelerPenceresi w(*module, ayarlar(), {}, {});
         EXPECT_EQ(w.ValueListEditor1->item(2, 1)->text(), "KesListesi.vkr");
         // "Varsayılan" brings the default back into the grid only.
         QTest::mouseClick(w.BtnDefault, Qt::LeftButton);

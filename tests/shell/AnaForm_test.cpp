@@ -26,7 +26,7 @@
 #include "shell/DateDir.h"
 #include "shell/InstitutionChoice.h"
 #include "shell/ui/AnaCommands.h"
-#include "shell/ui/DateDirForm.h"
+#include "shell/ui/DateDirDialog.h"
 #include "shell/ui/DbSettingsDialog.h"
 #include "shell/ui/ShellHooks.h"
 #include "storage/EdbTables.h"
@@ -35,7 +35,7 @@ namespace {
 // Picks an institution and a date in the choice dialog as a clerk does.
 void ChooseInDialog(const QString &folder, const QDate &date, bool snapshot = false) {
     OnModal([=](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         if (snapshot) Snapshot(f, "ChoiceDialog");
         f->DateEdit()->setDate(date);
@@ -133,7 +133,7 @@ TEST_P(AnaFormTest, NewUserChoosesInstitutionAndDateAndReachesTheMainWindow) {
 TEST_P(AnaFormTest, CancelledChoiceLeavesTheWindowUsable) {
     auto form = newForm();
     OnModal([](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         QTest::mouseClick(f->CancelButton(), Qt::LeftButton);
         return true;
@@ -158,7 +158,7 @@ TEST_P(AnaFormTest, ChoosingAnExistingInstitutionOffersItAndKeepsItsData) {
 
     QStringList offered;
     OnModal([&](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         for (int i = 0; i < f->DataDirCombo()->count(); ++i) offered << f->DataDirCombo()->itemText(i);
         f->DataDirCombo()->setCurrentIndex(offered.indexOf("Çamlık"));
@@ -249,7 +249,7 @@ TEST_P(AnaFormTest, DeletingAnInstitutionAsksFirst) {
 
     const auto deleteVia = [&](QMessageBox::StandardButton answer) {
         OnModal([=](QWidget *w) {
-            auto *f = qobject_cast<TDateDirForm *>(w);
+            auto *f = qobject_cast<TDateDirDialog *>(w);
             if (!f) return false;
             EXPECT_EQ(f->windowTitle(), "SİLİNECEK KURUMU SEÇİNİZ...");
             EXPECT_FALSE(f->DateEdit()->isEnabled());

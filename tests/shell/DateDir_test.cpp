@@ -12,7 +12,7 @@
 #include "WindowDriver.h"
 #include "components/Globals.h"
 #include "shell/InstitutionChoice.h"
-#include "shell/ui/DateDirForm.h"
+#include "shell/ui/DateDirDialog.h"
 
 TEST(DateDir, YearFolderStyles) {
     using S = TYearDirStyles;
@@ -123,7 +123,7 @@ struct DialogFixture : ::testing::Test {
         d.SetDataDir("Okul");
         d.OnReadDataDir = [](QStringList &l) { l = {"Okul", "Çamlık"}; };
         d.AfterExecute = [this] { ++after; };
-        UseDateDirForm(d);
+        UseDateDirDialog(d);
     }
     QTemporaryDir base;
     TDateDir d;
@@ -133,7 +133,7 @@ struct DialogFixture : ::testing::Test {
 
 TEST_F(DialogFixture, ClerkTypesANewNameAndConfirms) {
     OnModal([this](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         EXPECT_EQ(f->windowTitle(), "Tarih ve Veritabanı Belirleme");
         EXPECT_EQ(f->DataDirCombo()->count(), 2);
@@ -156,7 +156,7 @@ TEST_F(DialogFixture, ClerkTypesANewNameAndConfirms) {
 
 TEST_F(DialogFixture, ExcludedNameKeepsTheDialogOpenUntilCancelled) {
     OnModal([this](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         QLineEdit *edit = f->DataDirCombo()->lineEdit();
         edit->selectAll();
@@ -177,7 +177,7 @@ TEST_F(DialogFixture, ExcludedNameKeepsTheDialogOpenUntilCancelled) {
 TEST_F(DialogFixture, WithoutCancelOnlyOkCloses) {
     d.CanCancel = false;
     OnModal([](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         EXPECT_FALSE(f->CancelButton()->isEnabled());
         QTest::keyClick(f, Qt::Key_Escape);
@@ -189,7 +189,7 @@ TEST_F(DialogFixture, WithoutCancelOnlyOkCloses) {
 }
 
 TEST_F(DialogFixture, AddedControlGrowsTheDialogAndKeepsTheButtonsAtTheBottom) {
-    TDateDirForm *f = DateDirForm(d);
+    TDateDirDialog *f = DateDirDialog(d);
     const int h = f->height();
     const int fromBottom = f->height() - f->OkButton()->geometry().bottom();
     auto *extra = new QWidget;

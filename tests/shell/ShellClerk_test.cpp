@@ -30,7 +30,7 @@
 #include "shell/Mnemonics.h"
 #include "shell/ui/AnaCommands.h"
 #include "shell/ui/AnaForm.h"
-#include "shell/ui/DateDirForm.h"
+#include "shell/ui/DateDirDialog.h"
 #include "shell/ui/DateField.h"
 #include "shell/ui/DbSettingsDialog.h"
 #include "shell/ui/Program.h"
@@ -163,9 +163,9 @@ TEST_F(DialogKeys, TabGoesFromTheDateToTheNameAndTypedDatesAreConfirmed) {
     d.SetBasePath(base.path());
     d.SetDate(QDate(2024, 2, 15));
     d.SetDataDir("Okul");
-    UseDateDirForm(d);
+    UseDateDirDialog(d);
     OnModal([](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
@@ -190,9 +190,9 @@ TEST_F(DialogKeys, TabGoesFromTheDateToTheNameAndTypedDatesAreConfirmed) {
 }
 
 TEST_F(DialogKeys, TheDialogIsWideEnoughForItsCaption) {
-    UseDateDirForm(d);
+    UseDateDirDialog(d);
     d.Title = "SİLİNECEK KURUMU SEÇİNİZ... (bütün yılları ile birlikte)";
-    TDateDirForm *f = DateDirForm(d);
+    TDateDirDialog *f = DateDirDialog(d);
     f->SyncFromComponent();
     QFont bold = f->font();
     bold.setBold(true);
@@ -280,7 +280,7 @@ TEST_P(ShellClerkTest, TheClerkSeesAndKeepsTheNameAsTyped) {
     // "Tarih / Kurum Değiştir" offers and confirms the name as typed.
     QStringList offered;
     OnModal([&](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         for (int i = 0; i < f->DataDirCombo()->count(); ++i) offered << f->DataDirCombo()->itemText(i);
         EXPECT_EQ(f->DataDirCombo()->currentText(), "Çamlık Ortaokulu");
@@ -365,7 +365,7 @@ TEST_P(ShellClerkTest, MenusAnswerTheAltKey) {
     // Alt+G, then the letter of "Tarih / Kurum Değiştir", opens the choice.
     QSignalSpy triggered(form->Action("TarihKurumDegistir1"), &QAction::triggered);
     OnModal([](QWidget *w) {
-        auto *f = qobject_cast<TDateDirForm *>(w);
+        auto *f = qobject_cast<TDateDirDialog *>(w);
         if (!f) return false;
         QTest::mouseClick(f->CancelButton(), Qt::LeftButton);
         return true;

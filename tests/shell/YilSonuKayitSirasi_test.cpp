@@ -292,7 +292,7 @@ TEST_P(YilSonuTest, TheMainWindowsCommandRefusesAnEarlyDateAndAsksBeforeBuilding
     EXPECT_EQ(son, "İşlem tamamlandı!");
     EXPECT_EQ(TabloDokumu(yeni(), "Person").size(), 2);
 
-    TYilSonuIlerleme ilerleme;
+    TYilSonuIlerlemePenceresi ilerleme;
     ilerleme.show();
     ilerleme.Goster("Person", 2, 7);
     EXPECT_EQ(ilerleme.LblTablo->text(), "Person dosyası aktarılıyor...");

@@ -4,7 +4,7 @@
 // refuses to close until the run has ended.
 #include <QDialog>
 
-#include "engine/fHesapla.h"
+#include "engine/BordroHesapla.h"
 
 class QLabel;
 

@@ -15,7 +15,7 @@ TBesBildirimi::TBesBildirimi(TEdbModule &module, const QString &prgDataDir, cons
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("BES Üye Bildirimi"));
     setObjectName(QStringLiteral("BesBildirimi"));
-    islem_ = std::make_unique<TBesBildirimiIslem>(module, prgDataDir, islemTarihi);
+    m_islem = std::make_unique<TBesBildirimiIslem>(module, prgDataDir, islemTarihi);
     DosyaSec = [](QWidget *p, const QString &oneri) { return QFileDialog::getSaveFileName(p, QString(), oneri); };
     Uyar = [](QWidget *p, const QString &m) { QMessageBox::warning(p, QStringLiteral("Dikkat"), m); };
 
@@ -54,20 +54,20 @@ void TBesBildirimi::Olustur() {
     BtnOlustur->setEnabled(false);
     Yaz(ComboFirmalar->currentIndex());
     // A company-number text the query refuses keeps the window open.
-    if (!islem_->Hata.isEmpty()) return;
+    if (!m_islem->Hata.isEmpty()) return;
     accept();
 }
 
 void TBesBildirimi::Yaz(int firma) {
     TCalismaKitabi kitap;
-    if (!islem_->UyeleriOku(EditBesKayitNo->text()) || !islem_->Hazirla(firma, kitap)) {
-        Uyar(this, islem_->Hata);
+    if (!m_islem->UyeleriOku(EditBesKayitNo->text()) || !m_islem->Hazirla(firma, kitap)) {
+        Uyar(this, m_islem->Hata);
         return;
     }
     const QString yol = DosyaSec ? DosyaSec(this, BesFirmalari().value(firma).Sablon) : QString();
     if (yol.isEmpty()) return;
-    if (!kitap.Kaydet(yol, islem_->Hata)) {
-        Uyar(this, islem_->Hata);
+    if (!kitap.Kaydet(yol, m_islem->Hata)) {
+        Uyar(this, m_islem->Hata);
         return;
     }
     Globals::SonDosyaAdi = yol;

@@ -17,7 +17,7 @@ public:
     TBesBildirimi(TEdbModule &module, const QString &prgDataDir, const QDate &islemTarihi, QWidget *parent = nullptr);
     ~TBesBildirimi() override;
 
-    TBesBildirimiIslem &Islem() { return *islem_; }
+    TBesBildirimiIslem &Islem() { return *m_islem; }
 
     // Replaceable for tests: the save dialog (the chosen path, empty when
     // cancelled) and the messages.
@@ -36,5 +36,5 @@ public:
 private:
     void Yaz(int firma);
 
-    std::unique_ptr<TBesBildirimiIslem> islem_;
+    std::unique_ptr<TBesBildirimiIslem> m_islem;
 };

@@ -54,10 +54,10 @@ QString KaydetmeSec(QWidget *parent, const TPrimBelgesiIslem::TOneri &o) {
 
 TPrimBelgesi::TPrimBelgesi(TEdbModule &module, TPrimBelgesiAyarlari ayarlar, TListelerAyarlari listeAyarlari,
                            TOnizle onizle, QWidget *parent)
-    : QDialog(parent), module_(module), listeAyarlari_(std::move(listeAyarlari)), onizle_(std::move(onizle)) {
+    : QDialog(parent), m_module(module), m_listeAyarlari(std::move(listeAyarlari)), m_onizle(std::move(onizle)) {
     setWindowTitle(QStringLiteral("Prim Belgesi"));
     setObjectName(QStringLiteral("PrimBelgesi"));
-    islem_ = std::make_unique<TPrimBelgesiIslem>(module, std::move(ayarlar));
+    m_islem = std::make_unique<TPrimBelgesiIslem>(module, std::move(ayarlar));
     DosyaSec = KaydetmeSec;
     Uyar = [](QWidget *p, const QString &m) { QMessageBox::warning(p, QStringLiteral("Dikkat"), m); };
     DosyaAc = [](const QString &f) { QDesktopServices::openUrl(QUrl::fromLocalFile(f)); };
@@ -79,7 +79,7 @@ TPrimBelgesi::TPrimBelgesi(TEdbModule &module, TPrimBelgesiAyarlari ayarlar, TLi
     dugme(BtnEMuhtasar, "BtnEMuhtasar", QStringLiteral("E-Muhtasar"));
     ComboPrimler = new QComboBox(this);
     ComboPrimler->setObjectName(QStringLiteral("ComboPrimler"));
-    ComboPrimler->addItems(islem_->PrimTurleri());
+    ComboPrimler->addItems(m_islem->PrimTurleri());
     ComboPrimler->installEventFilter(this);
     arac->addWidget(ComboPrimler, 1);
     connect(cikis, &QPushButton::clicked, this, &QDialog::accept);
@@ -103,14 +103,14 @@ TPrimBelgesi::TPrimBelgesi(TEdbModule &module, TPrimBelgesiAyarlari ayarlar, TLi
     resize(980, 560);
 
     try {
-        islem_->IsyeriAc();
+        m_islem->IsyeriAc();
     } catch (const EdbError &e) {
         Uyar(this, e.Message);
     }
     AlanlariYaz();
     OzetiAc();
     connect(ComboPrimler, &QComboBox::currentIndexChanged, this, [this](int i) {
-        islem_->PrimTuru = i;
+        m_islem->PrimTuru = i;
         OzetiAc();
     });
 }
@@ -123,7 +123,7 @@ QLineEdit *TPrimBelgesi::AlanEkle(const QString &kolon, bool saltOkunur) {
     e->setReadOnly(saltOkunur);
     if (SayiAlani(kolon) || TamSayiAlani(kolon)) e->setAlignment(Qt::AlignRight);
     e->installEventFilter(this);
-    alanlar_.insert(kolon, e);
+    m_alanlar.insert(kolon, e);
     return e;
 }
 
@@ -204,9 +204,9 @@ QWidget *TPrimBelgesi::TahakkukSayfasi() {
 QWidget *TPrimBelgesi::SigortalilarSayfasi() {
     auto *w = new QWidget;
     auto *v = new QVBoxLayout(w);
-    kisiEtiketi_ = new QLabel(w);
-    kisiEtiketi_->setObjectName(QStringLiteral("KisiEtiketi"));
-    v->addWidget(kisiEtiketi_);
+    m_kisiEtiketi = new QLabel(w);
+    m_kisiEtiketi->setObjectName(QStringLiteral("KisiEtiketi"));
+    v->addWidget(m_kisiEtiketi);
     const auto &kolonlar = TPrimBelgesiIslem::OzetKolonlari();
     Grid = new QTableWidget(0, int(kolonlar.size()), w);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -226,8 +226,8 @@ QWidget *TPrimBelgesi::SigortalilarSayfasi() {
 // ---------------------------------------------------------------- data
 
 void TPrimBelgesi::AlanlariYaz() {
-    for (auto it = alanlar_.cbegin(); it != alanlar_.cend(); ++it) {
-        const QVariant v = islem_->Isyeri.value(it.key());
+    for (auto it = m_alanlar.cbegin(); it != m_alanlar.cend(); ++it) {
+        const QVariant v = m_islem->Isyeri.value(it.key());
         if (SayiAlani(it.key()))
             it.value()->setText(Tr.toString(v.toDouble(), 'f', it.key().startsWith(u"PrimOrani") ? 1 : 2));
         else
@@ -236,23 +236,23 @@ void TPrimBelgesi::AlanlariYaz() {
 }
 
 void TPrimBelgesi::AlanlariOku() {
-    for (auto it = alanlar_.cbegin(); it != alanlar_.cend(); ++it) {
+    for (auto it = m_alanlar.cbegin(); it != m_alanlar.cend(); ++it) {
         if (it.value()->isReadOnly()) continue;
         const QString t = it.value()->text().trimmed();
         if (SayiAlani(it.key())) {
             // Rates and amounts as the clerk types them; a text the number
             // rule cannot read keeps the stored value.
             const TOkunanSayi s = YazilanSayi(t);
-            if (s.Gecerli) islem_->Isyeri[it.key()] = s.Deger;
+            if (s.Gecerli) m_islem->Isyeri[it.key()] = s.Deger;
         } else {
-            islem_->Isyeri[it.key()] = t;
+            m_islem->Isyeri[it.key()] = t;
         }
     }
 }
 
 void TPrimBelgesi::OzetiAc() {
     try {
-        islem_->OzetAc();
+        m_islem->OzetAc();
     } catch (const EdbError &e) {
         Uyar(this, e.Message);
     }
@@ -260,7 +260,7 @@ void TPrimBelgesi::OzetiAc() {
 }
 
 void TPrimBelgesi::GrideYaz() {
-    const TRaporTablosu &t = islem_->Ozet;
+    const TRaporTablosu &t = m_islem->Ozet;
     const auto &kolonlar = TPrimBelgesiIslem::OzetKolonlari();
     Grid->setRowCount(int(t.SatirSayisi()));
     for (int r = 0; r < Grid->rowCount(); ++r)
@@ -276,18 +276,18 @@ void TPrimBelgesi::GrideYaz() {
 }
 
 void TPrimBelgesi::KisiGoster() {
-    const TRaporTablosu &t = islem_->Ozet;
+    const TRaporTablosu &t = m_islem->Ozet;
     const int r = Grid->currentRow();
     if (r < 0 || r >= t.SatirSayisi()) {
-        kisiEtiketi_->clear();
+        m_kisiEtiketi->clear();
         return;
     }
     const auto d = [&](const char *k) { return t.Deger(r, t.KolonNo(QString::fromLatin1(k))).toString().trimmed(); };
     const int neden = t.Deger(r, t.KolonNo(QStringLiteral("EksikGunNedeni"))).toInt();
-    kisiEtiketi_->setText(QStringLiteral("<b>%1 %2</b> &nbsp; T.C. Kimlik No: %3 &nbsp; Sigorta No: %4 &nbsp; "
-                                         "Eksik Gün Nedeni: %5")
-                              .arg(d("PerAdi").toHtmlEscaped(), d("Soyadi").toHtmlEscaped(), d("KimlikNo"),
-                                   d("SigSicil").toHtmlEscaped(), EksikGunNedenleri().value(neden)));
+    m_kisiEtiketi->setText(QStringLiteral("<b>%1 %2</b> &nbsp; T.C. Kimlik No: %3 &nbsp; Sigorta No: %4 &nbsp; "
+                                          "Eksik Gün Nedeni: %5")
+                               .arg(d("PerAdi").toHtmlEscaped(), d("Soyadi").toHtmlEscaped(), d("KimlikNo"),
+                                    d("SigSicil").toHtmlEscaped(), EksikGunNedenleri().value(neden)));
 }
 
 // ---------------------------------------------------------------- actions
@@ -295,7 +295,7 @@ void TPrimBelgesi::KisiGoster() {
 void TPrimBelgesi::Hesapla() {
     AlanlariOku();
     try {
-        islem_->Hesapla();
+        m_islem->Hesapla();
     } catch (const EdbError &e) {
         Uyar(this, e.Message);
     }
@@ -304,41 +304,41 @@ void TPrimBelgesi::Hesapla() {
 
 void TPrimBelgesi::PrimFormu(bool eksikGun) {
     AlanlariOku();
-    TListeler l(module_, listeAyarlari_);
+    TListeler l(m_module, m_listeAyarlari);
     const bool hazir = eksikGun ? l.Set_EksikBelgesi() : l.Set_PrimBelgesi();
     if (!hazir) {
         Uyar(this, l.Reddedildi ? QStringLiteral("Uygun olmayan rapor dosyası") : l.Hata);
         return;
     }
     // The forms print this window's summary and workplace row.
-    l.Veri.table1 = islem_->Ozet;
-    TRaporTablosu isyeri(islem_->Isyeri.keys());
+    l.Veri.table1 = m_islem->Ozet;
+    TRaporTablosu isyeri(m_islem->Isyeri.keys());
     std::vector<QVariant> satir;
-    for (const QVariant &v : islem_->Isyeri) satir.push_back(v);
+    for (const QVariant &v : m_islem->Isyeri) satir.push_back(v);
     isyeri.SatirEkle(std::move(satir));
     l.Veri.tableX = isyeri;
-    if (onizle_) onizle_(this, l.Sablon, l.Veri, l.RaporAdi);
+    if (m_onizle) m_onizle(this, l.Sablon, l.Veri, l.RaporAdi);
     if (Grid->rowCount() > 0) Grid->setCurrentCell(0, 0);
 }
 
 void TPrimBelgesi::Bildirge(TPrimBelgesiIslem::Bildirge tur) {
     AlanlariOku();
     try {
-        islem_->IsyeriKaydet();
+        m_islem->IsyeriKaydet();
     } catch (const EdbError &e) {
         Uyar(this, e.Message);
         return;
     }
     Globals::SonDosyaAdi.clear();
     TCalismaKitabi kitap;
-    if (!islem_->Hazirla(tur, kitap)) {
-        Uyar(this, islem_->Hata);
+    if (!m_islem->Hazirla(tur, kitap)) {
+        Uyar(this, m_islem->Hata);
         return;
     }
-    const QString yol = DosyaSec ? DosyaSec(this, islem_->Oneri(tur)) : QString();
+    const QString yol = DosyaSec ? DosyaSec(this, m_islem->Oneri(tur)) : QString();
     if (yol.isEmpty()) return;
-    if (!islem_->Kaydet(tur, kitap, yol)) {
-        Uyar(this, islem_->Hata);
+    if (!m_islem->Kaydet(tur, kitap, yol)) {
+        Uyar(this, m_islem->Hata);
         return;
     }
     Globals::SonDosyaAdi = yol;
@@ -348,7 +348,7 @@ void TPrimBelgesi::Bildirge(TPrimBelgesiIslem::Bildirge tur) {
 void TPrimBelgesi::done(int r) {
     AlanlariOku();
     try {
-        islem_->IsyeriKaydet();
+        m_islem->IsyeriKaydet();
     } catch (const EdbError &e) {
         Uyar(this, e.Message);
     }

@@ -29,7 +29,7 @@ public:
                  QWidget *parent = nullptr);
     ~TPrimBelgesi() override;
 
-    TPrimBelgesiIslem &Islem() { return *islem_; }
+    TPrimBelgesiIslem &Islem() { return *m_islem; }
 
     // Replaceable for tests: the save dialog, the messages and the
     // desktop's "open" of a saved file.
@@ -46,7 +46,7 @@ public:
     QPushButton *BtnEBildirge = nullptr;
     QPushButton *BtnEBildirge2 = nullptr;
     QPushButton *BtnEMuhtasar = nullptr;
-    QLineEdit *Alan(const QString &kolon) const { return alanlar_.value(kolon); }
+    QLineEdit *Alan(const QString &kolon) const { return m_alanlar.value(kolon); }
 
     void Hesapla();
     void PrimFormu(bool eksikGun);
@@ -67,10 +67,10 @@ private:
     QWidget *SigortalilarSayfasi();
     QLineEdit *AlanEkle(const QString &kolon, bool saltOkunur = false);
 
-    std::unique_ptr<TPrimBelgesiIslem> islem_;
-    TEdbModule &module_;
-    TListelerAyarlari listeAyarlari_;
-    TOnizle onizle_;
-    QHash<QString, QLineEdit *> alanlar_;
-    QLabel *kisiEtiketi_ = nullptr;
+    std::unique_ptr<TPrimBelgesiIslem> m_islem;
+    TEdbModule &m_module;
+    TListelerAyarlari m_listeAyarlari;
+    TOnizle m_onizle;
+    QHash<QString, QLineEdit *> m_alanlar;
+    QLabel *m_kisiEtiketi = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <QTableView>
 
 #include "components/RecLister.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 
 // The statement's rows as the record list reads them. The statement stays
 // open while the selection window is (the logic holds its rows), so closing
@@ -74,7 +74,7 @@ private:
 
 TListeSorKayitListesi::TListeSorKayitListesi(TListeSorLogic &logic, QWidget *owner)
     : m_logic(logic), m_rows(std::make_unique<TListeSorSatirlari>(logic)) {
-    m_form = new TRecListerForm(owner);
+    m_form = new TRecListerDialog(owner);
     TRecLister &l = m_form->Lister();
     l.Filter1Field = QStringLiteral("PerAdi");
     l.Filter1Label = QStringLiteral("Kişinin Adı");

@@ -12,7 +12,7 @@
 class QLineEdit;
 class QTableView;
 class QWidget;
-class TRecListerForm;
+class TRecListerDialog;
 class TListeSorSatirlari;
 
 class TListeSorKayitListesi {
@@ -39,6 +39,6 @@ public:
 private:
     TListeSorLogic &m_logic;
     std::unique_ptr<TListeSorSatirlari> m_rows;
-    QPointer<TRecListerForm> m_form;
+    QPointer<TRecListerDialog> m_form;
     bool m_placed = false;
 };

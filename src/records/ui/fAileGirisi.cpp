@@ -21,7 +21,7 @@
 
 #include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "records/VarsayilanKayitlar.h"
 #include "records/ui/KayitPenceresi.h"
 

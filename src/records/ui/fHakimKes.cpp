@@ -254,7 +254,7 @@ void THakimKes::Sil() {
 
 void THakimKes::Ara() {
     if (!m_liste) {
-        m_liste = new TDataListerForm(this);
+        m_liste = new TDataListerDialog(this);
         TDataLister &l = m_liste->Lister();
         l.Title = QStringLiteral("Kayıt Listesi");
         l.DataSet = &m_logic.KisiKaynak();

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "records/IcraKesintileri.h"
 
 class QAction;
@@ -33,7 +33,7 @@ public:
     QWidget *Alan(const QString &column) const;
     QLabel *SayiLabel() const { return m_sayi; }
     QAction *Action(const QString &name) const;
-    TDataListerForm *KayitListesi() const { return m_liste; }
+    TDataListerDialog *KayitListesi() const { return m_liste; }
 
     void Kaydet();
     void Sil();
@@ -55,7 +55,7 @@ private:
     QLabel *m_sayi = nullptr;
     QList<QWidget *> m_kisiAlanlari;  // focus here moves among persons
     QHash<QString, QWidget *> m_alanlar;
-    QPointer<TDataListerForm> m_liste;
+    QPointer<TDataListerDialog> m_liste;
     TDataSubscription m_kisiIzi;
     TDataSubscription m_kesintiIzi;
 };

@@ -15,7 +15,7 @@
 #include "components/ui/AracKomutlari.h"
 #include "components/ui/DBCombos.h"
 #include "components/ui/DBEdit.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "records/ListeSorLogic.h"
 #include "records/ui/KayitPenceresi.h"
 
@@ -223,7 +223,7 @@ void THesapGoster::Guncelle() {
 
 void THesapGoster::KayitArama() {
     if (!m_liste) {
-        m_liste = new TDataListerForm(this);
+        m_liste = new TDataListerDialog(this);
         TDataLister &l = m_liste->Lister();
         l.Title = QStringLiteral("Kayıt Listesi");
         l.DataSet = &m_logic.Liste();

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QPointer>
 
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "records/HesapGoster.h"
 
 class QAction;
@@ -26,7 +26,7 @@ public:
     QAction *Action(const QString &name) const;
     QCheckBox *ToplamlarKutusu() const { return m_toplamlar; }
     QLabel *SayiLabel() const { return m_sayi; }
-    TDataListerForm *KayitListesi() const { return m_liste; }
+    TDataListerDialog *KayitListesi() const { return m_liste; }
 
     void Kaydet();
     void Sil();
@@ -50,7 +50,7 @@ private:
     QCheckBox *m_toplamlar = nullptr;
     QLabel *m_sayi = nullptr;
     QLabel *m_durum = nullptr;
-    QPointer<TDataListerForm> m_liste;
+    QPointer<TDataListerDialog> m_liste;
     TDataSubscription m_izleme;
     bool m_kapandi = false;
 };

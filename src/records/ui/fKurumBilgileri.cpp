@@ -16,7 +16,7 @@
 #include "components/Yuvarlama.h"
 #include "components/ui/AracKomutlari.h"
 #include "components/ui/DBEdit.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "records/ui/KayitPenceresi.h"
 #include "records/ui/fDefKayitlar.h"
 #include "storage/EdbModule.h"
@@ -191,7 +191,7 @@ void TKurumBilgileri::Sil() {
 
 void TKurumBilgileri::Ara() {
     if (!m_liste) {
-        m_liste = new TDataListerForm(this);
+        m_liste = new TDataListerDialog(this);
         TDataLister &l = m_liste->Lister();
         l.Title = QStringLiteral("Kayıt Listesi");
         l.DataSet = &m_logic.KurumKaynak();

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "records/KesintiKurumlari.h"
 #include "records/VarsayilanKayitlar.h"
 
@@ -46,7 +46,7 @@ public:
     QLineEdit *TutarEdit() const { return m_tutar; }
     QLabel *SayiLabel() const { return m_sayi; }
     QAction *Action(const QString &name) const;
-    TDataListerForm *KayitListesi() const { return m_liste; }
+    TDataListerDialog *KayitListesi() const { return m_liste; }
 
     void Kaydet();
     void Sil();
@@ -76,7 +76,7 @@ private:
     QLineEdit *m_tutar = nullptr;
     QLabel *m_sayi = nullptr;
     QList<TDBEdit *> m_edits;
-    QPointer<TDataListerForm> m_liste;
+    QPointer<TDataListerDialog> m_liste;
     TDataSubscription m_sub;
     bool m_gosteriliyor = false;
 };

@@ -26,7 +26,7 @@
 #include "components/ui/DBCombos.h"
 #include "components/ui/DBEdit.h"
 #include "components/ui/DatePicker.h"
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 #include "engine/ui/fHesaplaForm.h"
 #include "records/KimlikDenetimi.h"
 #include "records/ListeSorLogic.h"
@@ -191,7 +191,7 @@ TPerson::TPerson(QWidget *parent, TEdbDatabase &yearDb, const QDate &islemTarihi
 
     // The search list "Kayıt Listesi".
     m_listeSatirlari = std::make_unique<TEdbQueryList>(yearDb);
-    m_liste = new TRecListerForm(this);
+    m_liste = new TRecListerDialog(this);
     TRecLister &l = m_liste->Lister();
     l.Filter1Field = QStringLiteral("PerAdi");
     l.Filter1Label = QStringLiteral("Kişinin Adı");

@@ -28,7 +28,7 @@ class QTabWidget;
 class QTableWidget;
 class TDBCombos;
 class TDBEdit;
-class TRecListerForm;
+class TRecListerDialog;
 
 // What the window shows from the parameters and the list files.
 struct TPersonListeleri {
@@ -64,7 +64,7 @@ public:
     QLabel *IbanUyari() const { return m_ibanUyari; }
     QTabWidget *Sayfalar() const { return m_sayfalar; }
     QAction *Komut(const QString &ad) const { return m_komutlar.value(ad); }
-    TRecListerForm *KayitListesi() const { return m_liste; }
+    TRecListerDialog *KayitListesi() const { return m_liste; }
 
     TPuantaj &Puantaj() { return m_puantaj; }
     TPuantajSayfasi *PuantajSayfasi() const { return m_puantajSayfasi; }
@@ -150,7 +150,7 @@ private:
     QLabel *m_kimlikUyari = nullptr;
     QLabel *m_ibanUyari = nullptr;
     QTabWidget *m_sayfalar = nullptr;
-    TRecListerForm *m_liste = nullptr;
+    TRecListerDialog *m_liste = nullptr;
     std::unique_ptr<TEdbQueryList> m_listeSatirlari;
     std::vector<TDataSubscription> m_abonelikler;
 };

@@ -34,30 +34,30 @@ void HtmlHazirla(QTextDocument &doc, QPaintDevice *cihaz, const QString &html, d
 double PtBasina(QPaintDevice *cihaz) { return cihaz->logicalDpiY() / 72.0; }
 }  // namespace
 
-TQtMetinOlcer::TQtMetinOlcer(QPaintDevice *cihaz) : cihaz_(cihaz), ptBasina_(PtBasina(cihaz)) {}
+TQtMetinOlcer::TQtMetinOlcer(QPaintDevice *cihaz) : m_cihaz(cihaz), m_ptBasina(PtBasina(cihaz)) {}
 
 QFontMetricsF &TQtMetinOlcer::Olcu(const TYazitipi &yazi) {
     const QString k = Anahtar(yazi);
-    auto it = olculer_.find(k);
-    if (it == olculer_.end()) it = olculer_.insert(k, std::make_shared<QFontMetricsF>(RaporYazitipi(yazi), cihaz_));
+    auto it = m_olculer.find(k);
+    if (it == m_olculer.end()) it = m_olculer.insert(k, std::make_shared<QFontMetricsF>(RaporYazitipi(yazi), m_cihaz));
     return **it;
 }
 
 double TQtMetinOlcer::Genislik(const QString &metin, const TYazitipi &yazi) {
-    return Olcu(yazi).horizontalAdvance(metin) / ptBasina_;
+    return Olcu(yazi).horizontalAdvance(metin) / m_ptBasina;
 }
 
-double TQtMetinOlcer::SatirYuksekligi(const TYazitipi &yazi) { return Olcu(yazi).height() / ptBasina_; }
+double TQtMetinOlcer::SatirYuksekligi(const TYazitipi &yazi) { return Olcu(yazi).height() / m_ptBasina; }
 
 double TQtMetinOlcer::HtmlYuksekligi(const QString &html, double genislik, const TYazitipi &yazi) {
     const QString k = Anahtar(yazi) + QString::number(genislik) + u'|' + html;
-    const auto it = htmlYukseklikleri_.constFind(k);
-    if (it != htmlYukseklikleri_.cend()) return *it;
+    const auto it = m_htmlYukseklikleri.constFind(k);
+    if (it != m_htmlYukseklikleri.cend()) return *it;
     QTextDocument doc;
-    HtmlHazirla(doc, cihaz_, html, genislik * ptBasina_, yazi);
-    const double h = doc.size().height() / ptBasina_;
-    if (htmlYukseklikleri_.size() > 1000) htmlYukseklikleri_.clear();
-    htmlYukseklikleri_.insert(k, h);
+    HtmlHazirla(doc, m_cihaz, html, genislik * m_ptBasina, yazi);
+    const double h = doc.size().height() / m_ptBasina;
+    if (m_htmlYukseklikleri.size() > 1000) m_htmlYukseklikleri.clear();
+    m_htmlYukseklikleri.insert(k, h);
     return h;
 }
 

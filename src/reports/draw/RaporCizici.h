@@ -22,10 +22,10 @@ public:
 
 private:
     QFontMetricsF &Olcu(const TYazitipi &yazi);
-    QPaintDevice *cihaz_;
-    double ptBasina_;  // device units per point
-    QHash<QString, std::shared_ptr<QFontMetricsF>> olculer_;
-    QHash<QString, double> htmlYukseklikleri_;
+    QPaintDevice *m_cihaz;
+    double m_ptBasina;  // device units per point
+    QHash<QString, std::shared_ptr<QFontMetricsF>> m_olculer;
+    QHash<QString, double> m_htmlYukseklikleri;
 };
 
 // Draws one page on a painter whose device has the page's size; device

@@ -43,37 +43,37 @@ TRaporSayfaGorunumu::TRaporSayfaGorunumu(QWidget *parent) : QWidget(parent) {
 }
 
 void TRaporSayfaGorunumu::SayfaAyarla(const TSayfa *sayfa) {
-    sayfa_ = sayfa;
-    vurgu_ = {};
-    onbellek_ = {};
+    m_sayfa = sayfa;
+    m_vurgu = {};
+    m_onbellek = {};
     Boyutla();
     update();
 }
 
 void TRaporSayfaGorunumu::OlcekAyarla(int yuzde) {
-    if (yuzde == yuzde_) return;
-    yuzde_ = yuzde;
-    onbellek_ = {};
+    if (yuzde == m_yuzde) return;
+    m_yuzde = yuzde;
+    m_onbellek = {};
     Boyutla();
     update();
 }
 
 void TRaporSayfaGorunumu::VurguAyarla(const QRectF &kutuPt) {
-    vurgu_ = kutuPt;
+    m_vurgu = kutuPt;
     update();
 }
 
-double TRaporSayfaGorunumu::PikselBasinaPt() const { return logicalDpiX() / 72.0 * yuzde_ / 100.0; }
+double TRaporSayfaGorunumu::PikselBasinaPt() const { return logicalDpiX() / 72.0 * m_yuzde / 100.0; }
 
 QRectF TRaporSayfaGorunumu::VurguPx() const {
-    if (vurgu_.isEmpty()) return {};
+    if (m_vurgu.isEmpty()) return {};
     const double k = PikselBasinaPt();
-    return QRectF(kKenar + vurgu_.x() * k, kKenar + vurgu_.y() * k, vurgu_.width() * k, vurgu_.height() * k);
+    return QRectF(kKenar + m_vurgu.x() * k, kKenar + m_vurgu.y() * k, m_vurgu.width() * k, m_vurgu.height() * k);
 }
 
 QSize TRaporSayfaGorunumu::sizeHint() const {
     const double k = PikselBasinaPt();
-    const double w = sayfa_ ? sayfa_->genislik : A4Kisa, h = sayfa_ ? sayfa_->yukseklik : A4Uzun;
+    const double w = m_sayfa ? m_sayfa->genislik : A4Kisa, h = m_sayfa ? m_sayfa->yukseklik : A4Uzun;
     return QSize(qRound(w * k) + 2 * kKenar, qRound(h * k) + 2 * kKenar);
 }
 
@@ -82,28 +82,28 @@ void TRaporSayfaGorunumu::Boyutla() { resize(sizeHint()); }
 void TRaporSayfaGorunumu::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x80, 0x86, 0x8c));
-    if (!sayfa_) return;
+    if (!m_sayfa) return;
     const QSize boyut = sizeHint() - QSize(2 * kKenar, 2 * kKenar);
     const qreal oran = devicePixelRatioF();
-    if (onbellek_.isNull()) {
+    if (m_onbellek.isNull()) {
         // The page is drawn once per zoom on an image whose resolution makes
         // one point the right number of pixels; SayfaCiz converts by it.
-        onbellek_ = QImage((QSizeF(boyut) * oran).toSize(), QImage::Format_RGB32);
-        const double dpi = logicalDpiX() * yuzde_ / 100.0 * oran;
-        onbellek_.setDotsPerMeterX(qRound(dpi / 0.0254));
-        onbellek_.setDotsPerMeterY(qRound(dpi / 0.0254));
-        onbellek_.fill(Qt::white);
-        QPainter ip(&onbellek_);
+        m_onbellek = QImage((QSizeF(boyut) * oran).toSize(), QImage::Format_RGB32);
+        const double dpi = logicalDpiX() * m_yuzde / 100.0 * oran;
+        m_onbellek.setDotsPerMeterX(qRound(dpi / 0.0254));
+        m_onbellek.setDotsPerMeterY(qRound(dpi / 0.0254));
+        m_onbellek.fill(Qt::white);
+        QPainter ip(&m_onbellek);
         ip.setRenderHint(QPainter::Antialiasing);
         ip.setRenderHint(QPainter::TextAntialiasing);
-        SayfaCiz(ip, *sayfa_);
-        onbellek_.setDevicePixelRatio(oran);
+        SayfaCiz(ip, *m_sayfa);
+        m_onbellek.setDevicePixelRatio(oran);
     }
     p.fillRect(QRect(QPoint(kKenar + 3, kKenar + 3), boyut), QColor(0x50, 0x50, 0x50));
-    p.drawImage(QPoint(kKenar, kKenar), onbellek_);
+    p.drawImage(QPoint(kKenar, kKenar), m_onbellek);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawRect(QRect(QPoint(kKenar - 1, kKenar - 1), boyut + QSize(1, 1)));
-    if (!vurgu_.isEmpty()) {
+    if (!m_vurgu.isEmpty()) {
         p.setPen(QPen(QColor(0xe0, 0x80, 0x00), 1.5));
         p.setBrush(QColor(255, 220, 0, 110));
         p.drawRect(VurguPx().adjusted(-1, -1, 1, 1));
@@ -139,7 +139,7 @@ QImage OlcumYuzeyi() {
 
 TRaporOnizlemePenceresi::TRaporOnizlemePenceresi(QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri,
                                                  const QString &baslik)
-    : QDialog(parent), sablon_(sablon), veri_(veri), baslik_(baslik) {
+    : QDialog(parent), m_sablon(sablon), m_veri(veri), m_baslik(baslik) {
     setWindowTitle(baslik.isEmpty() ? QStringLiteral("Rapor Önizleme")
                                     : QStringLiteral("Rapor Önizleme - %1").arg(baslik));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -176,47 +176,47 @@ TRaporOnizlemePenceresi::TRaporOnizlemePenceresi(QWidget *parent, const TRaporSa
     connect(duzen, &QAction::triggered, this, &TRaporOnizlemePenceresi::SayfaDuzeniSor);
     arac->addSeparator();
 
-    ilk_ = arac->addAction(Simge("go-first", QStyle::SP_MediaSkipBackward), QStringLiteral("İlk"));
-    ilk_->setToolTip(QStringLiteral("İlk sayfa (Home)"));
-    onceki_ = arac->addAction(Simge("go-previous", QStyle::SP_MediaSeekBackward), QStringLiteral("Önceki"));
-    onceki_->setToolTip(QStringLiteral("Önceki sayfa (Page Up)"));
-    sayfaKutusu_ = new QSpinBox(this);
-    sayfaKutusu_->setToolTip(QStringLiteral("Gidilecek sayfa"));
-    sayfaKutusu_->setAlignment(Qt::AlignRight);
-    sayfaKutusu_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    sayfaKutusu_->setMinimumWidth(48);
-    arac->addWidget(sayfaKutusu_);
-    sayfaSayisi_ = new QLabel(this);
-    sayfaSayisi_->setContentsMargins(4, 0, 4, 0);
-    arac->addWidget(sayfaSayisi_);
-    sonraki_ = arac->addAction(Simge("go-next", QStyle::SP_MediaSeekForward), QStringLiteral("Sonraki"));
-    sonraki_->setToolTip(QStringLiteral("Sonraki sayfa (Page Down)"));
-    son_ = arac->addAction(Simge("go-last", QStyle::SP_MediaSkipForward), QStringLiteral("Son"));
-    son_->setToolTip(QStringLiteral("Son sayfa (End)"));
-    connect(ilk_, &QAction::triggered, this, [this] { SayfayaGit(1); });
-    connect(onceki_, &QAction::triggered, this, [this] { SayfayaGit(SayfaNo() - 1); });
-    connect(sonraki_, &QAction::triggered, this, [this] { SayfayaGit(SayfaNo() + 1); });
-    connect(son_, &QAction::triggered, this, [this] { SayfayaGit(SayfaSayisi()); });
-    connect(sayfaKutusu_, &QSpinBox::editingFinished, this, [this] { SayfayaGit(sayfaKutusu_->value()); });
+    m_ilk = arac->addAction(Simge("go-first", QStyle::SP_MediaSkipBackward), QStringLiteral("İlk"));
+    m_ilk->setToolTip(QStringLiteral("İlk sayfa (Home)"));
+    m_onceki = arac->addAction(Simge("go-previous", QStyle::SP_MediaSeekBackward), QStringLiteral("Önceki"));
+    m_onceki->setToolTip(QStringLiteral("Önceki sayfa (Page Up)"));
+    m_sayfaKutusu = new QSpinBox(this);
+    m_sayfaKutusu->setToolTip(QStringLiteral("Gidilecek sayfa"));
+    m_sayfaKutusu->setAlignment(Qt::AlignRight);
+    m_sayfaKutusu->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_sayfaKutusu->setMinimumWidth(48);
+    arac->addWidget(m_sayfaKutusu);
+    m_sayfaSayisi = new QLabel(this);
+    m_sayfaSayisi->setContentsMargins(4, 0, 4, 0);
+    arac->addWidget(m_sayfaSayisi);
+    m_sonraki = arac->addAction(Simge("go-next", QStyle::SP_MediaSeekForward), QStringLiteral("Sonraki"));
+    m_sonraki->setToolTip(QStringLiteral("Sonraki sayfa (Page Down)"));
+    m_son = arac->addAction(Simge("go-last", QStyle::SP_MediaSkipForward), QStringLiteral("Son"));
+    m_son->setToolTip(QStringLiteral("Son sayfa (End)"));
+    connect(m_ilk, &QAction::triggered, this, [this] { SayfayaGit(1); });
+    connect(m_onceki, &QAction::triggered, this, [this] { SayfayaGit(SayfaNo() - 1); });
+    connect(m_sonraki, &QAction::triggered, this, [this] { SayfayaGit(SayfaNo() + 1); });
+    connect(m_son, &QAction::triggered, this, [this] { SayfayaGit(SayfaSayisi()); });
+    connect(m_sayfaKutusu, &QSpinBox::editingFinished, this, [this] { SayfayaGit(m_sayfaKutusu->value()); });
     arac->addSeparator();
 
     QAction *uzak = arac->addAction(Simge("zoom-out", QStyle::SP_ArrowDown), QStringLiteral("Uzaklaştır"));
     uzak->setToolTip(QStringLiteral("Küçült (Ctrl+-, Ctrl+tekerlek)"));
     uzak->setShortcut(QKeySequence::ZoomOut);
-    olcekKutusu_ = new QComboBox(this);
-    olcekKutusu_->setEditable(true);
-    olcekKutusu_->setToolTip(QStringLiteral("Yakınlaştırma oranı"));
-    olcekKutusu_->addItem(QStringLiteral("Sayfa genişliği"));
-    olcekKutusu_->addItem(QStringLiteral("Tüm sayfa"));
-    for (int o : TOnizlemeModeli::Olcekler()) olcekKutusu_->addItem(QStringLiteral("%%1").arg(o));
-    olcekKutusu_->setMinimumContentsLength(14);
-    arac->addWidget(olcekKutusu_);
+    m_olcekKutusu = new QComboBox(this);
+    m_olcekKutusu->setEditable(true);
+    m_olcekKutusu->setToolTip(QStringLiteral("Yakınlaştırma oranı"));
+    m_olcekKutusu->addItem(QStringLiteral("Sayfa genişliği"));
+    m_olcekKutusu->addItem(QStringLiteral("Tüm sayfa"));
+    for (int o : TOnizlemeModeli::Olcekler()) m_olcekKutusu->addItem(QStringLiteral("%%1").arg(o));
+    m_olcekKutusu->setMinimumContentsLength(14);
+    arac->addWidget(m_olcekKutusu);
     QAction *yakin = arac->addAction(Simge("zoom-in", QStyle::SP_ArrowUp), QStringLiteral("Yakınlaştır"));
     yakin->setToolTip(QStringLiteral("Büyüt (Ctrl++, Ctrl+tekerlek)"));
     yakin->setShortcut(QKeySequence::ZoomIn);
     connect(uzak, &QAction::triggered, this, [this] { OlcekAyarla(TOnizlemeModeli::BirOncekiOlcek(Olcek())); });
     connect(yakin, &QAction::triggered, this, [this] { OlcekAyarla(TOnizlemeModeli::BirSonrakiOlcek(Olcek())); });
-    connect(olcekKutusu_, &QComboBox::textActivated, this, [this](const QString &m) {
+    connect(m_olcekKutusu, &QComboBox::textActivated, this, [this](const QString &m) {
         if (m == u"Sayfa genişliği") return GenisligeSigdir();
         if (m == u"Tüm sayfa") return SayfayaSigdir();
         bool ok = false;
@@ -225,18 +225,18 @@ TRaporOnizlemePenceresi::TRaporOnizlemePenceresi(QWidget *parent, const TRaporSa
     });
     arac->addSeparator();
 
-    aramaKutusu_ = new QLineEdit(this);
-    aramaKutusu_->setPlaceholderText(QStringLiteral("Raporda ara..."));
-    aramaKutusu_->setToolTip(QStringLiteral("Aranacak metin; Enter ya da F3 sonrakini bulur"));
-    aramaKutusu_->setClearButtonEnabled(true);
-    aramaKutusu_->setMaximumWidth(200);
-    arac->addWidget(aramaKutusu_);
+    m_aramaKutusu = new QLineEdit(this);
+    m_aramaKutusu->setPlaceholderText(QStringLiteral("Raporda ara..."));
+    m_aramaKutusu->setToolTip(QStringLiteral("Aranacak metin; Enter ya da F3 sonrakini bulur"));
+    m_aramaKutusu->setClearButtonEnabled(true);
+    m_aramaKutusu->setMaximumWidth(200);
+    arac->addWidget(m_aramaKutusu);
     QAction *bul = arac->addAction(Simge("edit-find", QStyle::SP_FileDialogContentsView), QStringLiteral("Bul"));
     bul->setToolTip(QStringLiteral("Sonrakini bul (F3)"));
     bul->setShortcut(QKeySequence(Qt::Key_F3));
     bul->setShortcutContext(Qt::WindowShortcut);
     connect(bul, &QAction::triggered, this, &TRaporOnizlemePenceresi::AramaKutusundanBul);
-    connect(aramaKutusu_, &QLineEdit::returnPressed, this, &TRaporOnizlemePenceresi::AramaKutusundanBul);
+    connect(m_aramaKutusu, &QLineEdit::returnPressed, this, &TRaporOnizlemePenceresi::AramaKutusundanBul);
     auto *bosluk = new QWidget(this);
     bosluk->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     arac->addWidget(bosluk);
@@ -254,120 +254,120 @@ TRaporOnizlemePenceresi::TRaporOnizlemePenceresi(QWidget *parent, const TRaporSa
     connect(new QShortcut(QKeySequence(Qt::Key_End), this), &QShortcut::activated, this,
             [this] { SayfayaGit(SayfaSayisi()); });
 
-    alan_ = new QScrollArea(this);
-    alan_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    alan_->setBackgroundRole(QPalette::Dark);
-    alan_->setStyleSheet(QStringLiteral("QScrollArea { background: #80868c; border: none; }"));
-    gorunum_ = new TRaporSayfaGorunumu;
-    alan_->setWidget(gorunum_);
-    alan_->viewport()->installEventFilter(this);
+    m_alan = new QScrollArea(this);
+    m_alan->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_alan->setBackgroundRole(QPalette::Dark);
+    m_alan->setStyleSheet(QStringLiteral("QScrollArea { background: #80868c; border: none; }"));
+    m_gorunum = new TRaporSayfaGorunumu;
+    m_alan->setWidget(m_gorunum);
+    m_alan->viewport()->installEventFilter(this);
 
-    durum_ = new QLabel(this);
-    durum_->setContentsMargins(6, 2, 6, 2);
+    m_durum = new QLabel(this);
+    m_durum->setContentsMargins(6, 2, 6, 2);
 
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     l->addWidget(arac);
-    l->addWidget(alan_, 1);
-    l->addWidget(durum_);
+    l->addWidget(m_alan, 1);
+    l->addWidget(m_durum);
     resize(1100, 800);
 
     Diz();
     GenisligeSigdir();
     // The page has the keys; the page field and the search box keep Home
     // and End for their own text.
-    alan_->setFocusPolicy(Qt::StrongFocus);
-    alan_->setFocus();
+    m_alan->setFocusPolicy(Qt::StrongFocus);
+    m_alan->setFocus();
 }
 
 bool TRaporOnizlemePenceresi::Diz() {
-    hata_.clear();
+    m_hata.clear();
     QImage yuzey = OlcumYuzeyi();
     TQtMetinOlcer olcer(&yuzey);
     TOnizlemeModeli yeni;
-    if (!yeni.Diz(sablon_, veri_, olcer, hata_)) {
-        durum_->setText(hata_);
+    if (!yeni.Diz(m_sablon, m_veri, olcer, m_hata)) {
+        m_durum->setText(m_hata);
         return false;
     }
-    model_ = std::move(yeni);
-    sayfa_ = 0;
-    bulunan_ = {};
+    m_model = std::move(yeni);
+    m_sayfa = 0;
+    m_bulunan = {};
     Goster();
     return true;
 }
 
 void TRaporOnizlemePenceresi::Goster() {
     const int n = SayfaSayisi();
-    sayfa_ = n == 0 ? 0 : std::clamp(sayfa_, 0, n - 1);
-    gorunum_->SayfaAyarla(n ? &model_.Sayfa(sayfa_) : nullptr);
-    if (bulunan_.gecerli() && bulunan_.sayfa == sayfa_)
-        gorunum_->VurguAyarla(model_.Sayfa(sayfa_).ogeler[static_cast<size_t>(bulunan_.oge)].kutu);
+    m_sayfa = n == 0 ? 0 : std::clamp(m_sayfa, 0, n - 1);
+    m_gorunum->SayfaAyarla(n ? &m_model.Sayfa(m_sayfa) : nullptr);
+    if (m_bulunan.gecerli() && m_bulunan.sayfa == m_sayfa)
+        m_gorunum->VurguAyarla(m_model.Sayfa(m_sayfa).ogeler[static_cast<size_t>(m_bulunan.oge)].kutu);
     {
-        const QSignalBlocker b(sayfaKutusu_);
-        sayfaKutusu_->setRange(n ? 1 : 0, n);
-        sayfaKutusu_->setValue(SayfaNo());
+        const QSignalBlocker b(m_sayfaKutusu);
+        m_sayfaKutusu->setRange(n ? 1 : 0, n);
+        m_sayfaKutusu->setValue(SayfaNo());
     }
-    sayfaSayisi_->setText(QStringLiteral("/ %1").arg(n));
-    ilk_->setEnabled(sayfa_ > 0);
-    onceki_->setEnabled(sayfa_ > 0);
-    sonraki_->setEnabled(sayfa_ + 1 < n);
-    son_->setEnabled(sayfa_ + 1 < n);
-    if (hata_.isEmpty())
-        durum_->setText(QStringLiteral("Sayfa %1 / %2    Yakınlaştırma %%3").arg(SayfaNo()).arg(n).arg(Olcek()));
+    m_sayfaSayisi->setText(QStringLiteral("/ %1").arg(n));
+    m_ilk->setEnabled(m_sayfa > 0);
+    m_onceki->setEnabled(m_sayfa > 0);
+    m_sonraki->setEnabled(m_sayfa + 1 < n);
+    m_son->setEnabled(m_sayfa + 1 < n);
+    if (m_hata.isEmpty())
+        m_durum->setText(QStringLiteral("Sayfa %1 / %2    Yakınlaştırma %%3").arg(SayfaNo()).arg(n).arg(Olcek()));
 }
 
 void TRaporOnizlemePenceresi::SayfayaGit(int no) {
     if (SayfaSayisi() == 0) return;
     const int yeni = std::clamp(no, 1, SayfaSayisi()) - 1;
-    if (yeni == sayfa_) {
+    if (yeni == m_sayfa) {
         Goster();
         return;
     }
-    sayfa_ = yeni;
+    m_sayfa = yeni;
     Goster();
-    alan_->verticalScrollBar()->setValue(0);
+    m_alan->verticalScrollBar()->setValue(0);
 }
 
-int TRaporOnizlemePenceresi::Olcek() const { return gorunum_->Olcek(); }
+int TRaporOnizlemePenceresi::Olcek() const { return m_gorunum->Olcek(); }
 
 void TRaporOnizlemePenceresi::OlcekUygula(int yuzde, TKip kip) {
-    kip_ = kip;
-    gorunum_->OlcekAyarla(std::clamp(yuzde, TOnizlemeModeli::Olcekler().front(), TOnizlemeModeli::Olcekler().back()));
-    const QSignalBlocker b(olcekKutusu_);
-    olcekKutusu_->setEditText(kip == TKip::Genislik ? QStringLiteral("Sayfa genişliği")
-                              : kip == TKip::Sayfa  ? QStringLiteral("Tüm sayfa")
-                                                    : QStringLiteral("%%1").arg(Olcek()));
+    m_kip = kip;
+    m_gorunum->OlcekAyarla(std::clamp(yuzde, TOnizlemeModeli::Olcekler().front(), TOnizlemeModeli::Olcekler().back()));
+    const QSignalBlocker b(m_olcekKutusu);
+    m_olcekKutusu->setEditText(kip == TKip::Genislik ? QStringLiteral("Sayfa genişliği")
+                               : kip == TKip::Sayfa  ? QStringLiteral("Tüm sayfa")
+                                                     : QStringLiteral("%%1").arg(Olcek()));
     Goster();
 }
 
 void TRaporOnizlemePenceresi::OlcekAyarla(int yuzde) { OlcekUygula(yuzde, TKip::Sabit); }
 
 void TRaporOnizlemePenceresi::GenisligeSigdir() {
-    const double w = SayfaSayisi() ? model_.Sayfa(sayfa_).genislik : A4Kisa;
-    const int kaydirma = alan_->verticalScrollBar()->sizeHint().width();
-    OlcekUygula(TOnizlemeModeli::GenisligeSigan(w, alan_->width() - kaydirma - 2 * TRaporSayfaGorunumu::kKenar,
-                                                gorunum_->logicalDpiX()),
+    const double w = SayfaSayisi() ? m_model.Sayfa(m_sayfa).genislik : A4Kisa;
+    const int kaydirma = m_alan->verticalScrollBar()->sizeHint().width();
+    OlcekUygula(TOnizlemeModeli::GenisligeSigan(w, m_alan->width() - kaydirma - 2 * TRaporSayfaGorunumu::kKenar,
+                                                m_gorunum->logicalDpiX()),
                 TKip::Genislik);
 }
 
 void TRaporOnizlemePenceresi::SayfayaSigdir() {
-    const double w = SayfaSayisi() ? model_.Sayfa(sayfa_).genislik : A4Kisa;
-    const double h = SayfaSayisi() ? model_.Sayfa(sayfa_).yukseklik : A4Uzun;
+    const double w = SayfaSayisi() ? m_model.Sayfa(m_sayfa).genislik : A4Kisa;
+    const double h = SayfaSayisi() ? m_model.Sayfa(m_sayfa).yukseklik : A4Uzun;
     OlcekUygula(
-        TOnizlemeModeli::SayfayaSigan(w, h, alan_->width() - 2 * TRaporSayfaGorunumu::kKenar,
-                                      alan_->height() - 2 * TRaporSayfaGorunumu::kKenar, gorunum_->logicalDpiX()),
+        TOnizlemeModeli::SayfayaSigan(w, h, m_alan->width() - 2 * TRaporSayfaGorunumu::kKenar,
+                                      m_alan->height() - 2 * TRaporSayfaGorunumu::kKenar, m_gorunum->logicalDpiX()),
         TKip::Sayfa);
 }
 
 void TRaporOnizlemePenceresi::resizeEvent(QResizeEvent *e) {
     QDialog::resizeEvent(e);
-    if (kip_ == TKip::Genislik) GenisligeSigdir();
-    if (kip_ == TKip::Sayfa) SayfayaSigdir();
+    if (m_kip == TKip::Genislik) GenisligeSigdir();
+    if (m_kip == TKip::Sayfa) SayfayaSigdir();
 }
 
 bool TRaporOnizlemePenceresi::eventFilter(QObject *o, QEvent *e) {
-    if (o == alan_->viewport() && e->type() == QEvent::Wheel) {
+    if (o == m_alan->viewport() && e->type() == QEvent::Wheel) {
         auto *w = static_cast<QWheelEvent *>(e);
         if (w->modifiers() & Qt::ControlModifier) {
             const int d = w->angleDelta().y();
@@ -380,51 +380,51 @@ bool TRaporOnizlemePenceresi::eventFilter(QObject *o, QEvent *e) {
 }
 
 bool TRaporOnizlemePenceresi::Bul(const QString &aranan) {
-    if (aranan.trimmed() != aranan_.trimmed()) bulunan_ = {};
-    aranan_ = aranan;
-    if (aramaKutusu_->text() != aranan) aramaKutusu_->setText(aranan);
+    if (aranan.trimmed() != m_aranan.trimmed()) m_bulunan = {};
+    m_aranan = aranan;
+    if (m_aramaKutusu->text() != aranan) m_aramaKutusu->setText(aranan);
     // From the last hit while the clerk stays on its page, else from the
     // top of the page shown.
-    TBulunan bas = bulunan_;
-    if (!bas.gecerli() || bas.sayfa != sayfa_) bas = {sayfa_, -1};
-    const TBulunan b = model_.Bul(aranan, bas);
+    TBulunan bas = m_bulunan;
+    if (!bas.gecerli() || bas.sayfa != m_sayfa) bas = {m_sayfa, -1};
+    const TBulunan b = m_model.Bul(aranan, bas);
     if (!b.gecerli()) {
-        bulunan_ = {};
-        gorunum_->VurguAyarla({});
-        durum_->setText(QStringLiteral("\"%1\" raporda bulunamadı").arg(aranan.trimmed()));
+        m_bulunan = {};
+        m_gorunum->VurguAyarla({});
+        m_durum->setText(QStringLiteral("\"%1\" raporda bulunamadı").arg(aranan.trimmed()));
         return false;
     }
-    bulunan_ = b;
-    sayfa_ = b.sayfa;
+    m_bulunan = b;
+    m_sayfa = b.sayfa;
     Goster();
-    alan_->ensureVisible(qRound(gorunum_->VurguPx().center().x()), qRound(gorunum_->VurguPx().center().y()), 50, 80);
+    m_alan->ensureVisible(qRound(m_gorunum->VurguPx().center().x()), qRound(m_gorunum->VurguPx().center().y()), 50, 80);
     return true;
 }
 
 void TRaporOnizlemePenceresi::AramaKutusundanBul() {
-    if (aramaKutusu_->text().trimmed().isEmpty()) {
-        aramaKutusu_->setFocus();
+    if (m_aramaKutusu->text().trimmed().isEmpty()) {
+        m_aramaKutusu->setFocus();
         return;
     }
-    Bul(aramaKutusu_->text());
+    Bul(m_aramaKutusu->text());
 }
 
 bool TRaporOnizlemePenceresi::SayfaDuzeniUygula(bool yatay, double sol, double sag, double ust, double alt) {
-    const TRaporSablonu eski = sablon_;
-    sablon_.yatay = yatay;
-    sablon_.solKenar = sol;
-    sablon_.sagKenar = sag;
-    sablon_.ustKenar = ust;
-    sablon_.altKenar = alt;
+    const TRaporSablonu eski = m_sablon;
+    m_sablon.yatay = yatay;
+    m_sablon.solKenar = sol;
+    m_sablon.sagKenar = sag;
+    m_sablon.ustKenar = ust;
+    m_sablon.altKenar = alt;
     if (!Diz()) {
-        sablon_ = eski;
-        const QString h = hata_;
+        m_sablon = eski;
+        const QString h = m_hata;
         Diz();
-        durum_->setText(h);
+        m_durum->setText(h);
         return false;
     }
-    if (kip_ == TKip::Genislik) GenisligeSigdir();
-    if (kip_ == TKip::Sayfa) SayfayaSigdir();
+    if (m_kip == TKip::Genislik) GenisligeSigdir();
+    if (m_kip == TKip::Sayfa) SayfayaSigdir();
     return true;
 }
 
@@ -434,7 +434,7 @@ void TRaporOnizlemePenceresi::SayfaDuzeniSor() {
     auto *yon = new QGroupBox(QStringLiteral("Kağıt yönü"), &d);
     auto *dikey = new QRadioButton(QStringLiteral("Dikey"), yon);
     auto *yatay = new QRadioButton(QStringLiteral("Yatay"), yon);
-    (sablon_.yatay ? yatay : dikey)->setChecked(true);
+    (m_sablon.yatay ? yatay : dikey)->setChecked(true);
     auto *yl = new QHBoxLayout(yon);
     yl->addWidget(dikey);
     yl->addWidget(yatay);
@@ -449,10 +449,10 @@ void TRaporOnizlemePenceresi::SayfaDuzeniSor() {
         f->addRow(ad, k);
         return k;
     };
-    QDoubleSpinBox *sol = kutu(QStringLiteral("Sol:"), sablon_.solKenar);
-    QDoubleSpinBox *sag = kutu(QStringLiteral("Sağ:"), sablon_.sagKenar);
-    QDoubleSpinBox *ust = kutu(QStringLiteral("Üst:"), sablon_.ustKenar);
-    QDoubleSpinBox *alt = kutu(QStringLiteral("Alt:"), sablon_.altKenar);
+    QDoubleSpinBox *sol = kutu(QStringLiteral("Sol:"), m_sablon.solKenar);
+    QDoubleSpinBox *sag = kutu(QStringLiteral("Sağ:"), m_sablon.sagKenar);
+    QDoubleSpinBox *ust = kutu(QStringLiteral("Üst:"), m_sablon.ustKenar);
+    QDoubleSpinBox *alt = kutu(QStringLiteral("Alt:"), m_sablon.altKenar);
     auto *bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
     bb->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
     bb->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
@@ -464,11 +464,11 @@ void TRaporOnizlemePenceresi::SayfaDuzeniSor() {
     l->addWidget(bb);
     if (d.exec() != QDialog::Accepted) return;
     if (!SayfaDuzeniUygula(yatay->isChecked(), sol->value(), sag->value(), ust->value(), alt->value()))
-        QMessageBox::warning(this, QStringLiteral("Sayfa Düzeni"), durum_->text());
+        QMessageBox::warning(this, QStringLiteral("Sayfa Düzeni"), m_durum->text());
 }
 
 QString TRaporOnizlemePenceresi::VarsayilanDosyaAdi(TAktarim tur) const {
-    QString ad = baslik_.trimmed().isEmpty() ? QStringLiteral("Rapor") : baslik_.trimmed();
+    QString ad = m_baslik.trimmed().isEmpty() ? QStringLiteral("Rapor") : m_baslik.trimmed();
     for (QChar &c : ad)
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = u'_';
     return ad + u'.' + QLatin1String(Uzanti(tur));
@@ -477,12 +477,12 @@ QString TRaporOnizlemePenceresi::VarsayilanDosyaAdi(TAktarim tur) const {
 bool TRaporOnizlemePenceresi::DisaAktar(TAktarim tur, const QString &yol, QString &hata) {
     bool ok = false;
     switch (tur) {
-    case TAktarim::Pdf: ok = RaporuPdfYaz(sablon_, veri_, yol, hata); break;
-    case TAktarim::Xlsx: ok = RaporXlsxYaz(sablon_, veri_, yol, hata); break;
-    case TAktarim::Csv: ok = RaporCsvYaz(sablon_, veri_, yol, hata); break;
-    case TAktarim::Html: ok = RaporHtmlYaz(sablon_, veri_, yol, hata); break;
+    case TAktarim::Pdf: ok = RaporuPdfYaz(m_sablon, m_veri, yol, hata); break;
+    case TAktarim::Xlsx: ok = RaporXlsxYaz(m_sablon, m_veri, yol, hata); break;
+    case TAktarim::Csv: ok = RaporCsvYaz(m_sablon, m_veri, yol, hata); break;
+    case TAktarim::Html: ok = RaporHtmlYaz(m_sablon, m_veri, yol, hata); break;
     }
-    durum_->setText(ok ? QStringLiteral("Rapor kaydedildi: %1").arg(QDir::toNativeSeparators(yol)) : hata);
+    m_durum->setText(ok ? QStringLiteral("Rapor kaydedildi: %1").arg(QDir::toNativeSeparators(yol)) : hata);
     return ok;
 }
 
@@ -506,7 +506,7 @@ void TRaporOnizlemePenceresi::DisaAktarSor(TAktarim tur) {
 bool TRaporOnizlemePenceresi::Yazdir(QPrinter &yazici, QString &hata) {
     yazici.setFullPage(true);
     yazici.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     sablon_.yatay ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     m_sablon.yatay ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     const int ilk = yazici.fromPage() > 0 ? yazici.fromPage() : 1;
     const int son = yazici.toPage() > 0 ? yazici.toPage() : INT_MAX;
@@ -529,7 +529,7 @@ bool TRaporOnizlemePenceresi::Yazdir(QPrinter &yazici, QString &hata) {
         SayfaCiz(p, s);
         return true;
     };
-    if (!RaporDiz(sablon_, veri_, olcer, ver, nullptr, hata)) return false;
+    if (!RaporDiz(m_sablon, m_veri, olcer, ver, nullptr, hata)) return false;
     if (basladi) p.end();
     if (hatali || !basladi) {
         hata = QStringLiteral("Rapor yazıcıya gönderilemedi");
@@ -540,8 +540,8 @@ bool TRaporOnizlemePenceresi::Yazdir(QPrinter &yazici, QString &hata) {
 
 void TRaporOnizlemePenceresi::YaziciIleYazdir() {
     QPrinter yazici(QPrinter::HighResolution);
-    yazici.setDocName(baslik_);
-    yazici.setPageOrientation(sablon_.yatay ? QPageLayout::Landscape : QPageLayout::Portrait);
+    yazici.setDocName(m_baslik);
+    yazici.setPageOrientation(m_sablon.yatay ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog d(&yazici, this);
     d.setWindowTitle(QStringLiteral("Yazdır"));
     d.setMinMax(1, std::max(SayfaSayisi(), 1));

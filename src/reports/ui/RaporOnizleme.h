@@ -24,7 +24,7 @@ public:
     explicit TRaporSayfaGorunumu(QWidget *parent = nullptr);
     void SayfaAyarla(const TSayfa *sayfa);  // not owned; null shows nothing
     void OlcekAyarla(int yuzde);
-    int Olcek() const { return yuzde_; }
+    int Olcek() const { return m_yuzde; }
     void VurguAyarla(const QRectF &kutuPt);  // empty: none
     QRectF VurguPx() const;                  // the highlight in widget pixels
     double PikselBasinaPt() const;           // widget pixels per point
@@ -36,10 +36,10 @@ protected:
 
 private:
     void Boyutla();
-    const TSayfa *sayfa_ = nullptr;
-    int yuzde_ = 100;
-    QRectF vurgu_;
-    QImage onbellek_;
+    const TSayfa *m_sayfa = nullptr;
+    int m_yuzde = 100;
+    QRectF m_vurgu;
+    QImage m_onbellek;
 };
 
 class TRaporOnizlemePenceresi : public QDialog {
@@ -49,11 +49,11 @@ public:
 
     TRaporOnizlemePenceresi(QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri,
                             const QString &baslik);
-    bool Hazir() const { return hata_.isEmpty(); }
-    const QString &Hata() const { return hata_; }
+    bool Hazir() const { return m_hata.isEmpty(); }
+    const QString &Hata() const { return m_hata; }
 
-    int SayfaSayisi() const { return model_.SayfaSayisi(); }
-    int SayfaNo() const { return sayfa_ + 1; }  // 1-based
+    int SayfaSayisi() const { return m_model.SayfaSayisi(); }
+    int SayfaNo() const { return m_sayfa + 1; }  // 1-based
     void SayfayaGit(int no);
     int Olcek() const;
     void OlcekAyarla(int yuzde);
@@ -62,16 +62,16 @@ public:
     // Finds the next hit of the text from the current one; false and a
     // message in the status line when nothing matches.
     bool Bul(const QString &aranan);
-    TBulunan Bulunan() const { return bulunan_; }
-    const TRaporSablonu &Sablon() const { return sablon_; }
+    TBulunan Bulunan() const { return m_bulunan; }
+    const TRaporSablonu &Sablon() const { return m_sablon; }
     // Lays the report out again on a copy of the template.
     bool SayfaDuzeniUygula(bool yatay, double sol, double sag, double ust, double alt);
     bool DisaAktar(TAktarim tur, const QString &yol, QString &hata);
     // Draws the printer's page range with the same painter as the screen.
     bool Yazdir(QPrinter &yazici, QString &hata);
     QString VarsayilanDosyaAdi(TAktarim tur) const;
-    TRaporSayfaGorunumu *Gorunum() const { return gorunum_; }
-    QLabel *DurumSatiri() const { return durum_; }
+    TRaporSayfaGorunumu *Gorunum() const { return m_gorunum; }
+    QLabel *DurumSatiri() const { return m_durum; }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -87,24 +87,24 @@ private:
     void DisaAktarSor(TAktarim tur);
     void AramaKutusundanBul();
 
-    TRaporSablonu sablon_;
-    const TRaporVerisi &veri_;
-    QString baslik_;
-    QString hata_;
-    TOnizlemeModeli model_;
-    int sayfa_ = 0;
-    TKip kip_ = TKip::Genislik;
-    TBulunan bulunan_;
-    QString aranan_;
+    TRaporSablonu m_sablon;
+    const TRaporVerisi &m_veri;
+    QString m_baslik;
+    QString m_hata;
+    TOnizlemeModeli m_model;
+    int m_sayfa = 0;
+    TKip m_kip = TKip::Genislik;
+    TBulunan m_bulunan;
+    QString m_aranan;
 
-    QScrollArea *alan_ = nullptr;
-    TRaporSayfaGorunumu *gorunum_ = nullptr;
-    QSpinBox *sayfaKutusu_ = nullptr;
-    QLabel *sayfaSayisi_ = nullptr;
-    QComboBox *olcekKutusu_ = nullptr;
-    QLineEdit *aramaKutusu_ = nullptr;
-    QLabel *durum_ = nullptr;
-    QAction *ilk_ = nullptr, *onceki_ = nullptr, *sonraki_ = nullptr, *son_ = nullptr;
+    QScrollArea *m_alan = nullptr;
+    TRaporSayfaGorunumu *m_gorunum = nullptr;
+    QSpinBox *m_sayfaKutusu = nullptr;
+    QLabel *m_sayfaSayisi = nullptr;
+    QComboBox *m_olcekKutusu = nullptr;
+    QLineEdit *m_aramaKutusu = nullptr;
+    QLabel *m_durum = nullptr;
+    QAction *m_ilk = nullptr, *m_onceki = nullptr, *m_sonraki = nullptr, *m_son = nullptr;
 };
 
 // Shows the report modally; a template that does not fit the data is

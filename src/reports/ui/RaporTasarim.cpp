@@ -65,13 +65,13 @@ QPushButton *Dugme(const QString &metin, const char *simge, const QString &ipucu
 
 TRaporTasarimPenceresi::TRaporTasarimPenceresi(QWidget *parent, const QString &yol, const TRaporSablonu &sablon,
                                                const TRaporVerisi &veri)
-    : QDialog(parent), yol_(yol), sablon_(sablon), veri_(veri) {
+    : QDialog(parent), m_yol(yol), m_sablon(sablon), m_veri(veri) {
     setWindowTitle(QStringLiteral("Rapor Tasarımı - %1").arg(QFileInfo(yol).fileName()));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setObjectName(QStringLiteral("RaporTasarim"));
-    onizlemeVerisi_.table1 = Ilkleri(veri.table1);
-    onizlemeVerisi_.tableX = Ilkleri(veri.tableX);
-    onizlemeVerisi_.degiskenler = veri.degiskenler;
+    m_onizlemeVerisi.table1 = Ilkleri(veri.table1);
+    m_onizlemeVerisi.tableX = Ilkleri(veri.tableX);
+    m_onizlemeVerisi.degiskenler = veri.degiskenler;
 
     auto *arac = new QToolBar(this);
     arac->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -79,13 +79,13 @@ TRaporTasarimPenceresi::TRaporTasarimPenceresi(QWidget *parent, const QString &y
     kaydet->setShortcut(QKeySequence::Save);
     kaydet->setToolTip(QStringLiteral("Şablonu dosyasına kaydeder (Ctrl+S)"));
     connect(kaydet, &QAction::triggered, this, [this] {
-        if (!Kaydet()) QMessageBox::warning(this, QStringLiteral("Rapor Tasarımı"), durum_->text());
+        if (!Kaydet()) QMessageBox::warning(this, QStringLiteral("Rapor Tasarımı"), m_durum->text());
     });
     QAction *kapat = arac->addAction(Simge("window-close", QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"));
     kapat->setToolTip(QStringLiteral("Tasarımı kapatır; kaydedilmemiş değişiklik varsa sorar"));
     connect(kapat, &QAction::triggered, this, &TRaporTasarimPenceresi::reject);
 
-    sekmeler_ = new QTabWidget(this);
+    m_sekmeler = new QTabWidget(this);
     const std::pair<const char *, void (TRaporTasarimPenceresi::*)(QWidget *)> sekmeler[] = {
         {"Kolonlar", &TRaporTasarimPenceresi::KurKolonlar},
         {"Sayfa Düzeni", &TRaporTasarimPenceresi::KurSayfa},
@@ -94,22 +94,22 @@ TRaporTasarimPenceresi::TRaporTasarimPenceresi(QWidget *parent, const QString &y
     for (const auto &[ad, kur] : sekmeler) {
         auto *w = new QWidget;
         (this->*kur)(w);
-        sekmeler_->addTab(w, QString::fromUtf8(ad));
+        m_sekmeler->addTab(w, QString::fromUtf8(ad));
     }
-    connect(sekmeler_, &QTabWidget::currentChanged, this, [this](int i) {
-        const int kaynak = sekmeler_->indexOf(kaynak_->parentWidget());
+    connect(m_sekmeler, &QTabWidget::currentChanged, this, [this](int i) {
+        const int kaynak = m_sekmeler->indexOf(m_kaynak->parentWidget());
         // Leaving the raw text applies it; text that does not parse keeps
         // the clerk on it with the message rather than being dropped.
-        if (oncekiSekme_ == kaynak && i != kaynak && kaynakDegisti_ && !KaynakUygula()) {
-            const QSignalBlocker b(sekmeler_);
-            sekmeler_->setCurrentIndex(kaynak);
+        if (m_oncekiSekme == kaynak && i != kaynak && m_kaynakDegisti && !KaynakUygula()) {
+            const QSignalBlocker b(m_sekmeler);
+            m_sekmeler->setCurrentIndex(kaynak);
             return;
         }
-        oncekiSekme_ = i;
-        if (i == kaynak && !kaynakDegisti_) {
-            const QSignalBlocker b(kaynak_);
-            kaynak_->setPlainText(QString::fromUtf8(SablonMetni(sablon_)));
-            kaynakHatasi_->clear();
+        m_oncekiSekme = i;
+        if (i == kaynak && !m_kaynakDegisti) {
+            const QSignalBlocker b(m_kaynak);
+            m_kaynak->setPlainText(QString::fromUtf8(SablonMetni(m_sablon)));
+            m_kaynakHatasi->clear();
         }
     });
 
@@ -123,44 +123,44 @@ TRaporTasarimPenceresi::TRaporTasarimPenceresi(QWidget *parent, const QString &y
     onceki->setToolTip(QStringLiteral("Önceki sayfa"));
     auto *sonraki = new QPushButton(Simge("go-next", QStyle::SP_ArrowRight), QString(), sag);
     sonraki->setToolTip(QStringLiteral("Sonraki sayfa"));
-    sayfaEtiketi_ = new QLabel(sag);
+    m_sayfaEtiketi = new QLabel(sag);
     gezinti->addWidget(baslik);
     gezinti->addStretch();
     gezinti->addWidget(onceki);
-    gezinti->addWidget(sayfaEtiketi_);
+    gezinti->addWidget(m_sayfaEtiketi);
     gezinti->addWidget(sonraki);
-    connect(onceki, &QPushButton::clicked, this, [this] { SayfaGoster(onizlemeSayfasi_ - 1); });
-    connect(sonraki, &QPushButton::clicked, this, [this] { SayfaGoster(onizlemeSayfasi_ + 1); });
+    connect(onceki, &QPushButton::clicked, this, [this] { SayfaGoster(m_onizlemeSayfasi - 1); });
+    connect(sonraki, &QPushButton::clicked, this, [this] { SayfaGoster(m_onizlemeSayfasi + 1); });
     sl->addLayout(gezinti);
-    alan_ = new QScrollArea(sag);
-    alan_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    alan_->setStyleSheet(QStringLiteral("QScrollArea { background: #80868c; border: none; }"));
-    gorunum_ = new TRaporSayfaGorunumu;
-    alan_->setWidget(gorunum_);
-    alan_->viewport()->installEventFilter(this);
-    sl->addWidget(alan_, 1);
+    m_alan = new QScrollArea(sag);
+    m_alan->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_alan->setStyleSheet(QStringLiteral("QScrollArea { background: #80868c; border: none; }"));
+    m_gorunum = new TRaporSayfaGorunumu;
+    m_alan->setWidget(m_gorunum);
+    m_alan->viewport()->installEventFilter(this);
+    sl->addWidget(m_alan, 1);
 
     auto *bolucu = new QSplitter(this);
-    bolucu->addWidget(sekmeler_);
+    bolucu->addWidget(m_sekmeler);
     bolucu->addWidget(sag);
     bolucu->setStretchFactor(0, 3);
     bolucu->setStretchFactor(1, 2);
 
-    durum_ = new QLabel(this);
-    durum_->setContentsMargins(6, 2, 6, 2);
-    durum_->setWordWrap(true);
+    m_durum = new QLabel(this);
+    m_durum->setContentsMargins(6, 2, 6, 2);
+    m_durum->setWordWrap(true);
 
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(4, 0, 4, 4);
     l->addWidget(arac);
     l->addWidget(bolucu, 1);
-    l->addWidget(durum_);
+    l->addWidget(m_durum);
     resize(1280, 820);
 
-    zamanlayici_ = new QTimer(this);
-    zamanlayici_->setSingleShot(true);
-    zamanlayici_->setInterval(400);
-    connect(zamanlayici_, &QTimer::timeout, this, &TRaporTasarimPenceresi::OnizlemeyiYenile);
+    m_zamanlayici = new QTimer(this);
+    m_zamanlayici->setSingleShot(true);
+    m_zamanlayici->setInterval(400);
+    connect(m_zamanlayici, &QTimer::timeout, this, &TRaporTasarimPenceresi::OnizlemeyiYenile);
 
     FormuDoldur();
     OnizlemeyiYenile();
@@ -170,44 +170,44 @@ void TRaporTasarimPenceresi::KurKolonlar(QWidget *sayfa) {
     auto *l = new QHBoxLayout(sayfa);
     auto *solKutu = new QGroupBox(QStringLiteral("Veri alanları"), sayfa);
     auto *sk = new QVBoxLayout(solKutu);
-    veriKumesi_ = new QComboBox(solKutu);
-    veriKumesi_->setObjectName(QStringLiteral("veriKumesi"));
-    veriKumesi_->addItems({QStringLiteral("Table1"), QStringLiteral("TableX")});
-    veriKumesi_->setToolTip(QStringLiteral("Raporun satırlarını veren veri kümesi"));
-    sk->addWidget(veriKumesi_);
-    connect(veriKumesi_, &QComboBox::currentIndexChanged, this, [this] {
-        if (dolduruluyor_) return;
-        sablon_.veriKumesi = veriKumesi_->currentText();
+    m_veriKumesi = new QComboBox(solKutu);
+    m_veriKumesi->setObjectName(QStringLiteral("veriKumesi"));
+    m_veriKumesi->addItems({QStringLiteral("Table1"), QStringLiteral("TableX")});
+    m_veriKumesi->setToolTip(QStringLiteral("Raporun satırlarını veren veri kümesi"));
+    sk->addWidget(m_veriKumesi);
+    connect(m_veriKumesi, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_dolduruluyor) return;
+        m_sablon.veriKumesi = m_veriKumesi->currentText();
         AlanlariDoldur();
         FormDegisti();
     });
-    alanlar_ = new QListWidget(solKutu);
-    alanlar_->setToolTip(QStringLiteral("Çift tıklanan alan rapora kolon olarak eklenir"));
-    sk->addWidget(alanlar_);
+    m_alanlar = new QListWidget(solKutu);
+    m_alanlar->setToolTip(QStringLiteral("Çift tıklanan alan rapora kolon olarak eklenir"));
+    sk->addWidget(m_alanlar);
     auto *ekle =
         Dugme(QStringLiteral("Kolon Ekle"), "list-add", QStringLiteral("Seçili alanı rapora kolon ekler"), solKutu);
     sk->addWidget(ekle);
     connect(ekle, &QPushButton::clicked, this, [this] {
-        if (alanlar_->currentItem()) AlanEkle(alanlar_->currentItem()->text());
+        if (m_alanlar->currentItem()) AlanEkle(m_alanlar->currentItem()->text());
     });
-    connect(alanlar_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *i) { AlanEkle(i->text()); });
+    connect(m_alanlar, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *i) { AlanEkle(i->text()); });
     l->addWidget(solKutu, 1);
 
     auto *sagKutu = new QGroupBox(QStringLiteral("Raporun kolonları"), sayfa);
     auto *sg = new QVBoxLayout(sagKutu);
-    kolonlar_ = new QTableWidget(0, KSayi, sagKutu);
-    kolonlar_->setHorizontalHeaderLabels({QStringLiteral("Başlık"), QStringLiteral("Alan"),
-                                          QStringLiteral("Genişlik (mm)"), QStringLiteral("Hiza"),
-                                          QStringLiteral("Biçim"), QStringLiteral("Toplam")});
-    kolonlar_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    kolonlar_->horizontalHeader()->setSectionResizeMode(KBaslik, QHeaderView::Stretch);
-    kolonlar_->horizontalHeader()->setSectionResizeMode(KAlan, QHeaderView::Stretch);
-    kolonlar_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    kolonlar_->setSelectionMode(QAbstractItemView::SingleSelection);
-    kolonlar_->verticalHeader()->setDefaultSectionSize(26);
-    kolonlar_->setToolTip(QStringLiteral("Başlık, alan, genişlik ve biçim hücrelerine çift tıklayıp yazın"));
-    connect(kolonlar_, &QTableWidget::itemChanged, this, &TRaporTasarimPenceresi::FormDegisti);
-    sg->addWidget(kolonlar_, 1);
+    m_kolonlar = new QTableWidget(0, KSayi, sagKutu);
+    m_kolonlar->setHorizontalHeaderLabels({QStringLiteral("Başlık"), QStringLiteral("Alan"),
+                                           QStringLiteral("Genişlik (mm)"), QStringLiteral("Hiza"),
+                                           QStringLiteral("Biçim"), QStringLiteral("Toplam")});
+    m_kolonlar->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_kolonlar->horizontalHeader()->setSectionResizeMode(KBaslik, QHeaderView::Stretch);
+    m_kolonlar->horizontalHeader()->setSectionResizeMode(KAlan, QHeaderView::Stretch);
+    m_kolonlar->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_kolonlar->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_kolonlar->verticalHeader()->setDefaultSectionSize(26);
+    m_kolonlar->setToolTip(QStringLiteral("Başlık, alan, genişlik ve biçim hücrelerine çift tıklayıp yazın"));
+    connect(m_kolonlar, &QTableWidget::itemChanged, this, &TRaporTasarimPenceresi::FormDegisti);
+    sg->addWidget(m_kolonlar, 1);
     auto *dugmeler = new QHBoxLayout;
     auto *kaldir = Dugme(QStringLiteral("Kaldır"), "list-remove", QStringLiteral("Seçili kolonu kaldırır"), sagKutu);
     auto *yukari = Dugme(QStringLiteral("Yukarı"), "go-up", QStringLiteral("Seçili kolonu sola alır"), sagKutu);
@@ -218,24 +218,24 @@ void TRaporTasarimPenceresi::KurKolonlar(QWidget *sayfa) {
     dugmeler->addWidget(asagi);
     sg->addLayout(dugmeler);
     connect(kaldir, &QPushButton::clicked, this, [this] {
-        const int r = kolonlar_->currentRow();
+        const int r = m_kolonlar->currentRow();
         if (r < 0) return;
-        kolonlar_->removeRow(r);
+        m_kolonlar->removeRow(r);
         FormDegisti();
     });
     connect(yukari, &QPushButton::clicked, this, [this] { KolonTasi(-1); });
     connect(asagi, &QPushButton::clicked, this, [this] { KolonTasi(1); });
 
     auto *grup = new QFormLayout;
-    grupAlani_ = new QComboBox(sagKutu);
-    grupAlani_->setToolTip(QStringLiteral("Satırlar bu alan değiştikçe gruplanır ve grup toplamı alınır"));
-    grupEtiketi_ = new QLineEdit(sagKutu);
-    grupEtiketi_->setPlaceholderText(QStringLiteral("Boş: \"<grup> Toplamı\""));
-    grup->addRow(QStringLiteral("Grup alanı:"), grupAlani_);
-    grup->addRow(QStringLiteral("Grup toplamı etiketi:"), grupEtiketi_);
+    m_grupAlani = new QComboBox(sagKutu);
+    m_grupAlani->setToolTip(QStringLiteral("Satırlar bu alan değiştikçe gruplanır ve grup toplamı alınır"));
+    m_grupEtiketi = new QLineEdit(sagKutu);
+    m_grupEtiketi->setPlaceholderText(QStringLiteral("Boş: \"<grup> Toplamı\""));
+    grup->addRow(QStringLiteral("Grup alanı:"), m_grupAlani);
+    grup->addRow(QStringLiteral("Grup toplamı etiketi:"), m_grupEtiketi);
     sg->addLayout(grup);
-    connect(grupAlani_, &QComboBox::currentIndexChanged, this, &TRaporTasarimPenceresi::FormDegisti);
-    connect(grupEtiketi_, &QLineEdit::textEdited, this, &TRaporTasarimPenceresi::FormDegisti);
+    connect(m_grupAlani, &QComboBox::currentIndexChanged, this, &TRaporTasarimPenceresi::FormDegisti);
+    connect(m_grupEtiketi, &QLineEdit::textEdited, this, &TRaporTasarimPenceresi::FormDegisti);
     l->addWidget(sagKutu, 3);
 }
 
@@ -243,12 +243,12 @@ void TRaporTasarimPenceresi::KurSayfa(QWidget *sayfa) {
     auto *l = new QVBoxLayout(sayfa);
     auto *yon = new QGroupBox(QStringLiteral("Kağıt (A4) yönü"), sayfa);
     auto *yl = new QHBoxLayout(yon);
-    dikey_ = new QRadioButton(QStringLiteral("Dikey"), yon);
-    yatay_ = new QRadioButton(QStringLiteral("Yatay"), yon);
-    yl->addWidget(dikey_);
-    yl->addWidget(yatay_);
+    m_dikey = new QRadioButton(QStringLiteral("Dikey"), yon);
+    m_yatay = new QRadioButton(QStringLiteral("Yatay"), yon);
+    yl->addWidget(m_dikey);
+    yl->addWidget(m_yatay);
     yl->addStretch();
-    connect(yatay_, &QRadioButton::toggled, this, &TRaporTasarimPenceresi::FormDegisti);
+    connect(m_yatay, &QRadioButton::toggled, this, &TRaporTasarimPenceresi::FormDegisti);
     l->addWidget(yon);
     auto *kenar = new QGroupBox(QStringLiteral("Kenar boşlukları"), sayfa);
     auto *f = new QFormLayout(kenar);
@@ -261,22 +261,22 @@ void TRaporTasarimPenceresi::KurSayfa(QWidget *sayfa) {
         connect(k, &QDoubleSpinBox::valueChanged, this, &TRaporTasarimPenceresi::FormDegisti);
         return k;
     };
-    sol_ = kutu(QStringLiteral("Sol:"));
-    sag_ = kutu(QStringLiteral("Sağ:"));
-    ust_ = kutu(QStringLiteral("Üst:"));
-    alt_ = kutu(QStringLiteral("Alt:"));
+    m_sol = kutu(QStringLiteral("Sol:"));
+    m_sag = kutu(QStringLiteral("Sağ:"));
+    m_ust = kutu(QStringLiteral("Üst:"));
+    m_alt = kutu(QStringLiteral("Alt:"));
     l->addWidget(kenar);
     auto *yazi = new QGroupBox(QStringLiteral("Yazı"), sayfa);
     auto *yf = new QFormLayout(yazi);
-    yazi_ = new QFontComboBox(yazi);
-    punto_ = new QDoubleSpinBox(yazi);
-    punto_->setRange(4, 24);
-    punto_->setDecimals(1);
-    punto_->setSuffix(QStringLiteral(" punto"));
-    yf->addRow(QStringLiteral("Yazı tipi:"), yazi_);
-    yf->addRow(QStringLiteral("Büyüklük:"), punto_);
-    connect(yazi_, &QFontComboBox::currentFontChanged, this, &TRaporTasarimPenceresi::FormDegisti);
-    connect(punto_, &QDoubleSpinBox::valueChanged, this, &TRaporTasarimPenceresi::FormDegisti);
+    m_yazi = new QFontComboBox(yazi);
+    m_punto = new QDoubleSpinBox(yazi);
+    m_punto->setRange(4, 24);
+    m_punto->setDecimals(1);
+    m_punto->setSuffix(QStringLiteral(" punto"));
+    yf->addRow(QStringLiteral("Yazı tipi:"), m_yazi);
+    yf->addRow(QStringLiteral("Büyüklük:"), m_punto);
+    connect(m_yazi, &QFontComboBox::currentFontChanged, this, &TRaporTasarimPenceresi::FormDegisti);
+    connect(m_punto, &QDoubleSpinBox::valueChanged, this, &TRaporTasarimPenceresi::FormDegisti);
     l->addWidget(yazi);
     l->addStretch();
 }
@@ -284,39 +284,39 @@ void TRaporTasarimPenceresi::KurSayfa(QWidget *sayfa) {
 void TRaporTasarimPenceresi::KurMetinler(QWidget *sayfa) {
     auto *l = new QHBoxLayout(sayfa);
     auto *sol = new QVBoxLayout;
-    bantSecici_ = new QComboBox(sayfa);
-    for (const char *b : kBantlar) bantSecici_->addItem(QString::fromUtf8(b));
-    bantSecici_->setToolTip(QStringLiteral("Düzenlenecek metin"));
-    sol->addWidget(bantSecici_);
-    bantMetni_ = new QPlainTextEdit(sayfa);
-    bantMetni_->setToolTip(
+    m_bantSecici = new QComboBox(sayfa);
+    for (const char *b : kBantlar) m_bantSecici->addItem(QString::fromUtf8(b));
+    m_bantSecici->setToolTip(QStringLiteral("Düzenlenecek metin"));
+    sol->addWidget(m_bantSecici);
+    m_bantMetni = new QPlainTextEdit(sayfa);
+    m_bantMetni->setToolTip(
         QStringLiteral("Metin; {{Ad}} yerine raporda değişkenin ya da alanın değeri yazılır. "
                        "<b>kalın</b>, <br> yeni satır."));
-    sol->addWidget(bantMetni_, 1);
+    sol->addWidget(m_bantMetni, 1);
     l->addLayout(sol, 3);
-    connect(bantSecici_, &QComboBox::currentIndexChanged, this, &TRaporTasarimPenceresi::BantSec);
-    connect(bantMetni_, &QPlainTextEdit::textChanged, this, [this] {
-        if (dolduruluyor_) return;
+    connect(m_bantSecici, &QComboBox::currentIndexChanged, this, &TRaporTasarimPenceresi::BantSec);
+    connect(m_bantMetni, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_dolduruluyor) return;
         BantMetniniAl();
-        degisti_ = true;
-        zamanlayici_->start();
+        m_degisti = true;
+        m_zamanlayici->start();
     });
 
     auto *kutu = new QGroupBox(QStringLiteral("Değişkenler ve alanlar"), sayfa);
     auto *kl = new QVBoxLayout(kutu);
-    degiskenler_ = new QListWidget(kutu);
-    degiskenler_->setToolTip(QStringLiteral("Çift tıklanan ad metne {{Ad}} olarak eklenir"));
-    kl->addWidget(degiskenler_, 1);
+    m_degiskenler = new QListWidget(kutu);
+    m_degiskenler->setToolTip(QStringLiteral("Çift tıklanan ad metne {{Ad}} olarak eklenir"));
+    kl->addWidget(m_degiskenler, 1);
     auto *ekle =
         Dugme(QStringLiteral("Metne Ekle"), "insert-text", QStringLiteral("Seçili adı imlecin yerine ekler"), kutu);
     kl->addWidget(ekle);
     const auto ekleAd = [this] {
-        if (!degiskenler_->currentItem()) return;
-        bantMetni_->insertPlainText(QStringLiteral("{{%1}}").arg(degiskenler_->currentItem()->text()));
-        bantMetni_->setFocus();
+        if (!m_degiskenler->currentItem()) return;
+        m_bantMetni->insertPlainText(QStringLiteral("{{%1}}").arg(m_degiskenler->currentItem()->text()));
+        m_bantMetni->setFocus();
     };
     connect(ekle, &QPushButton::clicked, this, ekleAd);
-    connect(degiskenler_, &QListWidget::itemDoubleClicked, this, ekleAd);
+    connect(m_degiskenler, &QListWidget::itemDoubleClicked, this, ekleAd);
     l->addWidget(kutu, 1);
 }
 
@@ -327,16 +327,16 @@ void TRaporTasarimPenceresi::KurKaynak(QWidget *sayfa) {
         sayfa);
     aciklama->setWordWrap(true);
     l->addWidget(aciklama);
-    kaynak_ = new QPlainTextEdit(sayfa);
-    kaynak_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    kaynak_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    connect(kaynak_, &QPlainTextEdit::textChanged, this, [this] { kaynakDegisti_ = true; });
-    l->addWidget(kaynak_, 1);
+    m_kaynak = new QPlainTextEdit(sayfa);
+    m_kaynak->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_kaynak->setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(m_kaynak, &QPlainTextEdit::textChanged, this, [this] { m_kaynakDegisti = true; });
+    l->addWidget(m_kaynak, 1);
     auto *alt = new QHBoxLayout;
-    kaynakHatasi_ = new QLabel(sayfa);
-    kaynakHatasi_->setStyleSheet(QStringLiteral("color: #b00000;"));
-    kaynakHatasi_->setWordWrap(true);
-    alt->addWidget(kaynakHatasi_, 1);
+    m_kaynakHatasi = new QLabel(sayfa);
+    m_kaynakHatasi->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_kaynakHatasi->setWordWrap(true);
+    alt->addWidget(m_kaynakHatasi, 1);
     auto *uygula = Dugme(QStringLiteral("Uygula"), "dialog-ok-apply",
                          QStringLiteral("Ham metni denetler ve şablona uygular"), sayfa);
     connect(uygula, &QPushButton::clicked, this, &TRaporTasarimPenceresi::KaynakUygula);
@@ -345,7 +345,7 @@ void TRaporTasarimPenceresi::KurKaynak(QWidget *sayfa) {
 }
 
 void TRaporTasarimPenceresi::KolonSatiri(int r, const TRaporKolonu &k) {
-    const auto metin = [&](int c, const QString &m) { kolonlar_->setItem(r, c, new QTableWidgetItem(m)); };
+    const auto metin = [&](int c, const QString &m) { m_kolonlar->setItem(r, c, new QTableWidgetItem(m)); };
     metin(KBaslik, k.baslik);
     metin(KAlan, k.alan);
     metin(KGenislik, QLocale(QLocale::Turkish).toString(k.genislik, 'g', 4));
@@ -353,98 +353,98 @@ void TRaporTasarimPenceresi::KolonSatiri(int r, const TRaporKolonu &k) {
     hiza->addItems({QStringLiteral("Sol"), QStringLiteral("Orta"), QStringLiteral("Sağ")});
     hiza->setCurrentIndex(static_cast<int>(k.hiza));
     connect(hiza, &QComboBox::currentIndexChanged, this, &TRaporTasarimPenceresi::FormDegisti);
-    kolonlar_->setCellWidget(r, KHiza, hiza);
+    m_kolonlar->setCellWidget(r, KHiza, hiza);
     auto *bicim = new QComboBox;
     bicim->setEditable(true);
     for (const char *b : kBicimler) bicim->addItem(QLatin1String(b));
     bicim->setEditText(k.bicimMetni.isEmpty() ? QStringLiteral("metin") : k.bicimMetni);
     bicim->setToolTip(QStringLiteral("metin, sayi:<ondalık>[:bos], tarih, ay, yazi"));
     connect(bicim, &QComboBox::currentTextChanged, this, &TRaporTasarimPenceresi::FormDegisti);
-    kolonlar_->setCellWidget(r, KBicim, bicim);
+    m_kolonlar->setCellWidget(r, KBicim, bicim);
     auto *toplam = new QTableWidgetItem;
     toplam->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     toplam->setCheckState(k.toplam ? Qt::Checked : Qt::Unchecked);
-    kolonlar_->setItem(r, KToplam, toplam);
+    m_kolonlar->setItem(r, KToplam, toplam);
 }
 
 // The lists that name the data set's fields follow the chosen data set.
 void TRaporTasarimPenceresi::AlanlariDoldur() {
-    const QStringList alanlar = veri_.Tablo(sablon_.veriKumesi).Kolonlar();
-    alanlar_->clear();
-    alanlar_->addItems(alanlar);
+    const QStringList alanlar = m_veri.Tablo(m_sablon.veriKumesi).Kolonlar();
+    m_alanlar->clear();
+    m_alanlar->addItems(alanlar);
     {
-        const QSignalBlocker b(grupAlani_);
-        grupAlani_->clear();
-        grupAlani_->addItem(QStringLiteral("(Grup yok)"), QString());
-        for (const QString &a : alanlar) grupAlani_->addItem(a, a);
-        if (grupAlani_->findData(sablon_.grupAlani) < 0) grupAlani_->addItem(sablon_.grupAlani, sablon_.grupAlani);
-        grupAlani_->setCurrentIndex(grupAlani_->findData(sablon_.grupAlani));
+        const QSignalBlocker b(m_grupAlani);
+        m_grupAlani->clear();
+        m_grupAlani->addItem(QStringLiteral("(Grup yok)"), QString());
+        for (const QString &a : alanlar) m_grupAlani->addItem(a, a);
+        if (m_grupAlani->findData(m_sablon.grupAlani) < 0) m_grupAlani->addItem(m_sablon.grupAlani, m_sablon.grupAlani);
+        m_grupAlani->setCurrentIndex(m_grupAlani->findData(m_sablon.grupAlani));
     }
-    degiskenler_->clear();
-    QStringList adlar = veri_.degiskenler.keys();
+    m_degiskenler->clear();
+    QStringList adlar = m_veri.degiskenler.keys();
     adlar << QStringLiteral("SayfaNo") << QStringLiteral("SayfaSayisi");
     for (const QString &a : adlar) {
-        auto *i = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("code-variable")), a, degiskenler_);
-        i->setToolTip(QStringLiteral("Değişken: %1").arg(veri_.degiskenler.value(a).toString()));
+        auto *i = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("code-variable")), a, m_degiskenler);
+        i->setToolTip(QStringLiteral("Değişken: %1").arg(m_veri.degiskenler.value(a).toString()));
     }
     for (const QString &a : alanlar) {
-        auto *i = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("table")), a, degiskenler_);
+        auto *i = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("table")), a, m_degiskenler);
         i->setToolTip(QStringLiteral("Veri alanı"));
     }
 }
 
 void TRaporTasarimPenceresi::FormuDoldur() {
-    dolduruluyor_ = true;
-    veriKumesi_->setCurrentIndex(sablon_.veriKumesi == u"TableX" ? 1 : 0);
+    m_dolduruluyor = true;
+    m_veriKumesi->setCurrentIndex(m_sablon.veriKumesi == u"TableX" ? 1 : 0);
     AlanlariDoldur();
     {
-        const QSignalBlocker b(kolonlar_);
-        kolonlar_->setRowCount(static_cast<int>(sablon_.kolonlar.size()));
-        for (int r = 0; r < sablon_.kolonlar.size(); ++r) KolonSatiri(r, sablon_.kolonlar[r]);
+        const QSignalBlocker b(m_kolonlar);
+        m_kolonlar->setRowCount(static_cast<int>(m_sablon.kolonlar.size()));
+        for (int r = 0; r < m_sablon.kolonlar.size(); ++r) KolonSatiri(r, m_sablon.kolonlar[r]);
     }
-    grupEtiketi_->setText(sablon_.grupAltligiEtiketi);
-    (sablon_.yatay ? yatay_ : dikey_)->setChecked(true);
-    sol_->setValue(sablon_.solKenar);
-    sag_->setValue(sablon_.sagKenar);
-    ust_->setValue(sablon_.ustKenar);
-    alt_->setValue(sablon_.altKenar);
-    yazi_->setCurrentFont(QFont(sablon_.yaziTipi));
-    punto_->setValue(sablon_.punto);
-    bant_ = -1;
-    BantSec(bantSecici_->currentIndex());
-    dolduruluyor_ = false;
+    m_grupEtiketi->setText(m_sablon.grupAltligiEtiketi);
+    (m_sablon.yatay ? m_yatay : m_dikey)->setChecked(true);
+    m_sol->setValue(m_sablon.solKenar);
+    m_sag->setValue(m_sablon.sagKenar);
+    m_ust->setValue(m_sablon.ustKenar);
+    m_alt->setValue(m_sablon.altKenar);
+    m_yazi->setCurrentFont(QFont(m_sablon.yaziTipi));
+    m_punto->setValue(m_sablon.punto);
+    m_bant = -1;
+    BantSec(m_bantSecici->currentIndex());
+    m_dolduruluyor = false;
 }
 
 void TRaporTasarimPenceresi::BantSec(int i) {
-    const bool eski = dolduruluyor_;
-    dolduruluyor_ = true;
-    bant_ = i;
+    const bool eski = m_dolduruluyor;
+    m_dolduruluyor = true;
+    m_bant = i;
     QString m;
     switch (i) {
-    case 0: m = sablon_.raporBasligi.html; break;
-    case 1: m = sablon_.sayfaBasligi.html; break;
-    case 2: m = sablon_.grupBasligi.html; break;
-    case 3: m = sablon_.sayfaAltligi.html; break;
-    case 4: m = sablon_.ozet.html; break;
-    case 5: m = QStringList(sablon_.imzalar.begin(), sablon_.imzalar.end()).join(u'\n'); break;
+    case 0: m = m_sablon.raporBasligi.html; break;
+    case 1: m = m_sablon.sayfaBasligi.html; break;
+    case 2: m = m_sablon.grupBasligi.html; break;
+    case 3: m = m_sablon.sayfaAltligi.html; break;
+    case 4: m = m_sablon.ozet.html; break;
+    case 5: m = QStringList(m_sablon.imzalar.begin(), m_sablon.imzalar.end()).join(u'\n'); break;
     default: break;
     }
-    bantMetni_->setPlainText(m);
-    dolduruluyor_ = eski;
+    m_bantMetni->setPlainText(m);
+    m_dolduruluyor = eski;
 }
 
 void TRaporTasarimPenceresi::BantMetniniAl() {
-    const QString m = bantMetni_->toPlainText();
-    switch (bant_) {
-    case 0: sablon_.raporBasligi.html = m; break;
-    case 1: sablon_.sayfaBasligi.html = m; break;
-    case 2: sablon_.grupBasligi.html = m; break;
-    case 3: sablon_.sayfaAltligi.html = m; break;
-    case 4: sablon_.ozet.html = m; break;
+    const QString m = m_bantMetni->toPlainText();
+    switch (m_bant) {
+    case 0: m_sablon.raporBasligi.html = m; break;
+    case 1: m_sablon.sayfaBasligi.html = m; break;
+    case 2: m_sablon.grupBasligi.html = m; break;
+    case 3: m_sablon.sayfaAltligi.html = m; break;
+    case 4: m_sablon.ozet.html = m; break;
     case 5: {
-        sablon_.imzalar.clear();
+        m_sablon.imzalar.clear();
         for (const QString &s : m.split(u'\n'))
-            if (!s.trimmed().isEmpty()) sablon_.imzalar << s;
+            if (!s.trimmed().isEmpty()) m_sablon.imzalar << s;
         break;
     }
     default: break;
@@ -452,12 +452,12 @@ void TRaporTasarimPenceresi::BantMetniniAl() {
 }
 
 bool TRaporTasarimPenceresi::FormdanOku(QString &hata) {
-    TRaporSablonu s = sablon_;
+    TRaporSablonu s = m_sablon;
     s.kolonlar.clear();
     const QLocale tr(QLocale::Turkish);
-    for (int r = 0; r < kolonlar_->rowCount(); ++r) {
+    for (int r = 0; r < m_kolonlar->rowCount(); ++r) {
         TRaporKolonu k;
-        const auto metin = [&](int c) { return kolonlar_->item(r, c) ? kolonlar_->item(r, c)->text() : QString(); };
+        const auto metin = [&](int c) { return m_kolonlar->item(r, c) ? m_kolonlar->item(r, c)->text() : QString(); };
         k.baslik = metin(KBaslik);
         k.alan = metin(KAlan).trimmed();
         bool ok = false;
@@ -468,47 +468,47 @@ bool TRaporTasarimPenceresi::FormdanOku(QString &hata) {
             hata = QStringLiteral("%1. kolonun genişliği bir sayı olmalı (mm)").arg(r + 1);
             return false;
         }
-        k.hiza = static_cast<THiza>(static_cast<QComboBox *>(kolonlar_->cellWidget(r, KHiza))->currentIndex());
-        k.bicimMetni = static_cast<QComboBox *>(kolonlar_->cellWidget(r, KBicim))->currentText().trimmed();
+        k.hiza = static_cast<THiza>(static_cast<QComboBox *>(m_kolonlar->cellWidget(r, KHiza))->currentIndex());
+        k.bicimMetni = static_cast<QComboBox *>(m_kolonlar->cellWidget(r, KBicim))->currentText().trimmed();
         if (k.bicimMetni == u"metin") k.bicimMetni.clear();
         QString bh;
         if (!BicimCoz(k.bicimMetni, k.bicim, bh)) {
             hata = QStringLiteral("%1. kolonun biçimi hatalı: %2").arg(r + 1).arg(bh);
             return false;
         }
-        k.toplam = kolonlar_->item(r, KToplam) && kolonlar_->item(r, KToplam)->checkState() == Qt::Checked;
+        k.toplam = m_kolonlar->item(r, KToplam) && m_kolonlar->item(r, KToplam)->checkState() == Qt::Checked;
         if (k.toplam && !k.bicim.sayisal()) {
             hata = QStringLiteral("%1. kolon toplanamaz: yalnız \"sayi\" biçimli kolon toplanır").arg(r + 1);
             return false;
         }
         s.kolonlar << k;
     }
-    s.veriKumesi = veriKumesi_->currentText();
-    s.grupAlani = grupAlani_->currentData().toString();
-    s.grupAltligiEtiketi = grupEtiketi_->text();
-    s.yatay = yatay_->isChecked();
-    s.solKenar = sol_->value();
-    s.sagKenar = sag_->value();
-    s.ustKenar = ust_->value();
-    s.altKenar = alt_->value();
-    s.yaziTipi = yazi_->currentFont().family();
-    s.punto = punto_->value();
-    sablon_ = s;
+    s.veriKumesi = m_veriKumesi->currentText();
+    s.grupAlani = m_grupAlani->currentData().toString();
+    s.grupAltligiEtiketi = m_grupEtiketi->text();
+    s.yatay = m_yatay->isChecked();
+    s.solKenar = m_sol->value();
+    s.sagKenar = m_sag->value();
+    s.ustKenar = m_ust->value();
+    s.altKenar = m_alt->value();
+    s.yaziTipi = m_yazi->currentFont().family();
+    s.punto = m_punto->value();
+    m_sablon = s;
     return true;
 }
 
 void TRaporTasarimPenceresi::FormDegisti() {
-    if (dolduruluyor_) return;
-    degisti_ = true;
+    if (m_dolduruluyor) return;
+    m_degisti = true;
     QString hata;
     if (!FormdanOku(hata)) {
-        durum_->setText(hata);
-        durum_->setStyleSheet(QStringLiteral("color: #b00000;"));
+        m_durum->setText(hata);
+        m_durum->setStyleSheet(QStringLiteral("color: #b00000;"));
         return;
     }
-    durum_->setStyleSheet({});
-    kaynakDegisti_ = false;
-    zamanlayici_->start();
+    m_durum->setStyleSheet({});
+    m_kaynakDegisti = false;
+    m_zamanlayici->start();
 }
 
 void TRaporTasarimPenceresi::AlanEkle(const QString &alan) {
@@ -516,7 +516,7 @@ void TRaporTasarimPenceresi::AlanEkle(const QString &alan) {
     k.baslik = alan;
     k.alan = alan;
     // Numbers of the data set start as right-aligned amounts.
-    const TRaporTablosu &t = veri_.Tablo(sablon_.veriKumesi);
+    const TRaporTablosu &t = m_veri.Tablo(m_sablon.veriKumesi);
     const int c = t.KolonNo(alan);
     if (c >= 0 && t.SatirSayisi() > 0) {
         const int tip = t.Deger(0, c).typeId();
@@ -529,119 +529,120 @@ void TRaporTasarimPenceresi::AlanEkle(const QString &alan) {
             k.hiza = THiza::Orta;
         }
     }
-    const int r = kolonlar_->rowCount();
+    const int r = m_kolonlar->rowCount();
     {
-        const QSignalBlocker b(kolonlar_);
-        kolonlar_->insertRow(r);
+        const QSignalBlocker b(m_kolonlar);
+        m_kolonlar->insertRow(r);
         KolonSatiri(r, k);
     }
-    kolonlar_->setCurrentCell(r, KBaslik);
+    m_kolonlar->setCurrentCell(r, KBaslik);
     FormDegisti();
 }
 
 void TRaporTasarimPenceresi::KolonTasi(int yon) {
-    const int r = kolonlar_->currentRow();
+    const int r = m_kolonlar->currentRow();
     const int h = r + yon;
-    if (r < 0 || h < 0 || h >= kolonlar_->rowCount()) return;
+    if (r < 0 || h < 0 || h >= m_kolonlar->rowCount()) return;
     QString hata;
     if (!FormdanOku(hata)) return;
-    sablon_.kolonlar.swapItemsAt(r, h);
-    const bool eski = dolduruluyor_;
-    dolduruluyor_ = true;
+    m_sablon.kolonlar.swapItemsAt(r, h);
+    const bool eski = m_dolduruluyor;
+    m_dolduruluyor = true;
     {
-        const QSignalBlocker b(kolonlar_);
-        KolonSatiri(r, sablon_.kolonlar[r]);
-        KolonSatiri(h, sablon_.kolonlar[h]);
+        const QSignalBlocker b(m_kolonlar);
+        KolonSatiri(r, m_sablon.kolonlar[r]);
+        KolonSatiri(h, m_sablon.kolonlar[h]);
     }
-    dolduruluyor_ = eski;
-    kolonlar_->setCurrentCell(h, KBaslik);
+    m_dolduruluyor = eski;
+    m_kolonlar->setCurrentCell(h, KBaslik);
     FormDegisti();
 }
 
 bool TRaporTasarimPenceresi::KaynakUygula() {
     TRaporSablonu yeni;
     QString hata;
-    if (!SablonCoz(kaynak_->toPlainText().toUtf8(), QStringLiteral("Kaynak"), yeni, hata)) {
-        kaynakHatasi_->setText(hata);
+    if (!SablonCoz(m_kaynak->toPlainText().toUtf8(), QStringLiteral("Kaynak"), yeni, hata)) {
+        m_kaynakHatasi->setText(hata);
         return false;
     }
     // The catalogue's check reads the meta data; an expert who drops it
     // from the text must not lose it.
-    if (yeni.yazar.isEmpty()) yeni.yazar = sablon_.yazar;
-    if (yeni.etiket.isEmpty()) yeni.etiket = sablon_.etiket;
-    sablon_ = yeni;
-    kaynakHatasi_->setText(QStringLiteral("Uygulandı."));
-    kaynakDegisti_ = false;
-    degisti_ = true;
+    if (yeni.yazar.isEmpty()) yeni.yazar = m_sablon.yazar;
+    if (yeni.etiket.isEmpty()) yeni.etiket = m_sablon.etiket;
+    m_sablon = yeni;
+    m_kaynakHatasi->setText(QStringLiteral("Uygulandı."));
+    m_kaynakDegisti = false;
+    m_degisti = true;
     FormuDoldur();
-    zamanlayici_->start();
+    m_zamanlayici->start();
     return true;
 }
 
 bool TRaporTasarimPenceresi::eventFilter(QObject *o, QEvent *e) {
-    if (o == alan_->viewport() && e->type() == QEvent::Resize) GenisligeSigdir();
+    if (o == m_alan->viewport() && e->type() == QEvent::Resize) GenisligeSigdir();
     return QDialog::eventFilter(o, e);
 }
 
 void TRaporTasarimPenceresi::GenisligeSigdir() {
-    const double w = onizleme_.SayfaSayisi() ? onizleme_.Sayfa(onizlemeSayfasi_).genislik : A4Kisa;
-    gorunum_->OlcekAyarla(TOnizlemeModeli::GenisligeSigan(
-        w, alan_->viewport()->width() - 2 * TRaporSayfaGorunumu::kKenar, gorunum_->logicalDpiX()));
+    const double w = m_onizleme.SayfaSayisi() ? m_onizleme.Sayfa(m_onizlemeSayfasi).genislik : A4Kisa;
+    m_gorunum->OlcekAyarla(TOnizlemeModeli::GenisligeSigan(
+        w, m_alan->viewport()->width() - 2 * TRaporSayfaGorunumu::kKenar, m_gorunum->logicalDpiX()));
 }
 
 void TRaporTasarimPenceresi::SayfaGoster(int sayfa) {
-    const int n = onizleme_.SayfaSayisi();
-    onizlemeSayfasi_ = n ? std::clamp(sayfa, 0, n - 1) : 0;
-    gorunum_->SayfaAyarla(n ? &onizleme_.Sayfa(onizlemeSayfasi_) : nullptr);
-    sayfaEtiketi_->setText(QStringLiteral("Sayfa %1 / %2").arg(n ? onizlemeSayfasi_ + 1 : 0).arg(n));
+    const int n = m_onizleme.SayfaSayisi();
+    m_onizlemeSayfasi = n ? std::clamp(sayfa, 0, n - 1) : 0;
+    m_gorunum->SayfaAyarla(n ? &m_onizleme.Sayfa(m_onizlemeSayfasi) : nullptr);
+    m_sayfaEtiketi->setText(QStringLiteral("Sayfa %1 / %2").arg(n ? m_onizlemeSayfasi + 1 : 0).arg(n));
     GenisligeSigdir();
 }
 
 void TRaporTasarimPenceresi::OnizlemeyiYenile() {
-    zamanlayici_->stop();
+    m_zamanlayici->stop();
     QImage yuzey = OlcumYuzeyi();
     TQtMetinOlcer olcer(&yuzey);
     TOnizlemeModeli yeni;
     QString hata;
-    if (!yeni.Diz(sablon_, onizlemeVerisi_, olcer, hata)) {
-        durum_->setText(hata);
-        durum_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    if (!yeni.Diz(m_sablon, m_onizlemeVerisi, olcer, hata)) {
+        m_durum->setText(hata);
+        m_durum->setStyleSheet(QStringLiteral("color: #b00000;"));
         return;
     }
-    onizleme_ = std::move(yeni);
-    const bool kisa = veri_.Tablo(sablon_.veriKumesi).SatirSayisi() > kOnizlemeSatiri;
-    durum_->setStyleSheet({});
-    durum_->setText(kisa ? QStringLiteral("Önizleme verinin ilk %1 satırını gösterir.").arg(kOnizlemeSatiri)
-                         : QString());
-    SayfaGoster(onizlemeSayfasi_);
+    m_onizleme = std::move(yeni);
+    const bool kisa = m_veri.Tablo(m_sablon.veriKumesi).SatirSayisi() > kOnizlemeSatiri;
+    m_durum->setStyleSheet({});
+    m_durum->setText(kisa ? QStringLiteral("Önizleme verinin ilk %1 satırını gösterir.").arg(kOnizlemeSatiri)
+                          : QString());
+    SayfaGoster(m_onizlemeSayfasi);
 }
 
 bool TRaporTasarimPenceresi::Kaydet() {
     QString hata;
-    if (sekmeler_->currentWidget() == kaynak_->parentWidget() && kaynakDegisti_ && !KaynakUygula()) {
-        durum_->setText(kaynakHatasi_->text());
+    if (m_sekmeler->currentWidget() == m_kaynak->parentWidget() && m_kaynakDegisti && !KaynakUygula()) {
+        m_durum->setText(m_kaynakHatasi->text());
         return false;
     }
     if (!FormdanOku(hata)) {
-        durum_->setText(hata);
+        m_durum->setText(hata);
         return false;
     }
     // What is saved must read back: the same rules as opening the file.
     TRaporSablonu deneme;
-    if (!SablonCoz(SablonMetni(sablon_), QFileInfo(yol_).fileName(), deneme, hata) || !SablonYaz(yol_, sablon_, hata)) {
-        durum_->setText(hata);
-        durum_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    if (!SablonCoz(SablonMetni(m_sablon), QFileInfo(m_yol).fileName(), deneme, hata) ||
+        !SablonYaz(m_yol, m_sablon, hata)) {
+        m_durum->setText(hata);
+        m_durum->setStyleSheet(QStringLiteral("color: #b00000;"));
         return false;
     }
-    degisti_ = false;
-    kaydedildi_ = true;
-    durum_->setStyleSheet({});
-    durum_->setText(QStringLiteral("Şablon kaydedildi: %1").arg(yol_));
+    m_degisti = false;
+    m_kaydedildi = true;
+    m_durum->setStyleSheet({});
+    m_durum->setText(QStringLiteral("Şablon kaydedildi: %1").arg(m_yol));
     return true;
 }
 
 void TRaporTasarimPenceresi::reject() {
-    if (degisti_ || kaynakDegisti_) {
+    if (m_degisti || m_kaynakDegisti) {
         const QMessageBox::StandardButton c =
             kayitSorusu ? kayitSorusu()
                         : QMessageBox::question(this, QStringLiteral("Rapor Tasarımı"),

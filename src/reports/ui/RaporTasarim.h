@@ -29,9 +29,9 @@ class TRaporTasarimPenceresi : public QDialog {
 public:
     TRaporTasarimPenceresi(QWidget *parent, const QString &yol, const TRaporSablonu &sablon, const TRaporVerisi &veri);
 
-    const TRaporSablonu &Sablon() const { return sablon_; }
-    bool Degisti() const { return degisti_; }
-    bool Kaydedildi() const { return kaydedildi_; }
+    const TRaporSablonu &Sablon() const { return m_sablon; }
+    bool Degisti() const { return m_degisti; }
+    bool Kaydedildi() const { return m_kaydedildi; }
     // Writes the template all or nothing; false with the message shown.
     bool Kaydet();
     // Parses the raw text; on an error the message is shown and the
@@ -39,15 +39,15 @@ public:
     bool KaynakUygula();
     // Lays the preview out now instead of after the pause.
     void OnizlemeyiYenile();
-    const TOnizlemeModeli &Onizleme() const { return onizleme_; }
+    const TOnizlemeModeli &Onizleme() const { return m_onizleme; }
 
-    QTableWidget *KolonTablosu() const { return kolonlar_; }
-    QListWidget *AlanListesi() const { return alanlar_; }
-    QPlainTextEdit *KaynakMetni() const { return kaynak_; }
-    QLabel *KaynakHatasi() const { return kaynakHatasi_; }
-    QLabel *DurumSatiri() const { return durum_; }
-    QTabWidget *Sekmeler() const { return sekmeler_; }
-    TRaporSayfaGorunumu *Gorunum() const { return gorunum_; }
+    QTableWidget *KolonTablosu() const { return m_kolonlar; }
+    QListWidget *AlanListesi() const { return m_alanlar; }
+    QPlainTextEdit *KaynakMetni() const { return m_kaynak; }
+    QLabel *KaynakHatasi() const { return m_kaynakHatasi; }
+    QLabel *DurumSatiri() const { return m_durum; }
+    QTabWidget *Sekmeler() const { return m_sekmeler; }
+    TRaporSayfaGorunumu *Gorunum() const { return m_gorunum; }
     void AlanEkle(const QString &alan);
     // What leaving with unsaved changes asks; tests answer it themselves.
     std::function<QMessageBox::StandardButton()> kayitSorusu;
@@ -74,36 +74,36 @@ private:
     void KolonTasi(int yon);
     void SayfaGoster(int sayfa);
 
-    QString yol_;
-    TRaporSablonu sablon_;
-    const TRaporVerisi &veri_;
-    TRaporVerisi onizlemeVerisi_;
-    TOnizlemeModeli onizleme_;
-    int onizlemeSayfasi_ = 0;
-    bool degisti_ = false, kaydedildi_ = false, dolduruluyor_ = false;
-    int bant_ = -1;
+    QString m_yol;
+    TRaporSablonu m_sablon;
+    const TRaporVerisi &m_veri;
+    TRaporVerisi m_onizlemeVerisi;
+    TOnizlemeModeli m_onizleme;
+    int m_onizlemeSayfasi = 0;
+    bool m_degisti = false, m_kaydedildi = false, m_dolduruluyor = false;
+    int m_bant = -1;
 
-    QTabWidget *sekmeler_ = nullptr;
-    QComboBox *veriKumesi_ = nullptr;
-    QListWidget *alanlar_ = nullptr;
-    QTableWidget *kolonlar_ = nullptr;
-    QComboBox *grupAlani_ = nullptr;
-    QLineEdit *grupEtiketi_ = nullptr;
-    QRadioButton *dikey_ = nullptr, *yatay_ = nullptr;
-    QDoubleSpinBox *sol_ = nullptr, *sag_ = nullptr, *ust_ = nullptr, *alt_ = nullptr, *punto_ = nullptr;
-    QFontComboBox *yazi_ = nullptr;
-    QComboBox *bantSecici_ = nullptr;
-    QPlainTextEdit *bantMetni_ = nullptr;
-    QListWidget *degiskenler_ = nullptr;
-    QPlainTextEdit *kaynak_ = nullptr;
-    QLabel *kaynakHatasi_ = nullptr;
-    bool kaynakDegisti_ = false;
-    int oncekiSekme_ = 0;
-    QScrollArea *alan_ = nullptr;
-    TRaporSayfaGorunumu *gorunum_ = nullptr;
-    QLabel *sayfaEtiketi_ = nullptr;
-    QLabel *durum_ = nullptr;
-    QTimer *zamanlayici_ = nullptr;
+    QTabWidget *m_sekmeler = nullptr;
+    QComboBox *m_veriKumesi = nullptr;
+    QListWidget *m_alanlar = nullptr;
+    QTableWidget *m_kolonlar = nullptr;
+    QComboBox *m_grupAlani = nullptr;
+    QLineEdit *m_grupEtiketi = nullptr;
+    QRadioButton *m_dikey = nullptr, *m_yatay = nullptr;
+    QDoubleSpinBox *m_sol = nullptr, *m_sag = nullptr, *m_ust = nullptr, *m_alt = nullptr, *m_punto = nullptr;
+    QFontComboBox *m_yazi = nullptr;
+    QComboBox *m_bantSecici = nullptr;
+    QPlainTextEdit *m_bantMetni = nullptr;
+    QListWidget *m_degiskenler = nullptr;
+    QPlainTextEdit *m_kaynak = nullptr;
+    QLabel *m_kaynakHatasi = nullptr;
+    bool m_kaynakDegisti = false;
+    int m_oncekiSekme = 0;
+    QScrollArea *m_alan = nullptr;
+    TRaporSayfaGorunumu *m_gorunum = nullptr;
+    QLabel *m_sayfaEtiketi = nullptr;
+    QLabel *m_durum = nullptr;
+    QTimer *m_zamanlayici = nullptr;
 };
 
 // Opens the designer modally on the template of `yol`; true when it was

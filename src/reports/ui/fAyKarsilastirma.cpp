@@ -27,14 +27,14 @@ QString tutar(double x, bool gun) {
 TAyKarsilastirmaPenceresi::TAyKarsilastirmaPenceresi(QWidget *parent, TEdbDatabase &db, int ay, int islemTipi,
                                                      TRaporSablonu sablon, QString kurum, int yil, TOnizle onizle)
     : QDialog(parent),
-      db_(db),
-      ay_(ay),
-      islemTipi_(islemTipi),
-      k_(db, ay, islemTipi),
-      sablon_(std::move(sablon)),
-      kurum_(std::move(kurum)),
-      yil_(yil),
-      onizle_(std::move(onizle)) {
+      m_db(db),
+      m_ay(ay),
+      m_islemTipi(islemTipi),
+      m_k(db, ay, islemTipi),
+      m_sablon(std::move(sablon)),
+      m_kurum(std::move(kurum)),
+      m_yil(yil),
+      m_onizle(std::move(onizle)) {
     setWindowTitle(QStringLiteral("Aylık Karşılaştırma"));
     auto *ana = new QVBoxLayout(this);
     auto *ust = new QHBoxLayout;
@@ -45,12 +45,12 @@ TAyKarsilastirmaPenceresi::TAyKarsilastirmaPenceresi(QWidget *parent, TEdbDataba
     ust->addWidget(baslik);
     ust->addStretch();
     ust->addWidget(new QLabel(QStringLiteral("İşaretlenecek değişim:"), this));
-    pay_ = new QDoubleSpinBox(this);
-    pay_->setRange(0, 1000);
-    pay_->setDecimals(2);
-    pay_->setSuffix(QStringLiteral(" %"));
-    pay_->setValue(TAyKarsilastirma::VarsayilanPay);
-    ust->addWidget(pay_);
+    m_pay = new QDoubleSpinBox(this);
+    m_pay->setRange(0, 1000);
+    m_pay->setDecimals(2);
+    m_pay->setSuffix(QStringLiteral(" %"));
+    m_pay->setValue(TAyKarsilastirma::VarsayilanPay);
+    ust->addWidget(m_pay);
     auto *yenile = new QPushButton(QStringLiteral("Yenile"), this);
     ust->addWidget(yenile);
     ana->addLayout(ust);
@@ -58,36 +58,36 @@ TAyKarsilastirmaPenceresi::TAyKarsilastirmaPenceresi(QWidget *parent, TEdbDataba
     QStringList basliklar{QStringLiteral("Sicil"), QStringLiteral("Adı Soyadı")};
     for (const QString &d : TAyKarsilastirma::DegerAdlari())
         basliklar << d + QStringLiteral(" Önceki") << d + QStringLiteral(" Bu Ay") << d + QStringLiteral(" Fark");
-    tablo_ = new QTableWidget(0, int(basliklar.size()), this);
-    tablo_->setHorizontalHeaderLabels(basliklar);
-    tablo_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tablo_->verticalHeader()->hide();
-    ana->addWidget(tablo_, 1);
+    m_tablo = new QTableWidget(0, int(basliklar.size()), this);
+    m_tablo->setHorizontalHeaderLabels(basliklar);
+    m_tablo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tablo->verticalHeader()->hide();
+    ana->addWidget(m_tablo, 1);
 
     auto *alt = new QHBoxLayout;
-    ozet_ = new QLabel(this);
-    alt->addWidget(ozet_, 1);
-    yazdir_ = new QPushButton(QStringLiteral("Yazdır"), this);
+    m_ozet = new QLabel(this);
+    alt->addWidget(m_ozet, 1);
+    m_yazdir = new QPushButton(QStringLiteral("Yazdır"), this);
     auto *kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    alt->addWidget(yazdir_);
+    alt->addWidget(m_yazdir);
     alt->addWidget(kapat);
     ana->addLayout(alt);
 
     connect(yenile, &QPushButton::clicked, this, &TAyKarsilastirmaPenceresi::Yenile);
-    connect(yazdir_, &QPushButton::clicked, this, &TAyKarsilastirmaPenceresi::Yazdir);
+    connect(m_yazdir, &QPushButton::clicked, this, &TAyKarsilastirmaPenceresi::Yazdir);
     connect(kapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(1100, 520);
     Yenile();
 }
 
 bool TAyKarsilastirmaPenceresi::Yenile() {
-    k_ = TAyKarsilastirma(db_, ay_, islemTipi_, pay_->value());
+    m_k = TAyKarsilastirma(m_db, m_ay, m_islemTipi, m_pay->value());
     try {
-        k_.Hazirla();
+        m_k.Hazirla();
     } catch (const EdbError &e) {
-        tablo_->setRowCount(0);
-        ozet_->setText(QStringLiteral("Ücret defteri okunamadı: %1").arg(e.Message));
-        yazdir_->setEnabled(false);
+        m_tablo->setRowCount(0);
+        m_ozet->setText(QStringLiteral("Ücret defteri okunamadı: %1").arg(e.Message));
+        m_yazdir->setEnabled(false);
         return false;
     }
     doldur();
@@ -95,32 +95,32 @@ bool TAyKarsilastirmaPenceresi::Yenile() {
 }
 
 void TAyKarsilastirmaPenceresi::doldur() {
-    tablo_->clearSpans();
-    tablo_->setRowCount(0);
-    const int kolonlar = tablo_->columnCount();
+    m_tablo->clearSpans();
+    m_tablo->setRowCount(0);
+    const int kolonlar = m_tablo->columnCount();
     int isaretli = 0;
     bool ilk = true;
     TKarsilastirmaSatiri::TDurum grup = TKarsilastirmaSatiri::Devam;
-    for (const TKarsilastirmaSatiri &s : k_.Satirlar()) {
+    for (const TKarsilastirmaSatiri &s : m_k.Satirlar()) {
         if (ilk || s.Durum != grup) {
             // A heading row for each group, as the printout has.
-            const int r = tablo_->rowCount();
-            tablo_->insertRow(r);
+            const int r = m_tablo->rowCount();
+            m_tablo->insertRow(r);
             auto *h = new QTableWidgetItem(TAyKarsilastirma::DurumAdi(s.Durum));
             QFont f = h->font();
             f.setBold(true);
             h->setFont(f);
-            tablo_->setItem(r, 0, h);
-            tablo_->setSpan(r, 0, 1, kolonlar);
+            m_tablo->setItem(r, 0, h);
+            m_tablo->setSpan(r, 0, 1, kolonlar);
             grup = s.Durum;
             ilk = false;
         }
-        const int r = tablo_->rowCount();
-        tablo_->insertRow(r);
+        const int r = m_tablo->rowCount();
+        m_tablo->insertRow(r);
         auto *no = new QTableWidgetItem(QString::number(s.KayitNo));
         no->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tablo_->setItem(r, 0, no);
-        tablo_->setItem(r, 1, new QTableWidgetItem((s.PerAdi + QLatin1Char(' ') + s.Soyadi).trimmed()));
+        m_tablo->setItem(r, 0, no);
+        m_tablo->setItem(r, 1, new QTableWidgetItem((s.PerAdi + QLatin1Char(' ') + s.Soyadi).trimmed()));
         for (int d = 0; d < TKarsilastirmaSatiri::DegerSayisi; ++d) {
             const bool gun = d == TKarsilastirmaSatiri::Gun;
             const double degerler[] = {s.Onceki[size_t(d)], s.Simdiki[size_t(d)], s.Fark(d)};
@@ -128,19 +128,19 @@ void TAyKarsilastirmaPenceresi::doldur() {
                 auto *it = new QTableWidgetItem(tutar(degerler[j], gun));
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 if (s.Isaret[size_t(d)]) it->setBackground(kIsaretRengi);
-                tablo_->setItem(r, kSabitKolon + d * 3 + j, it);
+                m_tablo->setItem(r, kSabitKolon + d * 3 + j, it);
             }
         }
         isaretli += s.Isaretli() ? 1 : 0;
     }
-    tablo_->resizeColumnsToContents();
-    ozet_->setText(QStringLiteral("%1 kişi; %2 kişide %3 üzerinde değişim var.")
-                       .arg(k_.Satirlar().size())
-                       .arg(isaretli)
-                       .arg(QStringLiteral("%") + QLocale(QLocale::Turkish).toString(k_.Pay())));
-    yazdir_->setEnabled(!k_.Satirlar().isEmpty());
+    m_tablo->resizeColumnsToContents();
+    m_ozet->setText(QStringLiteral("%1 kişi; %2 kişide %3 üzerinde değişim var.")
+                        .arg(m_k.Satirlar().size())
+                        .arg(isaretli)
+                        .arg(QStringLiteral("%") + QLocale(QLocale::Turkish).toString(m_k.Pay())));
+    m_yazdir->setEnabled(!m_k.Satirlar().isEmpty());
 }
 
 void TAyKarsilastirmaPenceresi::Yazdir() {
-    if (onizle_) onizle_(this, sablon_, k_.RaporVerisi(kurum_, yil_), windowTitle());
+    if (m_onizle) m_onizle(this, m_sablon, m_k.RaporVerisi(m_kurum, m_yil), windowTitle());
 }

@@ -22,10 +22,10 @@ public:
     TAyKarsilastirmaPenceresi(QWidget *parent, TEdbDatabase &db, int ay, int islemTipi, TRaporSablonu sablon,
                               QString kurum, int yil, TOnizle onizle);
 
-    QTableWidget *Tablo() const { return tablo_; }
-    QDoubleSpinBox *PayKutusu() const { return pay_; }
-    QPushButton *YazdirButonu() const { return yazdir_; }
-    const TAyKarsilastirma &Karsilastirma() const { return k_; }
+    QTableWidget *Tablo() const { return m_tablo; }
+    QDoubleSpinBox *PayKutusu() const { return m_pay; }
+    QPushButton *YazdirButonu() const { return m_yazdir; }
+    const TAyKarsilastirma &Karsilastirma() const { return m_k; }
 
     // Reads both months again with the share of the box; false (with the
     // message shown in the window) when the ledger cannot be read.
@@ -35,15 +35,15 @@ public:
 private:
     void doldur();
 
-    TEdbDatabase &db_;
-    int ay_, islemTipi_;
-    TAyKarsilastirma k_;
-    TRaporSablonu sablon_;
-    QString kurum_;
-    int yil_;
-    TOnizle onizle_;
-    QTableWidget *tablo_ = nullptr;
-    QDoubleSpinBox *pay_ = nullptr;
-    QLabel *ozet_ = nullptr;
-    QPushButton *yazdir_ = nullptr;
+    TEdbDatabase &m_db;
+    int m_ay, m_islemTipi;
+    TAyKarsilastirma m_k;
+    TRaporSablonu m_sablon;
+    QString m_kurum;
+    int m_yil;
+    TOnizle m_onizle;
+    QTableWidget *m_tablo = nullptr;
+    QDoubleSpinBox *m_pay = nullptr;
+    QLabel *m_ozet = nullptr;
+    QPushButton *m_yazdir = nullptr;
 };

@@ -54,10 +54,10 @@ void CenterOn(QWidget *w, QWidget *owner) {
 TBildirim::TBildirim(TEdbModule &module, TListelerAyarlari ayarlar, TRaporOnizleyici onizle, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      module_(module),
-      ayarlar_(std::move(ayarlar)),
-      onizle_(std::move(onizle)),
-      veri_(module, ayarlar_.IslemTarihi.month(), ayarlar_.Secim.IslemTipi, ayarlar_.Secim.Deneme()) {
+      m_module(module),
+      m_ayarlar(std::move(ayarlar)),
+      m_onizle(std::move(onizle)),
+      m_veri(module, m_ayarlar.IslemTarihi.month(), m_ayarlar.Secim.IslemTipi, m_ayarlar.Secim.Deneme()) {
     setObjectName(QStringLiteral("Bildirim"));
     setWindowTitle(QStringLiteral("Personel Bildirimi"));
 
@@ -93,7 +93,7 @@ TBildirim::TBildirim(TEdbModule &module, TListelerAyarlari ayarlar, TRaporOnizle
             izgara->addWidget(e, satirNo, k + 1);
             if (onceki) setTabOrder(onceki, e);
             onceki = e;
-            editler_.insert(alan, e);
+            m_editler.insert(alan, e);
         }
         ++satirNo;
     }
@@ -103,7 +103,7 @@ TBildirim::TBildirim(TEdbModule &module, TListelerAyarlari ayarlar, TRaporOnizle
     installEventFilter(this);
 
     try {
-        veri_.Oku();
+        m_veri.Oku();
     } catch (const EdbError &e) {
         Uyar(QString::fromUtf8(e.what()));
     }
@@ -118,8 +118,8 @@ void TBildirim::showEvent(QShowEvent *e) {
 void TBildirim::Uyar(const QString &mesaj) { QMessageBox::warning(this, QStringLiteral("Dikkat"), mesaj); }
 
 void TBildirim::Yaz() {
-    for (auto it = editler_.cbegin(); it != editler_.cend(); ++it) {
-        const QVariant v = veri_.Deger(it.key());
+    for (auto it = m_editler.cbegin(); it != m_editler.cend(); ++it) {
+        const QVariant v = m_veri.Deger(it.key());
         it.value()->setText(SayiAlani(it.key()) ? Turkce().toString(v.toInt())
                                                 : TutarMetni(v.toDouble(), 2, u',', u'.'));
     }
@@ -128,12 +128,12 @@ void TBildirim::Yaz() {
 void TBildirim::EdittenAl(const QString &alan) {
     // Text being typed that the number rule cannot read yet changes nothing;
     // saving names it.
-    const TOkunanSayi s = YazilanSayi(editler_.value(alan)->text(), SayiAlani(alan) ? 0 : 2);
-    if (s.Gecerli) veri_.Ata(alan, s.Deger);
+    const TOkunanSayi s = YazilanSayi(m_editler.value(alan)->text(), SayiAlani(alan) ? 0 : 2);
+    if (s.Gecerli) m_veri.Ata(alan, s.Deger);
 }
 
 bool TBildirim::KaydetTikla() {
-    for (auto it = editler_.cbegin(); it != editler_.cend(); ++it) {
+    for (auto it = m_editler.cbegin(); it != m_editler.cend(); ++it) {
         const TOkunanSayi s = YazilanSayi(it.value()->text(), SayiAlani(it.key()) ? 0 : 2);
         if (!s.Gecerli) {
             it.value()->setFocus();
@@ -142,7 +142,7 @@ bool TBildirim::KaydetTikla() {
         }
     }
     try {
-        veri_.Kaydet();
+        m_veri.Kaydet();
     } catch (const EdbError &e) {
         Uyar(QString::fromUtf8(e.what()));
         return false;
@@ -152,7 +152,7 @@ bool TBildirim::KaydetTikla() {
 
 bool TBildirim::GuncelleTikla() {
     try {
-        veri_.Guncelle();
+        m_veri.Guncelle();
     } catch (const EdbError &e) {
         Uyar(QString::fromUtf8(e.what()));
         return false;
@@ -162,9 +162,9 @@ bool TBildirim::GuncelleTikla() {
 }
 
 bool TBildirim::FormuGosterTikla() {
-    if (veri_.Duzenleniyor() && !KaydetTikla()) return false;
-    TListeler l(module_, ayarlar_);
-    return RaporHazirlaGoster(this, l, &TListeler::Set_PerBildirimi, onizle_);
+    if (m_veri.Duzenleniyor() && !KaydetTikla()) return false;
+    TListeler l(m_module, m_ayarlar);
+    return RaporHazirlaGoster(this, l, &TListeler::Set_PerBildirimi, m_onizle);
 }
 
 bool TBildirim::eventFilter(QObject *o, QEvent *e) {

@@ -28,8 +28,8 @@ class TBildirim : public QDialog {
 public:
     TBildirim(TEdbModule &module, TListelerAyarlari ayarlar, TRaporOnizleyici onizle, QWidget *parent = nullptr);
 
-    QLineEdit *Edit(const QString &alan) const { return editler_.value(alan); }
-    TBildirimVerisi &Veri() { return veri_; }
+    QLineEdit *Edit(const QString &alan) const { return m_editler.value(alan); }
+    TBildirimVerisi &Veri() { return m_veri; }
     QAction *Cikis = nullptr;
     QAction *Kaydet = nullptr;
     QAction *Guncelle = nullptr;
@@ -48,11 +48,11 @@ private:
     void Yaz();
     void Uyar(const QString &mesaj);
 
-    TEdbModule &module_;
-    TListelerAyarlari ayarlar_;
-    TRaporOnizleyici onizle_;
-    TBildirimVerisi veri_;
-    QMap<QString, QLineEdit *> editler_;
+    TEdbModule &m_module;
+    TListelerAyarlari m_ayarlar;
+    TRaporOnizleyici m_onizle;
+    TBildirimVerisi m_veri;
+    QMap<QString, QLineEdit *> m_editler;
 };
 
 class TKesListesi : public QDialog {

@@ -34,15 +34,15 @@ QToolButton *Dugme(QToolBar *bar, const QString &ad, const QString &metin, const
 }
 }  // namespace
 
-TBilgiListesiPencere::TBilgiListesiPencere(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle,
-                                           TOnizle tasarla, QWidget *parent)
+TBilgiListesiPenceresi::TBilgiListesiPenceresi(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle,
+                                               TOnizle tasarla, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint),
-      module_(module),
-      ayar_(std::move(ayarlar)),
-      onizle_(std::move(onizle)),
-      tasarla_(std::move(tasarla)),
-      tablo_(module.DBYearDir) {
+      m_module(module),
+      m_ayar(std::move(ayarlar)),
+      m_onizle(std::move(onizle)),
+      m_tasarla(std::move(tasarla)),
+      m_tablo(module.DBYearDir) {
     setObjectName(QStringLiteral("BilgiListesi"));
     setWindowTitle(QStringLiteral("Genel Bilgi Listesi"));
 
@@ -74,7 +74,7 @@ TBilgiListesiPencere::TBilgiListesiPencere(TEdbModule &module, TListelerAyarlari
             k->setChecked(true);
             k->setEnabled(false);
         }
-        kutular_.insert(a.kolon, k);
+        m_kutular.insert(a.kolon, k);
         izgara->addWidget(k, 1 + i % satirSayisi, i / satirSayisi);
     }
     int r = 1 + satirSayisi;
@@ -116,7 +116,7 @@ TBilgiListesiPencere::TBilgiListesiPencere(TEdbModule &module, TListelerAyarlari
 
     Izgara = new QTableWidget(this);
     Izgara->setObjectName(QStringLiteral("DBGrid1"));
-    connect(Izgara, &QTableWidget::cellChanged, this, &TBilgiListesiPencere::HucreDegisti);
+    connect(Izgara, &QTableWidget::cellChanged, this, &TBilgiListesiPenceresi::HucreDegisti);
     sekmeler->addTab(Izgara, QStringLiteral("Kayıt Bilgileri"));
 
     auto *duzen = new QVBoxLayout(this);
@@ -125,34 +125,34 @@ TBilgiListesiPencere::TBilgiListesiPencere(TEdbModule &module, TListelerAyarlari
     IzgaraYukle();
 }
 
-void TBilgiListesiPencere::IzgaraYukle() {
-    yukleniyor_ = true;
+void TBilgiListesiPenceresi::IzgaraYukle() {
+    m_yukleniyor = true;
     const int eskiSatir = Izgara->currentRow(), eskiKolon = Izgara->currentColumn();
     Izgara->clear();
     Izgara->setRowCount(0);
-    tablo_.Oku();
-    Izgara->setColumnCount(tablo_.KolonSayisi());
-    for (int c = 0; c < tablo_.KolonSayisi(); ++c) {
-        Izgara->setHorizontalHeaderItem(c, new QTableWidgetItem(tablo_.Baslik(c)));
+    m_tablo.Oku();
+    Izgara->setColumnCount(m_tablo.KolonSayisi());
+    for (int c = 0; c < m_tablo.KolonSayisi(); ++c) {
+        Izgara->setHorizontalHeaderItem(c, new QTableWidgetItem(m_tablo.Baslik(c)));
         // The column's name as the catalogue spells it, for the printout.
-        Izgara->horizontalHeaderItem(c)->setData(Qt::UserRole, tablo_.Kolon(c));
+        Izgara->horizontalHeaderItem(c)->setData(Qt::UserRole, m_tablo.Kolon(c));
     }
-    Izgara->setRowCount(tablo_.SatirSayisi());
-    for (int satir = 0; satir < tablo_.SatirSayisi(); ++satir)
-        for (int c = 0; c < tablo_.KolonSayisi(); ++c)
-            Izgara->setItem(satir, c, new QTableWidgetItem(tablo_.Metin(satir, c)));
+    Izgara->setRowCount(m_tablo.SatirSayisi());
+    for (int satir = 0; satir < m_tablo.SatirSayisi(); ++satir)
+        for (int c = 0; c < m_tablo.KolonSayisi(); ++c)
+            Izgara->setItem(satir, c, new QTableWidgetItem(m_tablo.Metin(satir, c)));
     Izgara->resizeColumnsToContents();
     if (eskiSatir >= 0 && eskiSatir < Izgara->rowCount())
         Izgara->setCurrentCell(eskiSatir, eskiKolon);
     else if (Izgara->rowCount() > 0)
         Izgara->setCurrentCell(0, 0);
-    yukleniyor_ = false;
+    m_yukleniyor = false;
 }
 
-void TBilgiListesiPencere::HucreDegisti(int satir, int kolon) {
-    if (yukleniyor_ || satir < 0 || satir >= tablo_.SatirSayisi() || !tablo_.Duzenlenir(kolon)) return;
+void TBilgiListesiPenceresi::HucreDegisti(int satir, int kolon) {
+    if (m_yukleniyor || satir < 0 || satir >= m_tablo.SatirSayisi() || !m_tablo.Duzenlenir(kolon)) return;
     QString hata;
-    if (!tablo_.Yaz(satir, kolon, Izgara->item(satir, kolon)->text(), hata)) {
+    if (!m_tablo.Yaz(satir, kolon, Izgara->item(satir, kolon)->text(), hata)) {
         SonHata = hata;
         QMessageBox::warning(this, QStringLiteral("Hata"), hata);
     }
@@ -160,15 +160,15 @@ void TBilgiListesiPencere::HucreDegisti(int satir, int kolon) {
     IzgaraYukle();
 }
 
-bool TBilgiListesiPencere::Listele() {
+bool TBilgiListesiPenceresi::Listele() {
     TBilgiListesiSecimi secim;
-    for (auto it = kutular_.cbegin(); it != kutular_.cend(); ++it)
+    for (auto it = m_kutular.cbegin(); it != m_kutular.cend(); ++it)
         if (it.value()->isChecked()) secim.kolonlar << it.key();
     secim.yasSiniri = Check45denKucukler->isChecked();
     bool sayi = false;
     secim.kisiYasi = EditKisiYasi->text().trimmed().toInt(&sayi);
     if (!sayi) secim.kisiYasi = 0;
-    TBilgiListesi liste(module_, ayar_.IslemTarihi, ayar_.Parametreler);
+    TBilgiListesi liste(m_module, m_ayar.IslemTarihi, m_ayar.Parametreler);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool tamam = liste.Listele(secim);
     QApplication::restoreOverrideCursor();
@@ -180,8 +180,8 @@ bool TBilgiListesiPencere::Listele() {
     return tamam;
 }
 
-bool TBilgiListesiPencere::Rapor(const TOnizle &goster) {
-    TListeler l(module_, ayar_);
+bool TBilgiListesiPenceresi::Rapor(const TOnizle &goster) {
+    TListeler l(m_module, m_ayar);
     l.SayfaYonu = BtnYataySayfa->isChecked() ? 1 : 0;
     l.AltBaslik = EditBaslik->text();
     if (!l.Set_BilgiListesi()) {
@@ -207,10 +207,10 @@ bool TBilgiListesiPencere::Rapor(const TOnizle &goster) {
     return true;
 }
 
-bool TBilgiListesiPencere::FormuGoster() { return Rapor(onizle_); }
-bool TBilgiListesiPencere::Tasarla() { return Rapor(tasarla_); }
+bool TBilgiListesiPenceresi::FormuGoster() { return Rapor(m_onizle); }
+bool TBilgiListesiPenceresi::Tasarla() { return Rapor(m_tasarla); }
 
-bool TBilgiListesiPencere::eventFilter(QObject *o, QEvent *e) {
+bool TBilgiListesiPenceresi::eventFilter(QObject *o, QEvent *e) {
     if (o == Label2 && e->type() == QEvent::MouseButtonDblClick) {
         Tasarla();
         return true;

@@ -15,21 +15,21 @@ class QTableWidget;
 class QLabel;
 class QToolButton;
 
-class TBilgiListesiPencere : public QDialog {
+class TBilgiListesiPenceresi : public QDialog {
     Q_OBJECT
 public:
     using TOnizle = std::function<void(QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri,
                                        const QString &baslik)>;
     // `onizle` shows the preview, `tasarla` the designer (double click on
     // the label); an empty function does nothing.
-    TBilgiListesiPencere(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle = {}, TOnizle tasarla = {},
-                         QWidget *parent = nullptr);
+    TBilgiListesiPenceresi(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle = {}, TOnizle tasarla = {},
+                           QWidget *parent = nullptr);
 
     bool Listele();      // false after showing the engine's message
     bool FormuGoster();  // the preview; false when the report could not be prepared
     bool Tasarla();
 
-    QCheckBox *Kutu(const QString &kolon) const { return kutular_.value(kolon); }
+    QCheckBox *Kutu(const QString &kolon) const { return m_kutular.value(kolon); }
     QLineEdit *EditBaslik = nullptr;
     QLineEdit *EditKisiYasi = nullptr;
     QRadioButton *BtnDikeySayfa = nullptr;
@@ -48,10 +48,10 @@ private:
     void IzgaraYukle();
     void HucreDegisti(int satir, int kolon);
 
-    TEdbModule &module_;
-    TListelerAyarlari ayar_;
-    TOnizle onizle_, tasarla_;
-    TBilgiTablosu tablo_;
-    QMap<QString, QCheckBox *> kutular_;
-    bool yukleniyor_ = false;
+    TEdbModule &m_module;
+    TListelerAyarlari m_ayar;
+    TOnizle m_onizle, m_tasarla;
+    TBilgiTablosu m_tablo;
+    QMap<QString, QCheckBox *> m_kutular;
+    bool m_yukleniyor = false;
 };

@@ -17,11 +17,11 @@ namespace {
 // not in the list may still be typed.
 class DosyaSecici : public QStyledItemDelegate {
 public:
-    DosyaSecici(const QStringList &dosyalar, QObject *parent) : QStyledItemDelegate(parent), dosyalar_(dosyalar) {}
+    DosyaSecici(const QStringList &dosyalar, QObject *parent) : QStyledItemDelegate(parent), m_dosyalar(dosyalar) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
         auto *c = new QComboBox(parent);
         c->setEditable(true);
-        c->addItems(dosyalar_);
+        c->addItems(m_dosyalar);
         // A file picked from the list is taken at once.
         connect(c, &QComboBox::activated, this, [this, c] { emit const_cast<DosyaSecici *>(this)->commitData(c); });
         return c;
@@ -34,19 +34,19 @@ public:
     }
 
 private:
-    QStringList dosyalar_;
+    QStringList m_dosyalar;
 };
 }  // namespace
 
-TListelerPencere::TListelerPencere(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle, TTasarla tasarla,
-                                   QWidget *parent)
-    : QDialog(parent), prgDataDir_(ayarlar.PrgDataDir), onizle_(std::move(onizle)), tasarla_(std::move(tasarla)) {
+TListelerPenceresi::TListelerPenceresi(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle, TTasarla tasarla,
+                                       QWidget *parent)
+    : QDialog(parent), m_prgDataDir(ayarlar.PrgDataDir), m_onizle(std::move(onizle)), m_tasarla(std::move(tasarla)) {
     setWindowTitle(QStringLiteral("Listeler"));
     setObjectName(QStringLiteral("Listeler"));
     // Our templates and, for catalogues written by older versions, theirs.
-    QDir d(prgDataDir_);
-    dosyalar_ = d.entryList({QStringLiteral("*.vkr"), QStringLiteral("*.fr3")}, QDir::Files, QDir::Name);
-    listeler_ = std::make_unique<TListeler>(module, std::move(ayarlar));
+    QDir d(m_prgDataDir);
+    m_dosyalar = d.entryList({QStringLiteral("*.vkr"), QStringLiteral("*.fr3")}, QDir::Files, QDir::Name);
+    m_listeler = std::make_unique<TListeler>(module, std::move(ayarlar));
 
     ValueListEditor1 = new QTableWidget(0, 2, this);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
@@ -56,17 +56,17 @@ TListelerPencere::TListelerPencere(TEdbModule &module, TListelerAyarlari ayarlar
     ValueListEditor1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ValueListEditor1->verticalHeader()->setVisible(false);
     ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ValueListEditor1->setItemDelegateForColumn(1, new DosyaSecici(dosyalar_, ValueListEditor1));
+    ValueListEditor1->setItemDelegateForColumn(1, new DosyaSecici(m_dosyalar, ValueListEditor1));
 
-    const auto dugme = [this](QPushButton *&b, const char *ad, const QString &baslik, void (TListelerPencere::*f)()) {
+    const auto dugme = [this](QPushButton *&b, const char *ad, const QString &baslik, void (TListelerPenceresi::*f)()) {
         b = new QPushButton(baslik, this);
         b->setObjectName(QString::fromLatin1(ad));
         connect(b, &QPushButton::clicked, this, f);
     };
-    dugme(BtnDuzenle, "BtnDuzenle", QStringLiteral("Düzenle"), &TListelerPencere::Duzenle);
-    dugme(BtnGoster, "BtnGoster", QStringLiteral("Göster"), &TListelerPencere::Goster);
-    dugme(BtnKaydet, "BtnKaydet", QStringLiteral("Kaydet"), &TListelerPencere::Kaydet);
-    dugme(BtnDefault, "BtnDefault", QStringLiteral("Varsayılan"), &TListelerPencere::Varsayilan);
+    dugme(BtnDuzenle, "BtnDuzenle", QStringLiteral("Düzenle"), &TListelerPenceresi::Duzenle);
+    dugme(BtnGoster, "BtnGoster", QStringLiteral("Göster"), &TListelerPenceresi::Goster);
+    dugme(BtnKaydet, "BtnKaydet", QStringLiteral("Kaydet"), &TListelerPenceresi::Kaydet);
+    dugme(BtnDefault, "BtnDefault", QStringLiteral("Varsayılan"), &TListelerPenceresi::Varsayilan);
     auto *dugmeler = new QHBoxLayout;
     for (QPushButton *b : {BtnDuzenle, BtnGoster, BtnKaydet, BtnDefault}) dugmeler->addWidget(b);
     dugmeler->addStretch();
@@ -76,28 +76,28 @@ TListelerPencere::TListelerPencere(TEdbModule &module, TListelerAyarlari ayarlar
     resize(640, 560);
 
     try {
-        if (!listeler_->KatalogYukle()) Uyar(listeler_->Hata);
+        if (!m_listeler->KatalogYukle()) Uyar(m_listeler->Hata);
     } catch (const EdbError &e) {
         Uyar(e.Message);
     }
     GrideYaz();
 }
 
-TListelerPencere::~TListelerPencere() = default;
+TListelerPenceresi::~TListelerPenceresi() = default;
 
-void TListelerPencere::Uyar(const QString &mesaj) { QMessageBox::warning(this, QStringLiteral("Dikkat"), mesaj); }
+void TListelerPenceresi::Uyar(const QString &mesaj) { QMessageBox::warning(this, QStringLiteral("Dikkat"), mesaj); }
 
-void TListelerPencere::GrideYaz() {
-    const QStringList &k = listeler_->Katalog;
+void TListelerPenceresi::GrideYaz() {
+    const QStringList &k = m_listeler->Katalog;
     ValueListEditor1->setRowCount(static_cast<int>(k.size()));
     for (int i = 0; i < k.size(); ++i) {
-        ValueListEditor1->setItem(i, 0, new QTableWidgetItem(listeler_->KatalogAdi(i + 1)));
-        ValueListEditor1->setItem(i, 1, new QTableWidgetItem(listeler_->KatalogDosya(i + 1)));
+        ValueListEditor1->setItem(i, 0, new QTableWidgetItem(m_listeler->KatalogAdi(i + 1)));
+        ValueListEditor1->setItem(i, 1, new QTableWidgetItem(m_listeler->KatalogDosya(i + 1)));
     }
     if (!k.isEmpty()) ValueListEditor1->setCurrentCell(0, 0);
 }
 
-void TListelerPencere::GridiOku() {
+void TListelerPenceresi::GridiOku() {
     QStringList k;
     for (int i = 0; i < ValueListEditor1->rowCount(); ++i) {
         const auto metin = [&](int c) {
@@ -106,42 +106,42 @@ void TListelerPencere::GridiOku() {
         };
         k << metin(0) + QLatin1Char('=') + metin(1);
     }
-    listeler_->Katalog = k;
+    m_listeler->Katalog = k;
 }
 
-bool TListelerPencere::Hazirla() {
+bool TListelerPenceresi::Hazirla() {
     GridiOku();
     const int satir = ValueListEditor1->currentRow() + 1;
-    if (listeler_->SatirHazirla(satir)) return true;
-    if (listeler_->Reddedildi)
+    if (m_listeler->SatirHazirla(satir)) return true;
+    if (m_listeler->Reddedildi)
         QMessageBox::information(this, QStringLiteral("Tamam"), QStringLiteral("Uygun olmayan rapor dosyası"));
     else
-        Uyar(listeler_->Hata);
+        Uyar(m_listeler->Hata);
     return false;
 }
 
-void TListelerPencere::Duzenle() {
+void TListelerPenceresi::Duzenle() {
     if (!Hazirla()) return;
-    if (tasarla_) tasarla_(this, listeler_->SablonYolu, listeler_->Sablon, listeler_->Veri);
+    if (m_tasarla) m_tasarla(this, m_listeler->SablonYolu, m_listeler->Sablon, m_listeler->Veri);
 }
 
-void TListelerPencere::Goster() {
+void TListelerPenceresi::Goster() {
     if (!Hazirla()) return;
-    if (onizle_) onizle_(this, listeler_->Sablon, listeler_->Veri, listeler_->RaporAdi);
+    if (m_onizle) m_onizle(this, m_listeler->Sablon, m_listeler->Veri, m_listeler->RaporAdi);
 }
 
-void TListelerPencere::Kaydet() {
+void TListelerPenceresi::Kaydet() {
     GridiOku();
     try {
-        listeler_->KatalogKaydet();
+        m_listeler->KatalogKaydet();
     } catch (const EdbError &e) {
         Uyar(e.Message);
     }
 }
 
-void TListelerPencere::Varsayilan() {
-    if (!listeler_->VarsayilanYukle()) {
-        Uyar(listeler_->Hata);
+void TListelerPenceresi::Varsayilan() {
+    if (!m_listeler->VarsayilanYukle()) {
+        Uyar(m_listeler->Hata);
         return;
     }
     GrideYaz();

@@ -12,7 +12,7 @@
 class QTableWidget;
 class QPushButton;
 
-class TListelerPencere : public QDialog {
+class TListelerPenceresi : public QDialog {
     Q_OBJECT
 public:
     using TOnizle = std::function<void(QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri,
@@ -20,18 +20,18 @@ public:
     using TTasarla =
         std::function<void(QWidget *parent, const QString &yol, const TRaporSablonu &sablon, const TRaporVerisi &veri)>;
 
-    TListelerPencere(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle = {}, TTasarla tasarla = {},
-                     QWidget *parent = nullptr);
-    ~TListelerPencere() override;
+    TListelerPenceresi(TEdbModule &module, TListelerAyarlari ayarlar, TOnizle onizle = {}, TTasarla tasarla = {},
+                       QWidget *parent = nullptr);
+    ~TListelerPenceresi() override;
 
-    TListeler &Listeler() { return *listeler_; }
+    TListeler &Listeler() { return *m_listeler; }
     QTableWidget *ValueListEditor1 = nullptr;
     QPushButton *BtnDuzenle = nullptr;
     QPushButton *BtnGoster = nullptr;
     QPushButton *BtnKaydet = nullptr;
     QPushButton *BtnDefault = nullptr;
     // The pick list of the file column.
-    const QStringList &DosyaListesi() const { return dosyalar_; }
+    const QStringList &DosyaListesi() const { return m_dosyalar; }
 
     void Duzenle();
     void Goster();
@@ -44,9 +44,9 @@ private:
     bool Hazirla();
     void Uyar(const QString &mesaj);
 
-    std::unique_ptr<TListeler> listeler_;
-    QString prgDataDir_;
-    QStringList dosyalar_;
-    TOnizle onizle_;
-    TTasarla tasarla_;
+    std::unique_ptr<TListeler> m_listeler;
+    QString m_prgDataDir;
+    QStringList m_dosyalar;
+    TOnizle m_onizle;
+    TTasarla m_tasarla;
 };

@@ -12,78 +12,78 @@
 TOnDenetimPenceresi::TOnDenetimPenceresi(QWidget *parent, const QList<TDenetimBulgusu> &bulgular, bool hesaplamaOncesi,
                                          TRaporVerisi raporVerisi, TOnizle onizle, TKisiAc kisiAc)
     : QDialog(parent),
-      bulgular_(bulgular),
-      veri_(std::move(raporVerisi)),
-      onizle_(std::move(onizle)),
-      kisiAc_(std::move(kisiAc)) {
+      m_bulgular(bulgular),
+      m_veri(std::move(raporVerisi)),
+      m_onizle(std::move(onizle)),
+      m_kisiAc(std::move(kisiAc)) {
     setWindowTitle(QStringLiteral("Hesaplama Öncesi Denetim"));
     auto *ana = new QVBoxLayout(this);
-    ozet_ = new QLabel(this);
-    ozet_->setWordWrap(true);
-    ozet_->setText(bulgular_.isEmpty()
-                       ? QStringLiteral("Seçimde bir sorun bulunmadı.")
-                       : QStringLiteral("Seçimde %1 sorun bulundu. Bordro ya da dosyalar bunlarla yanlış çıkabilir.")
-                             .arg(bulgular_.size()));
-    ana->addWidget(ozet_);
+    m_ozet = new QLabel(this);
+    m_ozet->setWordWrap(true);
+    m_ozet->setText(m_bulgular.isEmpty()
+                        ? QStringLiteral("Seçimde bir sorun bulunmadı.")
+                        : QStringLiteral("Seçimde %1 sorun bulundu. Bordro ya da dosyalar bunlarla yanlış çıkabilir.")
+                              .arg(m_bulgular.size()));
+    ana->addWidget(m_ozet);
 
-    tablo_ = new QTableWidget(int(bulgular_.size()), 4, this);
-    tablo_->setHorizontalHeaderLabels(
+    m_tablo = new QTableWidget(int(m_bulgular.size()), 4, this);
+    m_tablo->setHorizontalHeaderLabels(
         {QStringLiteral("Sicil"), QStringLiteral("Adı Soyadı"), QStringLiteral("Alan"), QStringLiteral("Açıklama")});
-    tablo_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tablo_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tablo_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tablo_->verticalHeader()->hide();
-    for (int i = 0; i < bulgular_.size(); ++i) {
-        const TDenetimBulgusu &b = bulgular_[i];
+    m_tablo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tablo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tablo->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tablo->verticalHeader()->hide();
+    for (int i = 0; i < m_bulgular.size(); ++i) {
+        const TDenetimBulgusu &b = m_bulgular[i];
         auto *no = new QTableWidgetItem(b.KayitNo ? QString::number(b.KayitNo) : QString());
         no->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tablo_->setItem(i, 0, no);
-        tablo_->setItem(i, 1, new QTableWidgetItem(b.AdSoyad));
-        tablo_->setItem(i, 2, new QTableWidgetItem(b.Alan));
-        tablo_->setItem(i, 3, new QTableWidgetItem(b.Metin));
+        m_tablo->setItem(i, 0, no);
+        m_tablo->setItem(i, 1, new QTableWidgetItem(b.AdSoyad));
+        m_tablo->setItem(i, 2, new QTableWidgetItem(b.Alan));
+        m_tablo->setItem(i, 3, new QTableWidgetItem(b.Metin));
     }
-    tablo_->resizeColumnsToContents();
-    tablo_->horizontalHeader()->setStretchLastSection(true);
-    ana->addWidget(tablo_, 1);
+    m_tablo->resizeColumnsToContents();
+    m_tablo->horizontalHeader()->setStretchLastSection(true);
+    ana->addWidget(m_tablo, 1);
 
     auto *butonlar = new QHBoxLayout;
-    kisi_ = new QPushButton(QStringLiteral("Kişiyi Aç"), this);
-    yazdir_ = new QPushButton(QStringLiteral("Yazdır"), this);
-    butonlar->addWidget(kisi_);
-    butonlar->addWidget(yazdir_);
+    m_kisi = new QPushButton(QStringLiteral("Kişiyi Aç"), this);
+    m_yazdir = new QPushButton(QStringLiteral("Yazdır"), this);
+    butonlar->addWidget(m_kisi);
+    butonlar->addWidget(m_yazdir);
     butonlar->addStretch();
     if (hesaplamaOncesi) {
-        devam_ = new QPushButton(QStringLiteral("Hesaplamaya Devam Et"), this);
-        vazgec_ = new QPushButton(QStringLiteral("Vazgeç"), this);
-        butonlar->addWidget(devam_);
-        butonlar->addWidget(vazgec_);
-        connect(devam_, &QPushButton::clicked, this, &QDialog::accept);
-        connect(vazgec_, &QPushButton::clicked, this, &QDialog::reject);
-        vazgec_->setDefault(true);
+        m_devam = new QPushButton(QStringLiteral("Hesaplamaya Devam Et"), this);
+        m_vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
+        butonlar->addWidget(m_devam);
+        butonlar->addWidget(m_vazgec);
+        connect(m_devam, &QPushButton::clicked, this, &QDialog::accept);
+        connect(m_vazgec, &QPushButton::clicked, this, &QDialog::reject);
+        m_vazgec->setDefault(true);
     } else {
-        vazgec_ = new QPushButton(QStringLiteral("Kapat"), this);
-        butonlar->addWidget(vazgec_);
-        connect(vazgec_, &QPushButton::clicked, this, &QDialog::reject);
+        m_vazgec = new QPushButton(QStringLiteral("Kapat"), this);
+        butonlar->addWidget(m_vazgec);
+        connect(m_vazgec, &QPushButton::clicked, this, &QDialog::reject);
     }
     ana->addLayout(butonlar);
-    kisi_->setEnabled(false);
-    connect(tablo_, &QTableWidget::itemSelectionChanged, this, [this] {
-        const int r = tablo_->currentRow();
-        kisi_->setEnabled(kisiAc_ && r >= 0 && r < bulgular_.size() && bulgular_[r].KayitNo != 0);
+    m_kisi->setEnabled(false);
+    connect(m_tablo, &QTableWidget::itemSelectionChanged, this, [this] {
+        const int r = m_tablo->currentRow();
+        m_kisi->setEnabled(m_kisiAc && r >= 0 && r < m_bulgular.size() && m_bulgular[r].KayitNo != 0);
     });
-    connect(tablo_, &QTableWidget::cellDoubleClicked, this, [this] { KisiyiAc(); });
-    connect(kisi_, &QPushButton::clicked, this, &TOnDenetimPenceresi::KisiyiAc);
-    connect(yazdir_, &QPushButton::clicked, this, &TOnDenetimPenceresi::Yazdir);
-    yazdir_->setEnabled(!bulgular_.isEmpty());
+    connect(m_tablo, &QTableWidget::cellDoubleClicked, this, [this] { KisiyiAc(); });
+    connect(m_kisi, &QPushButton::clicked, this, &TOnDenetimPenceresi::KisiyiAc);
+    connect(m_yazdir, &QPushButton::clicked, this, &TOnDenetimPenceresi::Yazdir);
+    m_yazdir->setEnabled(!m_bulgular.isEmpty());
     resize(820, 420);
 }
 
 void TOnDenetimPenceresi::KisiyiAc() {
-    const int r = tablo_->currentRow();
-    if (!kisiAc_ || r < 0 || r >= bulgular_.size() || bulgular_[r].KayitNo == 0) return;
-    kisiAc_(this, bulgular_[r].KayitNo);
+    const int r = m_tablo->currentRow();
+    if (!m_kisiAc || r < 0 || r >= m_bulgular.size() || m_bulgular[r].KayitNo == 0) return;
+    m_kisiAc(this, m_bulgular[r].KayitNo);
 }
 
 void TOnDenetimPenceresi::Yazdir() {
-    if (onizle_) onizle_(this, OnDenetimSablonu(), veri_, windowTitle());
+    if (m_onizle) m_onizle(this, OnDenetimSablonu(), m_veri, windowTitle());
 }

@@ -26,21 +26,21 @@ public:
     TOnDenetimPenceresi(QWidget *parent, const QList<TDenetimBulgusu> &bulgular, bool hesaplamaOncesi,
                         TRaporVerisi raporVerisi, TOnizle onizle, TKisiAc kisiAc);
 
-    QTableWidget *Tablo() const { return tablo_; }
-    QPushButton *DevamButonu() const { return devam_; }
-    QPushButton *VazgecButonu() const { return vazgec_; }
-    QPushButton *KisiButonu() const { return kisi_; }
-    QPushButton *YazdirButonu() const { return yazdir_; }
+    QTableWidget *Tablo() const { return m_tablo; }
+    QPushButton *DevamButonu() const { return m_devam; }
+    QPushButton *VazgecButonu() const { return m_vazgec; }
+    QPushButton *KisiButonu() const { return m_kisi; }
+    QPushButton *YazdirButonu() const { return m_yazdir; }
 
     void KisiyiAc();
     void Yazdir();
 
 private:
-    QList<TDenetimBulgusu> bulgular_;
-    TRaporVerisi veri_;
-    TOnizle onizle_;
-    TKisiAc kisiAc_;
-    QTableWidget *tablo_ = nullptr;
-    QLabel *ozet_ = nullptr;
-    QPushButton *devam_ = nullptr, *vazgec_ = nullptr, *kisi_ = nullptr, *yazdir_ = nullptr;
+    QList<TDenetimBulgusu> m_bulgular;
+    TRaporVerisi m_veri;
+    TOnizle m_onizle;
+    TKisiAc m_kisiAc;
+    QTableWidget *m_tablo = nullptr;
+    QLabel *m_ozet = nullptr;
+    QPushButton *m_devam = nullptr, *m_vazgec = nullptr, *m_kisi = nullptr, *m_yazdir = nullptr;
 };

@@ -133,39 +133,39 @@ QChart *cizgiGrafigi(const QList<TAyToplami> &toplamlar, const QString &baslik) 
 
 TYilGrafikleriPenceresi::TYilGrafikleriPenceresi(QWidget *parent, const QList<TAyToplami> &toplamlar, int yil,
                                                  const QString &kurum)
-    : QDialog(parent), toplamlar_(toplamlar) {
+    : QDialog(parent), m_toplamlar(toplamlar) {
     setWindowTitle(QStringLiteral("Yıl Grafikleri"));
-    baslik_ = (kurum.isEmpty() ? QString() : kurum + QStringLiteral(" - ")) +
-              QStringLiteral("%1 Yılı Aylık Toplamları").arg(yil);
+    m_baslik = (kurum.isEmpty() ? QString() : kurum + QStringLiteral(" - ")) +
+               QStringLiteral("%1 Yılı Aylık Toplamları").arg(yil);
     auto *ana = new QVBoxLayout(this);
-    sekmeler_ = new QTabWidget(this);
-    cubuk_ = gorunum(cubukGrafigi(toplamlar_, baslik_));
-    cizgi_ = gorunum(cizgiGrafigi(toplamlar_, baslik_));
-    sekmeler_->addTab(cubuk_, QStringLiteral("Çubuk Grafik"));
-    sekmeler_->addTab(cizgi_, QStringLiteral("Çizgi Grafik"));
+    m_sekmeler = new QTabWidget(this);
+    m_cubuk = gorunum(cubukGrafigi(m_toplamlar, m_baslik));
+    m_cizgi = gorunum(cizgiGrafigi(m_toplamlar, m_baslik));
+    m_sekmeler->addTab(m_cubuk, QStringLiteral("Çubuk Grafik"));
+    m_sekmeler->addTab(m_cizgi, QStringLiteral("Çizgi Grafik"));
 
     const QStringList adlar = YilToplamlariBasliklari();
-    tablo_ = new QTableWidget(12, int(adlar.size()), this);
-    tablo_->setHorizontalHeaderLabels(adlar);
-    tablo_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tablo = new QTableWidget(12, int(adlar.size()), this);
+    m_tablo->setHorizontalHeaderLabels(adlar);
+    m_tablo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList aylar;
-    for (int i = 0; i < toplamlar_.size() && i < 12; ++i) {
-        const TAyToplami &t = toplamlar_[i];
+    for (int i = 0; i < m_toplamlar.size() && i < 12; ++i) {
+        const TAyToplami &t = m_toplamlar[i];
         aylar << AyAdi(t.Ay);
         const QList<double> x = tutarlar(t);
         for (int j = 0; j < 6; ++j) {
             auto *it = new QTableWidgetItem(TutarMetni(x[j], 2, u',', u'.'));
             it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            tablo_->setItem(i, j, it);
+            m_tablo->setItem(i, j, it);
         }
         auto *k = new QTableWidgetItem(QString::number(t.Kisi));
         k->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tablo_->setItem(i, 6, k);
+        m_tablo->setItem(i, 6, k);
     }
-    tablo_->setVerticalHeaderLabels(aylar);
-    tablo_->resizeColumnsToContents();
-    sekmeler_->addTab(tablo_, QStringLiteral("Tablo"));
-    ana->addWidget(sekmeler_, 1);
+    m_tablo->setVerticalHeaderLabels(aylar);
+    m_tablo->resizeColumnsToContents();
+    m_sekmeler->addTab(m_tablo, QStringLiteral("Tablo"));
+    ana->addWidget(m_sekmeler, 1);
 
     auto *butonlar = new QHBoxLayout;
     auto *png = new QPushButton(QStringLiteral("PNG Kaydet"), this);
@@ -186,13 +186,13 @@ TYilGrafikleriPenceresi::TYilGrafikleriPenceresi(QWidget *parent, const QList<TA
 }
 
 QChartView *TYilGrafikleriPenceresi::gecerliGrafik() const {
-    return sekmeler_->currentWidget() == cizgi_ ? cizgi_ : cubuk_;
+    return m_sekmeler->currentWidget() == m_cizgi ? m_cizgi : m_cubuk;
 }
 
 // A chart of its own for the output: resizing the window's would disturb it.
 void TYilGrafikleriPenceresi::ciz(QPainter &p, const QRectF &hedef) const {
     QGraphicsScene sahne;
-    QChart *c = gecerliGrafik() == cizgi_ ? cizgiGrafigi(toplamlar_, baslik_) : cubukGrafigi(toplamlar_, baslik_);
+    QChart *c = gecerliGrafik() == m_cizgi ? cizgiGrafigi(m_toplamlar, m_baslik) : cubukGrafigi(m_toplamlar, m_baslik);
     c->legend()->setAlignment(Qt::AlignBottom);
     c->setAnimationOptions(QChart::NoAnimation);
     sahne.addItem(c);  // the scene frees it
@@ -233,7 +233,7 @@ bool TYilGrafikleriPenceresi::PdfYaz(const QString &yol, QString &hata) const {
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
         pdf.setResolution(150);
-        pdf.setTitle(baslik_);
+        pdf.setTitle(m_baslik);
         QPainter p(&pdf);
         ciz(p, QRectF(QPointF(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size()));
     }

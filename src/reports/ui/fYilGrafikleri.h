@@ -17,10 +17,10 @@ class TYilGrafikleriPenceresi : public QDialog {
 public:
     TYilGrafikleriPenceresi(QWidget *parent, const QList<TAyToplami> &toplamlar, int yil, const QString &kurum);
 
-    QTabWidget *Sekmeler() const { return sekmeler_; }
-    QChartView *CubukGrafik() const { return cubuk_; }
-    QChartView *CizgiGrafik() const { return cizgi_; }
-    QTableWidget *Tablo() const { return tablo_; }
+    QTabWidget *Sekmeler() const { return m_sekmeler; }
+    QChartView *CubukGrafik() const { return m_cubuk; }
+    QChartView *CizgiGrafik() const { return m_cizgi; }
+    QTableWidget *Tablo() const { return m_tablo; }
 
     // The chart of the current tab (the bars when the table is shown);
     // false with a Turkish message. Files appear whole or not at all.
@@ -34,9 +34,9 @@ private:
     void pngKaydet();
     void pdfKaydet();
 
-    QList<TAyToplami> toplamlar_;
-    QString baslik_;
-    QTabWidget *sekmeler_ = nullptr;
-    QChartView *cubuk_ = nullptr, *cizgi_ = nullptr;
-    QTableWidget *tablo_ = nullptr;
+    QList<TAyToplami> m_toplamlar;
+    QString m_baslik;
+    QTabWidget *m_sekmeler = nullptr;
+    QChartView *m_cubuk = nullptr, *m_cizgi = nullptr;
+    QTableWidget *m_tablo = nullptr;
 };

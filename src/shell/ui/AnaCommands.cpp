@@ -394,7 +394,7 @@ void TCommandTable::RegisterReportCommands() {
 
     Register(QStringLiteral("FormDuzenleme1"), [] {
         if (!YilAcik(AnaForm)) return;
-        TListelerPencere w(
+        TListelerPenceresi w(
             *EdbModule, ListeAyarlari(), RaporOnizle,
             [](QWidget *parent, const QString &yol, const TRaporSablonu &sablon, const TRaporVerisi &veri) {
                 TRaporSablonu kopya = sablon;
@@ -424,7 +424,7 @@ void TCommandTable::RegisterReportCommands() {
     });
     Register(QStringLiteral("GenelBilgiListesi1"), [] {
         if (!YilAcik(AnaForm)) return;
-        TBilgiListesiPencere w(
+        TBilgiListesiPenceresi w(
             *EdbModule, ListeAyarlari(), RaporOnizle,
             [](QWidget *parent, const TRaporSablonu &sablon, const TRaporVerisi &veri, const QString &) {
                 TRaporSablonu kopya = sablon;

@@ -26,7 +26,7 @@
 #include "shell/ui/AnaCommands.h"
 #include "shell/ui/CheckListerDialog.h"
 #include "shell/ui/DataTransferCommands.h"
-#include "shell/ui/DateDirForm.h"
+#include "shell/ui/DateDirDialog.h"
 #include "shell/ui/DbSettingsDialog.h"
 #include "shell/ui/ShellArt.h"
 #include "shell/ui/ShellHooks.h"
@@ -130,7 +130,7 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
 
     // The two choice dialogs.
     DateDir1 = new TDateDir(this);
-    UseDateDirForm(*DateDir1);
+    UseDateDirDialog(*DateDir1);
     DateDir1->SetDataDir(QStringLiteral("Demo"));
     DateDir1->OnReadDataDir = [this](QStringList &list) {
         list = InstitutionChoice::InstitutionNames(DateDir1->ShowLocalDbList(), DateDir1->BasePath());
@@ -141,7 +141,7 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
     DateDir1->AfterExecute = [this] { choiceConfirmed(); };
 
     DateDir2 = new TDateDir(this);
-    UseDateDirForm(*DateDir2);
+    UseDateDirDialog(*DateDir2);
     DateDir2->Title = QStringLiteral("SİLİNECEK KURUMU SEÇİNİZ...");
     DateDir2->LabelDataDir = QStringLiteral("SİLİNECEK Kurum");
     DateDir2->ChangeDate = false;
@@ -155,7 +155,7 @@ TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent) {
 
     CheckLocalDb = new QCheckBox(QStringLiteral("Lokal veritabanlarını göster"));
     CheckLocalDb->setObjectName(QStringLiteral("CheckLocalDb"));
-    DateDirForm(*DateDir1)->AddControl(CheckLocalDb, 17);
+    DateDirDialog(*DateDir1)->AddControl(CheckLocalDb, 17);
     connect(CheckLocalDb, &QCheckBox::clicked, this, [this] { localCheckClicked(); });
 
     // User password; a failed check ends the program.
@@ -281,7 +281,7 @@ void TAnaForm::followLocalState() {
 void TAnaForm::localCheckClicked() {
     CheckLocalDb->setEnabled(!DateDir1->IsLocalDatabase());
     DateDir1->SetShowLocalDbList(CheckLocalDb->isChecked());
-    if (DateDir1->HasForm() && DateDirForm(*DateDir1)->isVisible()) DateDir1->ReadDbNamesList();
+    if (DateDir1->HasForm() && DateDirDialog(*DateDir1)->isVisible()) DateDir1->ReadDbNamesList();
 }
 
 void TAnaForm::WindowShow(bool showDialog) {

@@ -12,7 +12,7 @@
 #include "shell/YilSonu.h"
 #include "shell/ui/DataTransferCommands.h"
 
-TYilSonuIlerleme::TYilSonuIlerleme(QWidget *parent) : QDialog(parent) {
+TYilSonuIlerlemePenceresi::TYilSonuIlerlemePenceresi(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Yıl Sonu İşlemleri"));
     LblTablo = new QLabel(this);
     LblTablo->setMinimumWidth(300);
@@ -24,16 +24,16 @@ TYilSonuIlerleme::TYilSonuIlerleme(QWidget *parent) : QDialog(parent) {
     setStyleSheet(QStringLiteral("QDialog { background-color: #DDEEFF; }"));
 }
 
-void TYilSonuIlerleme::Goster(const QString &tablo, int sira, int toplam) {
+void TYilSonuIlerlemePenceresi::Goster(const QString &tablo, int sira, int toplam) {
     LblTablo->setText(tablo + QStringLiteral(" dosyası aktarılıyor..."));
     Ilerleme->setRange(0, toplam);
     Ilerleme->setValue(sira - 1);
     QApplication::processEvents();
 }
 
-void TYilSonuIlerleme::closeEvent(QCloseEvent *event) { event->ignore(); }
+void TYilSonuIlerlemePenceresi::closeEvent(QCloseEvent *event) { event->ignore(); }
 
-void TYilSonuIlerleme::keyPressEvent(QKeyEvent *event) {
+void TYilSonuIlerlemePenceresi::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(event);
 }
@@ -55,7 +55,7 @@ bool YilSonuIslemleri(QWidget *parent, TEdbModule &module, const QDate &islemTar
     }
     if (!DataTransfer::AskDikkat(parent, YilSonu::SilmeSorusu(hedef.Klasor))) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TYilSonuIlerleme ilerleme(parent);
+    TYilSonuIlerlemePenceresi ilerleme(parent);
     ilerleme.show();
     QApplication::processEvents();
     QString hata;

@@ -8,10 +8,10 @@ class QLabel;
 class QProgressBar;
 class TEdbModule;
 
-class TYilSonuIlerleme : public QDialog {
+class TYilSonuIlerlemePenceresi : public QDialog {
     Q_OBJECT
 public:
-    explicit TYilSonuIlerleme(QWidget *parent = nullptr);
+    explicit TYilSonuIlerlemePenceresi(QWidget *parent = nullptr);
     void Goster(const QString &tablo, int sira, int toplam);
     QLabel *LblTablo;
     QProgressBar *Ilerleme;

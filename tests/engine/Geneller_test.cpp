@@ -1,5 +1,5 @@
 // Rounding, bracket tax and child-age primitives.
-#include "engine/fGeneller.h"
+#include "engine/Geneller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/ui/DateDirForm.h"
+#include "shell/ui/DateDirDialog.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -18,11 +18,11 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 }  // namespace
 
-TDateDirForm::TDateDirForm(TDateDir *owner, QWidget *parent)
+TDateDirDialog::TDateDirDialog(TDateDir *owner, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_component(owner) {
-    setObjectName(QStringLiteral("DateDirForm"));
+    setObjectName(QStringLiteral("DateDirDialog"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(221, 238, 255));
@@ -59,8 +59,8 @@ TDateDirForm::TDateDirForm(TDateDir *owner, QWidget *parent)
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("BtnCancel"));
     m_cancel->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &TDateDirForm::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &TDateDirForm::reject);
+    connect(m_ok, &QPushButton::clicked, this, &TDateDirDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &TDateDirDialog::reject);
     setTabOrder(m_date, m_dataDir);
     setTabOrder(m_dataDir, m_ok);
     setTabOrder(m_ok, m_cancel);
@@ -68,7 +68,7 @@ TDateDirForm::TDateDirForm(TDateDir *owner, QWidget *parent)
     placeButtons();
 }
 
-void TDateDirForm::fitWidth() {
+void TDateDirDialog::fitWidth() {
     // Room for the caption beside the window's icon and close button.
     QFont f = font();
     f.setBold(true);
@@ -83,7 +83,7 @@ void TDateDirForm::fitWidth() {
     placeButtons();
 }
 
-void TDateDirForm::AddControl(QWidget *control, int height) {
+void TDateDirDialog::AddControl(QWidget *control, int height) {
     control->setParent(this);
     const int M = TDateDir::MarginSpacing;
     control->setGeometry(M, m_extraTop, m_width - 2 * M, height);
@@ -99,14 +99,14 @@ void TDateDirForm::AddControl(QWidget *control, int height) {
     placeButtons();
 }
 
-void TDateDirForm::placeButtons() {
+void TDateDirDialog::placeButtons() {
     const int spare = width() - 2 * kButtonWidth;
     const int y = height() - TDateDir::FooterSpacing - kButtonHeight;
     m_ok->setGeometry(spare / 3, y, kButtonWidth, kButtonHeight);
     m_cancel->setGeometry(width() - spare / 3 - kButtonWidth, y, kButtonWidth, kButtonHeight);
 }
 
-void TDateDirForm::resizeEvent(QResizeEvent *event) {
+void TDateDirDialog::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
     placeButtons();
 }
@@ -122,7 +122,7 @@ void fitCaption(QLabel *label, const QString &text) {
 }
 }  // namespace
 
-void TDateDirForm::SyncFromComponent() {
+void TDateDirDialog::SyncFromComponent() {
     setWindowTitle(m_component->Title);
     fitWidth();
     m_ok->setText(m_component->BtnOk);
@@ -147,14 +147,14 @@ void TDateDirForm::SyncFromComponent() {
     }
 }
 
-void TDateDirForm::FillNames(const QStringList &names, int selected) {
+void TDateDirDialog::FillNames(const QStringList &names, int selected) {
     m_dataDir->clear();
     m_dataDir->addItems(names);
     m_dataDir->setCurrentIndex(selected);
     if (m_dataDir->isEditable()) m_dataDir->setEditText(names.value(selected));
 }
 
-void TDateDirForm::accept() {
+void TDateDirDialog::accept() {
     const QString name = m_dataDir->currentText().trimmed();
     const QDate date = m_date->date();
     if (m_component->ChangeDate && !date.isValid()) {
@@ -170,12 +170,12 @@ void TDateDirForm::accept() {
     QDialog::accept();
 }
 
-void TDateDirForm::reject() {
+void TDateDirDialog::reject() {
     if (!m_component->CanCancel) return;
     QDialog::reject();
 }
 
-bool TDateDirForm::ShowModal() {
+bool TDateDirDialog::ShowModal() {
     adjustSize();
     const auto *owner = qobject_cast<const QWidget *>(m_component->Owner());
     const QWidget *anchor =
@@ -186,13 +186,13 @@ bool TDateDirForm::ShowModal() {
     return exec() == QDialog::Accepted;
 }
 
-void UseDateDirForm(TDateDir &component) {
+void UseDateDirDialog(TDateDir &component) {
     component.CreateForm = [](TDateDir &c) -> TDateDirView * {
-        return new TDateDirForm(&c, qobject_cast<QWidget *>(c.Owner()));
+        return new TDateDirDialog(&c, qobject_cast<QWidget *>(c.Owner()));
     };
 }
 
-TDateDirForm *DateDirForm(TDateDir &component) {
-    if (!component.CreateForm) UseDateDirForm(component);
-    return dynamic_cast<TDateDirForm *>(component.Form());
+TDateDirDialog *DateDirDialog(TDateDir &component) {
+    if (!component.CreateForm) UseDateDirDialog(component);
+    return dynamic_cast<TDateDirDialog *>(component.Form());
 }

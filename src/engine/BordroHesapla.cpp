@@ -1,4 +1,4 @@
-#include "engine/fHesapla.h"
+#include "engine/BordroHesapla.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "components/VergiKurallari.h"
+#include "engine/Geneller.h"
 #include "engine/HesapMotoru.h"
 #include "engine/HesapOkuyucu.h"
-#include "engine/fGeneller.h"
 #include "params/HesapAyarlari.h"
 #include "params/SayiBicimi.h"
 #include "storage/CalismaGunlugu.h"

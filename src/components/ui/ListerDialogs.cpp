@@ -1,4 +1,4 @@
-#include "components/ui/ListerForms.h"
+#include "components/ui/ListerDialogs.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -72,7 +72,7 @@ QVariant TListGridModel::headerData(int section, Qt::Orientation orientation, in
 
 // ---------------------------------------------------------------- common window
 
-TListerForm::TListerForm(QWidget *owner) : QWidget(owner, Qt::Window) {
+TListerDialog::TListerDialog(QWidget *owner) : QWidget(owner, Qt::Window) {
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setWindowModality(Qt::NonModal);
     QPalette pal = palette();
@@ -125,13 +125,13 @@ TListerForm::TListerForm(QWidget *owner) : QWidget(owner, Qt::Window) {
     m_grid->installEventFilter(this);
 }
 
-void TListerForm::SetSpacing(int margin, int line) {
+void TListerDialog::SetSpacing(int margin, int line) {
     layout()->setContentsMargins(margin, margin, margin, margin);
     static_cast<QGridLayout *>(layout())->setHorizontalSpacing(line * 2);
     static_cast<QGridLayout *>(layout())->setVerticalSpacing(line);
 }
 
-void TListerForm::showList(const QString &title, int width, int height) {
+void TListerDialog::showList(const QString &title, int width, int height) {
     setWindowTitle(title);
     resize(width, height);
     if (!m_placed) {
@@ -145,14 +145,14 @@ void TListerForm::showList(const QString &title, int width, int height) {
     activateWindow();
 }
 
-void TListerForm::syncFilters(const QString &t1, const QString &t2) {
+void TListerDialog::syncFilters(const QString &t1, const QString &t2) {
     m_syncing = true;
     if (m_edit1->text() != t1) m_edit1->setText(t1);
     if (m_edit2->text() != t2) m_edit2->setText(t2);
     m_syncing = false;
 }
 
-void TListerForm::selectCurrentRow() {
+void TListerDialog::selectCurrentRow() {
     IListDataSet *ds = m_model->Source();
     const int row = ds && ds->Active() ? ds->CurrentRow() : -1;
     if (row < 0 || row >= m_model->rowCount()) return;
@@ -161,11 +161,11 @@ void TListerForm::selectCurrentRow() {
     m_grid->setCurrentIndex(m_model->index(row, cur.isValid() ? cur.column() : 0));
 }
 
-void TListerForm::report(const std::exception &e) {
+void TListerDialog::report(const std::exception &e) {
     if (OnError) OnError(QString::fromUtf8(e.what()));
 }
 
-bool TListerForm::eventFilter(QObject *watched, QEvent *event) {
+bool TListerDialog::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         switch (k->key()) {
@@ -194,7 +194,7 @@ bool TListerForm::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TListerForm::keyPressEvent(QKeyEvent *event) {
+void TListerDialog::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
@@ -202,7 +202,7 @@ void TListerForm::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-void TListerForm::hideEvent(QHideEvent *event) {
+void TListerDialog::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) closed();
 }
@@ -210,7 +210,7 @@ void TListerForm::hideEvent(QHideEvent *event) {
 // ---------------------------------------------------------------- both lists
 
 template <class L>
-void TListerForm::followCurrentRow(L &lister) {
+void TListerDialog::followCurrentRow(L &lister) {
     // Moving in the grid moves the list's current row.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&lister](const QModelIndex &cur) {
         if (cur.isValid() && lister.DataSet && lister.DataSet->Active()) lister.DataSet->SetCurrentRow(cur.row());
@@ -218,7 +218,7 @@ void TListerForm::followCurrentRow(L &lister) {
 }
 
 template <class L>
-void TListerForm::executeList(L &lister) {
+void TListerDialog::executeList(L &lister) {
     if (isVisible()) {
         raise();
         activateWindow();
@@ -237,7 +237,7 @@ void TListerForm::executeList(L &lister) {
 }
 
 template <class L>
-void TListerForm::editFilter(L &lister, int which, const QString &text) {
+void TListerDialog::editFilter(L &lister, int which, const QString &text) {
     guarded([&] {
         if (which == 1)
             lister.SetFilter1Value(text);
@@ -248,64 +248,64 @@ void TListerForm::editFilter(L &lister, int which, const QString &text) {
 
 // ---------------------------------------------------------------- record list
 
-TRecListerForm::TRecListerForm(QWidget *owner) : TListerForm(owner) {
+TRecListerDialog::TRecListerDialog(QWidget *owner) : TListerDialog(owner) {
     setWindowTitle(m_lister.Title);
     followCurrentRow(m_lister);
 }
 
-TRecListerForm::~TRecListerForm() {
+TRecListerDialog::~TRecListerDialog() {
     if (m_lister.Showing()) guarded([this] { m_lister.Closed(); });
 }
 
-void TRecListerForm::Execute() { executeList(m_lister); }
+void TRecListerDialog::Execute() { executeList(m_lister); }
 
-void TRecListerForm::filterEdited(int which, const QString &text) { editFilter(m_lister, which, text); }
+void TRecListerDialog::filterEdited(int which, const QString &text) { editFilter(m_lister, which, text); }
 
-void TRecListerForm::titleClicked(int column) {
+void TRecListerDialog::titleClicked(int column) {
     guarded([&] { m_lister.TitleClicked(column); });
     syncFilters(m_lister.Filter1Value(), m_lister.Filter2Value());
 }
 
-void TRecListerForm::cellClicked(int row, int) {
+void TRecListerDialog::cellClicked(int row, int) {
     guarded([&] { m_lister.CellClicked(row); });
 }
 
-void TRecListerForm::rowDoubleClicked(int row) {
+void TRecListerDialog::rowDoubleClicked(int row) {
     guarded([&] { m_lister.RowDoubleClicked(row); });
     close();
 }
 
-void TRecListerForm::closed() {
+void TRecListerDialog::closed() {
     guarded([this] { m_lister.Closed(); });
     syncFilters(QString(), QString());
 }
 
 // ---------------------------------------------------------------- data list
 
-TDataListerForm::TDataListerForm(QWidget *owner) : TListerForm(owner) {
+TDataListerDialog::TDataListerDialog(QWidget *owner) : TListerDialog(owner) {
     setWindowTitle(m_lister.Title);
     followCurrentRow(m_lister);
 }
 
-TDataListerForm::~TDataListerForm() {
+TDataListerDialog::~TDataListerDialog() {
     if (m_lister.Showing()) guarded([this] { m_lister.Closed(); });
 }
 
-void TDataListerForm::Execute() { executeList(m_lister); }
+void TDataListerDialog::Execute() { executeList(m_lister); }
 
-void TDataListerForm::filterEdited(int which, const QString &text) { editFilter(m_lister, which, text); }
+void TDataListerDialog::filterEdited(int which, const QString &text) { editFilter(m_lister, which, text); }
 
-void TDataListerForm::titleClicked(int column) {
+void TDataListerDialog::titleClicked(int column) {
     if (OnTitleClick) OnTitleClick(column);
 }
 
-void TDataListerForm::cellClicked(int row, int column) {
+void TDataListerDialog::cellClicked(int row, int column) {
     if (OnCellClick) OnCellClick(row, column);
 }
 
-void TDataListerForm::rowDoubleClicked(int) { close(); }
+void TDataListerDialog::rowDoubleClicked(int) { close(); }
 
-void TDataListerForm::closed() {
+void TDataListerDialog::closed() {
     guarded([this] { m_lister.Closed(); });
     syncFilters(QString(), QString());
 }

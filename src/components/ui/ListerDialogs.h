@@ -39,10 +39,10 @@ private:
     TDataSubscription m_sub;
 };
 
-class TListerForm : public QWidget {
+class TListerDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit TListerForm(QWidget *owner);
+    explicit TListerDialog(QWidget *owner);
 
     QLineEdit *Filter1Edit() const { return m_edit1; }
     QLineEdit *Filter2Edit() const { return m_edit2; }
@@ -101,11 +101,11 @@ protected:
 };
 
 // The record list's window. The owner keeps it for its own lifetime.
-class TRecListerForm : public TListerForm {
+class TRecListerDialog : public TListerDialog {
     Q_OBJECT
 public:
-    explicit TRecListerForm(QWidget *owner = nullptr);
-    ~TRecListerForm() override;
+    explicit TRecListerDialog(QWidget *owner = nullptr);
+    ~TRecListerDialog() override;
     TRecLister &Lister() { return m_lister; }
     // Shows the list, or brings it to the front when it is showing.
     void Execute();
@@ -122,12 +122,12 @@ private:
 };
 
 // The data list's window over a data set the owner already has open.
-class TDataListerForm : public TListerForm {
+class TDataListerDialog : public TListerDialog {
     Q_OBJECT
 public:
-    explicit TDataListerForm(QWidget *owner = nullptr);
+    explicit TDataListerDialog(QWidget *owner = nullptr);
     // A list freed while showing closes first, giving the data set back.
-    ~TDataListerForm() override;
+    ~TDataListerDialog() override;
     TDataLister &Lister() { return m_lister; }
     void Execute();
 

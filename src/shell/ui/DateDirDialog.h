@@ -9,10 +9,10 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TDateDirForm : public QDialog, public TDateDirView {
+class TDateDirDialog : public QDialog, public TDateDirView {
     Q_OBJECT
 public:
-    TDateDirForm(TDateDir *owner, QWidget *parent);
+    TDateDirDialog(TDateDir *owner, QWidget *parent);
 
     // Puts a control of the given height across the dialog between the
     // folder field and the buttons; the dialog grows by that height plus
@@ -54,6 +54,6 @@ private:
 };
 
 // Lets the component show this dialog (Execute(true), Form()).
-void UseDateDirForm(TDateDir &component);
+void UseDateDirDialog(TDateDir &component);
 // The dialog of the component, created on first use.
-TDateDirForm *DateDirForm(TDateDir &component);
+TDateDirDialog *DateDirDialog(TDateDir &component);
