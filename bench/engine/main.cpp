@@ -237,7 +237,7 @@ void benchEngine(SqlEngine engine, int persons) {
         Globals::SetIslemTarihi(QDate(2024, 1, 31));
         module.DatabaseCreate(module.DBYearDir, "Okul\\2024");
         CreateYearTables(module.DBYearDir);
-        ParamSetGetir().LoadValues();
+        ParamSetGetir().LoadValues(module);
         TEdbDatabase &db = module.DBYearDir;
         const THesapAyarlari &ayar = ParamSetGetir().Ayarlar();
         const QDate tarih = Globals::IslemTarihi.date();

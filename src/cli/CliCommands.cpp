@@ -125,7 +125,7 @@ void cmdSelect(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
                .arg(logic.Secim.SonKayitNo);
 }
 
-void cmdParamsImport(const TCliArgs &a, QTextStream &out) {
+void cmdParamsImport(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
     const QString path = a.Positional.first();
     QFile file(path);
     if (!file.exists()) throw CliFailure(QStringLiteral("Parametre dosyası bulunamadı: %1").arg(path));
@@ -149,9 +149,9 @@ void cmdParamsImport(const TCliArgs &a, QTextStream &out) {
             if (!hatalar.isEmpty())
                 throw CliFailure(QStringLiteral("%1 yüklenmedi; yılın parametreleri değiştirilmedi:\n%2")
                                      .arg(path, hatalar.join(QLatin1Char('\n'))));
-            fresh.SaveValues();
+            fresh.SaveValues(module);
         }
-        ParamSetGetir().LoadValues();
+        ParamSetGetir().LoadValues(module);
     } catch (const EdbError &e) {
         throw CliFailure(QStringLiteral("Parametreler kaydedilemedi: %1").arg(e.Message));
     }
@@ -433,7 +433,7 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
         } catch (const EdbError &e) {
             throw CliFailure(QStringLiteral("Veritabanı ayarları uygulanamadı: %1").arg(e.Message));
         }
-        InstitutionChoice::LoadParameters = ParamLoadForYear;
+        InstitutionChoice::LoadParameters = [&module] { ParamLoadForYear(*module); };
         module->RecreateDamaged = a.Create;
         PrepareInstitution(*module, institution, a.Date);
 
@@ -461,7 +461,7 @@ int RunCli(const QStringList &args, QTextStream &in, QTextStream &out, QTextStre
         } else if (cmd == QLatin1String("select")) {
             cmdSelect(a, *module, out);
         } else if (cmd == QLatin1String("params-import")) {
-            cmdParamsImport(a, out);
+            cmdParamsImport(a, *module, out);
         } else if (cmd == QLatin1String("params-export")) {
             cmdParamsExport(a, *module, out);
         } else if (cmd == QLatin1String("settings")) {

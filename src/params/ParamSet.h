@@ -13,6 +13,8 @@
 #include "params/HesapAyarlari.h"
 #include "params/ValFiles.h"
 
+class TEdbModule;
+
 class TParamSet {
 public:
     TParamSet();
@@ -52,8 +54,8 @@ public:
     std::function<void(const QString &liste)> OnListeDegisti;
 
     // --- database
-    void LoadValues();  // the year's set: table row, else Velkora.val, else Mendara.val
-    void SaveValues();  // into the table row "ParamFile"
+    void LoadValues(TEdbModule &module);  // the year's set: table row, else Velkora.val, else Mendara.val
+    void SaveValues(TEdbModule &module);  // into the table row "ParamFile"
 
     // --- text and file copies
     void LoadFromText(const QString &text);  // through DataFileAfterLoad
@@ -99,4 +101,4 @@ extern TParamSet *ParamSet;
 // Creates the program's set when needed and loads the open year's set
 // (after each choice of institution and date).
 TParamSet &ParamSetGetir();
-void ParamLoadForYear();
+void ParamLoadForYear(TEdbModule &module);

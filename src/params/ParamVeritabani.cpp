@@ -16,13 +16,8 @@ namespace {
 const QString ParamFile = QStringLiteral("ParamFile");
 }
 
-static void veritabaniGerekli() {
-    if (!EdbModule) throw EdbError(QStringLiteral("Veritabanı açık değil."));
-}
-
-void TParamSet::LoadValues() {
-    veritabaniGerekli();
-    TEdbDatabase &db = EdbModule->DBYearDir;
+void TParamSet::LoadValues(TEdbModule &module) {
+    TEdbDatabase &db = module.DBYearDir;
     const QString tablo = Q(TableName(Tbl::Param));
     {
         // A year created by an older version may hold several rows: the first one counts.
@@ -46,11 +41,10 @@ void TParamSet::LoadValues() {
             {ParamFile, SaveToText().toUtf8()});
 }
 
-void TParamSet::SaveValues() {
-    veritabaniGerekli();
+void TParamSet::SaveValues(TEdbModule &module) {
     // A run must not read one set for some persons and another for the rest.
-    TYilKilidi kilit(*EdbModule, QStringLiteral("Parametre kaydı"));
-    TEdbDatabase &db = EdbModule->DBYearDir;
+    TYilKilidi kilit(module, QStringLiteral("Parametre kaydı"));
+    TEdbDatabase &db = module.DBYearDir;
     const QString tablo = Q(TableName(Tbl::Param));
     QVariant kayitNo;
     {
@@ -81,4 +75,4 @@ void TParamSet::SaveValues() {
     islem.Commit();
 }
 
-void ParamLoadForYear() { ParamSetGetir().LoadValues(); }
+void ParamLoadForYear(TEdbModule &module) { ParamSetGetir().LoadValues(module); }

@@ -14,7 +14,7 @@
 
 namespace InstitutionChoice {
 
-std::function<void()> LoadParameters = [] { ParamLoadForYear(); };
+std::function<void()> LoadParameters = [] { ParamLoadForYear(*EdbModule); };
 
 namespace {
 // Runs one step; an error is recorded and the next step goes on.

@@ -41,7 +41,7 @@ protected:
 TEST_P(ParamDbTest, NewYearTakesTheDefaultAndStoresIt) {
     ASSERT_TRUE(QFile::exists(Globals::PrgDataDir + "Mendara.val"));
     TParamSet p;
-    p.LoadValues();
+    p.LoadValues(*module);
     EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 1.387871);
     EXPECT_DOUBLE_EQ(p.Ayarlar().SigUstSinir, 297270);
     const auto r = rows();
@@ -59,19 +59,19 @@ TEST_P(ParamDbTest, NewYearTakesTheDefaultAndStoresIt) {
 // What the clerk saves comes back unchanged, in one row, through a new set.
 TEST_P(ParamDbTest, SavedSetRoundTrips) {
     TParamSet p;
-    p.LoadValues();
+    p.LoadValues(*module);
     QStringList g = p.Liste("UcrGosTipiSec");
     g << "Özel Gösterge; \"çift\"=12345,67";
     p.SetListe("UcrGosTipiSec", g);
     QStringList u = p.Liste("MemoUnvanlar");
     u << "Şef Yardımcısı";
     p.SetListe("MemoUnvanlar", u);
-    p.SaveValues();
-    p.SaveValues();
+    p.SaveValues(*module);
+    p.SaveValues(*module);
     ASSERT_EQ(rows().size(), 1);
 
     TParamSet q;
-    q.LoadValues();
+    q.LoadValues(*module);
     for (const QString &ad : TParamSet::ListeAdlari()) EXPECT_EQ(q.Liste(ad), p.Liste(ad)) << ad.toStdString();
     EXPECT_EQ(q.SaveToText(), p.SaveToText());
 }
@@ -80,14 +80,14 @@ TEST_P(ParamDbTest, SavedSetRoundTrips) {
 // window can show it for correction, and names the row and its line.
 TEST_P(ParamDbTest, LoadedSetNamesWhatIsWrong) {
     TParamSet p;
-    p.LoadValues();
+    p.LoadValues(*module);
     QString text = p.SaveToText();
     text.replace("Aylık Katsayı=1,387871", "Aylık Katsayı=1.387871");
     const int line = text.left(text.indexOf("Aylık Katsayı=")).count('\n') + 1;
     module->DBYearDir.Exec("UPDATE \"Param\" SET Info = ?", {text.toUtf8()});
 
     TParamSet q;
-    q.LoadValues();
+    q.LoadValues(*module);
     EXPECT_EQ(q.Liste("KatsayilarSec").first(), "Aylık Katsayı=1.387871");
     EXPECT_EQ(q.Denetle(), QStringList{QStringLiteral("KatsayilarSec 1. satır (Aylık Katsayı), dosyanın %1. satırı: "
                                                       "\"1.387871\" sayı olarak okunamıyor (ondalık ayırıcı virgüldür, "
@@ -105,7 +105,7 @@ TEST_P(ParamDbTest, SourcesInOrder) {
         f.write("[DataRecords]\r\nVersionNo=101\r\n[KatsayilarSec]\r\nKatsayı=0,5\r\n");
     }
     TParamSet p;
-    p.LoadValues();
+    p.LoadValues(*module);
     EXPECT_DOUBLE_EQ(p.Ayarlar().AylikKatsayi, 0.5);
     EXPECT_EQ(rows().size(), 1);
 
@@ -113,9 +113,9 @@ TEST_P(ParamDbTest, SourcesInOrder) {
         "UPDATE \"Param\" SET Name = ?, Info = ?",
         {QStringLiteral("PARAMFILE"), QByteArray("[DataRecords]\r\nVersionNo=101\r\n[KatsayilarSec]\r\nK=0,75\r\n")});
     TParamSet q;
-    q.LoadValues();
+    q.LoadValues(*module);
     EXPECT_DOUBLE_EQ(q.Ayarlar().AylikKatsayi, 0.75);
-    q.SaveValues();
+    q.SaveValues(*module);
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.at(0).first, "ParamFile");
@@ -127,7 +127,7 @@ TEST_P(ParamDbTest, StoredCodePage1254Text) {
         "INSERT INTO \"Param\" (Name, Info) VALUES (?, ?)",
         {QStringLiteral("ParamFile"), QByteArray("[IsimlerSec]\r\nKurum Ad\xFD=I\xFE\xFDk Lisesi\r\n")});
     TParamSet p;
-    p.LoadValues();
+    p.LoadValues(*module);
     EXPECT_EQ(p.Ayarlar().KurumunAdi, "Işık Lisesi");
     EXPECT_EQ(p.DataVersionNo, 102);
 }

@@ -90,7 +90,7 @@ protected:
     // The set as the year database holds it.
     std::unique_ptr<TParamSet> stored() {
         auto p = std::make_unique<TParamSet>();
-        p->LoadValues();
+        p->LoadValues(*module);
         return p;
     }
     QTemporaryDir dir;
@@ -193,7 +193,7 @@ TEST_P(ParamWindowTest, ClosingCopiesTheSettings) {
 TEST_P(ParamWindowTest, BadValueKeepsTheWindowOpen) {
     TParam w(set);
     w.show();
-    set.SaveValues();
+    set.SaveValues(*module);
     const QString before = stored()->SaveToText();
     QStringList boxes;
     typeInto(w.Editor("KatsayilarSec"), 0, 1, "1.387871");
@@ -262,7 +262,7 @@ TEST_P(ParamWindowTest, ToolbarWritesFileCopies) {
 // Closing with unsaved changes asks: "Vazgeç" keeps the window and the
 // edits, "Hayır" goes back to the stored set; "Kaydet" says it saved.
 TEST_P(ParamWindowTest, UnsavedChangesAreSavedDiscardedOrKeptAsTheClerkAnswers) {
-    set.SaveValues();
+    set.SaveValues(*module);
     TParam w(set);
     w.show();
     EXPECT_FALSE(w.HasUnsavedChanges());

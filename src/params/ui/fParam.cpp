@@ -46,7 +46,7 @@ TParam::TParam(TParamSet &set, QWidget *parent) : QDialog(parent), m_set(set) {
          }},
         {"SecYenile", QStyle::SP_BrowserReload, QStringLiteral("Yenile"), QStringLiteral("Dosyadan Yenile"),
          [this] {
-             if (run([this] { m_set.LoadValues(); })) MarkSaved();
+             if (run([this] { m_set.LoadValues(*EdbModule); })) MarkSaved();
          }},
         {"SecGuncelle", QStyle::SP_ArrowDown, QStringLiteral("Güncelle"), QStringLiteral("Değerleri Güncelle"),
          [this] { run([this] { m_set.DonemselGuncelle(); }); }},
@@ -239,7 +239,7 @@ bool TParam::save() {
                                  QStringLiteral("Parametreler kaydedilmedi:\n") + hatalar.join('\n'));
             return;
         }
-        m_set.SaveValues();
+        m_set.SaveValues(*EdbModule);
         stored = true;
     });
     if (stored) MarkSaved();
