@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 #include "components/Globals.h"
+#include "components/LibDovrik.h"
 #include "components/OzelDosya.h"
 #include "params/ParamSet.h"
 #include "params/ValFiles.h"
@@ -430,7 +431,7 @@ QString TListeler::UstBaslikMetni(TIslemTipi islemTipi, const QString &ozelOdene
     case IslemTipiAylik: return QStringLiteral("AYLIK ÜCRET BORDROSU");
     case IslemTipiFark: return QStringLiteral("ÜCRET FARKI BORDROSU");
     case IslemTipiUcret: return QStringLiteral("DERS ÜCRETİ BORDROSU");
-    case IslemTipiOdenek: return ozelOdenekAdi + QStringLiteral(" BORDROSU");
+    case IslemTipiOdenek: return LibDovrik::BuyukHarfMetin(ozelOdenekAdi.trimmed()) + QStringLiteral(" BORDROSU");
     case IslemTipiEkOdeme: return QStringLiteral("EK ÖDEMELER BORDROSU");
     }
     return QStringLiteral("ÜCRET BORDROSU");
@@ -816,6 +817,9 @@ bool TListeler::Set_KesListesi() {
                                            Nitelikli(Sira()) + QStringLiteral(", Ucr.HesapAyi, Ucr.IslemTipi"));
     if (!Sorgula(m_module.DBYearDir, sorgu, Veri.table1) || !SatirSablonu(21)) return false;
     Veri.degiskenler.insert(QStringLiteral("ListeAdi"), ListeAdi);
+    // Titles are in capitals as the other lists' are; the name stays as the clerk picked it.
+    Veri.degiskenler.insert(QStringLiteral("ListeBasligi"),
+                            LibDovrik::BuyukHarfMetin(ListeAdi.trimmed()) + QStringLiteral(" LİSTESİ"));
     return true;
 }
 

@@ -72,6 +72,21 @@ QStringList KayitAdlari(const TRaporTablosu &t) {
     return l;
 }
 
+// A title is in capitals whatever the case of the name the clerk gave the allowance.
+TEST(ListelerBasligi, TitlesAreInCapitals) {
+    const struct {
+        TIslemTipi tur;
+        const char *odenekAdi, *baslik;
+    } durumlar[] = {
+        {IslemTipiOdenek, "Özel Ödenek", "ÖZEL ÖDENEK BORDROSU"},
+        {IslemTipiOdenek, " ikinci ılık ödenek ", "İKİNCİ ILIK ÖDENEK BORDROSU"},
+        {IslemTipiAylik, "Özel Ödenek", "AYLIK ÜCRET BORDROSU"},
+    };
+    for (const auto &d : durumlar)
+        EXPECT_EQ(TListeler::UstBaslikMetni(d.tur, QString::fromUtf8(d.odenekAdi)), QString::fromUtf8(d.baslik))
+            << d.odenekAdi;
+}
+
 TEST_P(ListelerTest, PayrollReadsTheSelectedPersonsLedgerRowsWithTheirPersonColumns) {
     TListeler l(*module, ayarlar());
     ASSERT_TRUE(l.Set_UcretBordrosu()) << l.Hata.toStdString();
@@ -178,6 +193,7 @@ TEST_P(ListelerTest, DeductionListAcceptsOnlyALedgerColumn) {
     EXPECT_DOUBLE_EQ(t.Deger(0, t.KolonNo("OdeKesTutari")).toDouble(),
                      defter(1, IslemTipiAylik, 3).value("DamgaVergisi").toDouble());
     EXPECT_EQ(l.Veri.degiskenler.value("ListeAdi").toString(), "Damga Vergisi");
+    EXPECT_EQ(l.Veri.degiskenler.value("ListeBasligi").toString(), "DAMGA VERGİSİ LİSTESİ");
 
     for (const char *bad : {"Yok", "DamgaVergisi; DELETE FROM \"Defter\"", "PerAdi\" FROM x --"}) {
         TListeler k(*module, ayarlar());
