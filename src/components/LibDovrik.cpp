@@ -91,6 +91,32 @@ QString KucukHarfMetin(const QString &text) {
     return out;
 }
 
+QString YonelmeHali(const QString &ad) {
+    const QString metin = ad.trimmed();
+    if (metin.isEmpty()) return metin;
+    // Vowel harmony follows the last vowel of the name.
+    static const QString kalin = QStringLiteral("aıouAIOU"), ince = QStringLiteral("eiöüEİÖÜ");
+    bool inceMi = true;
+    for (qsizetype i = metin.size() - 1; i >= 0; --i) {
+        if (kalin.contains(metin[i])) {
+            inceMi = false;
+            break;
+        }
+        if (ince.contains(metin[i])) break;
+    }
+    const QChar son = metin.back();
+    const bool buyuk = son.isUpper();
+    QString ek = inceMi ? QStringLiteral("e") : QStringLiteral("a");
+    if (kalin.contains(son) || ince.contains(son)) {
+        ek.prepend(QLatin1Char('n'));
+    } else if (son.isLetter()) {
+        ek.prepend(QLatin1Char('\''));
+    } else {
+        return metin;  // a code or an abbreviation in brackets: left as written
+    }
+    return metin + (buyuk ? BuyukHarfMetin(ek) : ek);
+}
+
 QString BuyukHarfMetin(const QString &text) {
     QString out = text;
     for (QChar &ch : out) {

@@ -30,6 +30,13 @@ QChar BuyukHarf(QChar c);
 // Whole texts by the same alphabets; other letters follow Unicode rules.
 QString KucukHarfMetin(const QString &text);
 QString BuyukHarfMetin(const QString &text);
+// The name of an office as the addressee of a letter (the dative case): a
+// name ending in a vowel takes -ne/-na by vowel harmony ("Çankaya
+// Malmüdürlüğü" → "Çankaya Malmüdürlüğüne", "Ankara Saymanlığı" → "Ankara
+// Saymanlığına"); one ending in a consonant takes the vowel after an
+// apostrophe, as its last consonant may soften ("Defterdarlık'a"); one ending
+// in a digit or a bracket is left as written. Empty stays empty.
+QString YonelmeHali(const QString &ad);
 // First character (or `def` for an empty text), lowered for a negative
 // direction and raised for a positive one.
 QChar IlkHarf(const QString &text, int direction, QChar def);

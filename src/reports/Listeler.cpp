@@ -524,6 +524,7 @@ void TListeler::RaporDegiskenleri() {
     degiskenler.insert(QStringLiteral("KurumunKodu"), kurumKodu);
     degiskenler.insert(QStringLiteral("KurumunAdiKodu"), AdKodu(kurumAdi, kurumKodu));
     degiskenler.insert(QStringLiteral("SaymanlikAdi"), saymAdi);
+    degiskenler.insert(QStringLiteral("SaymanlikHitabi"), LibDovrik::YonelmeHali(saymAdi));
     degiskenler.insert(QStringLiteral("SaymanlikKodu"), saymKodu);
     degiskenler.insert(QStringLiteral("SaymanlikAdiKodu"), AdKodu(saymAdi, saymKodu));
     degiskenler.insert(QStringLiteral("KurumAmiri"), isim(3));

@@ -34,6 +34,23 @@ TEST(LibDovrik, TextHelpers) {
     EXPECT_EQ(s(TarihMetni(QDate(2024, 12, 31), '.')), "2024.12.31");
 }
 
+TEST(LibDovrik, AnOfficeAsTheAddresseeOfALetter) {
+    const struct {
+        const char *ad, *hitap;
+    } durumlar[] = {
+        {"Çankaya Malmüdürlüğü", "Çankaya Malmüdürlüğüne"},
+        {"Ankara Saymanlığı", "Ankara Saymanlığına"},
+        {" Kadıköy Malmüdürlüğü ", "Kadıköy Malmüdürlüğüne"},
+        {"ÇANKAYA MALMÜDÜRLÜĞÜ", "ÇANKAYA MALMÜDÜRLÜĞÜNE"},
+        {"Muhasebe Birimi", "Muhasebe Birimine"},
+        {"Defterdarlık", "Defterdarlık'a"},
+        {"Saymanlık (1234)", "Saymanlık (1234)"},
+        {"", ""},
+    };
+    for (const auto &d : durumlar)
+        EXPECT_EQ(LibDovrik::YonelmeHali(QString::fromUtf8(d.ad)), QString::fromUtf8(d.hitap)) << d.ad;
+}
+
 TEST(LibDovrik, TurkishCase) {
     struct Case {
         QChar in;

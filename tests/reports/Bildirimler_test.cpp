@@ -59,7 +59,7 @@ protected:
         a.Secim.ListeTipi = deneme ? ListeTipiDeneme : ListeTipiKalici;
         a.Secim.KadroTipi = KadroTipiHepsi;
         a.Secim.SigortaTipi = SigortaTipiHepsi;
-        a.Parametreler["IsimlerSec"] = QStringList{"Kurum Adı=Çamlık Ortaokulu"};
+        a.Parametreler["IsimlerSec"] = QStringList{"Kurum Adı=Çamlık Ortaokulu", "Saymanlık Adı=Çankaya Malmüdürlüğü"};
         a.Parametreler["OzelKesSec"] = QStringList{"Özel Kesinti-1=Lojman",
                                                    "a=1",
                                                    "b=2",
@@ -242,6 +242,7 @@ TEST_P(BildirimTest, WindowStoresOnPreviewAndCancelsOnClose) {
             for (const char *a : {"TableX_EskiPerSayisi", "TableX_EskiTahakkuk", "TableX_EskiOdenecek"})
                 basilan << v.degiskenler.value(a).toString();
         EXPECT_EQ(baslik, "Personel Bildirimi");
+        EXPECT_EQ(v.degiskenler.value("SaymanlikHitabi").toString(), "Çankaya Malmüdürlüğüne");
         adlar = Adlar(v.table1);
         for (const QString &a : TBildirimVerisi::AlanAdlari()) x.insert(a, v.tableX.Deger(0, v.tableX.KolonNo(a)));
         QTemporaryDir dir;

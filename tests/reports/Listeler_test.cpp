@@ -48,8 +48,9 @@ protected:
         a.Secim.IslemTipi = IslemTipiAylik;
         a.Secim.KadroTipi = KadroTipiHepsi;
         a.Secim.SigortaTipi = SigortaTipiHepsi;
-        a.Parametreler["IsimlerSec"] = QStringList{"Kurum Adı=Çamlık Ortaokulu", "Kurum Kodu=123", "Kurum Amiri=Gül Ak",
-                                                   "Unvanı=Müdür", "Tahakkuk Memuru=Ali Er"};
+        a.Parametreler["IsimlerSec"] = QStringList{"Kurum Adı=Çamlık Ortaokulu", "Kurum Kodu=123",
+                                                   "Kurum Amiri=Gül Ak",         "Unvanı=Müdür",
+                                                   "Tahakkuk Memuru=Ali Er",     "Saymanlık Adı=Çankaya Malmüdürlüğü"};
         a.Parametreler["OzelPuanlarSec"] =
             QStringList{"A=1", "B=2", "Ödenek Adı=EĞİTİM ÖDENEĞİ", "C=0", "D=0", "Yarım=0"};
         a.Parametreler["KatsayilarSec"] = QStringList{"Aylık=0,5", "Fark=0,6"};
@@ -252,6 +253,7 @@ TEST_P(ListelerTest, PeriodAndHeadingVariables) {
     EXPECT_EQ(v.value("AltBaslik").toString(), "Alt");
     EXPECT_EQ(v.value("KurumunAdiKodu").toString(), "Çamlık Ortaokulu (123)");
     EXPECT_EQ(v.value("KurumAmiri").toString(), "Gül Ak");
+    EXPECT_EQ(v.value("SaymanlikHitabi").toString(), "Çankaya Malmüdürlüğüne");
     EXPECT_EQ(v.value("TahMemuru").toString(), "Ali Er");
     EXPECT_EQ(v.value("Mutemet").toString(), "");  // a row the list lacks
     EXPECT_DOUBLE_EQ(v.value("AylikKatsayisi").toDouble(), 0.5);
