@@ -428,6 +428,15 @@ bool Dizici::Calis(int sayfaSayisi, const std::function<bool(const TSayfa &)> *v
         SatirYerlestir(satir);
     }
     if (m_durdu) return false;
+    if (n == 0 && !m_kolonlar.empty()) {
+        // An empty list says so under its headings rather than leaving a bare frame.
+        const double sol = m_kolonlar.front().x, sag = m_kolonlar.back().x + m_kolonlar.back().w;
+        const double h = m_satirH + 2 * kBosluk;
+        Ekle(TSayfaOgesi::Kutu, QRectF(sol, m_y, sag - sol, h));
+        Ekle(TSayfaOgesi::Metin, QRectF(sol + kBosluk, m_y + kBosluk, sag - sol - 2 * kBosluk, m_satirH),
+             QStringLiteral("Kayıt yok"), THiza::Orta);
+        m_y += h;
+    }
     if (m_grupAlani >= 0 && n > 0) {
         if (!Sigar(toplamH) && !Taze()) {
             if (!SayfaBitir(false)) return false;

@@ -244,6 +244,7 @@ TEST(RaporDizgi, EksikAlanAdiylaBildirilir) {
 TEST(RaporDizgi, BosVeriTekSayfa) {
     const Toplanan t = Diz(Bordro(), Veri(0));
     ASSERT_EQ(t.sayfalar.size(), 1u);
+    EXPECT_TRUE(Metinler(t.sayfalar[0]).contains(QStringLiteral("Kayıt yok")));
     EXPECT_EQ(EtiketliSatir(t.sayfalar[0], "Genel Toplam"), (QStringList{"Genel Toplam", "0,00", "0,00"}));
 }
 
