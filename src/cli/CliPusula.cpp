@@ -49,17 +49,8 @@ void CliPusula(const TCliArgs &a, TEdbModule &module, QTextStream &out) {
             throw CliFailure(
                 QStringLiteral("Kayıtlı bir seçim yok; önce \"select\" ile bir liste oluşturun. Pusula yazılmadı."));
     }
-    const QDate tarih = Globals::IslemTarihi.date();
-    TPusulaAyarlari ayar;
-    ayar.KurumAdi = ParamSetGetir().Ayarlar().KurumunAdi;
-    ayar.Yil = tarih.year();
-    ayar.Ay = tarih.month();
-    ayar.IslemTipi = a.Kind;
-    ayar.Deneme = a.Trial;
-    ayar.Siralama = secim.IndexNo;
-    for (int i = 1; i <= 4; ++i) ayar.OzelKesintiAdlari << OzelKesintiAdi(i);
-    ayar.OzelOdenekAdi = ParamSetGetir().Ayarlar().OzelOdenekAdi;
-    ayar.EksikGunNedenleri = TPersonLogic::EksikGunNedenleri();
+    const TPusulaAyarlari ayar =
+        PusulaAyarlari(ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), a.Kind, a.Trial, secim.IndexNo);
 
     QList<TUcretPusulasi> pusulalar;
     try {

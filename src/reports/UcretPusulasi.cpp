@@ -9,6 +9,8 @@
 #include "components/LibDovrik.h"
 #include "components/Turler.h"
 #include "components/Yuvarlama.h"
+#include "params/HesapAyarlari.h"
+#include "records/PersonLogic.h"
 #include "storage/EdbModule.h"
 #include "storage/EdbTables.h"
 
@@ -195,6 +197,21 @@ TPusulaBasligi PusulaBasligi(const TPusulaAyarlari &ayar) {
         QStringLiteral("%1 %2 - %3").arg(LibDovrik::AyAdi(ayar.Ay)).arg(ayar.Yil).arg(IslemTipiAdi(ayar.IslemTipi));
     if (ayar.Deneme) b.Donem += QStringLiteral(" (deneme)");
     return b;
+}
+
+TPusulaAyarlari PusulaAyarlari(const THesapAyarlari &ayarlar, const QDate &islemTarihi, int islemTipi, bool deneme,
+                               int siralama) {
+    TPusulaAyarlari ayar;
+    ayar.KurumAdi = ayarlar.KurumunAdi;
+    ayar.Yil = islemTarihi.year();
+    ayar.Ay = islemTarihi.month();
+    ayar.IslemTipi = islemTipi;
+    ayar.Deneme = deneme;
+    ayar.Siralama = siralama;
+    for (int i = 1; i <= 4; ++i) ayar.OzelKesintiAdlari << OzelKesintiAdi(i);
+    ayar.OzelOdenekAdi = ayarlar.OzelOdenekAdi;
+    ayar.EksikGunNedenleri = TPersonLogic::EksikGunNedenleri();
+    return ayar;
 }
 
 QList<TUcretPusulasi> UcretPusulalariOku(TEdbDatabase &db, const TPusulaAyarlari &ayar) {

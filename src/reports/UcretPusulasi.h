@@ -4,6 +4,7 @@
 // non-zero pay item and deduction under its Turkish name, the bases, taxes
 // and exemptions, the three totals of the ledger and the account it is paid
 // to. Amounts are whole kuruş, so the lines add up exactly.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ struct TUcretPusulasi {
     QString DosyaAdi() const;
 };
 
+struct THesapAyarlari;
+
 struct TPusulaAyarlari {
     QString KurumAdi;
     int Yil = 0, Ay = 0;  // the processing month
@@ -51,6 +54,12 @@ struct TPusulaAyarlari {
     QString OzelOdenekAdi;          // the special allowance's name
     QStringList EksikGunNedenleri;  // by the stored index
 };
+
+// The settings of a run's payslips: the processing month of `islemTarihi`,
+// the names of the institution, the allowance and the special deductions
+// from `ayarlar` and the parameter set in use, the missing-day reasons.
+TPusulaAyarlari PusulaAyarlari(const THesapAyarlari &ayarlar, const QDate &islemTarihi, int islemTipi, bool deneme,
+                               int siralama);
 
 // The payslips of the selection in its order. Throws EdbError.
 QList<TUcretPusulasi> UcretPusulalariOku(TEdbDatabase &db, const TPusulaAyarlari &ayar);

@@ -16,17 +16,8 @@
 bool UcretPusulasiYazdir(QWidget *parent, TEdbModule &module, const TListeSinirlari &secim,
                          const std::function<QString(QWidget *, const QString &)> &dosyaSec, QString *yazilan) {
     const auto uyar = [parent](const QString &m) { QMessageBox::warning(parent, QStringLiteral("Dikkat"), m); };
-    const QDate tarih = Globals::IslemTarihi.date();
-    TPusulaAyarlari ayar;
-    ayar.KurumAdi = ParamSetGetir().Ayarlar().KurumunAdi;
-    ayar.Yil = tarih.year();
-    ayar.Ay = tarih.month();
-    ayar.IslemTipi = secim.IslemTipi;
-    ayar.Deneme = secim.ListeTipi == ListeTipiDeneme;
-    ayar.Siralama = secim.IndexNo;
-    for (int i = 1; i <= 4; ++i) ayar.OzelKesintiAdlari << OzelKesintiAdi(i);
-    ayar.OzelOdenekAdi = ParamSetGetir().Ayarlar().OzelOdenekAdi;
-    ayar.EksikGunNedenleri = TPersonLogic::EksikGunNedenleri();
+    const TPusulaAyarlari ayar = PusulaAyarlari(ParamSetGetir().Ayarlar(), Globals::IslemTarihi.date(), secim.IslemTipi,
+                                                secim.Deneme(), secim.IndexNo);
     QList<TUcretPusulasi> pusulalar;
     try {
         pusulalar = UcretPusulalariOku(module.DBYearDir, ayar);
