@@ -13,16 +13,11 @@ namespace {
 
 class CliDenetimTest : public CliHarness {
 protected:
-    void exec(const QString &sql, const QVariantList &binds = {}) {
-        yearDb().Exec(sql, binds);
-        yearDb().Close();
-    }
     // An opened year with the shipped parameters and two persons, the second
     // with an identity number that fails its check digits.
     void hazirla() {
-        ASSERT_EQ(cli("31.01.2024", {"open"}).code, 0);
-        const CliRun p = cli("31.01.2024", {"params-import", VELKORA_SOURCE_DIR "/data/Mendara.val"});
-        ASSERT_EQ(p.code, 0) << p.err.toStdString();
+        parametreliYil();
+        if (HasFatalFailure()) return;
         for (int no : {1, 2})
             exec(
                 "INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, SigortaTipi, UcrGosTipi, EkTazTipi, "

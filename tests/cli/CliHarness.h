@@ -90,6 +90,17 @@ protected:
         module->DatabaseCreate(module->DBYearDir, QStringLiteral("Okul\\2024"));
         return module->DBYearDir;
     }
+    // A statement on the year, which is closed again so that the tool opens it alone.
+    void exec(const QString &sql, const QVariantList &binds = {}) {
+        yearDb().Exec(sql, binds);
+        yearDb().Close();
+    }
+    // The year of 31.01.2024 opened, with the shipped parameter set.
+    void parametreliYil() {
+        ASSERT_EQ(cli("31.01.2024", {"open"}).code, 0);
+        const CliRun p = cli("31.01.2024", {"params-import", VELKORA_SOURCE_DIR "/data/Mendara.val"});
+        ASSERT_EQ(p.code, 0) << p.err.toStdString();
+    }
 
     std::unique_ptr<QTemporaryDir> files;
 };

@@ -45,17 +45,12 @@ bool satirda(const QString &metin, const QString &ad, const QString &tutar) {
 
 class CliPusulaTest : public CliHarness {
 protected:
-    void exec(const QString &sql, const QVariantList &binds = {}) {
-        yearDb().Exec(sql, binds);
-        yearDb().Close();
-    }
     // A calculated January with the shipped parameters: a person with
     // alimony, union dues, a private pension and a special deduction, one
     // with an enforcement order and a name with a path separator.
     void hazirla() {
-        ASSERT_EQ(cli("31.01.2024", {"open"}).code, 0);
-        const CliRun p = cli("31.01.2024", {"params-import", VELKORA_SOURCE_DIR "/data/Mendara.val"});
-        ASSERT_EQ(p.code, 0) << p.err.toStdString();
+        parametreliYil();
+        if (HasFatalFailure()) return;
         const QString ekle = QStringLiteral(
             "INSERT INTO \"Person\" (KayitNo, KayitTipi, KadroTipi, SigortaTipi, UcrGosTipi, EkTazTipi, YabDilTipi, "
             "PerAdi, Soyadi, Unvani, BankHesNo, KimlikNo, EsYrdVar, IssizKesVar, SendikaKes, BesKes, Ozel1Kes, "

@@ -15,10 +15,6 @@ namespace {
 
 class CliYilSonuTest : public CliHarness {
 protected:
-    void exec(const QString &sql) {
-        yearDb().Exec(sql);
-        yearDb().Close();
-    }
     bool exists(const QString &dir) { return module->DatabaseExists(module->DatabaseNameFor(dir)); }
 };
 
