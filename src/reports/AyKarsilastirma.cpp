@@ -130,7 +130,7 @@ TRaporVerisi TAyKarsilastirma::RaporVerisi(const QString &kurum, int yil) const 
         r.emplace_back(isaret.join(QStringLiteral(", ")));
         v.table1.SatirEkle(std::move(r));
     }
-    const QString pay = QString::number(m_yuzde, 'f', m_yuzde == std::floor(m_yuzde) ? 0 : 2).replace('.', ',');
+    const QString pay = SayiBicimle(m_yuzde, m_yuzde == std::floor(m_yuzde) ? 0 : 2);
     v.degiskenler.insert(QStringLiteral("KurumunAdi"), kurum);
     v.degiskenler.insert(QStringLiteral("AitOlduguAy"), AyAdi(m_ay) + QLatin1Char(' ') + QString::number(yil));
     v.degiskenler.insert(QStringLiteral("OncekiAy"), m_ay > 1
